@@ -37,6 +37,7 @@ void execOn(const std::string& conninfo, const std::string& sql) {
         PQfinish(c);
         throw std::runtime_error("cannot connect: " + e);
     }
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(c, sql.c_str());
     auto st = PQresultStatus(r);
     std::string e = PQresultErrorMessage(r);

@@ -1,0 +1,213 @@
+#include "sql/Database.h"
+
+#include "sql/Query.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace sql {
+
+namespace {
+
+std::vector<Database*>& registry() {
+    static std::vector<Database*> r;
+    return r;
+}
+
+QString quoteConninfoValue(const QString& v) {
+    QString out = v;
+    out.replace(u'\\', QStringLiteral("\\\\"));
+    out.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + out + u'\'';
+}
+
+}  // namespace
+
+Database::Database(const QString& databaseName) : name_(databaseName) { registry().push_back(this); }
+
+Database::~Database() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+Database* Database::Find(const QString& databaseName) {
+    for (Database* d : registry())
+        if (d->name_.compare(databaseName, Qt::CaseInsensitive) == 0) return d;
+    return nullptr;
+}
+
+void Database::Bind(PGconn* handle) {
+    if (!handle) throw DatabaseError(QStringLiteral("Conexão inválida."));
+    if (conn_ == handle && bound_) return;
+    Close();
+    conn_ = handle;
+    bound_ = true;
+    ++generation_;
+}
+
+void Database::Unbind() {
+    if (bound_) Close();
+}
+
+void Database::SetParams(const QStringList& lines) {
+    if (Connected()) throw DatabaseError(QStringLiteral("Não é possível alterar os parâmetros com a conexão aberta."));
+    params_ = lines;
+}
+
+QString Database::ParamValue(const QString& key) const {
+    for (const QString& line : params_) {
+        const int eq = line.indexOf(u'=');
+        const QString k = eq < 0 ? line : line.left(eq);
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return eq < 0 ? QString() : line.mid(eq + 1);
+    }
+    return {};
+}
+
+bool Database::HasParam(const QString& key) const {
+    for (const QString& line : params_) {
+        const int eq = line.indexOf(u'=');
+        if ((eq < 0 ? line : line.left(eq)).compare(key, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+QString Database::conninfoFromParams() const {
+    // "SERVER NAME" is a libpq conninfo or service name; user and password come from their keys.
+    // Whatever is not given falls back to libpq's own defaults (PG* environment, service file).
+    QString ci;
+    const QString server = ParamValue(QStringLiteral("SERVER NAME")).trimmed();
+    if (server.contains(u'=')) ci = server;
+    else if (!server.isEmpty()) ci = QStringLiteral("service=") + quoteConninfoValue(server);
+    const QString user = ParamValue(QStringLiteral("USER NAME"));
+    if (!user.isEmpty()) ci += QStringLiteral(" user=") + quoteConninfoValue(user);
+    const QString password = ParamValue(QStringLiteral("PASSWORD"));
+    if (!password.isEmpty()) ci += QStringLiteral(" password=") + quoteConninfoValue(password);
+    return ci.trimmed();
+}
+
+void Database::Open() {
+    if (conn_) return;
+    const QByteArray ci = conninfoFromParams().toUtf8();
+    PGconn* c = PQconnectdb(ci.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const QString msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        PQfinish(c);
+        throw DatabaseError(msg, QStringLiteral("08001"));
+    }
+    PQsetClientEncoding(c, "UTF8");
+    conn_ = c;
+    bound_ = false;
+    ++generation_;
+    // An error here reaches the code that opened the link; the link stays connected.
+    if (AfterConnect) AfterConnect(*this);
+}
+
+void Database::closeQueries() {
+    const auto qs = queries_;
+    for (Query* q : qs) q->Close();
+}
+
+void Database::Close() {
+    if (!conn_) return;
+    closeQueries();
+    if (!bound_) PQfinish(conn_);
+    conn_ = nullptr;
+    bound_ = false;
+    explicitTx_ = false;
+    implicitTx_ = false;
+    implicitCursors_ = 0;
+    ++generation_;
+}
+
+PGconn* Database::Handle() {
+    if (!conn_) Open();
+    return conn_;
+}
+
+void Database::Check(PGresult* r, PGconn* c) {
+    const auto st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_SINGLE_TUPLE) return;
+    QString msg, state, detail;
+    if (r) {
+        msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        state = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
+        if (msg.isEmpty()) msg = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+    }
+    if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+    throw DatabaseError(msg, state, detail);
+}
+
+void Database::ExecSQL(const QString& sql) {
+    PGconn* c = Handle();
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    Check(r, c);
+    PQclear(r);
+}
+
+void Database::StartTransaction() {
+    if (explicitTx_) throw DatabaseError(QStringLiteral("Já existe uma transação ativa."));
+    if (implicitTx_) {
+        // A cursor's transaction is already open: it becomes the explicit one.
+        implicitTx_ = false;
+    } else {
+        ExecSQL(QStringLiteral("BEGIN"));
+    }
+    explicitTx_ = true;
+}
+
+void Database::Commit() {
+    if (!explicitTx_) throw DatabaseError(QStringLiteral("Nenhuma transação ativa."));
+    explicitTx_ = false;
+    ExecSQL(QStringLiteral("COMMIT"));
+}
+
+void Database::Rollback() {
+    if (!explicitTx_) throw DatabaseError(QStringLiteral("Nenhuma transação ativa."));
+    explicitTx_ = false;
+    ExecSQL(QStringLiteral("ROLLBACK"));
+}
+
+static QString checkedIdentifier(const QString& name) {
+    for (QChar ch : name)
+        if (!(ch.isLetterOrNumber() || ch == u'_'))
+            throw DatabaseError(QStringLiteral("Nome de savepoint inválido: ") + name);
+    if (name.isEmpty()) throw DatabaseError(QStringLiteral("Nome de savepoint inválido."));
+    return name;
+}
+
+void Database::Savepoint(const QString& name) { ExecSQL(QStringLiteral("SAVEPOINT ") + checkedIdentifier(name)); }
+void Database::ReleaseSavepoint(const QString& name) {
+    ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + checkedIdentifier(name));
+}
+void Database::RollbackToSavepoint(const QString& name) {
+    ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + checkedIdentifier(name));
+}
+
+void Database::registerQuery(Query* q) { queries_.push_back(q); }
+void Database::unregisterQuery(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+void Database::cursorOpened() {
+    if (!explicitTx_ && !implicitTx_) {
+        ExecSQL(QStringLiteral("BEGIN"));
+        implicitTx_ = true;
+    }
+    ++implicitCursors_;
+}
+
+void Database::cursorClosed() {
+    if (implicitCursors_ > 0) --implicitCursors_;
+    if (implicitCursors_ == 0 && implicitTx_) {
+        implicitTx_ = false;
+        PGresult* r = PQexec(conn_, "COMMIT");
+        PQclear(r);
+    }
+}
+
+}  // namespace sql

@@ -1,0 +1,320 @@
+#include "sql/Database.h"
+#include "sql/Query.h"
+
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace sql;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { tdb = new testsupport::TestDatabase(); }
+    static void TearDownTestSuite() { delete tdb; tdb = nullptr; }
+    void SetUp() override {
+        conn = tdb->connect();
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->Bind(conn);
+    }
+    void TearDown() override {
+        db.reset();
+        PQfinish(conn);
+    }
+    static testsupport::TestDatabase* tdb;
+    PGconn* conn = nullptr;
+    std::unique_ptr<Database> db;
+};
+testsupport::TestDatabase* QueryTest::tdb = nullptr;
+
+long maxRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+}  // namespace
+
+TEST_F(QueryTest, FindsLinkByNameWithoutRegardToCase) {
+    EXPECT_EQ(Database::Find("data_base"), db.get());
+    EXPECT_EQ(Database::Find("DATA_BASE"), db.get());
+    Query q("Data_base");
+    q.SetSQL("select 1 as one");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("ONE").AsInteger(), 1);
+}
+
+TEST_F(QueryTest, UnboundParameterIsNamedInTheError) {
+    Query q(*db);
+    q.SetSQL("select :first + :missing");
+    q.ParamByName("first").SetInteger(1);
+    try {
+        q.Open();
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("missing")) << e.Message().toStdString();
+    }
+    EXPECT_THROW(q.ParamByName("nope"), DatabaseError);
+}
+
+TEST_F(QueryTest, TypedBindsRoundTrip) {
+    Query q(*db);
+    q.SetSQL("select :i as i, :big as big, :f as f, :n as n, :s as s, :d as d, :ts as ts, :z::integer as z, "
+             ":n + 0.01 as n2, :d + 1 as d2");
+    q.ParamByName("i").SetInteger(42);
+    q.ParamByName("big").SetInteger(9000000000LL);
+    q.ParamByName("f").SetFloat(1.5);
+    q.ParamByName("n").SetNumeric("1234567890.12");
+    q.ParamByName("s").SetString(QString::fromUtf8("Operação não permitida! çÇãé"));
+    q.ParamByName("d").SetDate(QDate(2024, 2, 29));
+    q.ParamByName("ts").SetDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+    q.ParamByName("z").Clear();
+    q.Open();
+    EXPECT_EQ(q.FieldByName("i").Type(), DataType::Integer);
+    EXPECT_EQ(q.FieldByName("i").AsInteger(), 42);
+    EXPECT_EQ(q.FieldByName("big").AsInteger(), 9000000000LL);
+    EXPECT_EQ(q.FieldByName("f").Type(), DataType::Float);
+    EXPECT_DOUBLE_EQ(q.FieldByName("f").AsFloat(), 1.5);
+    EXPECT_EQ(q.FieldByName("f").AsString(), "1,5");
+    EXPECT_EQ(q.FieldByName("n").Type(), DataType::Numeric);
+    EXPECT_EQ(q.FieldByName("n").Value().toString(), "1234567890.12");
+    EXPECT_EQ(q.FieldByName("n2").Value().toString(), "1234567890.13");
+    EXPECT_EQ(q.FieldByName("n").AsString(), "1234567890,12");
+    EXPECT_EQ(q.FieldByName("s").AsString(), QString::fromUtf8("Operação não permitida! çÇãé"));
+    EXPECT_EQ(q.FieldByName("d").Type(), DataType::Date);
+    EXPECT_EQ(q.FieldByName("d").AsDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(q.FieldByName("d2").AsDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(q.FieldByName("d").AsString(), "29/02/2024");
+    EXPECT_EQ(q.FieldByName("ts").AsDateTime(), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
+    EXPECT_EQ(q.FieldByName("ts").AsString(), "31/12/2024 23:59:58");
+    EXPECT_TRUE(q.FieldByName("z").IsNull());
+    EXPECT_EQ(q.FieldByName("z").AsString(), "");
+    EXPECT_FALSE(q.FieldByName("z").Value().isValid());
+}
+
+TEST_F(QueryTest, NumbersAndDatesReachTheTableTyped) {
+    Query ddl(*db);
+    ddl.SetSQL("create temp table amounts (v numeric(15,2), d date, t varchar(20), k integer)");
+    ddl.ExecSQL();
+    Query ins(*db);
+    ins.SetSQL("insert into amounts values (:v, :d, :t, :k)");
+    ins.ParamByName("v").SetNumeric("1234567890.12");
+    ins.ParamByName("d").SetDate(QDate(2009, 1, 31));
+    ins.ParamByName("t").SetString("123");
+    ins.ParamByName("k").SetString("7");  // text where a number is needed: the server converts
+    EXPECT_EQ(ins.ExecSQL(), 1);
+    ins.ParamByName("v").SetFloat(0.1);
+    ins.ParamByName("d").SetValue(QVariant(QDate(2010, 12, 1)));
+    ins.ParamByName("k").SetValue(QVariant(8));
+    EXPECT_EQ(ins.ExecSQL(), 1);
+    Query q(*db);
+    q.SetSQL("select v, d, t, k from amounts order by k");
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_EQ(q.FieldByName("v").AsString(), "1234567890,12");
+    EXPECT_EQ(q.FieldByName("k").AsInteger(), 7);
+    q.Next();
+    EXPECT_EQ(q.FieldByName("v").Value().toString(), "0.10");
+    EXPECT_EQ(q.FieldByName("v").AsString(), "0,1");
+    EXPECT_EQ(q.FieldByName("d").AsDate(), QDate(2010, 12, 1));
+}
+
+TEST_F(QueryTest, ReopeningReusesThePreparedStatement) {
+    Query q(*db);
+    q.SetSQL("select g from generate_series(1, 10) g where g > :min order by g");
+    const int before = db->PrepareCount();
+    for (int i = 0; i < 5; ++i) {
+        q.Close();
+        q.ParamByName("min").SetInteger(i);
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 10 - i);
+        EXPECT_EQ(q.FieldByName("g").AsInteger(), i + 1);
+    }
+    EXPECT_EQ(db->PrepareCount() - before, 1);
+    q.SetSQL("select :x::int as x");  // new text, new statement
+    q.ParamByName("x").SetInteger(3);
+    q.Open();
+    EXPECT_EQ(db->PrepareCount() - before, 2);
+}
+
+TEST_F(QueryTest, NavigationAndLocate) {
+    Query q(*db);
+    std::vector<std::string> scrolls;
+    q.SetSQL("select g as id, 'Item ' || g as nome from generate_series(1, 5) g order by g");
+    q.AfterScroll = [&](Query& x) { scrolls.push_back(x.Eof() ? "eof" : x.FieldByName("id").AsString().toStdString()); };
+    q.Open();
+    EXPECT_TRUE(q.Bof());
+    EXPECT_FALSE(q.Eof());
+    int n = 0;
+    while (!q.Eof()) { ++n; q.Next(); }
+    EXPECT_EQ(n, 5);
+    q.Last();
+    EXPECT_EQ(q.FieldByName("id").AsInteger(), 5);
+    q.Prior();
+    EXPECT_EQ(q.FieldByName("id").AsInteger(), 4);
+    EXPECT_TRUE(q.Locate("NOME", "item 2", true));
+    EXPECT_EQ(q.FieldByName("id").AsInteger(), 2);
+    EXPECT_FALSE(q.Locate("nome", "item 2"));
+    EXPECT_EQ(q.FieldByName("id").AsInteger(), 2);
+    EXPECT_TRUE(q.Locate("id", 3));
+    EXPECT_EQ(q.FieldByName("nome").AsString(), "Item 3");
+    EXPECT_EQ(scrolls.front(), "1");
+    Query e(*db);
+    e.SetSQL("select 1 as x where false");
+    e.Open();
+    EXPECT_TRUE(e.Eof());
+    EXPECT_TRUE(e.IsEmpty());
+    EXPECT_TRUE(e.FieldByName("x").IsNull());
+}
+
+TEST_F(QueryTest, ForwardOnlyReadsAMillionRowsInBoundedMemory) {
+    Query q(*db);
+    q.SetForwardOnly(true);
+    q.SetSQL("select g, 'linha ' || g as texto, g * 1.5 as valor from generate_series(1, :n) g");
+    q.ParamByName("n").SetInteger(1000000);
+    const long before = maxRssKb();
+    q.Open();
+    qint64 count = 0, sum = 0;
+    while (!q.Eof()) {
+        ++count;
+        sum += q.Fields(0).AsInteger();
+        q.Next();
+    }
+    EXPECT_EQ(count, 1000000);
+    EXPECT_EQ(sum, 500000500000LL);
+    // A buffered million rows would take well over 100 MB here.
+    EXPECT_LT(maxRssKb() - before, 40 * 1024);
+    q.Close();
+    EXPECT_FALSE(db->InTransaction());
+}
+
+TEST_F(QueryTest, ForwardOnlyLetsOtherStatementsRunPerRow) {
+    Query parent(*db), child(*db);
+    parent.SetForwardOnly(true);
+    parent.SetFetchSize(3);
+    parent.SetSQL("select g from generate_series(1, 10) g order by g");
+    child.SetSQL("select :g * 10 as v");
+    parent.Open();
+    qint64 total = 0;
+    const int prepares = db->PrepareCount();
+    while (!parent.Eof()) {
+        child.Close();
+        child.ParamByName("g").SetInteger(parent.FieldByName("g").AsInteger());
+        child.Open();
+        total += child.FieldByName("v").AsInteger();
+        parent.Next();
+    }
+    EXPECT_EQ(total, 550);
+    EXPECT_EQ(db->PrepareCount() - prepares, 1);
+}
+
+TEST_F(QueryTest, TransactionsAndSavepoints) {
+    db->ExecSQL("create temp table tx (id integer primary key)");
+    Query ins(*db);
+    ins.SetSQL("insert into tx values (:id)");
+    auto count = [&] {
+        Query q(*db);
+        q.SetSQL("select count(*) as n from tx");
+        q.Open();
+        return q.FieldByName("n").AsInteger();
+    };
+    db->StartTransaction();
+    ins.ParamByName("id").SetInteger(1);
+    ins.ExecSQL();
+    db->Rollback();
+    EXPECT_EQ(count(), 0);
+
+    db->StartTransaction();
+    ins.ExecSQL();
+    db->Savepoint("sp1");
+    try {
+        ins.ExecSQL();  // duplicate key
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.SqlState(), "23505");
+    }
+    db->RollbackToSavepoint("sp1");
+    ins.ParamByName("id").SetInteger(2);
+    ins.ExecSQL();
+    db->Commit();
+    EXPECT_EQ(count(), 2);
+    EXPECT_THROW(db->Commit(), DatabaseError);
+    EXPECT_THROW(db->Savepoint("x; drop table tx"), DatabaseError);
+}
+
+TEST_F(QueryTest, ClausulaInIsPrivateToEachConnection) {
+    PGconn* other = tdb->connect();
+    {
+        Database db2("Outra");
+        db2.Bind(other);
+        auto fill = [](Database& d, int first) {
+            Query ins(d);
+            ins.SetSQL("insert into torva.clausula_in (chave, numero) values (:chave, :numero)");
+            for (int i = 0; i < 3; ++i) {
+                ins.ParamByName("chave").SetInteger(2);
+                ins.ParamByName("numero").SetInteger(first + i);
+                ins.ExecSQL();
+            }
+        };
+        fill(*db, 100);
+        fill(db2, 200);
+        auto read = [](Database& d) {
+            Query q(d);
+            q.SetSQL("select numero from torva.clausula_in where chave = 2 order by numero");
+            q.Open();
+            std::vector<qint64> v;
+            for (; !q.Eof(); q.Next()) v.push_back(q.Fields(0).AsInteger());
+            return v;
+        };
+        EXPECT_EQ(read(*db), (std::vector<qint64>{100, 101, 102}));
+        EXPECT_EQ(read(db2), (std::vector<qint64>{200, 201, 202}));
+        Query del(db2);
+        del.SetSQL("delete from torva.clausula_in where chave = :c");
+        del.ParamByName("c").SetInteger(2);
+        EXPECT_EQ(del.ExecSQL(), 3);
+        EXPECT_EQ(read(*db).size(), 3u);
+        fill(db2, 300);
+    }
+    PQfinish(other);
+    // A new connection sees nothing of the closed one.
+    PGconn* fresh = tdb->connect();
+    {
+        Database db3("Nova");
+        db3.Bind(fresh);
+        Query q(db3);
+        q.SetSQL("select count(*) from torva.clausula_in");
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 0);
+    }
+    PQfinish(fresh);
+}
+
+TEST_F(QueryTest, BindingIsNotConnectingAndSelfConnectRunsAfterConnect) {
+    Database own("Propria");
+    int hookRuns = 0;
+    own.AfterConnect = [&](Database& d) {
+        ++hookRuns;
+        d.ExecSQL("set application_name = 'apuracao'");
+    };
+    own.SetParams({QString("SERVER NAME=") + QString::fromStdString(tdb->conninfo())});
+    Query q(own);
+    q.SetSQL("select current_setting('application_name') as app");
+    q.Open();
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_EQ(q.FieldByName("app").AsString(), "apuracao");
+    EXPECT_EQ(own.ParamValue("server name").isEmpty(), false);
+    EXPECT_THROW(own.SetParams({}), DatabaseError);
+    own.Close();
+
+    Database bound("Ligada");
+    bound.AfterConnect = [&](Database&) { ++hookRuns; };
+    bound.Bind(conn);
+    Query b(bound);
+    b.SetSQL("select 1");
+    b.Open();
+    EXPECT_EQ(hookRuns, 1);
+    bound.Unbind();
+    EXPECT_EQ(PQstatus(conn), CONNECTION_OK);  // the host's connection stays open
+}
