@@ -126,7 +126,15 @@ void Database::Close() {
 
 PGconn* Database::Handle() {
     if (!conn_) Open();
+    drainPending();
     return conn_;
+}
+
+void Database::drainPending() {
+    if (Query* q = pendingFetch_) {
+        pendingFetch_ = nullptr;
+        q->collectPending();
+    }
 }
 
 void Database::Check(PGresult* r, PGconn* c) {
@@ -191,7 +199,9 @@ void Database::RollbackToSavepoint(const QString& name) {
 }
 
 void Database::registerQuery(Query* q) { queries_.push_back(q); }
-void Database::unregisterQuery(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+void Database::unregisterQuery(Query* q) {
+    if (pendingFetch_ == q) drainPending();
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
 
 void Database::cursorOpened() {
     if (!explicitTx_ && !implicitTx_) {
@@ -205,7 +215,7 @@ void Database::cursorClosed() {
     if (implicitCursors_ > 0) --implicitCursors_;
     if (implicitCursors_ == 0 && implicitTx_) {
         implicitTx_ = false;
-        PGresult* r = PQexec(conn_, "COMMIT");
+        PGresult* r = PQexec(Handle(), "COMMIT");
         PQclear(r);
     }
 }

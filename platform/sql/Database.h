@@ -79,6 +79,10 @@ private:
     void cursorOpened();
     void cursorClosed();
     void countPrepare() { ++prepareCount_; }
+    // A forward-only query may have its next batch in flight; anything else that needs the
+    // connection first collects that batch for it.
+    void setPendingFetch(Query* q) { pendingFetch_ = q; }
+    void drainPending();
     QString conninfoFromParams() const;
     void closeQueries();
 
@@ -92,6 +96,7 @@ private:
     int prepareCount_ = 0;
     quint64 generation_ = 0;
     std::vector<Query*> queries_;
+    Query* pendingFetch_ = nullptr;
 };
 
 }  // namespace sql

@@ -507,21 +507,51 @@ void Query::Open() {
 bool Query::fetchBatch() {
     if (batch_) { PQclear(batch_); batch_ = nullptr; }
     batchRow_ = -1;
-    if (cursorDone_) return false;
-    PGconn* c = db_->Handle();
-    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(fetchSize_) + " FROM " + cursorName_;
-    PGresult* r = PQexec(c, fetch.constData());
+    if (cursorDone_ && !fetchInFlight_ && !nextBatch_) return false;
+    PGconn* c = db_->Handle();  // collects a batch in flight into nextBatch_
+    PGresult* r = nextBatch_;
+    nextBatch_ = nullptr;
+    if (!r) {
+        const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(fetchSize_) + " FROM " + cursorName_;
+        r = PQexec(c, fetch.constData());
+    }
     Database::Check(r, c);
     ensureFields(r);
     if (PQntuples(r) < fetchSize_) cursorDone_ = true;
     if (PQntuples(r) == 0) { PQclear(r); return false; }
     batch_ = r;
     batchRow_ = 0;
+    // The server prepares the next batch while this one is read.
+    if (!cursorDone_) sendNextFetch();
     return true;
+}
+
+void Query::sendNextFetch() {
+    PGconn* c = db_->Handle();
+    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(fetchSize_) + " FROM " + cursorName_;
+    if (PQsendQuery(c, fetch.constData()) == 1) {
+        fetchInFlight_ = true;
+        db_->setPendingFetch(this);
+    }
+}
+
+void Query::collectPending() {
+    if (!fetchInFlight_) return;
+    fetchInFlight_ = false;
+    PGconn* c = db_->conn_;
+    PGresult* keep = nullptr;
+    while (PGresult* r = PQgetResult(c)) {
+        if (!keep) keep = r;
+        else PQclear(r);
+    }
+    if (nextBatch_) PQclear(nextBatch_);
+    nextBatch_ = keep;
 }
 
 void Query::closeCursor() {
     if (batch_) { PQclear(batch_); batch_ = nullptr; }
+    if (fetchInFlight_ && db_->Connected()) db_->Handle();
+    if (nextBatch_) { PQclear(nextBatch_); nextBatch_ = nullptr; }
     if (cursorOpen_) {
         cursorOpen_ = false;
         if (db_->Connected()) {

@@ -175,6 +175,7 @@ protected:
 
 private:
     friend class Field;
+    friend class Database;
     const char* cellText(int col, int* len) const;
     bool cellNull(int col) const;
     void bindAll(std::vector<const char*>& values, std::vector<int>& lengths, std::vector<int>& formats,
@@ -184,6 +185,8 @@ private:
     void loadBuffered(PGresult* r);
     bool fetchBatch();
     void closeCursor();
+    void sendNextFetch();
+    void collectPending();  // called by the link before it lends the connection to others
     void doScroll(const std::function<void()>& move);
 
     Database* db_;
@@ -213,6 +216,8 @@ private:
     int batchRow_ = -1;
     int streamed_ = 0;
     bool cursorDone_ = false;
+    bool fetchInFlight_ = false;
+    PGresult* nextBatch_ = nullptr;
 };
 
 }  // namespace sql
