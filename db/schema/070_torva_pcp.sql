@@ -1,0 +1,108 @@
+-- Production tables of the suite (TORVA_PCP), read by block K.
+
+CREATE TABLE torva_pcp.familia (
+  id_familia bigint NOT NULL,  -- family
+  PRIMARY KEY (id_familia)
+);
+
+CREATE TABLE torva_pcp.familia_materia_prima (
+);
+
+CREATE TABLE torva_pcp.ficha_tecnica (
+  id_ficha_tecnica bigint NOT NULL,  -- technical sheet
+  id_ficha_tecnica_componente bigint,  -- sub-sheet of a component
+  PRIMARY KEY (id_ficha_tecnica)
+);
+
+CREATE TABLE torva_pcp.ficha_tecnica_item (
+  id_ficha_tecnica bigint,  -- technical sheet
+  codigo_material bigint,  -- material code
+  quantidade numeric(15,4),  -- quantity
+  tipo varchar(1),  -- 'G' items excluded
+  origem varchar(10),  -- origin
+  rendimento numeric(7,4),  -- yield
+  sobra_producao smallint  -- production leftover
+);
+
+CREATE TABLE torva_pcp.ficha_tecnica_item_sub (
+);
+
+CREATE TABLE torva_pcp.grupo_materia_prima (
+  rendimento_composto numeric(7,4),  -- composed yield %
+  rendimento_padrao numeric(7,4)  -- standard yield %
+);
+
+CREATE TABLE torva_pcp.item_tabela_pcp (
+  id_tabela_pcp bigint,  -- production control order
+  quantidade_produzida numeric(15,4),  -- quantity produced
+  movimentacao_producao varchar(100),  -- production movement kind
+  sequencial_produto bigint  -- produced product (TORVA_VEN.PRODUTO)
+);
+
+CREATE TABLE torva_pcp.linha_producao (
+  codigo_empresa integer,  -- company code
+  tipo_processo varchar(1)  -- 'B' processing by third parties
+);
+
+CREATE TABLE torva_pcp.lote_entrada (
+  id_lote_entrada bigint NOT NULL,  -- input batch
+  id_tabela_pcp bigint,  -- production control order
+  data_producao date,  -- production date
+  especie_movimento varchar(3),  -- 'PRD' production, 'REP' reprocessing
+  peso numeric(15,4),  -- weight
+  quantidade numeric(15,4),  -- quantity
+  PRIMARY KEY (id_lote_entrada)
+);
+
+CREATE TABLE torva_pcp.ordem_producao (
+  ordem_custo varchar(30)
+);
+
+CREATE TABLE torva_pcp.parametro_lote (
+);
+
+CREATE TABLE torva_pcp.pesagem_produto (
+);
+
+CREATE TABLE torva_pcp.quarteio (
+);
+
+CREATE TABLE torva_pcp.tabela_pcp (
+  id_tabela_pcp bigint NOT NULL,  -- production control order
+  data_programacao date,  -- scheduled date
+  data_encerramento date,  -- closing date
+  data_fechamento date,  -- closing date
+  dias_producao integer,  -- production days
+  situacao varchar(1),  -- 'C' excluded
+  operacao varchar(1),  -- 'P' production, 'C', 'R'
+  origem varchar(1),  -- 'M', 'B'
+  producao_conjunta smallint,  -- joint production
+  id_familia bigint,  -- family
+  id_linha_producao bigint,  -- production line
+  codigo_empresa integer,
+  PRIMARY KEY (id_tabela_pcp)
+);
+
+CREATE TABLE torva_pcp.tabela_pcp_rem_beneficiamento (
+  id_tabela_pcp bigint,  -- production control order
+  data_saida_entrada date  -- entry/exit date
+);
+
+CREATE TABLE torva_pcp.tabela_pcp_ret_beneficiamento (
+  id_tabela_pcp bigint,  -- production control order
+  sequencial_nota_entrada bigint,  -- input document key (TORVA_MAT.NOTA_ENTRADA)
+  tipo_retorno varchar(1),  -- 'A'
+  data_fechamento timestamp(0)  -- closing date
+);
+
+CREATE TABLE torva_pcp.transformacao_produto (
+  produto_origem bigint,  -- product origin
+  produto_destino bigint,  -- product destination
+  data_fechamento timestamp(0),  -- closing date
+  quantidade numeric(15,4)  -- quantity
+);
+
+CREATE INDEX tabela_pcp_empresa ON torva_pcp.tabela_pcp (codigo_empresa, data_programacao);
+CREATE INDEX item_tabela_pcp_tabela ON torva_pcp.item_tabela_pcp (id_tabela_pcp);
+CREATE INDEX ficha_tecnica_item_ficha ON torva_pcp.ficha_tecnica_item (id_ficha_tecnica);
+CREATE INDEX lote_entrada_tabela ON torva_pcp.lote_entrada (id_tabela_pcp);
