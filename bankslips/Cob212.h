@@ -1,0 +1,19 @@
+// Slip rules of bank 212 (Banco Original).
+#pragma once
+
+#include "Cobranca.h"
+
+namespace Cobranca {
+
+class TBanco212 : public TRegraBanco {
+public:
+    QString GetNomeBanco() const override;
+    QString CalcularDigitoNossoNumero(const TTitulo& ATitulo) const override;
+    QString GetCampoLivreCodigoBarra(const TTitulo& ATitulo) const override;
+    void FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                        QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const override;
+    bool GerarRemessa(TCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) const override;
+};
+
+} // namespace Cobranca

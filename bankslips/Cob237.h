@@ -1,0 +1,23 @@
+// Slip rules of bank 237 (Bradesco).
+#pragma once
+
+#include "Cobranca.h"
+
+namespace Cobranca {
+
+class TBanco237 : public TRegraBanco {
+public:
+    QString GetNomeBanco() const override;
+    QString CalcularDigitoNossoNumero(const TTitulo& ATitulo) const override;
+    QString GetCampoLivreCodigoBarra(const TTitulo& ATitulo) const override;
+    void FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                        QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const override;
+    bool GerarRemessa(TCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) const override;
+
+protected:
+    // Two-digit year inside the slip number of correspondent 422, taken from the title.
+    static QString AnoNossoNumero(const TTitulo& ATitulo);
+};
+
+} // namespace Cobranca

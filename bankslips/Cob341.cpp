@@ -1,0 +1,37 @@
+#include "Cob341.h"
+
+namespace Cobranca {
+
+QString TBanco341::GetNomeBanco() const
+{
+    return QStringLiteral("Banco Itaú S.A.");
+}
+
+QString TBanco341::CalcularDigitoNossoNumero(const TTitulo& ATitulo) const
+{
+    const TCamposTitulo c(ATitulo);
+    return Modulo10(c.CodigoAgencia(4) + c.NumeroConta(5) + c.Carteira(3) + c.NossoNumero(8));
+}
+
+QString TBanco341::GetCampoLivreCodigoBarra(const TTitulo& ATitulo) const
+{
+    const TCamposTitulo c(ATitulo);
+    return c.Carteira(3) + c.NossoNumero(8) + CalcularDigitoNossoNumero(ATitulo) + c.CodigoAgencia(4)
+        + c.NumeroConta(5) + Modulo10(c.CodigoAgencia(4) + c.NumeroConta(5)) + "000";
+}
+
+void TBanco341::FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                               QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const
+{
+    const TCedente& cedente = ATitulo.Cedente;
+    const TContaBancaria& conta = cedente.ContaBancaria;
+    const QString dv = CalcularDigitoNossoNumero(ATitulo);
+    AAgenciaCodigoCedente =
+        Zeros(conta.CodigoAgencia, 4) + "/" + Zeros(cedente.CodigoCedente, 5) + "-" + cedente.DigitoCodigoCedente;
+    ANossoNumero = Zeros(ATitulo.Carteira, 3) + "/" + Zeros(ATitulo.NossoNumero, 8) + "-" + dv;
+    ACarteira = Zeros(ATitulo.Carteira, 3);
+    AEspecieDocumento = "DM";
+    AUsoBanco = Trim(conta.UsoBanco);
+}
+
+} // namespace Cobranca

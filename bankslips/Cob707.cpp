@@ -1,0 +1,48 @@
+#include "Cob707.h"
+
+namespace Cobranca {
+
+QString TBanco707::GetNomeBanco() const
+{
+    return QStringLiteral("DAYCOVAL");
+}
+
+QString TBanco707::CalcularDigitoNossoNumero(const TTitulo& ATitulo) const
+{
+    const TCamposTitulo c(ATitulo);
+    return Modulo10(c.CodigoAgencia(4) + c.Carteira(3) + c.NossoNumero(10));
+}
+
+QString TBanco707::GetCampoLivreCodigoBarra(const TTitulo& ATitulo) const
+{
+    const TCamposTitulo c(ATitulo);
+    return c.CodigoAgencia(4) + c.Carteira(3) + c.CodigoConvenio(7) + c.NossoNumero(10)
+        + Modulo10(c.CodigoAgencia(4) + c.Carteira(3) + c.NossoNumero(10));
+}
+
+void TBanco707::FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
+                               QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const
+{
+    const TCedente& cedente = ATitulo.Cedente;
+    const TContaBancaria& conta = cedente.ContaBancaria;
+    const QString dv = CalcularDigitoNossoNumero(ATitulo);
+    AAgenciaCodigoCedente = Zeros(conta.CodigoAgencia, 4) + "-" + conta.DigitoAgencia + "/"
+        + Zeros(cedente.CodigoCedente, 7) + "-" + cedente.DigitoCodigoCedente;
+    ANossoNumero = Zeros(conta.CodigoAgencia, 4) + conta.DigitoAgencia + "/" + Zeros(ATitulo.Carteira, 3) + "/"
+        + Zeros(ATitulo.NossoNumero, 10) + "-" + dv;
+    ACarteira = Zeros(ATitulo.Carteira, 3);
+    AEspecieDocumento = "DM";
+    AUsoBanco = conta.UsoBanco;
+}
+
+bool TBanco707::GerarRemessa(TCobranca&, QStringList&) const
+{
+    return false;
+}
+
+bool TBanco707::LerRetorno(TCobranca&, const QStringList&) const
+{
+    return false;
+}
+
+} // namespace Cobranca
