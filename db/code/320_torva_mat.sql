@@ -1,0 +1,140 @@
+-- Functions of schema TORVA_MAT: CNPJ check, stock on a date, average cost, last entry value and
+-- the ICMS of an input document from its tax rows.
+-- Stock comes from the ledger TORVA_MAT.CONTA_CORRENTE_ESTOQUE: postings of TIPO 'E' add their
+-- quantity, 'S' subtract it; a posting's company is its warehouse's company.
+
+-- 'S' for a valid CNPJ (14 digits, formatting ignored, not all alike, both check digits right),
+-- 'N' otherwise, null or blank included.
+CREATE OR REPLACE FUNCTION torva_mat.cnpj(p_cnpj text) RETURNS varchar
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  d text := regexp_replace(coalesce(p_cnpj, ''), '[./\- ]', '', 'g');
+  pesos int[] := ARRAY[6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2];
+  s int;
+  dv int;
+  k int;
+BEGIN
+  IF d !~ '^[0-9]{14}$' OR d ~ '^(.)\1*$' THEN
+    RETURN 'N';
+  END IF;
+  FOR k IN 1 .. 2 LOOP
+    s := 0;
+    FOR i IN 1 .. 11 + k LOOP
+      s := s + substr(d, i, 1)::int * pesos[i + 2 - k];
+    END LOOP;
+    dv := CASE WHEN s % 11 < 2 THEN 0 ELSE 11 - s % 11 END;
+    IF dv <> substr(d, 12 + k, 1)::int THEN
+      RETURN 'N';
+    END IF;
+  END LOOP;
+  RETURN 'S';
+END
+$$;
+
+-- Stock quantity of a material in the company's warehouses at the end of the date; 0 when none.
+CREATE OR REPLACE FUNCTION torva_mat.estoque_atual(
+  p_codigo_material double precision, p_data timestamp, p_codigo_empresa double precision) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END), 0)
+  FROM torva_mat.conta_corrente_estoque c
+  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+  WHERE c.codigo_material = p_codigo_material
+    AND a.codigo_empresa = p_codigo_empresa
+    AND c.data_saldo <= p_data::date
+$$;
+
+-- Stock quantity of a material in one warehouse at the end of the date; 0 when none.
+CREATE OR REPLACE FUNCTION torva_mat.estoque_atual_almoxarifado(
+  p_codigo_material double precision, p_codigo_almoxarifado text, p_data timestamp) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END), 0)
+  FROM torva_mat.conta_corrente_estoque c
+  WHERE c.codigo_material = p_codigo_material
+    AND c.codigo_almoxarifado = p_codigo_almoxarifado
+    AND c.data_saldo <= p_data::date
+$$;
+
+-- Moving weighted average unit cost of a material in the company up to the end of the date:
+-- each entry with a unit cost averages in its quantity at that cost, an entry without cost comes
+-- in at the current average, exits take quantity out at the average. An entry into empty (or
+-- negative) stock starts the average anew at its cost. 0 when the material has no costed entry.
+CREATE OR REPLACE FUNCTION torva_mat.custo_medio(
+  p_codigo_material double precision, p_data timestamp, p_codigo_empresa double precision) RETURNS numeric
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  q numeric := 0;
+  m numeric := 0;
+  r record;
+BEGIN
+  FOR r IN
+    SELECT c.tipo, coalesce(c.quantidade, 0) AS quantidade, c.valor_unitario
+    FROM torva_mat.conta_corrente_estoque c
+    JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+    WHERE c.codigo_material = p_codigo_material
+      AND a.codigo_empresa = p_codigo_empresa
+      AND c.data_saldo <= p_data::date
+    ORDER BY c.data_saldo, CASE c.tipo WHEN 'E' THEN 0 ELSE 1 END, c.id_conta_corrente_estoque
+  LOOP
+    IF r.tipo = 'E' THEN
+      IF r.valor_unitario IS NOT NULL THEN
+        IF q <= 0 THEN
+          m := r.valor_unitario;
+        ELSIF q + r.quantidade > 0 THEN
+          m := (q * m + r.quantidade * r.valor_unitario) / (q + r.quantidade);
+        END IF;
+      END IF;
+      q := q + r.quantidade;
+    ELSIF r.tipo = 'S' THEN
+      q := q - r.quantidade;
+    END IF;
+  END LOOP;
+  RETURN round(m, 6);
+END
+$$;
+
+-- Unit value of the last input item of the material entered up to the date (documents not
+-- cancelled, by entry date and then by item); null when there is none.
+CREATE OR REPLACE FUNCTION torva_mat.f_valor_ultima_entrada(
+  p_codigo_material double precision, p_data timestamp) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(i.valor_unitario, CASE WHEN ie.quantidade <> 0 THEN round(i.total_item / ie.quantidade, 6) END)
+  FROM torva_mat.item_entrada ie
+  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
+  LEFT JOIN torva_nfe.item_nota i ON i.id_item_nota = ie.id_item_nota
+  WHERE ie.codigo_material = p_codigo_material
+    AND coalesce(ne.data_entrada, ne.data_emissao) <= p_data::date
+    AND coalesce(ne.situacao, '') NOT IN ('C', 'R')
+  ORDER BY coalesce(ne.data_entrada, ne.data_emissao) DESC, ie.sequencial_item_entrada DESC
+  LIMIT 1
+$$;
+
+-- ICMS base, value and rate of an input document (TORVA_MAT.TRIBUTACAO_ENTRADA rows of tax 1);
+-- null when it has none.
+CREATE OR REPLACE FUNCTION torva_mat.f_base_icms(p_sequencial_nota_entrada double precision) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT sum(t.base_calculo) FROM torva_mat.tributacao_entrada t
+  WHERE t.sequencial_nota_entrada = p_sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
+$$;
+
+CREATE OR REPLACE FUNCTION torva_mat.f_valor_icms(p_sequencial_nota_entrada double precision) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT sum(t.imposto_creditado) FROM torva_mat.tributacao_entrada t
+  WHERE t.sequencial_nota_entrada = p_sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
+$$;
+
+-- With several rates, the rate of the largest base.
+CREATE OR REPLACE FUNCTION torva_mat.f_aliquota_icms(p_sequencial_nota_entrada double precision) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT t.aliquota FROM torva_mat.tributacao_entrada t
+  WHERE t.sequencial_nota_entrada = p_sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
+  ORDER BY t.base_calculo DESC NULLS LAST, t.aliquota DESC NULLS LAST
+  LIMIT 1
+$$;
+
+GRANT EXECUTE ON FUNCTION torva_mat.cnpj(text),
+  torva_mat.estoque_atual(double precision, timestamp, double precision),
+  torva_mat.estoque_atual_almoxarifado(double precision, text, timestamp),
+  torva_mat.custo_medio(double precision, timestamp, double precision),
+  torva_mat.f_valor_ultima_entrada(double precision, timestamp),
+  torva_mat.f_base_icms(double precision), torva_mat.f_valor_icms(double precision),
+  torva_mat.f_aliquota_icms(double precision) TO torva_user;
