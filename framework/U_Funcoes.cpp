@@ -82,16 +82,30 @@ QString BuscaNomeEmpresa(double CodigoEmpresa) {
 }
 
 QImage BuscaLogotipoEmpresa() {
+    sql::Database* db = sql::Database::Find(QStringLiteral("Data_Base"));
+    // The failure is swallowed, so it must not leave the caller's transaction aborted either.
+    const bool emTransacao = db && db->InTransaction();
+    const QString ponto = QStringLiteral("busca_logotipo_empresa");
     try {
-        sql::Query q;
-        q.SetSQL(QStringLiteral(
-            "select LOGOTIPO from TORVA_FIS.EMPRESA where CODIGO_EMPRESA = pkg_torva.get_empresa()"));
-        q.Open();
-        if (q.Eof() || q.Fields(0).IsNull()) return {};
+        if (emTransacao) db->Savepoint(ponto);
         QImage img;
-        if (!img.loadFromData(q.Fields(0).AsBytes())) return {};
+        {
+            sql::Query q;
+            q.SetSQL(QStringLiteral(
+                "select LOGOTIPO from TORVA_FIS.EMPRESA where CODIGO_EMPRESA = pkg_torva.get_empresa()"));
+            q.Open();
+            if (!q.Eof() && !q.Fields(0).IsNull()) img.loadFromData(q.Fields(0).AsBytes());
+        }
+        if (emTransacao) db->ReleaseSavepoint(ponto);
         return img;
     } catch (const std::exception&) {
+        if (emTransacao) {
+            try {
+                db->RollbackToSavepoint(ponto);
+                db->ReleaseSavepoint(ponto);
+            } catch (const std::exception&) {
+            }
+        }
         return {};
     }
 }

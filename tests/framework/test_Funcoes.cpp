@@ -112,6 +112,15 @@ TEST_F(Funcoes, BuscaLogotipoEmpresa) {
         exec(QString("CALL pkg_torva.set_empresa(%1)").arg(empresa));
         EXPECT_TRUE(BuscaLogotipoEmpresa().isNull()) << empresa;
     }
+    // A failing read gives no image and leaves the caller's transaction usable.
+    exec("SELECT set_config('torva.empresa', 'x', false)");
+    link->StartTransaction();
+    exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (60)");
+    EXPECT_TRUE(BuscaLogotipoEmpresa().isNull());
+    exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (61)");
+    link->Commit();
+    EXPECT_EQ(contagem("SELECT count(*) FROM torva_fis.empresa WHERE codigo_empresa IN (60, 61)"), 2);
+    exec("CALL pkg_torva.set_empresa(NULL)");
     exec("DELETE FROM torva_fis.empresa");
 }
 
