@@ -20,6 +20,7 @@ LANGUAGE sql STABLE AS $$
   JOIN torva_pcp.item_tabela_pcp i ON i.id_tabela_pcp = t.id_tabela_pcp
   JOIN torva_ven.produto p ON p.sequencial_produto = i.sequencial_produto
   WHERE t.codigo_empresa = p_codigo_empresa
+    AND p_data_inicial IS NOT NULL
     AND coalesce(t.situacao, '') <> 'C'
     AND coalesce(t.operacao, 'P') = 'P'
     AND t.data_programacao <= p_data_final::date
@@ -37,7 +38,7 @@ LANGUAGE sql STABLE AS $$
   SELECT 'K230'::varchar, o.dt_ini_op, o.dt_fin_op, o.nro_op, o.cod_item, o.qtde, o.codigo_produto
   FROM pkg_bloco_k.ordens_periodo(p_data_inicial, p_data_final, p_codigo_empresa) o
   WHERE o.miudos = 0
-  ORDER BY o.nro_op, o.cod_item
+  ORDER BY o.id_tabela_pcp, o.cod_item
 $$;
 
 CREATE OR REPLACE FUNCTION pkg_bloco_k.ppl_k230_miudos(
@@ -48,7 +49,7 @@ LANGUAGE sql STABLE AS $$
   SELECT 'K230'::varchar, o.dt_ini_op, o.dt_fin_op, o.nro_op, o.cod_item, o.qtde, o.codigo_produto
   FROM pkg_bloco_k.ordens_periodo(p_data_inicial, p_data_final, p_codigo_empresa) o
   WHERE o.miudos = 1
-  ORDER BY o.nro_op, o.cod_item
+  ORDER BY o.id_tabela_pcp, o.cod_item
 $$;
 
 -- Replaces the company's rows of the period in TORVA_FIS.BLOCO_K230.
