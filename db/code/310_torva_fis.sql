@@ -64,5 +64,23 @@ LANGUAGE sql STABLE AS $$
   LIMIT 1
 $$;
 
-GRANT EXECUTE ON FUNCTION torva_fis.formata_logradouro(text, text), torva_fis.base_icms(double precision),
+-- The ledger account of an input item, as "<classification> - <description>": the account of the
+-- document's company whose classification is the item's COD_CTA_ITEM (the first such item of the
+-- material in the document). Null when the item has no account or the account is unknown.
+CREATE OR REPLACE FUNCTION torva_fis.conta_contabil_item(
+  p_sequencial_nota_entrada double precision, p_codigo_material double precision) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT trim(cc.classificacao) || coalesce(' - ' || cc.descricao, '')
+  FROM torva_mat.item_entrada ie
+  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
+  JOIN torva_nfe.item_nota i ON i.id_item_nota = ie.id_item_nota
+  JOIN torva_fis.conta_contabil cc ON trim(cc.classificacao) = trim(i.cod_cta_item)
+   AND cc.codigo_empresa IS NOT DISTINCT FROM ne.codigo_empresa
+  WHERE ie.sequencial_nota_entrada = p_sequencial_nota_entrada
+    AND ie.codigo_material = p_codigo_material
+  ORDER BY ie.sequencial_item_entrada
+  LIMIT 1
+$$;
+
+GRANT EXECUTE ON FUNCTION torva_fis.formata_logradouro(text, text), torva_fis.conta_contabil_item(double precision, double precision), torva_fis.base_icms(double precision),
   torva_fis.valor_icms(double precision), torva_fis.aliquota_icms(double precision) TO torva_user;

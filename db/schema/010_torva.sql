@@ -10,3 +10,9 @@ CREATE TABLE torva.parametro_log (
 );
 
 CREATE INDEX parametro_log_chave ON torva.parametro_log (tabela, chave, data);
+
+-- The connection key reads the session's start time from pg_stat_activity, which hides it from
+-- a session that has switched to the application role (SET ROLE torva_user); the key then came
+-- out null and every insert into a private work table failed. The function reads it with the
+-- rights of its owner.
+ALTER FUNCTION torva.chave_sessao() SECURITY DEFINER SET search_path = pg_catalog;

@@ -52,8 +52,12 @@ INSERT INTO torva_mat.inutilizacao_cte (codigo_empresa, serie, data_criacao, num
   VALUES (1, '1', '2024-03-31 18:00', 7, 8), (2, '1', '2024-03-10', 9, 9), (1, '1', '2024-02-29', 1, 1);
 INSERT INTO torva_pdv.inutilizacao_nfce (codigo_empresa, serie, data_criacao, numero_inicial, numero_final)
   VALUES (1, '9', '2024-03-01 00:00', 100, 101), (1, '9', '2024-02-28', 1, 1);
-INSERT INTO torva_fis.conta_contabil (codigo_conta_contabil, classificacao, codigo_empresa)
-  VALUES (1, '1', 1), (2, '1.01', 1), (3, '1.01.001', 1), (4, '2', 1), (5, '2.01', 2), (6, '10', 1);
+INSERT INTO torva_fis.conta_contabil (codigo_conta_contabil, classificacao, codigo_empresa, descricao)
+  VALUES (1, '1', 1, NULL), (2, '1.01', 1, NULL), (3, '1.01.001', 1, 'Estoques'), (4, '2', 1, NULL),
+         (5, '2.01', 2, NULL), (6, '10', 1, NULL), (7, '1.01.001', 2, 'Outra empresa');
+UPDATE torva_mat.nota_entrada SET codigo_empresa = 1;
+UPDATE torva_nfe.item_nota SET cod_cta_item = '1.01.001' WHERE id_item_nota = 1;
+UPDATE torva_nfe.item_nota SET cod_cta_item = '9.99' WHERE id_item_nota = 3;
 INSERT INTO torva_fis.saldo_conta (codigo_conta_contabil, data, id_filial, total_debito, total_credito)
   VALUES (3, '2023-12-31', NULL, 100, 0), (3, '2024-01-10', 0, 50, 20), (3, '2023-06-01', 2, 30, NULL),
          (3, '2024-02-01', NULL, 1000, 0);
@@ -183,6 +187,15 @@ TEST_F(Functions, ContaContabil) {
          {"trim_scale(pkg_conta_contabil.saldo_anterior(3, '2024-02-01', 5, NULL, NULL, NULL))", "0"},
          {"trim_scale(pkg_conta_contabil.saldo_anterior(NULL, '2024-02-01', 1, NULL, NULL, NULL))", null},
          {"trim_scale(pkg_conta_contabil.saldo_anterior(3, NULL, 1, NULL, NULL, NULL))", null}});
+}
+
+TEST_F(Functions, ContaContabilItem) {
+    run({{"torva_fis.conta_contabil_item(1, 10)", "1.01.001 - Estoques"},
+         {"torva_fis.conta_contabil_item(3, 10)", null},  // unknown account
+         {"torva_fis.conta_contabil_item(2, 10)", null},  // item without account
+         {"torva_fis.conta_contabil_item(1, 11)", null},
+         {"torva_fis.conta_contabil_item(NULL, 10)", null},
+         {"torva_fis.conta_contabil_item(1, NULL)", null}});
 }
 
 TEST_F(Functions, EstoqueAtual) {

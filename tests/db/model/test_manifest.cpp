@@ -126,3 +126,49 @@ TEST_F(Manifest, EveryObjectExistsWithItsColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The application role reads everything, writes what the module writes and nothing else.
+TEST_F(Manifest, ApplicationRoleRights) {
+    c.exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (1)");
+    c.exec("SET ROLE torva_user");
+    struct Case {
+        const char* sql;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"SELECT count(*) FROM torva_fis.v_nota_entrada_icms", true},
+        {"SELECT count(*) FROM torva_fis.v_apuracao_dief", true},
+        {"SELECT count(*) FROM torva_pec.frete_ctrc", true},
+        {"INSERT INTO torva_fis.apuracao_icms (codigo_empresa, tipo) VALUES (1, 'P')", true},
+        {"INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms, valor, origem)"
+         " SELECT max(id_apuracao_icms), 1, 'M' FROM torva_fis.apuracao_icms", true},
+        {"INSERT INTO torva_fis.inventario_efd (empresa, cod_item) VALUES ('1', 'M1')", true},
+        {"INSERT INTO torva_nfe.temp_inscricao_estadual_0150 (id_entidade_dest) VALUES ('1')", true},
+        {"INSERT INTO torva.clausula_in (chave, numero) VALUES (1, 1)", true},
+        {"UPDATE torva_nfe.item_nota SET conferido = 1", true},
+        {"DELETE FROM torva_fis.apuracao_icms", true},
+        {"CALL pkg_bloco_k.grava_tabela_pcp('2024-01-01', '2024-01-31', 1, 1)", true},
+        {"SELECT torva_mat.custo_medio(1, '2024-01-01', 1)", true},
+        {"INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (2)", false},
+        {"UPDATE torva_fis.historico_icms SET descricao = 'x'", false},
+        {"INSERT INTO torva_nfe.item_nota (id_item_nota) VALUES (1)", false},
+        {"DELETE FROM torva_mat.material", false},
+    };
+    c.exec("BEGIN");
+    for (const auto& k : cases) {
+        c.exec("SAVEPOINT s");
+        bool ok = true;
+        try {
+            c.exec(k.sql);
+        } catch (const std::runtime_error&) {
+            ok = false;
+        }
+        c.exec("ROLLBACK TO SAVEPOINT s");
+        EXPECT_EQ(ok, k.allowed) << k.sql;
+    }
+    c.exec("ROLLBACK");
+}
+
+}  // namespace
