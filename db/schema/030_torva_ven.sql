@@ -231,7 +231,7 @@ CREATE TABLE torva_ven.produto (
   peso_liquido numeric(15,4),  -- net weight
   movimentacao_producao varchar(1),  -- 'M' (block K)
   data_criacao timestamp(0),  -- creation date
-  codigo_cest varchar(9),  -- CEST of the item (0200; column name not given, proposed)
+  codigo_cest varchar(9),  -- CEST of the item (0200)
   id_classificacao_fiscal bigint,  -- fiscal classification (NCM) id
   PRIMARY KEY (sequencial_produto)
 );

@@ -226,7 +226,7 @@ CREATE TABLE torva_mat.material (
   aplicacao_direta smallint,  -- 1 = direct application (excluded from inventory/K)
   custo_mercado numeric(15,6),  -- market cost (inventory value basis)
   codigo_barra varchar(20),  -- bar code (0200 COD_BARRA)
-  padrao_codigo_barra varchar(2),  -- bar-code standard ('UI' suppresses the product bar code; name not given, proposed)
+  padrao_codigo_barra varchar(2),  -- bar-code standard ('UI' suppresses the product bar code)
   codigo_ex_ipi varchar(3),  -- EX IPI
   codigo_lst varchar(10),  -- service code (LST)
   aliquota_icms_interno numeric(7,4),  -- internal ICMS rate (0200 ALIQ_ICMS)

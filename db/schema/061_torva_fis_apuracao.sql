@@ -82,9 +82,9 @@ CREATE TABLE torva_fis.apuracao_icms (
   atividade_preponderante smallint,
   efd_clas_estab_ind smallint,
   nome_contador varchar(100),  -- accountant name (0100)
-  cpf_contador varchar(14),  -- accountant CPF
+  cpf_contador varchar(14),  -- accountant CPF, as text: leading zeros count
   crc_contador varchar(20),  -- accountant CRC; mandatory on save
-  id_entidade_escritorio bigint,
+  id_entidade_escritorio bigint,  -- accounting office: TORVA_VEN.ENTIDADE.ID_ENTIDADE of an active supplier
   usuario_apuracao varchar(30),  -- database user of the last generation step
   data_apuracao timestamp(0),  -- server time of the last generation step
   usuario_fechamento varchar(30),  -- closing user; null with DATA_FECHAMENTO null = open
@@ -142,7 +142,7 @@ CREATE TABLE torva_fis.apuracao_icms_item (
   id_historico_icms bigint,
   valor numeric(15,2),  -- adjustment value
   observacao varchar(4000),  -- observation (E111 DESCR_COMPL_AJ)
-  origem varchar(1),  -- 'M' manual (null read as 'M' in most queries), 'F' FEEF, 'U' FUNDERSUL, 'I' FUNDEINFRA
+  origem varchar(1) DEFAULT 'M',  -- 'M' manual, 'F' FEEF, 'U' FUNDERSUL, 'I' FUNDEINFRA; null read as 'M' by most sums
   codigo_ajuste varchar(10),  -- EFD adjustment code (E111 COD_AJ_APUR); 3rd/4th characters tell the kind
   automatico smallint,
   id_apuracao_icms_item_parcial bigint,
@@ -208,9 +208,9 @@ CREATE TABLE torva_fis.apuracao_ipi (
   tipo_escrituracao smallint,  -- bookkeeping type
   atividade_preponderante smallint,  -- main activity
   nome_contador varchar(100),  -- accountant name
-  cpf_contador varchar(14),  -- bound as text
+  cpf_contador varchar(14),  -- accountant CPF, as text
   crc_contador varchar(20),  -- accountant CRC
-  id_entidade_escritorio bigint,  -- bound as text
+  id_entidade_escritorio bigint,  -- accounting office (TORVA_VEN.ENTIDADE.ID_ENTIDADE)
   usuario_apuracao varchar(30),  -- user of the last generation
   data_apuracao date,  -- bound as a date without time (the ICMS header keeps the time)
   usuario_fechamento varchar(30),  -- closing user

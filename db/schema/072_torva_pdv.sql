@@ -22,7 +22,7 @@ CREATE TABLE torva_pdv.cupom (
   sequencial_pdv bigint,  -- point-of-sale key
   situacao varchar(1),  -- 'A' active; 'D' counted only when TIPO_EMISSAO_NFCE is not 1
   tipo_emissao_nfce smallint,  -- 1 = contingency
-  data_emissao timestamp(0),  -- issue date-time (; the whole last day is included)
+  data_emissao timestamp(0),  -- issue date-time (a period takes its whole last day)
   codigo_empresa integer,  -- company
   PRIMARY KEY (id_cupom)
 );

@@ -55,9 +55,9 @@ CREATE TABLE torva_pec.nota_fiscal_produtor (
   id_entidade bigint,  -- entity id (TORVA_VEN.ENTIDADE)
   numero_nota_fiscal_produtor varchar(20),  -- producer invoice number
   modelo integer,  -- model (5 → '55', 7 excluded, null → '04')
-  serie varchar(10),  -- (; C113 SER)
-  data_emissao date,  -- (; C113 DT_DOC)
-  chave_acesso varchar(44)  -- (; C113 CHV_DOCE for model 5)
+  serie varchar(10),  -- (C113 SER)
+  data_emissao date,  -- (C113 DT_DOC)
+  chave_acesso varchar(44)  -- (C113 CHV_DOCE for model 5)
 );
 
 CREATE TABLE torva_pec.ordem_compra_gado (
@@ -91,7 +91,7 @@ CREATE TABLE torva_pec.propriedade_rural (
   cep varchar(100),  -- postal code
   inscricao_produtor varchar(20),  -- producer registration (0150 IE of producers, Sintegra 88)
   cnpj_propriedade varchar(18),  -- CNPJ of the property
-  uf varchar(2),  -- state of the property (; DIME joins TORVA_MAT.ESTADO on it)
+  uf varchar(2),  -- state of the property (DIME joins TORVA_MAT.ESTADO on it)
   PRIMARY KEY (id_propriedade_rural)
 );
 
