@@ -1,6 +1,9 @@
 #include "sql/Query.h"
 
+#include "sql/DataSource.h"
+#include "sql/QueryInternal.h"
 #include "sql/SqlText.h"
+#include "sql/UpdateSQL.h"
 
 #include <atomic>
 #include <cmath>
@@ -9,15 +12,7 @@
 
 namespace sql {
 
-namespace {
-
-// Type oids of the server's built-in types.
-enum : unsigned {
-    OID_BOOL = 16, OID_BYTEA = 17, OID_INT8 = 20, OID_INT2 = 21, OID_INT4 = 23, OID_TEXT = 25,
-    OID_OID = 26, OID_FLOAT4 = 700, OID_FLOAT8 = 701, OID_MONEY = 790, OID_BPCHAR = 1042,
-    OID_VARCHAR = 1043, OID_DATE = 1082, OID_TIME = 1083, OID_TIMESTAMP = 1114, OID_TIMESTAMPTZ = 1184,
-    OID_NUMERIC = 1700
-};
+namespace detail {
 
 DataType typeOf(unsigned oid) {
     switch (oid) {
@@ -34,6 +29,7 @@ DataType typeOf(unsigned oid) {
 }
 
 std::atomic<unsigned> statementCounter{0};
+unsigned nextStatementNumber() { return ++statementCounter; }
 
 // Shortest text of a double that reads back to the same value.
 QByteArray shortestDouble(double v) {
@@ -81,16 +77,18 @@ QString decimalComma(QString t) {
     return t;
 }
 
-}  // namespace
+}  // namespace detail
+
+using namespace detail;
 
 // ---- Param ----
 
 void Param::SetInteger(qint64 v) {
-    type_ = DataType::Integer; null_ = false; bound_ = true;
+    type_ = DataType::Integer; null_ = false; bound_ = true; oid_ = 0;
     text_ = QByteArray::number(v); value_ = v;
 }
 void Param::SetFloat(double v) {
-    type_ = DataType::Float; null_ = false; bound_ = true;
+    type_ = DataType::Float; null_ = false; bound_ = true; oid_ = 0;
     text_ = shortestDouble(v); value_ = v;
 }
 void Param::SetNumeric(const QString& decimal) {
@@ -104,33 +102,33 @@ void Param::SetNumeric(const QString& decimal) {
     }
     if (!ok || digits == 0 || t.count(u'.') > 1)
         throw DatabaseError(QStringLiteral("Valor numérico inválido para o parâmetro %1: %2").arg(name_, decimal));
-    type_ = DataType::Numeric; null_ = false; bound_ = true;
+    type_ = DataType::Numeric; null_ = false; bound_ = true; oid_ = 0;
     text_ = t.toLatin1(); value_ = t;
 }
 void Param::SetString(const QString& v) {
-    type_ = DataType::String; null_ = false; bound_ = true;
+    type_ = DataType::String; null_ = false; bound_ = true; oid_ = 0;
     text_ = v.toUtf8(); value_ = v;
 }
 void Param::SetDate(const QDate& v) {
     if (!v.isValid()) { Clear(); type_ = DataType::Date; return; }
-    type_ = DataType::Date; null_ = false; bound_ = true;
+    type_ = DataType::Date; null_ = false; bound_ = true; oid_ = 0;
     text_ = v.toString(Qt::ISODate).toLatin1(); value_ = v;
 }
 void Param::SetDateTime(const QDateTime& v) {
     if (!v.isValid()) { Clear(); type_ = DataType::DateTime; return; }
-    type_ = DataType::DateTime; null_ = false; bound_ = true;
+    type_ = DataType::DateTime; null_ = false; bound_ = true; oid_ = 0;
     text_ = v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1(); value_ = v;
 }
 void Param::SetBoolean(bool v) {
-    type_ = DataType::Boolean; null_ = false; bound_ = true;
+    type_ = DataType::Boolean; null_ = false; bound_ = true; oid_ = 0;
     text_ = v ? "true" : "false"; value_ = v;
 }
 void Param::SetBlob(const QByteArray& v) {
-    type_ = DataType::Blob; null_ = false; bound_ = true;
+    type_ = DataType::Blob; null_ = false; bound_ = true; oid_ = 0;
     text_ = v; value_ = v;
 }
 void Param::Clear() {
-    null_ = true; bound_ = true; text_.clear(); value_ = QVariant();
+    null_ = true; bound_ = true; oid_ = 0; text_.clear(); value_ = QVariant();
 }
 
 void Param::SetValue(const QVariant& v) {
@@ -153,8 +151,8 @@ QVariant Param::Value() const { return null_ ? QVariant() : value_; }
 
 // ---- Field ----
 
-Field::Field(Query* q, int index, const QString& name, unsigned oid)
-    : query_(q), index_(index), name_(name), oid_(oid), type_(typeOf(oid)) {}
+Field::Field(Query* q, int index, const QString& name, unsigned oid, int typmod)
+    : query_(q), index_(index), name_(name), oid_(oid), typmod_(typmod), type_(typeOf(oid)) {}
 
 bool Field::IsNull() const { return query_->cellNull(index_); }
 
@@ -290,6 +288,12 @@ Query::Query(const QString& databaseName) {
 }
 
 Query::~Query() {
+    // Sources and the update object outlive nothing of ours.
+    const auto sources = sources_;
+    sources_.clear();
+    for (DataSource* s : sources) s->datasetGone();
+    masterLink_.reset();
+    if (updateObject_ && updateObject_->dataSet_ == this) updateObject_->dataSet_ = nullptr;
     try {
         Close();
         Unprepare();
@@ -375,6 +379,7 @@ void Query::bindAll(std::vector<const char*>& values, std::vector<int>& lengths,
             case DataType::Blob: oid = OID_BYTEA; break;
             default: oid = 0; break;  // text: the server takes the type the statement needs
         }
+        if (p.oid_) oid = p.oid_;
         types[i] = oid;
         values[i] = p.null_ ? nullptr : p.text_.constData();
         lengths[i] = int(p.text_.size());
@@ -427,14 +432,27 @@ void Query::Unprepare() {
 
 void Query::ensureFields(PGresult* r) {
     const int n = PQnfields(r);
-    bool same = int(fields_.size()) == n;
+    bool same = dbFieldCount_ == n && int(fields_.size()) >= n;
     for (int i = 0; same && i < n; ++i)
         same = fields_[size_t(i)]->oid_ == PQftype(r, i) &&
-               fields_[size_t(i)]->name_ == QString::fromUtf8(PQfname(r, i));
+               fields_[size_t(i)]->name_ == QString::fromUtf8(PQfname(r, i)) &&
+               fields_[size_t(i)]->tableOid_ == PQftable(r, i);
     if (same) return;
-    fields_.clear();
-    for (int i = 0; i < n; ++i)
-        fields_.push_back(std::unique_ptr<Field>(new Field(this, i, QString::fromUtf8(PQfname(r, i)), PQftype(r, i))));
+    // Calculated fields stay (the callers hold them); the statement's fields are made anew.
+    std::vector<std::unique_ptr<Field>> next;
+    for (int i = 0; i < n; ++i) {
+        auto f = std::unique_ptr<Field>(new Field(this, i, QString::fromUtf8(PQfname(r, i)), PQftype(r, i), PQfmod(r, i)));
+        f->tableOid_ = PQftable(r, i);
+        f->tableColumn_ = PQftablecol(r, i);
+        next.push_back(std::move(f));
+    }
+    for (size_t i = size_t(dbFieldCount_); i < fields_.size(); ++i) {
+        fields_[i]->index_ = int(next.size());
+        next.push_back(std::move(fields_[i]));
+    }
+    fields_.swap(next);
+    dbFieldCount_ = n;
+    sourceColumnsResolved_ = false;
 }
 
 void Query::loadBuffered(PGresult* r) {
@@ -456,6 +474,7 @@ void Query::loadBuffered(PGresult* r) {
 void Query::Open() {
     if (active_) return;
     if (BeforeOpen) BeforeOpen(*this);
+    if (masterLink_ && masterLink_->Source()) paramsFromMaster();
     PGconn* c = db_->Handle();
     std::vector<const char*> v; std::vector<int> l, f; std::vector<unsigned> t;
     bindAll(v, l, f, t);
@@ -486,22 +505,34 @@ void Query::Open() {
         }
         if (!eof_) { cur_ = 0; streamed_ = 1; }
     } else {
-        Prepare();
-        PGresult* r = PQexecPrepared(c, stmtName_.constData(), int(v.size()), v.data(), l.data(), f.data(), 0);
-        Database::Check(r, c);
-        ensureFields(r);
-        loadBuffered(r);
-        const char* tuples = PQcmdTuples(r);
-        rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
-        PQclear(r);
-        active_ = true;
-        cur_ = rows_.empty() ? -1 : 0;
-        eof_ = rows_.empty();
-        bof_ = true;
-        rowsLoaded();
+        execBuffered();
     }
+    state_ = DataSetState::Browse;
+    notify(Notice::Active);
     if (AfterOpen) AfterOpen(*this);
     if (AfterScroll) AfterScroll(*this);
+}
+
+void Query::execBuffered() {
+    PGconn* c = db_->Handle();
+    std::vector<const char*> v; std::vector<int> l, f; std::vector<unsigned> t;
+    bindAll(v, l, f, t);
+    Prepare();
+    PGresult* r = PQexecPrepared(c, stmtName_.constData(), int(v.size()), v.data(), l.data(), f.data(), 0);
+    Database::Check(r, c);
+    ensureFields(r);
+    loadBuffered(r);
+    const char* tuples = PQcmdTuples(r);
+    rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+    PQclear(r);
+    active_ = true;
+    cur_ = rows_.empty() ? -1 : 0;
+    eof_ = rows_.empty();
+    bof_ = true;
+    resetCache();
+    extendRows();
+    rowsLoaded();
+    calcAll();
 }
 
 bool Query::fetchBatch() {
@@ -568,9 +599,12 @@ void Query::Close() {
     closeCursor();
     rows_.clear();
     rows_.shrink_to_fit();
+    resetCache();
     active_ = false;
+    state_ = DataSetState::Inactive;
     eof_ = bof_ = true;
     cur_ = -1;
+    notify(Notice::Active);
     if (AfterClose) AfterClose(*this);
 }
 
@@ -590,33 +624,39 @@ qint64 Query::ExecSQL() {
     Database::Check(r, c);
     const char* tuples = PQcmdTuples(r);
     rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+    commandTag_ = QByteArray(PQcmdStatus(r));
     PQclear(r);
     return rowsAffected_;
 }
 
 const char* Query::cellText(int col, int* len) const {
-    if (forwardOnly_) {
-        if (!batch_ || batchRow_ < 0 || PQgetisnull(batch_, batchRow_, col)) { *len = 0; return nullptr; }
-        *len = PQgetlength(batch_, batchRow_, col);
-        return PQgetvalue(batch_, batchRow_, col);
+    if (overrideRow_ || !forwardOnly_) {
+        const Row* row = currentRow();
+        if (!row || col < 0 || size_t(col) >= row->size()) { *len = 0; return nullptr; }
+        const Cell& cell = (*row)[size_t(col)];
+        if (cell.null) { *len = 0; return nullptr; }
+        *len = int(cell.text.size());
+        return cell.text.constData();
     }
-    if (cur_ < 0 || cur_ >= int(rows_.size())) { *len = 0; return nullptr; }
-    const Cell& cell = rows_[size_t(cur_)][size_t(col)];
-    if (cell.null) { *len = 0; return nullptr; }
-    *len = int(cell.text.size());
-    return cell.text.constData();
+    if (!batch_ || batchRow_ < 0 || PQgetisnull(batch_, batchRow_, col)) { *len = 0; return nullptr; }
+    *len = PQgetlength(batch_, batchRow_, col);
+    return PQgetvalue(batch_, batchRow_, col);
 }
 
 bool Query::cellNull(int col) const {
-    if (forwardOnly_) return !batch_ || batchRow_ < 0 || PQgetisnull(batch_, batchRow_, col);
-    if (cur_ < 0 || cur_ >= int(rows_.size())) return true;
-    return rows_[size_t(cur_)][size_t(col)].null;
+    if (overrideRow_ || !forwardOnly_) {
+        const Row* row = currentRow();
+        return !row || col < 0 || size_t(col) >= row->size() || (*row)[size_t(col)].null;
+    }
+    return !batch_ || batchRow_ < 0 || PQgetisnull(batch_, batchRow_, col);
 }
 
 void Query::doScroll(const std::function<void()>& move) {
     if (!active_) throw DatabaseError(QStringLiteral("A consulta não está aberta."));
+    checkBrowseMode();
     if (BeforeScroll) BeforeScroll(*this);
     move();
+    notify(Notice::Scroll);
     if (AfterScroll) AfterScroll(*this);
 }
 
@@ -645,10 +685,12 @@ void Query::Next() {
         ++cur_;
         ++streamed_;
         bof_ = false;
+        notify(Notice::Scroll);
         if (AfterScroll) AfterScroll(*this);
         return;
     }
     if (!active_) return;
+    checkBrowseMode();
     if (cur_ + 1 >= int(rows_.size())) { eof_ = true; bof_ = rows_.empty(); return; }
     doScroll([this] { setCursor(cur_ + 1); });
 }
@@ -656,6 +698,7 @@ void Query::Next() {
 void Query::Prior() {
     if (forwardOnly_) throw DatabaseError(QStringLiteral("Operação não permitida em consulta unidirecional."));
     if (!active_) return;
+    checkBrowseMode();
     if (cur_ <= 0) { bof_ = true; eof_ = rows_.empty(); return; }
     doScroll([this] { setCursor(cur_ - 1); });
 }
@@ -681,6 +724,7 @@ int Query::RecordCount() const { return forwardOnly_ ? streamed_ : int(rows_.siz
 bool Query::Locate(const QString& fieldName, const QVariant& value, bool caseInsensitive, bool partial) {
     if (forwardOnly_) throw DatabaseError(QStringLiteral("Operação não permitida em consulta unidirecional."));
     Field& f = FieldByName(fieldName);
+    if (active_) checkBrowseMode();
     const QString wanted = value.toString();
     const bool numeric = f.Type() == DataType::Integer || f.Type() == DataType::Float || f.Type() == DataType::Numeric;
     const int saved = cur_;

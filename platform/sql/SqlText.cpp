@@ -97,3 +97,35 @@ ParsedSql ParseParams(const QString& sql) {
 }
 
 }  // namespace sql
+
+namespace sql {
+
+bool IsBlankStatement(const QString& sql) {
+    const int n = sql.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c.isSpace()) { ++i; continue; }
+        if (c == u'-' && next == u'-') {
+            const int j = sql.indexOf(u'\n', i);
+            i = j < 0 ? n : j + 1;
+            continue;
+        }
+        if (c == u'/' && next == u'*') {
+            int depth = 1, j = i + 2;
+            while (j < n && depth > 0) {
+                if (sql[j] == u'/' && j + 1 < n && sql[j + 1] == u'*') { ++depth; j += 2; }
+                else if (sql[j] == u'*' && j + 1 < n && sql[j + 1] == u'/') { --depth; j += 2; }
+                else ++j;
+            }
+            i = j;
+            continue;
+        }
+        if (c == u';') { ++i; continue; }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sql

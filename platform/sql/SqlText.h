@@ -16,4 +16,7 @@ struct ParsedSql {
 // twice is one parameter. Names are compared without regard to case; the first spelling is kept.
 ParsedSql ParseParams(const QString& sql);
 
+// True when the text holds nothing but blanks and comments.
+bool IsBlankStatement(const QString& sql);
+
 }  // namespace sql
