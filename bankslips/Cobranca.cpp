@@ -41,7 +41,7 @@ namespace Cobranca {
 namespace {
 
 const QString kSomenteDigitos = QStringLiteral("O campo %s deve conter somente dígitos: \"%s\"");
-const QString kExcedeTamanho = QStringLiteral("O campo %s excede o tamanho de %s posições: \"%s\"");
+const QString kExcedeTamanho = QStringLiteral("O campo %s excede o tamanho de %s: \"%s\"");
 
 // Day count of 7 October 1997, the base of the due-date factor.
 constexpr long long kDiaBaseFator = 35710;
@@ -568,7 +568,10 @@ QString CampoNumerico(const QString& Texto, int Tamanho, const QString& Campo, b
     if (t.size() > Tamanho) {
         const QString cortado = ADireita ? t.mid(Tamanho) : t.left(t.size() - Tamanho);
         if (ADireita || cortado.count(QLatin1Char('0')) != cortado.size())
-            throw ECobranca(Formatar(kExcedeTamanho, {Campo, QString::number(Tamanho), Trim(Texto)}));
+            throw ECobranca(Formatar(kExcedeTamanho, {Campo,
+                                                     Tamanho == 1 ? QStringLiteral("1 posição")
+                                                                  : QString::number(Tamanho) + QStringLiteral(" posições"),
+                                                     Trim(Texto)}));
     }
     return FormatarCampo(t, Tamanho, ADireita, QLatin1Char('0'));
 }
