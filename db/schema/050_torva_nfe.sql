@@ -183,6 +183,8 @@ CREATE INDEX item_nota_nota ON torva_nfe.item_nota (id_nota_fiscal);
 CREATE INDEX item_nota_material ON torva_nfe.item_nota (codigo_material);
 CREATE INDEX nota_fiscal_emissao ON torva_nfe.nota_fiscal (codigo_empresa, tipo_documento, data_emissao);
 CREATE INDEX nota_fiscal_entrada ON torva_nfe.nota_fiscal (codigo_empresa, tipo_documento, data_saida_entrada);
+CREATE INDEX nota_fiscal_data_emissao ON torva_nfe.nota_fiscal (data_emissao);
+CREATE INDEX nota_fiscal_data_entrada ON torva_nfe.nota_fiscal (data_saida_entrada);
 CREATE INDEX nota_fiscal_numero ON torva_nfe.nota_fiscal (codigo_empresa, serie, numero_documento);
 CREATE INDEX nota_fiscal_ajuste_nota ON torva_nfe.nota_fiscal_ajuste (id_nota_fiscal);
 CREATE INDEX nota_fiscal_ajuste_apuracao ON torva_nfe.nota_fiscal_ajuste (id_apuracao_icms);
