@@ -164,6 +164,24 @@ QDateTime DataHoraServidor() {
     return q.FieldByName(QStringLiteral("Data")).AsDateTime();
 }
 
+bool RegistroAlterado(sql::Query* Query) {
+    if (!Query || !Query->Active()) return false;
+    const sql::DataSetState estado = Query->State();
+    if (estado != sql::DataSetState::Insert && Query->IsEmpty()) return false;
+    for (int i = 0; i < Query->FieldCount(); ++i) {
+        const sql::Field& f = Query->Fields(i);
+        if (f.Calculated()) continue;
+        if (f.IsBlob()) {
+            if (f.Modified()) return true;
+        } else if (estado == sql::DataSetState::Edit) {
+            if (f.AsString() != f.OldAsString()) return true;
+        } else if (estado == sql::DataSetState::Insert) {
+            if (!f.IsNull()) return true;
+        }
+    }
+    return false;
+}
+
 void ApagaClausulaIN(int Chave) {
     sql::Query q;
     q.SetSQL(QStringLiteral("DELETE FROM TORVA.CLAUSULA_IN WHERE CHAVE = :Chave"));

@@ -60,6 +60,12 @@ double ProximoSequencial(const QString& Sequence);
 // The server's date and time.
 QDateTime DataHoraServidor();
 
+// Whether the current record of Query holds a change: false for a missing or closed query or one
+// without a current record; a blob counts when it was assigned, any other field counts in edit
+// state when its text differs from the text of its old value (null and empty text are equal),
+// in insert state when it is not null. Calculated fields never count.
+bool RegistroAlterado(sql::Query* Query);
+
 // Clears the caller's key of the IN-list work table (the session's own rows).
 void ApagaClausulaIN(int Chave);
 

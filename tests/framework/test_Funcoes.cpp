@@ -310,6 +310,55 @@ TEST_F(Funcoes, LeParametrosSessaoBDE) {
     exec("DELETE FROM torva.torva_session");
 }
 
+TEST_F(Funcoes, RegistroAlterado) {
+    exec("CREATE TABLE torva.tst_registro (id integer PRIMARY KEY, nome text, obs text, valor numeric, foto bytea)");
+    exec("INSERT INTO torva.tst_registro VALUES (1, NULL, 'x', 1.50, 'abc')");
+    EXPECT_FALSE(RegistroAlterado(nullptr));
+    sql::Query q;
+    q.SetSQL("SELECT id, nome, obs, valor, foto FROM torva.tst_registro ORDER BY id");
+    q.SetCachedUpdates(true);
+    EXPECT_FALSE(RegistroAlterado(&q));  // closed
+    q.Open();
+    EXPECT_FALSE(RegistroAlterado(&q));  // browse
+
+    struct Case { const char* campo; QVariant valor; bool alterado; };
+    const std::vector<Case> edicoes = {
+        {"nome", QString(""), false},   // null to empty text is no change
+        {"obs", QString("x"), false},   // the same text
+        {"valor", 1.5, false},          // the same number
+        {"obs", QString("y"), true},
+        {"nome", QString("novo"), true},
+        {"obs", QVariant(), true},      // to null
+    };
+    for (const auto& [campo, valor, alterado] : edicoes) {
+        q.Edit();
+        EXPECT_FALSE(RegistroAlterado(&q));
+        q.FieldByName(campo).SetValue(valor);
+        EXPECT_EQ(RegistroAlterado(&q), alterado) << campo;
+        q.Cancel();
+    }
+    // A blob counts as soon as it is assigned, even with the same bytes.
+    q.Edit();
+    q.FieldByName("foto").SetBlob(QByteArray("abc"));
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.Cancel();
+
+    // Insert state: a field counts when it is not null; an empty text is not null.
+    q.Append();
+    EXPECT_FALSE(RegistroAlterado(&q));
+    q.FieldByName("nome").SetString("");
+    EXPECT_TRUE(RegistroAlterado(&q));
+    q.Cancel();
+
+    sql::Query vazia;
+    vazia.SetSQL("SELECT id, nome FROM torva.tst_registro WHERE id < 0");
+    vazia.Open();
+    EXPECT_FALSE(RegistroAlterado(&vazia));
+    vazia.Close();
+    q.Close();
+    exec("DROP TABLE torva.tst_registro");
+}
+
 TEST_F(Funcoes, AlternaBlocosSQLMantemParametros) {
     sql::Database semConexao(QStringLiteral("Outro"));
     sql::Query q(semConexao);
