@@ -1,0 +1,335 @@
+#include "ui/Form.h"
+
+#include "ui/Dialogs.h"
+#include "ui/Handler.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+// Key preview: every key goes to the window of the focused control first.
+class KeyPreviewFilter : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress)
+            return false;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (w != focus && !(focus == nullptr && w->isWindow()))
+            return false;  // the same key on its way up the parent chain
+        auto* form = qobject_cast<Form*>(w->window());
+        if (!form || !form->KeyPreview())
+            return false;
+        return form->previewKey(static_cast<QKeyEvent*>(ev));
+    }
+};
+
+void installKeyPreview()
+{
+    static KeyPreviewFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new KeyPreviewFilter;
+        qApp->installEventFilter(filter);
+    }
+}
+
+}  // namespace
+
+Form::Form(QWidget* parent) : QDialog(parent)
+{
+    installKeyPreview();
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetBorderIcons(true, false);
+}
+
+Form::~Form() = default;
+
+void Form::SetBorderStyle(BorderStyle style)
+{
+    if (style == BorderStyle::Sizeable) {
+        setSizeGripEnabled(false);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        // Single and dialog borders cannot be resized: the designed size is kept.
+        setFixedSize(size());
+    }
+    setProperty("borderStyle", int(style));
+}
+
+void Form::SetBorderIcons(bool minimize, bool maximize)
+{
+    setWindowFlag(Qt::WindowSystemMenuHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, minimize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, maximize);
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+}
+
+void Form::SetClientSize(int width, int height)
+{
+    const bool fixed = property("borderStyle").toInt() != int(BorderStyle::Sizeable) && property("borderStyle").isValid();
+    if (fixed)
+        setFixedSize(width, height);
+    else
+        resize(width, height);
+}
+
+int Form::ShowModal()
+{
+    modalResult_ = mrNone;
+    if (auto* script = DialogScript::Current()) {
+        auto action = script->takeModal(*this);
+        QPointer<Form> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, action] {
+                if (!self)
+                    return;
+                if (action)
+                    Run([&] { action(*self); });
+                // A test that forgot to close the window must not hang.
+                if (self && self->isVisible())
+                    self->done(self->modalResult_ ? self->modalResult_ : mrCancel);
+            },
+            Qt::QueuedConnection);
+    }
+    if (maximized_)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+    return modalResult_ ? modalResult_ : mrCancel;
+}
+
+void Form::Show()
+{
+    if (maximized_)
+        showMaximized();
+    else
+        show();
+}
+
+void Form::Close() { close(); }
+
+void Form::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (result != mrNone && isVisible())
+        Close();
+}
+
+QWidget* Form::ActiveControl() const
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && isAncestorOf(f) ? f : nullptr;
+}
+
+void Form::ClearActiveControl()
+{
+    QWidget* f = focusWidget();
+    if (!f || !isAncestorOf(f) || !f->hasFocus()) {
+        f = ActiveControl();
+        if (!f)
+            return;
+    }
+    for (QWidget* w = f; w && w != this; w = w->parentWidget()) {
+        if (auto* eh = dynamic_cast<ExitHandling*>(w)) {
+            eh->DoExit();  // may throw: the focus stays where it is
+            eh->SkipNextExit();
+            break;
+        }
+    }
+    f->clearFocus();
+}
+
+bool Form::EnterMovesToNextControl(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    QWidget* f = ActiveControl();
+    if (!f)
+        return false;
+    for (QWidget* w = f; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            return false;  // a memo keeps Enter as a line break
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            // Close an open cell editor first, so its text is written.
+            if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && editor != view)
+                view->setFocus();
+            if (view->metaObject()->indexOfMethod("moveToNextColumn()") >= 0) {
+                QMetaObject::invokeMethod(view, "moveToNextColumn", Qt::DirectConnection);
+            } else if (auto* model = view->model(); model && model->columnCount() > 0) {
+                QModelIndex cur = view->currentIndex();
+                int row = cur.isValid() ? cur.row() : 0;
+                int col = cur.isValid() ? cur.column() + 1 : 0;
+                if (col >= model->columnCount())
+                    col = 0;
+                view->setCurrentIndex(model->index(row, col));
+            }
+            return true;
+        }
+    }
+    SelectNextControl(true);
+    return true;
+}
+
+void Form::SelectNextControl(bool forward) { focusNextPrevChild(forward); }
+
+QAction* Form::AddShortcut(const QKeySequence& key, std::function<void()> fn)
+{
+    auto* a = new QAction(this);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [fn = std::move(fn)] { Run(fn); });
+    addAction(a);
+    return a;
+}
+
+bool Form::previewKey(QKeyEvent* event)
+{
+    bool handled = false;
+    Run([&] { FormKeyDown(event, handled); });
+    if (!handled && !event->text().isEmpty())
+        Run([&] { FormKeyPress(event, handled); });
+    return handled;
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (!centred_ && !maximized_ && !parentWidget()) {
+        centred_ = true;
+        if (QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    Run([this] { FormShow(); });
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    bool canClose = true;
+    if (!Run([&] { FormClose(canClose); }))
+        canClose = false;
+    if (!canClose) {
+        modalResult_ = mrNone;
+        e->ignore();
+        return;
+    }
+    e->accept();
+    closing_ = true;
+    done(modalResult_ ? modalResult_ : mrCancel);
+    closing_ = false;
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    // Esc closes a window only through its own short cut (the bases bind it).
+    if (e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Run([this] { FormActivate(); });
+    return QDialog::event(e);
+}
+
+// ---- pop-up menu ----
+
+PopupMenu::PopupMenu(Form* window, const QString& name) : QObject(window), window_(window), menu_(new QMenu(window))
+{
+    setObjectName(name);
+    menu_->setObjectName(name);
+}
+
+QAction* PopupMenu::AddItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                            std::function<void()> onClick)
+{
+    auto* a = new QAction(caption, window_);
+    a->setObjectName(name);
+    a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (onClick) {
+        a->setProperty("hasHandler", true);
+        connect(a, &QAction::triggered, window_, [fn = std::move(onClick)] { Run(fn); });
+    }
+    menu_->addAction(a);
+    // On the window too, so the short cut works while the menu is closed.
+    window_->addAction(a);
+    return a;
+}
+
+void PopupMenu::AddSeparator() { menu_->addSeparator(); }
+
+void PopupMenu::AttachTo(QWidget* widget)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu_,
+                     [this, widget](const QPoint& p) { menu_->popup(widget->mapToGlobal(p)); });
+}
+
+void Click(QAction* action)
+{
+    if (action)
+        action->trigger();
+}
+
+// ---- odds and ends ----
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+namespace Clipboard {
+void SetText(const QString& text) { QApplication::clipboard()->setText(text); }
+QString Text() { return QApplication::clipboard()->text(); }
+}  // namespace Clipboard
+
+void ProcessMessages() { QApplication::processEvents(); }
+
+void ExitHandling::DoExit()
+{
+    commitText();
+    if (OnExit)
+        OnExit();
+}
+
+void ExitHandling::handleFocusIn()
+{
+    if (OnEnter)
+        Run(OnEnter);
+}
+
+void ExitHandling::handleFocusOut()
+{
+    if (skipExit_) {
+        skipExit_ = false;
+        return;
+    }
+    Run([this] { DoExit(); });
+}
+
+}  // namespace ui

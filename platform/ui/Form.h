@@ -1,0 +1,149 @@
+#pragma once
+// The window of the kit: a QDialog that runs modal (ShowModal = exec) or not (Show), can be
+// maximised or of fixed size, and can be created without being shown. Handlers are virtual
+// methods that descendants override and call first; they run through the handler wrapper.
+//
+// Key preview: with it on, FormKeyDown/FormKeyPress see each key before the focused control.
+// Short cuts are actions on the window (AddShortcut, PopupMenu items): they work without any
+// menu being open.
+
+#include <QDialog>
+#include <QKeySequence>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace ui {
+
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    enum class BorderStyle { Sizeable, Single, Dialog };
+    void SetBorderStyle(BorderStyle style);
+    // Title bar buttons besides close; the system menu is always there.
+    void SetBorderIcons(bool minimize, bool maximize);
+    void SetClientSize(int width, int height);
+    void SetMaximized(bool on) { maximized_ = on; }
+    bool Maximized() const { return maximized_; }
+
+    // Shows the window modally and returns its modal result (mrCancel when closed otherwise).
+    int ShowModal();
+    // Shows it without waiting.
+    void Show();
+    // Asks the window to close; FormClose may refuse.
+    void Close();
+    void SetModalResult(int result);
+    int ModalResult() const { return modalResult_; }
+
+    void SetKeyPreview(bool on) { keyPreview_ = on; }
+    bool KeyPreview() const { return keyPreview_; }
+
+    // The focused control of this window (nullptr when none).
+    QWidget* ActiveControl() const;
+    // Takes the focus away from every control: a data-aware control writes its text into its
+    // field and its exit handler runs. An exception of the exit handler propagates (the focus
+    // stays), so a button handler that calls this first does not run on a refused field.
+    void ClearActiveControl();
+    // Enter rule of the bases: in a grid the selected column moves one right, wrapping; in a
+    // memo nothing happens (a new line); elsewhere the focus moves to the next control in tab
+    // order. Returns true when the key was used.
+    bool EnterMovesToNextControl(QKeyEvent* event);
+    // Moves the focus to the next control in tab order, wrapping to the first.
+    void SelectNextControl(bool forward = true);
+
+    // A short cut of the window; fn runs through the handler wrapper.
+    QAction* AddShortcut(const QKeySequence& key, std::function<void()> fn);
+
+    // The event handlers. Descendants override them and call the base first.
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    // canClose false keeps the window open.
+    virtual void FormClose(bool& canClose) {}
+    virtual void FormKeyDown(QKeyEvent* event, bool& handled) {}
+    // Keys that carry text (Enter is "\r").
+    virtual void FormKeyPress(QKeyEvent* event, bool& handled) {}
+
+    // Used by the key-preview filter.
+    bool previewKey(QKeyEvent* event);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    bool keyPreview_ = false;
+    bool maximized_ = false;
+    bool centred_ = false;
+    int modalResult_ = 0;
+    bool closing_ = false;
+};
+
+// A pop-up menu whose items are also short cuts of their window.
+class PopupMenu : public QObject {
+    Q_OBJECT
+public:
+    PopupMenu(Form* window, const QString& name);
+    QAction* AddItem(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                     std::function<void()> onClick = {});
+    void AddSeparator();
+    QMenu* Menu() const { return menu_; }
+    // Binds the menu as the context menu of a widget.
+    void AttachTo(QWidget* widget);
+
+private:
+    Form* window_;
+    QMenu* menu_;
+};
+
+// A menu item's or button's programmatic click: runs its handler directly.
+void Click(QAction* action);
+
+// The wait cursor while an object lives ("SQL wait" and hour-glass alike).
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+namespace Clipboard {
+void SetText(const QString& text);
+QString Text();
+}  // namespace Clipboard
+
+// Lets pending window messages run (Application.ProcessMessages).
+void ProcessMessages();
+
+// Controls that write their text into a field and run an exit handler when the focus leaves.
+class ExitHandling {
+public:
+    virtual ~ExitHandling() = default;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+    // Writes the control's pending text and runs OnExit; may throw.
+    void DoExit();
+    // The next focus-out does nothing (ClearActiveControl has done the exit already).
+    void SkipNextExit() { skipExit_ = true; }
+
+protected:
+    // Writes the control's text into its field (data-aware controls); may throw.
+    virtual void commitText() {}
+    void handleFocusIn();
+    void handleFocusOut();
+
+private:
+    bool skipExit_ = false;
+};
+
+}  // namespace ui

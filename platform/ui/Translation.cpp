@@ -1,0 +1,93 @@
+#include "ui/Translation.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace ui {
+
+LanguageDispatcher& LanguageDispatcher::Instance()
+{
+    static LanguageDispatcher* d = new LanguageDispatcher;  // lives as long as the process
+    return *d;
+}
+
+void LanguageDispatcher::SetActiveLanguage(int language)
+{
+    if (language == language_)
+        return;
+    language_ = language;
+    emit LanguageChanged(language);
+}
+
+int ActiveLanguage() { return LanguageDispatcher::Instance().ActiveLanguage(); }
+void SetActiveLanguage(int language) { LanguageDispatcher::Instance().SetActiveLanguage(language); }
+
+QString Pick(const QString& pt, const QString& es, const QString& en, int language)
+{
+    if (language == Spanish && !es.isEmpty())
+        return es;
+    if (language == English && !en.isEmpty())
+        return en;
+    return pt;
+}
+
+Translations::Translations(QObject* owner) : QObject(owner)
+{
+    connect(&LanguageDispatcher::Instance(), &LanguageDispatcher::LanguageChanged, this, [this] { Apply(); });
+}
+
+void Translations::Set(QObject* target, const char* property, const QString& pt, const QString& es,
+                       const QString& en)
+{
+    Remove(target, property);
+    entries_.push_back({target, QByteArray(property), pt, es, en});
+    apply(entries_.back());
+}
+
+void Translations::Remove(QObject* target, const char* property)
+{
+    std::erase_if(entries_, [&](const Entry& e) { return e.target == target && e.property == property; });
+}
+
+void Translations::Caption(QObject* target, const QString& pt, const QString& es, const QString& en)
+{
+    const char* prop = "text";
+    if (auto* w = qobject_cast<QWidget*>(target); w && w->isWindow())
+        prop = "windowTitle";
+    else if (target->metaObject()->indexOfProperty("title") >= 0 && target->metaObject()->indexOfProperty("text") < 0)
+        prop = "title";
+    Set(target, prop, pt, es, en);
+}
+
+void Translations::Hint(QObject* target, const QString& pt, const QString& es, const QString& en)
+{
+    Set(target, "toolTip", pt, es, en);
+}
+
+void Translations::SetString(const QString& key, const QString& pt, const QString& es, const QString& en)
+{
+    std::erase_if(strings_, [&](const Str& s) { return s.key == key; });
+    strings_.push_back({key, pt, es, en});
+}
+
+QString Translations::String(const QString& key) const
+{
+    for (const auto& s : strings_)
+        if (s.key == key)
+            return Pick(s.pt, s.es, s.en);
+    return {};
+}
+
+void Translations::apply(const Entry& e) const
+{
+    if (e.target)
+        e.target->setProperty(e.property.constData(), Pick(e.pt, e.es, e.en));
+}
+
+void Translations::Apply()
+{
+    for (const auto& e : entries_)
+        apply(e);
+}
+
+}  // namespace ui

@@ -1,0 +1,290 @@
+// The kit without a database: dialog service, handler wrapper, translation, windows and keys.
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/Handler.h"
+#include "ui/Translation.h"
+
+#include "sql/SqlErrors.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+
+// A window with key preview whose Enter walks the controls, as the bases do.
+class EnterForm : public Form {
+public:
+    EnterForm()
+    {
+        SetKeyPreview(true);
+        auto* lay = new QVBoxLayout(this);
+        a = new Edit(this, QStringLiteral("a"));
+        b = new Edit(this, QStringLiteral("b"));
+        memo = new Memo(this, QStringLiteral("memo"));
+        c = new Edit(this, QStringLiteral("c"));
+        for (QWidget* w : std::initializer_list<QWidget*>{a, b, memo, c})
+            lay->addWidget(w);
+    }
+    void FormKeyPress(QKeyEvent* e, bool& handled) override
+    {
+        Form::FormKeyPress(e, handled);
+        if (!handled)
+            handled = EnterMovesToNextControl(e);
+    }
+    Edit *a, *b, *c;
+    Memo* memo;
+};
+
+void showActive(QWidget& w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+}  // namespace
+
+TEST(DialogService, RecordsTextsExactlyAndAnswersFromTheScript)
+{
+    DialogScript script;
+    script.Answer(mrNo);
+    script.Answer(mrCancel);
+    ShowInformation(QStringLiteral("Exportação concluída! \rDeseja visualizar?"));  // OK only: needs no answer
+    EXPECT_FALSE(AskYesNo(QStringLiteral("Deseja excluir registro?")));
+    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Dados alterados. Deseja gravar o registro?")), mrCancel);
+    ASSERT_EQ(script.Log().size(), 3u);
+    EXPECT_EQ(script.Log()[0].text, QStringLiteral("Exportação concluída! \rDeseja visualizar?"));
+    EXPECT_EQ(script.Log()[0].caption, QStringLiteral("Informação"));
+    EXPECT_EQ(script.Log()[1].buttons, Buttons(mbYes | mbNo));
+    EXPECT_EQ(script.Log()[2].type, MsgType::Confirmation);
+    EXPECT_FALSE(script.Unanswered());
+
+    // A question nobody scripted is answered as closing the box would and flagged.
+    EXPECT_EQ(AskYesNoCancel(QStringLiteral("?")), mrCancel);
+    EXPECT_TRUE(script.Unanswered());
+}
+
+TEST(DialogService, CaptionsFollowTheInterfaceLanguage)
+{
+    DialogScript script;
+    const std::pair<int, const char*> cases[] = {{1, "Aviso"}, {2, "Advertencia"}, {3, "Warning"}, {9, "Aviso"}};
+    for (auto [lang, caption] : cases) {
+        SetActiveLanguage(lang);
+        ShowWarning(QStringLiteral("x"));
+        EXPECT_EQ(script.Last().caption.toStdString(), caption) << lang;
+    }
+    SetActiveLanguage(Portuguese);
+}
+
+TEST(DialogService, SaveDialogGivesTheNameWithTheDefaultExtension)
+{
+    DialogScript script;
+    script.AnswerFile(QStringLiteral("/tmp/planilha"));
+    script.AnswerFile(QStringLiteral("/tmp/planilha.xls"));
+    script.AnswerFile(QString());
+    FileDialogRequest r{QStringLiteral("Exportar"), QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
+                        QStringLiteral("Null"), {}, {}};
+    EXPECT_EQ(ExecuteSaveDialog(r), QStringLiteral("/tmp/planilha.Null"));
+    EXPECT_EQ(ExecuteSaveDialog(r), QStringLiteral("/tmp/planilha.xls"));
+    EXPECT_EQ(ExecuteSaveDialog(r), QString());
+    EXPECT_EQ(script.Log()[0].file.title, QStringLiteral("Exportar"));
+    EXPECT_EQ(QtFilter(r.filter), QStringLiteral("Excel XLSX (*.XLSX);;Excel XLS (*.XLS)"));
+}
+
+TEST(HandlerWrapper, SilentAbortIsQuietAndOtherErrorsReachTheHook)
+{
+    QStringList seen;
+    SetErrorHook([&](const std::exception& e) { seen << ExceptionText(e); });
+    EXPECT_FALSE(ui::Run([] { Abort(); }));
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(ui::Run([] { throw sql::DatabaseError(QStringLiteral("ORA-00001: chave duplicada"), QStringLiteral("23505")); }));
+    EXPECT_FALSE(ui::Run([] { throw Error(QStringLiteral("Extensão de arquivo não suportada!")); }));
+    EXPECT_TRUE(ui::Run([] {}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ORA-00001: chave duplicada"), QStringLiteral("Extensão de arquivo não suportada!")}));
+    SetErrorHook({});
+
+    // Without a hook the text is shown as an error message.
+    DialogScript script;
+    ui::Run([] { throw Error(QStringLiteral("falhou")); });
+    ASSERT_EQ(script.Log().size(), 1u);
+    EXPECT_EQ(script.Last().type, MsgType::Error);
+    EXPECT_EQ(script.Last().text, QStringLiteral("falhou"));
+}
+
+TEST(Translation, WindowTextsFollowTheActiveLanguage)
+{
+    QWidget w;
+    SpeedButton b(&w, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
+    Translations t(&w);
+    t.Caption(&b, QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit"));
+    t.Hint(&b, QStringLiteral("Fechar a janela"), QString(), QStringLiteral("Close the window"));
+    t.SetString(QStringLiteral("IDS_0"), QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report"));
+    SetActiveLanguage(English);
+    EXPECT_EQ(b.text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(b.toolTip(), QStringLiteral("Close the window"));
+    EXPECT_EQ(t.String(QStringLiteral("IDS_0")), QStringLiteral("Report"));
+    SetActiveLanguage(Spanish);
+    EXPECT_EQ(b.text(), QStringLiteral("&Salir"));
+    EXPECT_EQ(b.toolTip(), QStringLiteral("Fechar a janela"));  // no Spanish text: Portuguese stays
+    SetActiveLanguage(Portuguese);
+    EXPECT_EQ(b.text(), QStringLiteral("&Sair"));
+    EXPECT_EQ(t.String(QStringLiteral("IDS_0")), QStringLiteral("Listagem "));
+    // A descendant that recaptions the button registers it again.
+    t.Caption(&b, QStringLiteral("&Fechar"), QString(), QString());
+    SetActiveLanguage(English);
+    EXPECT_EQ(b.text(), QStringLiteral("&Fechar"));
+    SetActiveLanguage(Portuguese);
+}
+
+TEST(Keys, EnterWalksTheControlsInTabOrderWrappingAndIsANewLineInAMemo)
+{
+    EnterForm f;
+    showActive(f);
+    f.a->setFocus();
+    QTest::keyClick(f.a, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);
+    QTest::keyClick(f.b, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), f.memo);
+    QTest::keyClicks(f.memo, QStringLiteral("um"));
+    QTest::keyClick(f.memo, Qt::Key_Return);
+    QTest::keyClicks(f.memo, QStringLiteral("dois"));
+    EXPECT_EQ(f.memo->Text(), QStringLiteral("um\ndois"));
+    EXPECT_EQ(QApplication::focusWidget(), f.memo);
+    f.c->setFocus();
+    QTest::keyClick(f.c, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.a);  // from the last field to the first
+}
+
+TEST(Keys, ShortcutsAreActionsOfTheWindow)
+{
+    EnterForm f;
+    int hits = 0;
+    f.AddShortcut(QKeySequence(Qt::Key_Escape), [&] { ++hits; });
+    PopupMenu menu(&f, QStringLiteral("PopupMenu1"));
+    QAction* imprime = menu.AddItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                                    [&] { hits += 10; });
+    showActive(f);
+    f.a->setFocus();
+    QTest::keyClick(f.a, Qt::Key_Escape);
+    QTest::keyClick(f.a, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(hits, 11);
+    EXPECT_EQ(imprime->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(f.isVisible());  // Esc alone never closes a window
+}
+
+TEST(Focus, ClearingTheActiveControlRunsItsExitHandlerOrStopsOnItsError)
+{
+    EnterForm f;
+    showActive(f);
+    int exits = 0;
+    f.a->OnExit = [&] { ++exits; };
+    f.a->setFocus();
+    f.ClearActiveControl();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(f.ActiveControl(), nullptr);
+    f.b->OnExit = [] { Abort(); };
+    f.b->setFocus();
+    EXPECT_THROW(f.ClearActiveControl(), sql::SilentAbort);
+    EXPECT_EQ(QApplication::focusWidget(), f.b);  // a refused field keeps the focus
+}
+
+TEST(Controls, SettingFromCodeRunsTheClickHandlerOnlyOnAChange)
+{
+    QWidget w;
+    CheckBox c(&w, QStringLiteral("chk"), QStringLiteral("Gerar Bloco K"));
+    RadioGroup r(&w, QStringLiteral("rg"), QStringLiteral("Opção"), {QStringLiteral("A"), QStringLiteral("B")});
+    int clicks = 0;
+    c.OnClick = [&] { ++clicks; };
+    r.OnClick = [&] { clicks += 10; };
+    c.SetChecked(true);
+    c.SetChecked(true);
+    c.SetChecked(false);
+    r.SetItemIndex(1);
+    r.SetItemIndex(1);
+    EXPECT_EQ(clicks, 12);
+    EXPECT_EQ(r.ItemIndex(), 1);
+}
+
+TEST(Controls, PageControlHidesAndShowsTabsAndSetsTheActiveOne)
+{
+    QWidget w;
+    PageControl pc(&w, QStringLiteral("PageControl1"));
+    QWidget* p1 = pc.AddPage(QStringLiteral("TbsParametros"), QStringLiteral("Parâmetros"));
+    QWidget* p2 = pc.AddPage(QStringLiteral("tbsDIME"), QStringLiteral("DIME"));
+    QWidget* p3 = pc.AddPage(QStringLiteral("tbsDMA"), QStringLiteral("DMA"));
+    pc.SetTabVisible(p2, false);
+    EXPECT_FALSE(pc.TabVisible(p2));
+    EXPECT_TRUE(pc.TabVisible(p3));
+    pc.SetActivePage(p3);
+    EXPECT_EQ(pc.ActivePage(), p3);
+    pc.SetActivePage(p1);
+    EXPECT_EQ(pc.ActivePage(), p1);
+}
+
+TEST(Controls, DateEditCanBeEmptyAndRefusesAWrongDate)
+{
+    QWidget w;
+    DateEdit d(&w, QStringLiteral("cxdDataBase"));
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_FALSE(d.Date().isValid());
+    d.SetDate(QDate(2024, 3, 31));
+    EXPECT_EQ(d.text(), QStringLiteral("31/03/2024"));
+    d.setText(QStringLiteral("31/02/2024"));
+    EXPECT_THROW(d.DoExit(), Error);
+    d.Clear();
+    EXPECT_NO_THROW(d.DoExit());
+}
+
+TEST(Windows, ModalWindowsRunTheirLoopAndTestsDriveThem)
+{
+    DialogScript script;
+    Form f;
+    f.SetCaption(QStringLiteral("Teste"));
+    script.OnModal([](Form& w) {
+        EXPECT_TRUE(w.isVisible());
+        w.SetModalResult(mrOk);
+    });
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_FALSE(f.isVisible());
+    // With no action the window closes at once with Cancel, so a test never hangs.
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    EXPECT_TRUE(script.Unanswered());
+}
+
+TEST(Windows, FormCloseCanKeepTheWindowOpen)
+{
+    struct Keeper : Form {
+        bool allow = false;
+        int asked = 0;
+        void FormClose(bool& canClose) override
+        {
+            ++asked;
+            canClose = allow;
+        }
+    } f;
+    f.show();
+    f.Close();
+    EXPECT_TRUE(f.isVisible());
+    f.allow = true;
+    f.Close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.asked, 2);
+}
+
+TEST(Windows, ClipboardAndBusyCursor)
+{
+    Clipboard::SetText(QStringLiteral("****** Mensagem Exibida ******\r\n"));
+    EXPECT_EQ(Clipboard::Text(), QStringLiteral("****** Mensagem Exibida ******\r\n"));
+    {
+        BusyCursor wait;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
