@@ -1,0 +1,84 @@
+#include "report/RowSource.h"
+
+#include "sql/Query.h"
+#include "ui/Formats.h"
+
+namespace report {
+
+bool RowSource::HasField(const QString& name) const
+{
+    for (const QString& f : FieldNames())
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString RowSource::Text(const QString& field) const { return ui::DisplayText(Value(field)); }
+
+TableRows::TableRows(QStringList fields, std::vector<std::vector<QVariant>> rows)
+    : fields_(std::move(fields)), rows_(std::move(rows))
+{
+}
+
+QVariant TableRows::Value(const QString& field) const
+{
+    if (Eof())
+        return {};
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) {
+            const auto& row = rows_[size_t(cur_)];
+            if (size_t(i) >= row.size() || row[size_t(i)].isNull())
+                return {};
+            return row[size_t(i)];
+        }
+    return {};
+}
+
+void QueryRows::First()
+{
+    if (!query_.Active())
+        query_.Open();
+    else
+        query_.First();
+}
+
+void QueryRows::Next() { query_.Next(); }
+
+bool QueryRows::Eof() const { return !query_.Active() || query_.Eof(); }
+
+QStringList QueryRows::FieldNames() const { return query_.FieldNames(); }
+
+QVariant QueryRows::Value(const QString& name) const
+{
+    if (Eof())
+        return {};
+    sql::Field* f = query_.FindField(name);
+    if (!f || f->IsNull())
+        return {};
+    if (f->Type() == sql::DataType::Numeric || f->Type() == sql::DataType::Float)
+        return f->AsFloat();
+    return f->Value();
+}
+
+QString QueryRows::Text(const QString& name) const
+{
+    if (Eof())
+        return {};
+    sql::Field* f = query_.FindField(name);
+    return f ? f->AsString() : QString();
+}
+
+TableRows Snapshot(const RowSource& source)
+{
+    const QStringList names = source.FieldNames();
+    std::vector<QVariant> row;
+    row.reserve(size_t(names.size()));
+    for (const QString& n : names)
+        row.push_back(source.Value(n));
+    TableRows t(names);
+    if (!source.Eof())
+        t.Append(std::move(row));
+    return t;
+}
+
+}  // namespace report
