@@ -529,9 +529,9 @@ void Query::execBuffered() {
     cur_ = rows_.empty() ? -1 : 0;
     eof_ = rows_.empty();
     bof_ = true;
+    rowsLoaded();  // a subclass may reshape the rows: the cache follows what it left
     resetCache();
     extendRows();
-    rowsLoaded();
     calcAll();
 }
 

@@ -562,6 +562,7 @@ void Query::Edit() {
         Insert();
         return;
     }
+    if (cur_ < 0 || size_t(cur_) >= rows_.size()) setCursor(0);
     if (BeforeEdit) BeforeEdit(*this);
     editBackup_ = rows_[size_t(cur_)];
     editMetaBackup_ = meta_[size_t(cur_)];

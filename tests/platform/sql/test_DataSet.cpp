@@ -462,6 +462,10 @@ TEST_P(RoundTripTest, ARowChangedOrGoneMeanwhileIsNotSavedSilently) {
         EXPECT_TRUE(e.Message().contains("outro usuário")) << e.Message().toStdString();
     }
     EXPECT_TRUE(q.UpdatesPending());
+    q.OnUpdateError = [](Query&, const DatabaseError&, UpdateKind, UpdateAction& a) { a = UpdateAction::Abort; };
+    EXPECT_THROW(q.ApplyUpdates(), SilentAbort);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_TRUE(q.UpdatesPending());
     // A window may decide to drop that row's change and save the rest.
     q.Next();
     q.Edit();
