@@ -3,6 +3,17 @@
 #include "U_FuncoesTexto.h"
 #include "inscricao/ConsisteInscricao.h"
 #include "sql/Query.h"
+#include "ui/Controls.h"
+#include "ui/DBControls.h"
+#include "ui/DBGrid.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <cstdio>
 #include <stdexcept>
@@ -116,6 +127,27 @@ QString BuscaUsuarioBanco() {
     return primeiroValor(q).toString();
 }
 
+void HabilitaControles(QWidget* Container, bool Habilitar) {
+    if (!Container) return;
+    const auto filhos = Container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : filhos) {
+        // Pop-ups (a combo box's list) are windows of their own, not controls of the container.
+        if (w->isWindow()) continue;
+        if (!w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) HabilitaControles(w, Habilitar);
+
+        if (qobject_cast<ui::Edit*>(w) || qobject_cast<ui::DBEdit*>(w)) {
+            static_cast<QLineEdit*>(w)->setReadOnly(!Habilitar);
+        } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+                   qobject_cast<QAbstractSpinBox*>(w)) {
+            w->setEnabled(Habilitar);
+        } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                   qobject_cast<ui::RadioGroup*>(w) || qobject_cast<ui::DBLookupComboBox*>(w) ||
+                   qobject_cast<ui::DBGrid*>(w)) {
+            w->setEnabled(Habilitar);
+        }
+    }
+}
+
 QVariant BuscaValor(const QString& Tabela, const QString& Campo, const QString& CampoChave, const QString& Filtro,
                     const QVariant& Chave) {
     QString texto = QStringLiteral("SELECT ") + Campo + QStringLiteral(" FROM ") + Tabela + QStringLiteral(" WHERE ") +
@@ -159,7 +191,8 @@ double ProximoSequencial(const QString& Sequence) {
 
 QDateTime DataHoraServidor() {
     sql::Query q;
-    q.SetSQL(QStringLiteral("SELECT LOCALTIMESTAMP(0) AS Data"));
+    // Whole seconds, cut rather than rounded, like the original server clock.
+    q.SetSQL(QStringLiteral("SELECT date_trunc('second', LOCALTIMESTAMP)::timestamp(0) AS Data"));
     q.Open();
     return q.FieldByName(QStringLiteral("Data")).AsDateTime();
 }

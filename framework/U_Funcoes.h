@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QWidget;
+
 namespace sql {
 class Query;
 }
@@ -56,6 +58,12 @@ QVariant BuscaEmpresaAtual();
 // Next value of the named sequence (name trimmed, passed as a bound value). Any failure raises
 // "Sequence <name> não existe!".
 double ProximoSequencial(const QString& Sequence);
+
+// Enables or locks the controls inside Container, depth first in the container's order: plain
+// and data-aware edit boxes become read-only (or writable again); other edit controls, buttons,
+// check boxes, radio groups, date edits, lookup combo boxes and grids are disabled (or enabled);
+// labels, panels, page controls and the rest stay as they are (containers are only walked).
+void HabilitaControles(QWidget* Container, bool Habilitar);
 
 // The server's date and time.
 QDateTime DataHoraServidor();
