@@ -2,6 +2,7 @@
 
 #include "U_Funcoes.h"
 #include "U_Preview.h"
+#include "ui/DBGrid.h"
 
 #include <QPainter>
 #include <cmath>
@@ -95,10 +96,8 @@ void TF_Relatorio_Default5::Preview(QWidget* parent)
 
 TF_Listagem5::TF_Listagem5()
 {
-    const double w = Px(bandWidthPx(Page));
     ColumnHeaderBand1.SetHeight(Px(20));
     DetailBand1.SetHeight(Px(17));
-    (void)w;
     QRShape2->SetVisible(false);
     ShapeRodape->SetVisible(false);
 }
@@ -149,4 +148,29 @@ void TF_Listagem5::CriaRelatorio(const TGradeListagem& grade)
     QRLabel1->SetWidth(w - QRLabel1->Left());
     QRShape2->To.setX(w);
     ShapeRodape->To.setX(w);
+}
+
+void TF_Listagem5::CriaRelatorio(ui::DBGrid& grid, TTipoGrade tipo)
+{
+    TGradeListagem grade;
+    grade.Tipo = tipo;
+    sql::Query* q = grid.DataSet();
+    if (q) {
+        linhas_ = std::make_unique<report::QueryRows>(*q);
+        grade.DataSet = linhas_.get();
+    }
+    for (int i = 0; i < grid.ColumnCount(); ++i) {
+        const ui::GridColumn& c = grid.Columns(i);
+        TListagemColuna col;
+        col.Caption = c.Caption();
+        col.FieldName = c.FieldName();
+        col.Width = c.Width() > 0 ? c.Width() : grid.columnWidth(i);
+        if (col.Width <= 0)
+            col.Width = 64;
+        const sql::Field* f = q ? q->FindField(c.FieldName()) : nullptr;
+        col.FieldType = f ? f->Type() : sql::DataType::String;
+        col.Visible = c.Visible();
+        grade.Colunas.push_back(col);
+    }
+    CriaRelatorio(grade);
 }

@@ -8,9 +8,13 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
+namespace ui {
+class DBGrid;
+}
 
 // The standard page frame: A4 portrait, 10 mm margins, printing also without rows.
 class TF_Relatorio_Default5 : public report::Report {
@@ -76,6 +80,8 @@ public:
     // banded view only its visible ones). Columns wider than a portrait page turn it to
     // landscape once; a column that does not fit a landscape page is left out.
     void CriaRelatorio(const TGradeListagem& grade);
+    // The same for a grid of the kit, as the kind of grid the list window declares it.
+    void CriaRelatorio(ui::DBGrid& grid, TTipoGrade tipo = TTipoGrade::DBGrid);
 
     // The printed columns, in order: the header label and the data text of each.
     struct Coluna {
@@ -86,4 +92,5 @@ public:
 
 private:
     std::vector<Coluna> colunas_;
+    std::unique_ptr<report::QueryRows> linhas_;
 };

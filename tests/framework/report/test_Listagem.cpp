@@ -1,8 +1,13 @@
+#include "TestDatabase.h"
 #include "U_Listagem5.h"
 #include "U_Preview.h"
+#include "sql/DataSource.h"
+#include "sql/Database.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 using report::Px;
 
@@ -164,4 +169,43 @@ TEST(Listagem, PreviewShowsTheWholePage)
     });
     l.Preview();
     EXPECT_TRUE(shown);
+}
+
+TEST(Listagem, KitGridOverALiveQuery)
+{
+    testsupport::TestDatabase tdb;
+    PGconn* conn = tdb.connect();
+    {
+        sql::Database db(QStringLiteral("Data_Base"));
+        db.Bind(conn);
+        sql::Query q(db);
+        q.SetSQL("select i as codigo, 'Nome ' || i as nome, i * 2.5 as valor from generate_series(1, 5) i order by i");
+        sql::DataSource ds(&q);
+        ui::DBGrid grid(nullptr, "cxGrid1DBTableView1");
+        grid.SetDataSource(&ds);
+        grid.AddColumn("codigo", "Código", 100);
+        grid.AddColumn("nome", "Nome", 300).SetVisible(false);
+        grid.AddColumn("valor", "Valor", 120);
+        q.Open();
+
+        TF_Listagem5 l;
+        l.LogoLoader = [] { return QImage(); };
+        l.CriaRelatorio(grid);
+        l.QRLabel1->SetCaption("Listagem Grade");
+        EXPECT_EQ(captions(l), (QStringList{"Código", "Nome", "Valor"}));
+        EXPECT_TRUE(l.Colunas()[0].Texto->Alignment & Qt::AlignRight);
+        EXPECT_TRUE(l.Colunas()[1].Texto->Alignment & Qt::AlignLeft);
+        EXPECT_TRUE(l.Colunas()[2].Texto->Alignment & Qt::AlignRight);
+        const QStringList texts = l.Prepare()->pages.at(0).texts(1, 1);
+        const QStringList expected{"Listagem Grade", "Código", "Nome", "Valor", "1", "Nome 1", "2,5", "2", "Nome 2", "5"};
+        EXPECT_EQ(texts.mid(0, expected.size()), expected);
+        EXPECT_TRUE(texts.contains("Nome 5"));
+
+        // As a banded view the hidden column stays out.
+        TF_Listagem5 b;
+        b.LogoLoader = [] { return QImage(); };
+        b.CriaRelatorio(grid, TTipoGrade::BandedTableView);
+        EXPECT_EQ(captions(b), (QStringList{"Código", "Valor"}));
+    }
+    PQfinish(conn);
 }
