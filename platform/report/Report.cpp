@@ -432,15 +432,22 @@ private:
     }
 
     // Evaluates a band for one printing; nothing when it is left out.
-    std::optional<Piece> evaluate(Band& band, const RowSource* row)
+    // A flowing band is one of the body (not a page band): when it will not fit on this page its
+    // callback already sees the next page's number, so a header numbers the sheet it lands on.
+    std::optional<Piece> evaluate(Band& band, const RowSource* row, bool flowing = false)
     {
         if (!band.Enabled || band.IsEmpty())
             return std::nullopt;
-        const PrintContext c = ctx(&band, row);
+        PrintContext c = ctx(&band, row);
+        bool willBreak = false;
+        if (flowing && !buffering_ && y_ > bodyTop_ + 1e-6)
+            willBreak = band.NewPageBefore || y_ + band.Height() > contentBottom() + 1e-6;
+        if (willBreak)
+            c.page += 1;
         if (band.BeforePrint && !band.BeforePrint(band, c))
             return std::nullopt;
         Piece p;
-        p.newPageBefore = band.NewPageBefore;
+        p.newPageBefore = band.NewPageBefore || willBreak;
         p.height = band.Height();
         std::vector<const Item*> items;
         for (const auto& i : band.Items())
@@ -462,7 +469,7 @@ private:
 
     void emitBand(Band& band, const RowSource* row)
     {
-        if (auto p = evaluate(band, row))
+        if (auto p = evaluate(band, row, true))
             push(std::move(*p));
     }
 
@@ -579,7 +586,7 @@ private:
             buffering_ = true;
             bufferOwner_ = &g;
         }
-        std::optional<Piece> h = evaluate(const_cast<Band&>(g.Header), &row);
+        std::optional<Piece> h = evaluate(const_cast<Band&>(g.Header), &row, true);
         // The marker follows the header, so a header that moves to a new page is not printed twice.
         Piece open;
         open.kind = Piece::GroupOpen;

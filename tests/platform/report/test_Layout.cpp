@@ -138,6 +138,33 @@ TEST(Layout, BandsSwitchedPerRecordAndPageHookNumbers)
     EXPECT_EQ(r.Prepare()->pages[0].texts(1, 1), QStringList{"Folha 010"});
 }
 
+TEST(Layout, GroupHeaderCallbackSeesThePageItLandsOn)
+{
+    // 54 rows of 5 mm leave 1 mm on the first page: the second header goes to page 2.
+    TableRows rows = salesRows({{"BA", 54}, {"CE", 2}});
+    Report r;
+    r.Main.Source = &rows;
+    Group& g = r.Main.AddGroup("UF");
+    g.Header.SetHeight(6);
+    g.Header.Add<Label>("L_Folha", "", QRectF(0, 0, 40, 5));
+    std::vector<int> seen;
+    g.Header.BeforePrint = [&](Band& b, const PrintContext& c) {
+        seen.push_back(c.page);
+        static_cast<Label*>(b.Find("L_Folha"))->SetCaption(QStringLiteral("Folha %1").arg(c.page));
+        return true;
+    };
+    r.Main.Detail.SetHeight(5);
+    r.Main.Detail.Add<DataText>("T_Cli", "CLIENTE", QRectF(0, 0, 40, 5));
+    auto d = r.Prepare();
+    ASSERT_EQ(d->PageCount(), 2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(d->pages[1].texts(2, 2).at(0), "Folha 2");
+    // A band left out at the foot of the last page adds no empty page.
+    r.Main.Detail.BeforePrint = [](Band&, const PrintContext& c) { return c.row->Value("UF").toString() != "CE"; };
+    g.Header.BeforePrint = [](Band&, const PrintContext& c) { return c.row->Value("UF").toString() != "CE"; };
+    EXPECT_EQ(r.Prepare()->PageCount(), 1);
+}
+
 TEST(Layout, MemoGrowsAndPushesTheNextBandDown)
 {
     TableRows rows({"DESCRICAO"}, {{QString("curta")}, {QString(60, QLatin1Char('x')).replace(QLatin1Char('x'), "palavra ")}, {QString("fim")}});

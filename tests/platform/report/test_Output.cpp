@@ -69,6 +69,15 @@ TEST_F(LiveReport, GroupedReportOverAQueryReadsBackFromThePdf)
     r.SavePdf(pdf);
     const QStringList pages = testreport::PdfPages(pdf);
     ASSERT_EQ(pages.size(), 3);
+    // A4 pages, and Arial set in its metric twin.
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromLatin1(info.readAllStandardOutput()).contains("(A4)"));
+    QProcess fonts;
+    fonts.start("pdffonts", {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromLatin1(fonts.readAllStandardOutput()).contains("LiberationSans"));
 
     sql::Query sums(*db);
     sums.SetSQL("select uf, (sum(valor) * 100)::bigint cents, count(*) n from public.rep_venda group by uf order by uf");
