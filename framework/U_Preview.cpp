@@ -400,7 +400,9 @@ TF_Preview::~TF_Preview()
 void TF_Preview::Bind(report::Report& report)
 {
     report_ = &report;
-    ppViewer1->SetDocument(report.Prepared());
+    // Always from the data as it is now: a report shown again after its queries were reopened
+    // shows the new rows.
+    ppViewer1->SetDocument(report.Prepare());
 }
 
 void TF_Preview::Execute(report::Report& report)

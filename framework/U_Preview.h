@@ -70,10 +70,11 @@ public:
     explicit TF_Preview(QWidget* parent = nullptr);
     ~TF_Preview() override;
 
-    // Shows the report modally; returns when the user closes the window. Lays the report out
-    // when it has not been laid out yet.
+    // Lays the report out from its data and shows it modally; returns when the user closes the
+    // window.
     void Execute(report::Report& report);
-    // Binds the report to the viewer without showing the window (Execute does this first).
+    // Lays the report out and binds it to the viewer without showing the window (Execute does
+    // this first).
     void Bind(report::Report& report);
     report::Report* BoundReport() const { return report_; }
 

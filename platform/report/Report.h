@@ -375,10 +375,11 @@ public:
     void Discard() { doc_.reset(); }
     int PrepareCount() const { return prepareCount_; }
 
-    // Shortcuts over the laid-out document.
-    void SavePdf(const QString& path) { Prepared()->SavePdf(path); }
-    bool PrintWithDialog(QWidget* parent = nullptr) { return Prepared()->PrintWithDialog(parent); }
-    void PrintTo(const QString& printerName) { Prepared()->PrintTo(printerName); }
+    // Lay the report out anew from its data (which may have changed since the last layout) and
+    // send it to the device.
+    void SavePdf(const QString& path) { Prepare()->SavePdf(path); }
+    bool PrintWithDialog(QWidget* parent = nullptr) { return Prepare()->PrintWithDialog(parent); }
+    void PrintTo(const QString& printerName) { Prepare()->PrintTo(printerName); }
 
 private:
     std::shared_ptr<const Document> doc_;

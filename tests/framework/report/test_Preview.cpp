@@ -225,7 +225,7 @@ TEST_F(PreviewTest, ShowsThePagesOfThePdf)
     showPreview(p);
     EXPECT_EQ(p.windowTitle(), "Visualização");
     ASSERT_EQ(p.ppViewer1->PageCount(), 3);
-    EXPECT_EQ(rep.PrepareCount(), 1);  // the preview shows the same layout
+    EXPECT_EQ(rep.PrepareCount(), 2);  // the preview lays the report out again
     const auto& doc = p.ppViewer1->GetDocument();
     for (int i = 0; i < 3; ++i) {
         p.ppViewer1->GotoPage(i + 1);
@@ -238,8 +238,10 @@ TEST_F(PreviewTest, ShowsThePagesOfThePdf)
         const QImage shot = p.ppViewer1->Snapshot();
         EXPECT_FALSE(shot.isNull());
     }
-    const QImage a = doc->PageImage(0, 48), b = rep.Prepared()->PageImage(0, 48);
-    EXPECT_EQ(a, b);
+    // A new layout of the same data gives the same pages, pixel for pixel.
+    const auto again = rep.Prepare();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc->PageImage(i, 48), again->PageImage(i, 48)) << i;
 }
 
 TEST_F(PreviewTest, PageButtonsAndKeys)
