@@ -67,8 +67,20 @@ $$;
 CREATE OR REPLACE PROCEDURE torva.protege_tabela(p_tabela regclass)
 LANGUAGE plpgsql AS $$
 BEGIN
-  EXECUTE format('DROP TRIGGER IF EXISTS permissao_usuario ON %s', p_tabela);
-  EXECUTE format('CREATE TRIGGER permissao_usuario BEFORE INSERT OR UPDATE OR DELETE ON %s '
-                 'FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_permissao_usuario()', p_tabela);
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = p_tabela AND tgname = 'permissao_usuario') THEN
+    EXECUTE format('CREATE TRIGGER permissao_usuario BEFORE INSERT OR UPDATE OR DELETE ON %s '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_permissao_usuario()', p_tabela);
+  END IF;
+END
+$$;
+
+-- The assessments: the rows the list and record windows create, change and delete under the
+-- user's rights. (Rows that the stored procedures write under an assessment follow the rights
+-- on the assessment itself.)
+DO $$
+BEGIN
+  IF to_regclass('torva_fis.apuracao_icms') IS NOT NULL THEN
+    CALL torva.protege_tabela('torva_fis.apuracao_icms');
+  END IF;
 END
 $$;

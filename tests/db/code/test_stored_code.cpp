@@ -162,6 +162,12 @@ TEST_F(Rights, EnforcedByTheDatabase) {
     a->exec("INSERT INTO torva.tst_protegida VALUES (3, 'tres')");
     a->exec("DELETE FROM torva.tst_protegida WHERE id = 3");
     EXPECT_EQ(a->value("SELECT count(*) FROM torva.tst_protegida"), Opt("1"));
+    // The assessments carry the check.
+    EXPECT_EQ(d->failure("INSERT INTO torva_fis.apuracao_icms SELECT * FROM torva_fis.apuracao_icms WHERE false").first,
+              "42501");
+    EXPECT_EQ(d->failure("DELETE FROM torva_fis.apuracao_icms WHERE false").first, "42501");
+    d->exec("UPDATE torva_fis.apuracao_icms SET id_apuracao_icms = id_apuracao_icms WHERE false");
+    a->exec("INSERT INTO torva_fis.apuracao_icms SELECT * FROM torva_fis.apuracao_icms WHERE false");
     // Users cannot grant themselves rights.
     EXPECT_EQ(d->failure("UPDATE torva.usuario_permissao SET no_insert = 0").first, "42501");
 }
