@@ -1,0 +1,142 @@
+// Start-up, shut-down and the three exports of the module.
+
+#include "ApuracaoIcmsIPI.h"
+#include "Relogio.h"
+
+#include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "U_Fabricas.h"
+#include "U_Funcoes.h"
+#include "ui/Dialogs.h"
+#include "ui/Form.h"
+#include "ui/Handler.h"
+#include "ui/Translation.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+#include <vector>
+#include <libpq-fe.h>
+
+namespace {
+
+bool iniciado = false;
+
+void report(const char* where, const std::exception& e) {
+    std::fprintf(stderr, "apuracao: %s: %s\n", where, e.what());
+}
+
+// Creates the shared objects in their order: the search dialogs, the error window, the data
+// module. Needs the host's application object; when the module is loaded before it exists, the
+// first export does it.
+void Inicia() {
+    if (iniciado || !QApplication::instance()) return;
+    iniciado = true;
+    if (CriaPesquisasGlobais) CriaPesquisasGlobais();
+    F_Erro = new TF_Erro();
+    DataModule_Library = new TDataModule_Library();
+}
+
+__attribute__((constructor)) void AoCarregar() {
+    try {
+        Inicia();
+    } catch (const std::exception& e) {
+        report("start-up", e);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The local clock, to whole seconds like the server's.
+QDateTime RelogioLocal() {
+    QDateTime t = QDateTime::currentDateTime();
+    return t.addMSecs(-t.time().msec());
+}
+
+std::vector<QPointer<ui::Form>> naoModais;
+
+}  // namespace
+
+int JanelasNaoModaisAbertas() {
+    int n = 0;
+    for (const auto& w : naoModais) n += w ? 1 : 0;
+    return n;
+}
+
+extern "C" int DBSync(void* /*application*/, void* DatabaseHandle, void* /*reserved*/) {
+    try {
+        Inicia();
+        if (!DataModule_Library) throw std::runtime_error("the module was loaded without an application object");
+        ui::SetErrorHook([](const std::exception& e) { F_Erro->Translate(e); });
+        sql::Database& db = DataModule_Library->Database1;
+        db.Close();
+        auto* handle = static_cast<PGconn*>(DatabaseHandle);
+        db.Bind(handle);
+        const QString linhas = LeParametrosSessaoBDE();
+        db.Unbind();
+        QStringList params = linhas.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        db.SetParams(params);
+        db.Bind(handle);
+        bool ok = false;
+        int idioma = db.ParamValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+        if (!ok) idioma = ui::Portuguese;
+        DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(idioma);
+        return 0;
+    } catch (const std::exception& e) {
+        report("DBSync", e);
+        // The link stays bound to the host's connection with the parameters it had.
+        if (DataModule_Library && DatabaseHandle && !DataModule_Library->Database1.Connected()) {
+            try {
+                DataModule_Library->Database1.Bind(static_cast<PGconn*>(DatabaseHandle));
+            } catch (...) {
+            }
+        }
+        return 1;
+    }
+}
+
+extern "C" void Ex_F_ApuracaoIcmsIPI(void* /*application*/, unsigned char Modal) {
+    try {
+        Inicia();
+        if (!FabricaApuracaoIcmsIPI) throw std::runtime_error("no assessment list window is linked into the module");
+        ui::Form* janela = FabricaApuracaoIcmsIPI(nullptr);
+        const QDateTime servidor = DataHoraServidor();
+        const QDateTime local = RelogioLocal();
+        if (Modal) {
+            if (RelogiosMuitoDiferentes(servidor, local)) {
+                ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                               ui::MsgType::Warning, ui::mbOK);
+            } else {
+                janela->ShowModal();
+            }
+            delete janela;
+        } else {
+            // Closing it only hides it; it lives until the application goes.
+            janela->setAttribute(Qt::WA_DeleteOnClose, false);
+            naoModais.emplace_back(janela);
+            janela->Show();
+        }
+    } catch (const std::exception& e) {
+        report("Ex_F_ApuracaoIcmsIPI", e);
+    }
+}
+
+extern "C" int LibExit(void) {
+    try {
+        for (auto& w : naoModais) delete w.data();
+        naoModais.clear();
+        if (LiberaPesquisasGlobais) LiberaPesquisasGlobais();
+        delete F_Erro;
+        F_Erro = nullptr;
+        ui::SetErrorHook({});
+        delete DataModule_Library;
+        DataModule_Library = nullptr;
+        iniciado = false;
+        return 0;
+    } catch (const std::exception& e) {
+        report("LibExit", e);
+        return 1;
+    }
+}
