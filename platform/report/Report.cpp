@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "report/BarCode.h"
+#include "report/MaskText.h"
 #include "ui/Formats.h"
 
 #include <QHash>
@@ -70,8 +71,12 @@ QString DataText::TextFor(const PrintContext& ctx) const
         return Formatter(v);
     if (!v.isValid())
         return {};
-    if (!DisplayFormat.isEmpty())
+    if (!DisplayFormat.isEmpty()) {
+        // Text columns take the format as an edit mask.
+        if (v.typeId() == QMetaType::QString)
+            return FormatMaskText(DisplayFormat, v.toString());
         return ui::DisplayText(v, DisplayFormat);
+    }
     return src->Text(Field);
 }
 

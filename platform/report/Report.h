@@ -121,9 +121,10 @@ private:
     QString caption_;
 };
 
-// A column of the current record. With a display format numbers go through FormatFloat and
-// dates through FormatDateTime (pt-BR: ",0.00;-,0.00" gives "1.234,50" and "-1.234,50");
-// without one the column's screen text. A formatter, when set, has the last word.
+// A column of the current record. With a display format numbers go through FormatFloat, dates
+// through FormatDateTime and texts through FormatMaskText (pt-BR: ",0.00;-,0.00" gives
+// "1.234,50" and "-1.234,50"; "99.999.999/9999-99;0;_" writes a CNPJ held as digits); without one
+// the column's screen text. A formatter, when set, has the last word.
 class DataText : public TextItem {
 public:
     DataText(QString name, QString field, QRectF geometryMm);

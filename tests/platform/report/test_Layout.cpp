@@ -1,6 +1,8 @@
 #include "report/BarCode.h"
+#include "report/MaskText.h"
 #include "report/Report.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -311,4 +313,46 @@ TEST(Layout, ReprintedGroupHeaderAndFormats)
     EXPECT_EQ(p1.mid(0, 5), (QStringList{"Cabeçalho RS", "-1.234,50", "31/01/2024", "1.234.567,89", "31/01/2024"}));
     EXPECT_EQ(d->pages[1].texts(2, 2).at(0), "Cabeçalho RS");
     EXPECT_EQ(p1.count("Cabeçalho RS"), 1);
+}
+
+TEST(Format, EditMasks)
+{
+    struct Case {
+        const char* mask;
+        const char* text;
+        const char* out;
+    } cases[] = {
+        {"99.999.999/9999-99;0;_", "12345678000190", "12.345.678/0001-90"},
+        {"99.999.999/9999-99;0;_", "123456", "12.345.6__/____-__"},
+        {"999.999.999.999;0;_", "123456789012", "123.456.789.012"},
+        {"999.999.999.999;0;_", "1234567890123", "123.456.789.012"},  // the rest is dropped
+        {"00000-000;0; ", "01310100", "01310-100"},
+        {"!000\\.000\\.000\\-00;0; ", "12345678901", "123.456.789-01"},
+        {"!000\\.000\\.000\\-00;0; ", "345678901", "  3.456.789-01"},
+        {"99/99/9999;1;_", "31/12/2024", "31/12/2024"},             // literals in the text
+        {">LL-0000;0;_", "ab1234", "AB-1234"},
+        {"99.999", "12345", "12.345"},
+        {"", "abc", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMaskText(QString::fromLatin1(c.mask), QString::fromLatin1(c.text)), QString::fromLatin1(c.out))
+            << c.mask << " " << c.text;
+}
+
+TEST(Format, DataTextsArePtBrWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TableRows rows({"VALOR", "CNPJ", "QTD", "DATA"}, {{-1234.5, QString("12345678000190"), 5, QDateTime(QDate(2024, 7, 9), QTime(8, 5))}});
+    Report r;
+    r.Main.Source = &rows;
+    r.Main.Detail.SetHeight(5);
+    r.Main.Detail.Add<DataText>("V", "VALOR", QRectF(0, 0, 30, 5)).DisplayFormat = ",0.00;-,0.00";
+    r.Main.Detail.Add<DataText>("V2", "VALOR", QRectF(0, 0, 30, 5));
+    r.Main.Detail.Add<DataText>("C", "CNPJ", QRectF(30, 0, 40, 5)).DisplayFormat = "99.999.999/9999-99;0;_";
+    r.Main.Detail.Add<DataText>("Q", "QTD", QRectF(70, 0, 20, 5)).DisplayFormat = "###,000";
+    r.Main.Detail.Add<DataText>("D", "DATA", QRectF(90, 0, 40, 5)).DisplayFormat = "dd/mm/yyyy hh:nn";
+    const QStringList t = r.Prepare()->pages[0].texts(1, 1);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(t, (QStringList{"-1.234,50", "-1234,5", "12.345.678/0001-90", "005", "09/07/2024 08:05"}));
 }
