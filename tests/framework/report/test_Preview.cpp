@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -238,6 +239,10 @@ TEST_F(PreviewTest, ShowsThePagesOfThePdf)
         const QImage shot = p.ppViewer1->Snapshot();
         EXPECT_FALSE(shot.isNull());
     }
+    // A picture of the window for a person to look at.
+    p.ppViewer1->GotoPage(1);
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(p.grab().save(QStringLiteral(REPORT_TEST_OUTPUT_DIR "/preview.png")));
     // A new layout of the same data gives the same pages, pixel for pixel.
     const auto again = rep.Prepare();
     for (int i = 0; i < 3; ++i)
