@@ -84,11 +84,11 @@ using namespace detail;
 // ---- Param ----
 
 void Param::SetInteger(qint64 v) {
-    type_ = DataType::Integer; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::Integer; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = QByteArray::number(v); value_ = v;
 }
 void Param::SetFloat(double v) {
-    type_ = DataType::Float; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::Float; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = shortestDouble(v); value_ = v;
 }
 void Param::SetNumeric(const QString& decimal) {
@@ -102,33 +102,33 @@ void Param::SetNumeric(const QString& decimal) {
     }
     if (!ok || digits == 0 || t.count(u'.') > 1)
         throw DatabaseError(QStringLiteral("Valor numérico inválido para o parâmetro %1: %2").arg(name_, decimal));
-    type_ = DataType::Numeric; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::Numeric; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = t.toLatin1(); value_ = t;
 }
 void Param::SetString(const QString& v) {
-    type_ = DataType::String; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::String; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = v.toUtf8(); value_ = v;
 }
 void Param::SetDate(const QDate& v) {
     if (!v.isValid()) { Clear(); type_ = DataType::Date; return; }
-    type_ = DataType::Date; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::Date; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = v.toString(Qt::ISODate).toLatin1(); value_ = v;
 }
 void Param::SetDateTime(const QDateTime& v) {
     if (!v.isValid()) { Clear(); type_ = DataType::DateTime; return; }
-    type_ = DataType::DateTime; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::DateTime; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1(); value_ = v;
 }
 void Param::SetBoolean(bool v) {
-    type_ = DataType::Boolean; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::Boolean; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = v ? "true" : "false"; value_ = v;
 }
 void Param::SetBlob(const QByteArray& v) {
-    type_ = DataType::Blob; null_ = false; bound_ = true; oid_ = 0;
+    type_ = DataType::Blob; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
     text_ = v; value_ = v;
 }
 void Param::Clear() {
-    null_ = true; bound_ = true; oid_ = 0; text_.clear(); value_ = QVariant();
+    null_ = true; bound_ = true; oid_ = 0; fromMaster_ = false; text_.clear(); value_ = QVariant();
 }
 
 void Param::SetValue(const QVariant& v) {

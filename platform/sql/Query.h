@@ -82,6 +82,7 @@ private:
     bool null_ = true;
     bool bound_ = false;
     unsigned oid_ = 0;  // the exact server type, when bound from a field
+    bool fromMaster_ = false;  // bound by master-detail, not by the caller
     QByteArray text_;  // wire text (or bytes for a blob)
     QVariant value_;
 };

@@ -412,12 +412,12 @@ QString Field::DisplayText() const {
     if (IsNull()) return {};
     switch (type_) {
         case DataType::Integer: case DataType::Numeric: case DataType::Float: {
+            static const QString money = QStringLiteral("\"R$ \"#,##0.00;-\"R$ \"#,##0.00");
+            const QString& fmt = !displayFormat_.isEmpty() ? displayFormat_ : money;
+            if (displayFormat_.isEmpty() && !currency_) return AsString();
+            if (type_ == DataType::Float) return FormatFloat(fmt, AsFloat());
             const std::string_view s = AsUtf8();
-            const QString dec = type_ == DataType::Float ? QString::fromLatin1(shortestDouble(AsFloat()))
-                                                         : QString::fromLatin1(s.data(), qsizetype(s.size()));
-            if (!displayFormat_.isEmpty()) return FormatDecimal(displayFormat_, dec);
-            if (currency_) return FormatDecimal(QStringLiteral("\"R$ \"#,##0.00;-\"R$ \"#,##0.00"), dec);
-            return AsString();
+            return FormatDecimal(fmt, QString::fromLatin1(s.data(), qsizetype(s.size())));
         }
         case DataType::Date: case DataType::DateTime:
             if (!displayFormat_.isEmpty()) return FormatDateTime(displayFormat_, AsDateTime());
@@ -431,10 +431,9 @@ QString Field::EditText() const {
     switch (type_) {
         case DataType::Integer: case DataType::Numeric: case DataType::Float: {
             if (editFormat_.isEmpty()) return AsString();
+            if (type_ == DataType::Float) return FormatFloat(editFormat_, AsFloat());
             const std::string_view s = AsUtf8();
-            const QString dec = type_ == DataType::Float ? QString::fromLatin1(shortestDouble(AsFloat()))
-                                                         : QString::fromLatin1(s.data(), qsizetype(s.size()));
-            return FormatDecimal(editFormat_, dec);
+            return FormatDecimal(editFormat_, QString::fromLatin1(s.data(), qsizetype(s.size())));
         }
         case DataType::Date: case DataType::DateTime:
             if (!editFormat_.isEmpty()) return FormatDateTime(editFormat_, AsDateTime());
@@ -1222,8 +1221,11 @@ void Query::paramsFromMaster() {
     for (Param& p : params_) {
         Field* f = m->FindField(p.name_);
         if (!f) continue;
+        // A value the caller bound himself stays.
+        if (p.bound_ && !p.fromMaster_) continue;
         const Cell& c = row && size_t(f->index_) < row->size() ? (*row)[size_t(f->index_)] : nullCell;
         bindParamFromCell(p, *f, c);
+        p.fromMaster_ = true;
     }
 }
 
@@ -1236,6 +1238,7 @@ bool Query::masterParamsDiffer() {
     for (Param& p : params_) {
         Field* f = m->FindField(p.name_);
         if (!f) continue;
+        if (p.bound_ && !p.fromMaster_) continue;
         const Cell& c = row && size_t(f->index_) < row->size() ? (*row)[size_t(f->index_)] : nullCell;
         Param next(p.name_);
         bindParamFromCell(next, *f, c);

@@ -83,6 +83,9 @@ TEST_F(DataSetTest, SettersConvertToTheFieldTypeAndRefuseBadValues) {
     EXPECT_TRUE(valor.IsNull());
     valor.SetFloat(0.1);
     EXPECT_EQ(valor.AsString(), "0,1");
+    valor.SetDisplayFormat("");
+    valor.SetCurrency(true);
+    EXPECT_EQ(valor.DisplayText(), "R$ 0,10");
     valor.SetNumeric("1234567890123.45");
     EXPECT_EQ(valor.Value().toString(), "1234567890123.45");
     EXPECT_THROW(valor.SetNumeric("1,5"), DatabaseError);
@@ -714,6 +717,26 @@ TEST_F(DataSetTest, TheDetailFollowsTheMastersRow) {
     EXPECT_EQ(ids(), "20");
     EXPECT_EQ(look("select count(*) from detalhe where mestre_id = 1"), "1");
     EXPECT_THROW(master.SetMasterSource(&ds), DatabaseError);
+}
+
+TEST_F(DataSetTest, AParameterTheCallerBoundIsNotTakenFromTheMaster) {
+    Query master(*db);
+    master.SetSQL("select id from mestre order by id");
+    DataSource ds(&master);
+    Query detail(*db);
+    detail.SetSQL("select count(*) as n from detalhe where mestre_id = :ID");
+    detail.SetMasterSource(&ds);
+    detail.ParamByName("ID").SetInteger(2);
+    master.Open();
+    detail.Open();
+    EXPECT_EQ(detail.FieldByName("n").AsInteger(), 1);
+    master.Next();
+    master.Next();
+    EXPECT_EQ(detail.FieldByName("n").AsInteger(), 1);
+    detail.ParamByName("ID").Clear();
+    detail.Close();
+    detail.Open();  // NULL is the caller's value too
+    EXPECT_EQ(detail.FieldByName("n").AsInteger(), 0);
 }
 
 }  // namespace
