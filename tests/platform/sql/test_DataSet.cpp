@@ -160,6 +160,14 @@ TEST_F(DataSetTest, OldValuesModifiedFlagsAndRequiredFields) {
     q.First();
     EXPECT_EQ(nome.AsString(), "um");
     EXPECT_TRUE(foto.IsNull());
+    // A cancelled delete brings the row back where it was.
+    q.Next();
+    q.Delete();
+    EXPECT_EQ(nome.AsString(), "tres");
+    q.CancelUpdates();
+    QStringList names;
+    for (q.First(); !q.Eof(); q.Next()) names << nome.AsString();
+    EXPECT_EQ(names, QStringList({"um", "dois", "tres"}));
 }
 
 TEST_F(DataSetTest, CalculatedFieldsFollowTheRowAndAreNeverWritten) {
