@@ -26,13 +26,14 @@ enum class DataType { Unknown, Integer, Float, Numeric, String, Date, DateTime, 
 // or computing the calculated fields of a row (inside OnCalcFields).
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 
-// The cached change a row carries.
+// The cached change a row carries (a deleted row is no longer among the rows).
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 enum class UpdateKind { Modify, Insert, Delete };
 // What OnUpdateError decides for the row whose write failed: Fail raises the error (the apply
 // rolls back), Abort ends it silently (SilentAbort, rolled back too), Skip leaves the row's change
 // in the cache unwritten and goes on, Retry runs the row's statement again (after the handler
-// mended the values), Applied counts the row as written (the handler wrote it itself).
+// removed the cause in the database; at most 16 tries), Applied counts the row as written (the
+// handler wrote it itself). The handler reads the failed row's values through the fields.
 enum class UpdateAction { Fail, Abort, Skip, Retry, Applied };
 
 // What one row's write did during ApplyUpdates.
