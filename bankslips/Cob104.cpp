@@ -1,4 +1,5 @@
 #include "Cob104.h"
+#include "Cob104Arquivos.h"
 
 namespace Cobranca {
 
@@ -68,6 +69,16 @@ void TBanco104::FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCe
     ACarteira = FormatarCampo(ATitulo.Carteira, 2, true, QLatin1Char(' '));
     AEspecieDocumento = EspecieDocumento104(ATitulo.EspecieDocumento);
     AUsoBanco = Trim(conta.UsoBanco);
+}
+
+bool TBanco104::GerarRemessa(TCobranca& ACobranca, QStringList& Remessa) const
+{
+    return TArquivos104::GerarRemessa(ACobranca, Remessa);
+}
+
+bool TBanco104::LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) const
+{
+    return TArquivos104::LerRetorno(ACobranca, Retorno);
 }
 
 } // namespace Cobranca

@@ -1,4 +1,5 @@
 #include "Cob341.h"
+#include "CobArquivos400.h"
 
 namespace Cobranca {
 
@@ -32,6 +33,16 @@ void TBanco341::FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCe
     ACarteira = Zeros(ATitulo.Carteira, 3);
     AEspecieDocumento = "DM";
     AUsoBanco = Trim(conta.UsoBanco);
+}
+
+bool TBanco341::GerarRemessa(TCobranca& ACobranca, QStringList& Remessa) const
+{
+    return TArquivosCNAB400(QStringLiteral("341"), GetNomeBanco()).GerarRemessa(ACobranca, Remessa);
+}
+
+bool TBanco341::LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) const
+{
+    return TArquivosCNAB400(QStringLiteral("341"), GetNomeBanco()).LerRetorno(ACobranca, Retorno);
 }
 
 } // namespace Cobranca

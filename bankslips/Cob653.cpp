@@ -1,4 +1,5 @@
 #include "Cob653.h"
+#include "CobArquivos400.h"
 
 namespace Cobranca {
 
@@ -29,6 +30,16 @@ void TBanco653::FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCe
     ACarteira = Zeros(ATitulo.Carteira, 3);
     AEspecieDocumento = "DM";
     AUsoBanco = Trim(conta.UsoBanco);
+}
+
+bool TBanco653::GerarRemessa(TCobranca& ACobranca, QStringList& Remessa) const
+{
+    return TArquivosCNAB400(QStringLiteral("653"), GetNomeBanco()).GerarRemessa(ACobranca, Remessa);
+}
+
+bool TBanco653::LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) const
+{
+    return TArquivosCNAB400(QStringLiteral("653"), GetNomeBanco()).LerRetorno(ACobranca, Retorno);
 }
 
 } // namespace Cobranca

@@ -12,8 +12,9 @@ public:
     QString GetCampoLivreCodigoBarra(const TTitulo& ATitulo) const override;
     void FormatarBoleto(const TTitulo& ATitulo, QString& AAgenciaCodigoCedente, QString& ANossoNumero,
                         QString& ACarteira, QString& AEspecieDocumento, QString& AUsoBanco) const override;
-    // The remittance and return files of this bank come from a descendant registered over this
-    // class; until then both operations are not offered.
+    // The bank's CNAB 400 remittance and return files (CobArquivos400).
+    bool GerarRemessa(TCobranca& ACobranca, QStringList& Remessa) const override;
+    bool LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) const override;
 };
 
 } // namespace Cobranca
