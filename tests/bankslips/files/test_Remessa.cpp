@@ -138,6 +138,29 @@ TEST(Remessa104, ProtestoEBaixaNaoPosterioresAoVencimentoNaoSaoPedidos)
     EXPECT_EQ(Linhas104(t)[2].mid(220, 7), "1" "90" "1" "919");
 }
 
+TEST(Remessa, DataNaoInformadaEscritaComZeros)
+{
+    TTitulo t = TituloA104();
+    t.DataDocumento = TDateTime();
+    t.DataProtesto = TDateTime();
+    TCobranca c;
+    c.LayoutArquivo = laCNAB240;
+    c.Titulos.Add(t);
+    QStringList l;
+    ASSERT_TRUE(TBanco104().GerarRemessa(c, l));
+    EXPECT_EQ(l[0].mid(143, 14), "00000000000000");  // file date and time
+    EXPECT_EQ(l[1].mid(191, 8), "00000000");
+    EXPECT_EQ(l[2].mid(109, 8), "00000000");
+
+    TTitulo u = Titulo1CNAB400("341");
+    u.DataVencimento = TDateTime();
+    TCobranca c400;
+    c400.Titulos.Add(u);
+    ASSERT_TRUE(TBanco341().GerarRemessa(c400, l));
+    EXPECT_EQ(l[0].mid(94, 6), "000000");
+    EXPECT_EQ(l[1].mid(120, 6), "000000");
+}
+
 TEST(Remessa104, DispensarJurosEAlterarSacadoCompartilhamOCodigo31)
 {
     TTitulo t = TituloA104();
