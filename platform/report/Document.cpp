@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +108,34 @@ double TextHeightMm(const FontSpec& font, const QString& text, double widthMm, b
         return dotsToMm(fm.height());
     const QRectF r = fm.boundingRect(QRectF(0, 0, MmToDots(widthMm), 1e9), textFlags(Qt::AlignLeft | Qt::AlignTop, wordWrap), text);
     return dotsToMm(r.height());
+}
+
+int WrappedTextFitting(const FontSpec& font, const QString& text, double widthMm, double heightMm)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QFont f = MakeFont(font);
+    const double step = QFontMetricsF(f).lineSpacing();
+    QTextLayout layout(t, f);
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    const double maxH = MmToDots(heightMm) + 1e-6;
+    double used = 0;
+    int fit = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(MmToDots(widthMm));
+        used += step;
+        if (used > maxH)
+            break;
+        fit = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    return fit;
 }
 
 QString Element::resolvedText(int page, int pages) const

@@ -58,6 +58,8 @@ QFont MakeFont(const FontSpec& spec);
 // Width and wrapped height, in millimetres, of a text in that font.
 double TextWidthMm(const FontSpec& font, const QString& text);
 double TextHeightMm(const FontSpec& font, const QString& text, double widthMm, bool wordWrap);
+// How many characters of a wrapped text fill whole lines within that height (0: not one line).
+int WrappedTextFitting(const FontSpec& font, const QString& text, double widthMm, double heightMm);
 
 // Page numbers and counts are resolved when the page is drawn, since the count is known only once
 // the whole report is laid out.

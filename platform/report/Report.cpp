@@ -509,7 +509,65 @@ private:
         const bool pageUsed = y_ > bodyTop_ + 1e-6;
         if (pageUsed && (p.newPageBefore || y_ + p.height > contentBottom() + 1e-6))
             newPage();
-        put(p);
+        // A band taller than a page (a long memo) goes on over as many pages as it needs.
+        Piece rest = p;
+        while (y_ + rest.height > contentBottom() + 1e-6) {
+            const double room = contentBottom() - y_;
+            std::optional<std::pair<Piece, Piece>> parts = split(rest, room);
+            if (!parts)
+                break;
+            put(parts->first);
+            newPage();
+            rest = std::move(parts->second);
+        }
+        put(rest);
+    }
+
+    // Cuts a band at `room` mm: what lies above stays, what lies below moves to the rest, and
+    // wrapped texts crossing the cut are split between whole lines. Nothing when no cut helps.
+    static std::optional<std::pair<Piece, Piece>> split(const Piece& p, double room)
+    {
+        if (room <= 0)
+            return std::nullopt;
+        Piece first, rest;
+        first.height = room;
+        double restBottom = p.height - room;
+        bool cut = false;
+        for (const Element& e : p.elements) {
+            if (e.rect.bottom() <= room + 1e-6) {
+                first.elements.push_back(e);
+            } else if (e.rect.top() >= room - 1e-6) {
+                Element moved = e;
+                moved.rect.translate(0, -room);
+                moved.from.ry() -= room;
+                moved.to.ry() -= room;
+                rest.elements.push_back(std::move(moved));
+                cut = true;
+            } else if (e.kind == Element::Kind::Text && e.wordWrap && e.sys == SysKind::None) {
+                const int fit = WrappedTextFitting(e.font, e.text, e.rect.width(), room - e.rect.top());
+                Element top = e, bottom = e;
+                top.text = e.text.left(fit);
+                while (top.text.endsWith(QLatin1Char('\n')))
+                    top.text.chop(1);
+                top.rect.setHeight(room - e.rect.top());
+                bottom.text = e.text.mid(fit);
+                if (bottom.text.startsWith(QLatin1Char('\n')))
+                    bottom.text.remove(0, 1);
+                const double h = TextHeightMm(e.font, bottom.text, e.rect.width(), true);
+                bottom.rect = QRectF(e.rect.left(), 0, e.rect.width(), h);
+                restBottom = std::max(restBottom, h);
+                if (!top.text.isEmpty())
+                    first.elements.push_back(std::move(top));
+                rest.elements.push_back(std::move(bottom));
+                cut = true;
+            } else {
+                first.elements.push_back(e);  // a picture or box across the cut stays whole
+            }
+        }
+        rest.height = restBottom;
+        if (!cut || (first.elements.empty() && rest.height >= p.height - 1e-6))
+            return std::nullopt;
+        return std::make_pair(std::move(first), std::move(rest));
     }
 
     void put(const Piece& p)

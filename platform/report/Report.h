@@ -18,6 +18,9 @@
 //   r.PageFooter.Add<report::SysData>("S_Pag", report::SysData::PageNofM, ...).Text = "Página %1 de %2";
 //   r.Prepared()->SavePdf(path);
 //
+// A band that does not fit on the rest of a page starts on the next; one taller than a whole
+// page (a long memo) is cut between lines and goes on over the following pages.
+//
 // Band callbacks (BeforePrint) run while the report is laid out, once per printing of the band;
 // returning false leaves the band out that time. Inside a group kept together the bands are
 // measured before they are placed, so their callbacks see the page the group began on; page

@@ -186,6 +186,37 @@ TEST(Layout, MemoGrowsAndPushesTheNextBandDown)
     EXPECT_NEAR(p.elements[2].rect.top(), top + 5 + p.elements[1].rect.height(), 1e-6);
 }
 
+TEST(Layout, MemoTallerThanAPageGoesOnOverThePages)
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("linha %1").arg(i, 3, 10, QLatin1Char('0'));
+    TableRows rows({"TEXTO"}, {{QString("antes")}, {lines.join(QLatin1Char('\n'))}, {QString("depois")}});
+    Report r;
+    r.Main.Source = &rows;
+    r.Main.Detail.SetHeight(5);
+    auto& m = r.Main.Detail.Add<Memo>("M", QRectF(0, 0, 100, 5));
+    m.Field = "TEXTO";
+    m.Font = FontSpec::Points(8);
+    r.PageFooter.SetHeight(6);
+    r.PageFooter.Add<SysData>("P", SysData::PageNofM, QRectF(0, 0, 40, 5)).Text = "pág %1/%2";
+    auto d = r.Prepare();
+    ASSERT_GE(d->PageCount(), 3);
+    QStringList seen;
+    for (int i = 0; i < d->PageCount(); ++i) {
+        const Page& p = d->pages[size_t(i)];
+        for (const Element& e : p.elements) {
+            if (e.sys != SysKind::None)
+                continue;
+            seen << e.text.split(QLatin1Char('\n'));
+            // Nothing runs into the footer.
+            EXPECT_LE(e.rect.bottom(), 297 - 10 - 6 + 1e-6) << i;
+        }
+        EXPECT_EQ(p.texts(i + 1, d->PageCount()).last(), QStringLiteral("pág %1/%2").arg(i + 1).arg(d->PageCount()));
+    }
+    EXPECT_EQ(seen, QStringList{"antes"} + lines + QStringList{"depois"});
+}
+
 TEST(Layout, NamedItemsPositionsZOrderAndPageSetup)
 {
     Report r;
