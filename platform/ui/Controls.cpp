@@ -235,13 +235,13 @@ Edit::Edit(QWidget* parent, const QString& name) : QLineEdit(parent) { setObject
 void Edit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void Edit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
 }
 
 void Edit::keyPressEvent(QKeyEvent* e)
@@ -259,13 +259,13 @@ Memo::Memo(QWidget* parent, const QString& name) : QPlainTextEdit(parent)
 void Memo::focusInEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusInEvent(e);
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void Memo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
 }
 
 void Memo::keyPressEvent(QKeyEvent* e)
@@ -344,13 +344,13 @@ void DateEdit::DropDown()
 void DateEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* e)
@@ -498,13 +498,13 @@ void ComboBox::AddItem(const QString& text, const QVariant& value) { addItem(tex
 void ComboBox::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* e)

@@ -146,13 +146,13 @@ void DBEdit::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     if (!modified_)
         showField();
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
     if (!modified_)
         showField();
 }
@@ -273,13 +273,13 @@ void DBMemo::commitText()
 void DBMemo::focusInEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusInEvent(e);
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent* e)
@@ -660,13 +660,13 @@ void DBLookupComboBox::picked(int index)
 void DBLookupComboBox::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
-    handleFocusIn();
+    handleFocusIn(e);
 }
 
 void DBLookupComboBox::focusOutEvent(QFocusEvent* e)
 {
     QComboBox::focusOutEvent(e);
-    handleFocusOut();
+    handleFocusOut(e);
 }
 
 void DBLookupComboBox::keyPressEvent(QKeyEvent* e)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -317,14 +318,25 @@ void ExitHandling::DoExit()
         OnExit();
 }
 
-void ExitHandling::handleFocusIn()
+namespace {
+bool windowChange(QFocusEvent* e)
 {
+    return e && (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason);
+}
+}  // namespace
+
+void ExitHandling::handleFocusIn(QFocusEvent* e)
+{
+    if (windowChange(e))
+        return;
     if (OnEnter)
         Run(OnEnter);
 }
 
-void ExitHandling::handleFocusOut()
+void ExitHandling::handleFocusOut(QFocusEvent* e)
 {
+    if (windowChange(e))
+        return;
     if (skipExit_) {
         skipExit_ = false;
         return;

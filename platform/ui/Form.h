@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class QFocusEvent;
 class QMenu;
 
 namespace ui {
@@ -139,8 +140,9 @@ public:
 protected:
     // Writes the control's text into its field (data-aware controls); may throw.
     virtual void commitText() {}
-    void handleFocusIn();
-    void handleFocusOut();
+    void handleFocusIn(QFocusEvent* e);
+    // Another window taking the focus (a message box, a pop-up, the window closing) is no exit.
+    void handleFocusOut(QFocusEvent* e);
 
 private:
     bool skipExit_ = false;

@@ -1,0 +1,60 @@
+#include "C_Filter5.h"
+
+#include "ui/Dialogs.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+TFilter5::TFilter5(QWidget* parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("Filter5"));
+    SetCaption(QStringLiteral("Filter5"));
+    SetKeyPreview(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
+    auto* bar = new QVBoxLayout(Panel_ToolBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"), ui::clWhite);
+    Panel_TopToolBar->setFixedHeight(3);
+    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
+    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    bar->addWidget(Panel_TopToolBar);
+    bar->addWidget(ToolBar1);
+    bar->addWidget(Bevel_Panel);
+    outer->addWidget(Panel_ToolBar);
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    outer->addWidget(ClientArea, 1);
+
+    SpeedButton2 = ToolBar1->AddButton(QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), QString(), ui::Glyph::Ok);
+    SpeedButton1 = ToolBar1->AddButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), QString(), ui::Glyph::Cancel);
+    SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
+    SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+}
+
+void TFilter5::SpeedButton2Click()
+{
+    ClearActiveControl();
+    SetModalResult(ui::mrOk);
+}
+
+void TFilter5::SpeedButton1Click()
+{
+    ClearActiveControl();
+    SetModalResult(ui::mrCancel);
+}
+
+void TFilter5::FormKeyPress(QKeyEvent* event, bool& handled)
+{
+    ui::Form::FormKeyPress(event, handled);
+    if (handled || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+        return;
+    // With no focused control nothing happens.
+    if (!ActiveControl())
+        return;
+    handled = EnterMovesToNextControl(event);
+}

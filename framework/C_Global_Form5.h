@@ -1,0 +1,22 @@
+#pragma once
+// The bare frame of the module's windows: a white tool bar panel across the top (a thin strip,
+// the tool bar and a bottom line) over the client area where a window puts its controls.
+
+#include "ui/Controls.h"
+#include "ui/Form.h"
+
+#include <QVBoxLayout>
+
+class TF_Global_Form5 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    ui::Panel* Panel_ToolBar;
+    ui::Panel* Panel_TopToolBar;
+    ui::ToolBar* ToolBar1;
+    ui::Panel* Panel_Separator_1;
+    ui::Bevel* Bevel_Panel;
+    // Below the tool bar; descendants give it their layout.
+    QWidget* ClientArea;
+};

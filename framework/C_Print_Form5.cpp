@@ -1,0 +1,73 @@
+#include "C_Print_Form5.h"
+
+#include "ui/Handler.h"
+
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
+{
+    setObjectName(QStringLiteral("F_Print_Form5"));
+    SetCaption(QStringLiteral("Relatorio"));
+    SetBorderIcons(false, false);
+    SetKeyPreview(true);
+    SetClientSize(481, 199);
+
+    B_Visualiza = ToolBar1->AddButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                                      QStringLiteral("Exibir o relatório em vídeo"), ui::Glyph::Preview);
+    B_Imprime = ToolBar1->AddButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprimir o relatório"), ui::Glyph::Print);
+    B_Exportar = ToolBar1->AddButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"),
+                                     QStringLiteral("Exportar"), ui::Glyph::Export);
+    B_Envia = ToolBar1->AddButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"),
+                                  ui::Glyph::Mail);
+    B_Sair = ToolBar1->AddButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                                 ui::Glyph::Exit);
+    ToolButton1 = ToolBar1->AddSeparator(QStringLiteral("ToolButton1"));
+    B_Exportar->setVisible(false);
+    B_Envia->setVisible(false);
+
+    B_Visualiza->OnClick = [this] { ExecutaVisualizaFilho(); };
+    B_Imprime->OnClick = [this] { ExecutaImprimeFilho(); };
+    B_Sair->OnClick = [this] { B_SairClick(); };
+
+    siLang_F_Print_Form5 = new ui::Translations(this);
+    siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
+    auto& t = *siLang_F_Print_Form5;
+    t.Caption(this, QStringLiteral("Relatorio"), QStringLiteral("Reporte"), QStringLiteral("Report"));
+    t.Caption(B_Visualiza, QStringLiteral("&Visualiza"), QStringLiteral("&Ver"), QStringLiteral("&View"));
+    t.Hint(B_Visualiza, QStringLiteral("Exibir o relatório em vídeo"), QStringLiteral("Vea el informe en video"),
+           QStringLiteral("View the report on video"));
+    t.Caption(B_Imprime, QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print"));
+    t.Hint(B_Imprime, QStringLiteral("Imprimir o relatório"), QStringLiteral("Imprimir el informe"),
+           QStringLiteral("Print the report"));
+    t.Caption(B_Envia, QStringLiteral("&Envia"), QStringLiteral("&Envia"), QStringLiteral("&Send"));
+    t.Hint(B_Envia, QStringLiteral("Enviar E-mail"), QStringLiteral("Enviar correo"), QStringLiteral("Send E-mail"));
+    t.Caption(B_Sair, QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit"));
+    t.Hint(B_Sair, QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"), QStringLiteral("Close the window"));
+}
+
+void TF_Print_Form5::B_SairClick() { Close(); }
+
+void TF_Print_Form5::guarded(void (TF_Print_Form5::*handler)())
+{
+    ClearActiveControl();
+    // One flag for both buttons: a click while either handler runs is dropped.
+    if (BotaoClicado)
+        ui::Abort();
+    BotaoClicado = true;
+    try {
+        (this->*handler)();
+    } catch (...) {
+        BotaoClicado = false;
+        throw;
+    }
+    BotaoClicado = false;
+}
+
+void TF_Print_Form5::ExecutaVisualizaFilho() { guarded(&TF_Print_Form5::B_VisualizaClick); }
+void TF_Print_Form5::ExecutaImprimeFilho() { guarded(&TF_Print_Form5::B_ImprimeClick); }
+
+void TF_Print_Form5::FormKeyPress(QKeyEvent* event, bool& handled)
+{
+    TF_Global_Form5::FormKeyPress(event, handled);
+    if (!handled)
+        handled = EnterMovesToNextControl(event);
+}
