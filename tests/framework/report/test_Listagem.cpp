@@ -6,6 +6,7 @@
 #include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
@@ -76,6 +77,8 @@ TEST(Listagem, ColumnsThatFitInGridOrderWithTitles)
 
     auto doc = l.Prepare();
     ASSERT_EQ(doc->PageCount(), 1);
+    QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(doc->PageImage(0, 96).save(QStringLiteral(REPORT_TEST_OUTPUT_DIR "/listing_landscape.png")));
     const report::Page& p = doc->pages[0];
     EXPECT_DOUBLE_EQ(p.sizeMm.width(), 297);
     const QStringList texts = p.texts(1, 1);
