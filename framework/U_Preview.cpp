@@ -229,6 +229,8 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
 void TNumEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;  // back from another window: the field was never left
     if (refocusing_) {
         refocusing_ = false;
         selectAll();
@@ -236,6 +238,7 @@ void TNumEdit::focusInEvent(QFocusEvent* e)
     }
     setText(fixed(Value()));
     selectAll();
+    clickFocused_ = e->reason() == Qt::MouseFocusReason;
     update();
     if (OnEnter)
         ui::Run(OnEnter);
@@ -243,6 +246,11 @@ void TNumEdit::focusInEvent(QFocusEvent* e)
 
 void TNumEdit::focusOutEvent(QFocusEvent* e)
 {
+    // Another window coming up (a message, a menu) is no leaving of the field.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
     if (!InRange()) {
         QLineEdit::focusOutEvent(e);
         if (OnOutOfRange)
@@ -263,13 +271,29 @@ void TNumEdit::focusOutEvent(QFocusEvent* e)
 
 void TNumEdit::mousePressEvent(QMouseEvent* e)
 {
-    if (!hasFocus()) {
-        setFocus(Qt::MouseFocusReason);
+    // Qt hands the focus over before the press arrives: the press that focused the field
+    // selects the whole text instead of placing the caret.
+    if (!hasFocus() || clickFocused_) {
+        clickFocused_ = false;
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
         selectAll();
+        swallowRelease_ = true;
         e->accept();
         return;
     }
     QLineEdit::mousePressEvent(e);
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    // The release of the click that focused the field would place the caret.
+    if (swallowRelease_) {
+        swallowRelease_ = false;
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void TNumEdit::paintEvent(QPaintEvent* e)

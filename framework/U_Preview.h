@@ -53,6 +53,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -62,6 +63,8 @@ private:
     int decimals_ = 2;
     bool showSeparator_ = true;
     bool refocusing_ = false;
+    bool swallowRelease_ = false;
+    bool clickFocused_ = false;
 };
 
 class TF_Preview : public ui::Form {

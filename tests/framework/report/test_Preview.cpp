@@ -100,6 +100,14 @@ TEST(NumEdit, TypingTable)
     w.type("-");
     EXPECT_EQ(w.edit->text(), "-");
 
+    // A click on the unfocused field focuses it and selects the whole text.
+    w.other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    w.edit->SetValue(42);
+    QTest::mouseClick(w.edit, Qt::LeftButton, {}, QPoint(3, 5));
+    EXPECT_TRUE(w.edit->hasFocus());
+    EXPECT_EQ(w.edit->selectedText(), "42,00");
+
     // No decimals: the separator is refused.
     w.edit->SetDecimals(0);
     w.edit->setText("7");
