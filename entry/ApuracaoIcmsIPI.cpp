@@ -7,6 +7,7 @@
 #include "U_Erro.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Handler.h"
@@ -22,7 +23,7 @@ namespace {
 
 bool iniciado = false;
 
-void report(const char* where, const std::exception& e) {
+void informa(const char* where, const std::exception& e) {
     std::fprintf(stderr, "apuracao: %s: %s\n", where, e.what());
 }
 
@@ -34,6 +35,7 @@ void Inicia() {
     iniciado = true;
     if (CriaPesquisasGlobais) CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
+    MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;
     DataModule_Library = new TDataModule_Library();
 }
 
@@ -41,7 +43,7 @@ __attribute__((constructor)) void AoCarregar() {
     try {
         Inicia();
     } catch (const std::exception& e) {
-        report("start-up", e);
+        informa("start-up", e);
     }
 }
 
@@ -85,7 +87,7 @@ extern "C" int DBSync(void* /*application*/, void* DatabaseHandle, void* /*reser
         DataModule_Library->siLangDispatcher_Main.SetActiveLanguage(idioma);
         return 0;
     } catch (const std::exception& e) {
-        report("DBSync", e);
+        informa("DBSync", e);
         // The link stays bound to the host's connection with the parameters it had.
         if (DataModule_Library && DatabaseHandle && !DataModule_Library->Database1.Connected()) {
             try {
@@ -119,7 +121,7 @@ extern "C" void Ex_F_ApuracaoIcmsIPI(void* /*application*/, unsigned char Modal)
             janela->Show();
         }
     } catch (const std::exception& e) {
-        report("Ex_F_ApuracaoIcmsIPI", e);
+        informa("Ex_F_ApuracaoIcmsIPI", e);
     }
 }
 
@@ -136,7 +138,7 @@ extern "C" int LibExit(void) {
         iniciado = false;
         return 0;
     } catch (const std::exception& e) {
-        report("LibExit", e);
+        informa("LibExit", e);
         return 1;
     }
 }

@@ -5,6 +5,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_Fabricas.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "sql/Query.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
@@ -272,6 +273,37 @@ TEST_F(Module, ErrorWindowWithTwoLinesAndNoDatabaseShowsTheTechnicalText) {
     script.OnModal([&](ui::Form& f) { memo = static_cast<TF_Erro&>(f).Memo1->Text(); f.SetModalResult(ui::mrOk); });
     EXPECT_FALSE(ui::Run([] { throw ui::Error("Falha técnica"); }));
     EXPECT_EQ(memo, QString::fromUtf8("Falha técnica"));
+}
+
+TEST_F(Module, AccountingPostingErrorListsItsInconsistencies) {
+    ASSERT_EQ(DBSync(nullptr, conn, nullptr), 0);
+    exec(conn, "insert into torva_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, "
+               "descricao_erro) values (1, date '2024-03-01', 'NF 10', 'NFE', '10', 'Conta contábil não informada'), "
+               "(1, date '2024-03-02', 'NF 11', 'NFE', '11', 'Centro de custo inativo')");
+    ui::DialogScript script;
+    QString shown;
+    int rows = 0;
+    QString footer;
+    script.OnModal([&](ui::Form& f) {
+        shown = f.objectName();
+        if (auto* w = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia*>(&f)) {
+            rows = w->Q_Inconsistencia.RecordCount();
+            footer = w->cxGrid1->FooterText(0);
+        }
+        f.SetModalResult(ui::mrOk);
+    });
+    ui::Run([] { throw ui::Error(QString::fromUtf8("ORA-20001: CTB_ONLINE lançamento recusado")); });
+    EXPECT_EQ(shown, "F_ProcessarContabilizacaoInconsistencia");
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(footer, "Total:2");
+    EXPECT_EQ(script.Log().size(), 1u);  // the error window never opened
+    EXPECT_EQ(scalar(conn, "select count(*) from torva_fis.inconsistencia_contabilizacao"), "0");
+
+    // Without rows the error is not lost: the error window shows it.
+    script.Clear();
+    script.OnModal([&](ui::Form& f) { shown = f.objectName(); f.SetModalResult(ui::mrOk); });
+    ui::Run([] { throw ui::Error("CTB_ONLINE sem detalhes"); });
+    EXPECT_EQ(shown, "F_Erro");
 }
 
 int main(int argc, char** argv) {
