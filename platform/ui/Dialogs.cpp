@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include "ui/Form.h"
 #include "ui/Translation.h"
 
 #include <QAbstractButton>
@@ -205,10 +206,11 @@ QString DialogScript::saveFile(const FileDialogRequest& request)
     return s.fileResult;
 }
 
-std::function<void(Form&)> DialogScript::takeModal(Form&)
+std::function<void(Form&)> DialogScript::takeModal(Form& form)
 {
     Shown s;
     s.kind = Kind::Modal;
+    s.caption = form.Caption();
     std::function<void(Form&)> action;
     if (!modals_.empty()) {
         action = std::move(modals_.front());

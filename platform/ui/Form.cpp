@@ -168,9 +168,7 @@ bool Form::EnterMovesToNextControl(QKeyEvent* event)
         if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
             return false;  // a memo keeps Enter as a line break
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-            // Close an open cell editor first, so its text is written.
-            if (QWidget* editor = view->indexWidget(view->currentIndex()); editor && editor != view)
-                view->setFocus();
+            // Moving the current cell commits an open cell editor.
             if (view->metaObject()->indexOfMethod("moveToNextColumn()") >= 0) {
                 QMetaObject::invokeMethod(view, "moveToNextColumn", Qt::DirectConnection);
             } else if (auto* model = view->model(); model && model->columnCount() > 0) {

@@ -89,6 +89,26 @@ TEST_F(UiDbTest, EnterInTheGridMovesToTheNextColumnWrapping)
     EXPECT_EQ(q->RecNo(), 0);         // on the same row
 }
 
+TEST_F(UiDbTest, TypingInAnEditableCellAndEnterWritesItAndMovesOn)
+{
+    GridForm f(ds.get());
+    showActive(f);
+    DBGrid& g = *f.grid;
+    g.setFocus();
+    q->MoveTo(2);
+    g.SetSelectedIndex(1);
+    QTest::keyClick(&g, Qt::Key_F2);  // opens the cell editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &g);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Carlota"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(g.SelectedIndex(), 3);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Carlota"));
+    q->Post();
+    EXPECT_EQ(stored(QStringLiteral("nome"), 3), QStringLiteral("Carlota"));
+}
+
 TEST_F(UiDbTest, GridIncrementalSearchFindsTheRowByItsStart)
 {
     GridForm f(ds.get());

@@ -257,6 +257,33 @@ TEST(Windows, ModalWindowsRunTheirLoopAndTestsDriveThem)
     EXPECT_TRUE(script.Unanswered());
 }
 
+TEST(Windows, MaximisedAndFixedSizeWindows)
+{
+    DialogScript script;
+    Form big;
+    big.SetMaximized(true);
+    bool maximised = false;
+    script.OnModal([&](Form& w) {
+        maximised = w.windowState() & Qt::WindowMaximized;
+        w.SetModalResult(mrOk);
+    });
+    big.ShowModal();
+    EXPECT_TRUE(maximised);
+
+    Form fixed;
+    fixed.SetBorderStyle(Form::BorderStyle::Single);
+    fixed.SetClientSize(481, 199);
+    EXPECT_EQ(fixed.minimumSize(), QSize(481, 199));
+    EXPECT_EQ(fixed.maximumSize(), QSize(481, 199));
+
+    // Not shown, a window still shows messages; shown without waiting, the call returns.
+    ShowInformation(QStringLiteral("sem janela"));
+    EXPECT_EQ(script.Messages().last(), QStringLiteral("sem janela"));
+    fixed.Show();
+    EXPECT_TRUE(fixed.isVisible());
+    fixed.Close();
+}
+
 TEST(Windows, FormCloseCanKeepTheWindowOpen)
 {
     struct Keeper : Form {
