@@ -16,22 +16,44 @@ bool RowSource::HasField(const QString& name) const
 QString RowSource::Text(const QString& field) const { return ui::DisplayText(Value(field)); }
 
 TableRows::TableRows(QStringList fields, std::vector<std::vector<QVariant>> rows)
-    : fields_(std::move(fields)), rows_(std::move(rows))
+    : fields_(std::move(fields)), rows_(std::move(rows)), texts_(rows_.size())
 {
+}
+
+void TableRows::AppendWithTexts(std::vector<QVariant> row, QStringList texts)
+{
+    rows_.push_back(std::move(row));
+    texts_.push_back(std::move(texts));
+}
+
+int TableRows::column(const QString& field) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 QVariant TableRows::Value(const QString& field) const
 {
-    if (Eof())
+    const int i = column(field);
+    if (Eof() || i < 0)
         return {};
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) {
-            const auto& row = rows_[size_t(cur_)];
-            if (size_t(i) >= row.size() || row[size_t(i)].isNull())
-                return {};
-            return row[size_t(i)];
-        }
-    return {};
+    const auto& row = rows_[size_t(cur_)];
+    if (size_t(i) >= row.size() || row[size_t(i)].isNull())
+        return {};
+    return row[size_t(i)];
+}
+
+QString TableRows::Text(const QString& field) const
+{
+    const int i = column(field);
+    if (Eof() || i < 0)
+        return {};
+    const QStringList& t = texts_[size_t(cur_)];
+    if (i < t.size())
+        return t[i];
+    return RowSource::Text(field);
 }
 
 void QueryRows::First()
@@ -72,12 +94,15 @@ TableRows Snapshot(const RowSource& source)
 {
     const QStringList names = source.FieldNames();
     std::vector<QVariant> row;
+    QStringList texts;
     row.reserve(size_t(names.size()));
-    for (const QString& n : names)
+    for (const QString& n : names) {
         row.push_back(source.Value(n));
+        texts << source.Text(n);
+    }
     TableRows t(names);
     if (!source.Eof())
-        t.Append(std::move(row));
+        t.AppendWithTexts(std::move(row), std::move(texts));
     return t;
 }
 

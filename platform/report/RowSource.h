@@ -36,19 +36,25 @@ public:
     TableRows() = default;
     explicit TableRows(QStringList fields, std::vector<std::vector<QVariant>> rows = {});
     void SetFields(QStringList fields) { fields_ = std::move(fields); }
-    void Append(std::vector<QVariant> row) { rows_.push_back(std::move(row)); }
-    void Clear() { rows_.clear(); cur_ = 0; }
+    void Append(std::vector<QVariant> row) { rows_.push_back(std::move(row)); texts_.emplace_back(); }
+    void Clear() { rows_.clear(); texts_.clear(); cur_ = 0; }
     int RowCount() const { return int(rows_.size()); }
+
+    // A row with the screen texts of its columns as well (a copy of another source's record).
+    void AppendWithTexts(std::vector<QVariant> row, QStringList texts);
 
     void First() override { cur_ = 0; }
     void Next() override { if (cur_ < int(rows_.size())) ++cur_; }
     bool Eof() const override { return cur_ >= int(rows_.size()); }
     QStringList FieldNames() const override { return fields_; }
     QVariant Value(const QString& field) const override;
+    QString Text(const QString& field) const override;
 
 private:
+    int column(const QString& field) const;
     QStringList fields_;
     std::vector<std::vector<QVariant>> rows_;
+    std::vector<QStringList> texts_;  // per row; empty when the row came without texts
     int cur_ = 0;
 };
 

@@ -103,6 +103,28 @@ TEST_F(LiveReport, GroupedReportOverAQueryReadsBackFromThePdf)
     EXPECT_EQ(page, 3);
 }
 
+TEST_F(LiveReport, GroupFooterShowsTheGroupsLastRecordAsTheDetailDoes)
+{
+    sql::Query q(*db);
+    q.SetSQL("select uf, valor, valor > 0 as positivo from public.rep_venda where cliente like '%-04_' order by uf");
+    QueryRows rows(q);
+    Report r;
+    r.Main.Source = &rows;
+    Group& g = r.Main.AddGroup("UF");
+    g.Footer.SetHeight(5);
+    g.Footer.Add<DataText>("T_UltimoValor", "VALOR", QRectF(0, 0, 40, 5));
+    g.Footer.Add<DataText>("T_UltimoSinal", "POSITIVO", QRectF(50, 0, 40, 5));
+    r.Main.Detail.SetHeight(5);
+    r.Main.Detail.Add<DataText>("T_Valor", "VALOR", QRectF(0, 0, 40, 5));
+    r.Main.Detail.Add<DataText>("T_Sinal", "POSITIVO", QRectF(50, 0, 40, 5));
+    const QStringList t = r.Prepare()->pages[0].texts(1, 1);
+    // The columns as the query shows them, in the detail and in the footer alike.
+    ASSERT_EQ(t.size(), 12);
+    EXPECT_EQ(t.mid(0, 4), (QStringList{"50031", "True", "50031", "True"}));
+    for (int i = 0; i < 12; i += 4)
+        EXPECT_EQ(t.mid(i, 2), t.mid(i + 2, 2)) << i;
+}
+
 TEST_F(LiveReport, PictureFromABlobColumn)
 {
     QImage red(8, 4, QImage::Format_RGB32);
