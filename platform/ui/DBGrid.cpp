@@ -340,13 +340,37 @@ public:
 class DBGrid::Link : public sql::DataLink {
 public:
     explicit Link(DBGrid* g) : grid(g) {}
-    DBGrid* grid;
-    void ActiveChanged() override { grid->datasetChanged(); }
-    void StateChanged() override { grid->datasetChanged(); }
-    void DataSetChanged() override { grid->datasetChanged(); }
-    void DataSetScrolled() override { grid->scrolled(); }
-    void RecordChanged(sql::Field*) override { grid->rowChanged(); }
-    void UpdateData() override { grid->commitText(); }
+    DBGrid* grid;  // nullptr while the grid goes away
+    void ActiveChanged() override
+    {
+        if (grid)
+            grid->datasetChanged();
+    }
+    void StateChanged() override
+    {
+        if (grid)
+            grid->datasetChanged();
+    }
+    void DataSetChanged() override
+    {
+        if (grid)
+            grid->datasetChanged();
+    }
+    void DataSetScrolled() override
+    {
+        if (grid)
+            grid->scrolled();
+    }
+    void RecordChanged(sql::Field*) override
+    {
+        if (grid)
+            grid->rowChanged();
+    }
+    void UpdateData() override
+    {
+        if (grid)
+            grid->commitText();
+    }
 };
 
 // ---- grid ----
@@ -396,6 +420,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name) : QTableView(parent), link_
 
 DBGrid::~DBGrid()
 {
+    link_->grid = nullptr;
     link_->SetSource(nullptr);
 }
 

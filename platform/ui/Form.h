@@ -43,6 +43,8 @@ public:
     void Close();
     void SetModalResult(int result);
     int ModalResult() const { return modalResult_; }
+    // Closing from Qt's side (a button box, Esc of a plain dialog) goes through FormClose too.
+    void reject() override { SetModalResult(2); }
 
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
