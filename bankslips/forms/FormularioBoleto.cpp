@@ -589,10 +589,9 @@ void MontarParte(TBanda& b, int parte, TModeloBoleto modelo)
         g.Titulo("Autenticação mecânica", 515, 312, 198);
         g.Corte(333);
     } else {
-        if (caixa)
-            g.Imagem("imgCodigoBarras3", 21, 316, 413, 50);
-        else
-            g.Imagem("imgCodigoBarras3", 0, 316, antigo ? 389 : 415, 49);
+        TControle& barras = caixa ? g.Imagem("imgCodigoBarras3", 21, 316, 413, 50)
+                                  : g.Imagem("imgCodigoBarras3", 0, 316, antigo ? 389 : 415, 49);
+        barras.Top = 316;  // on every form, whatever its rules do
         g.Titulo("Autenticação mecânica - Ficha de Compensação", 436, 311, 277, 8, kDireita);
     }
 }
