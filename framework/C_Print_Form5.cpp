@@ -1,6 +1,12 @@
 #include "C_Print_Form5.h"
 
+#include "U_Preview.h"
+
 #include "ui/Handler.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
 {
@@ -44,7 +50,40 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
     t.Hint(B_Sair, QStringLiteral("Fechar a janela"), QStringLiteral("Cierre la ventana"), QStringLiteral("Close the window"));
 }
 
+TF_Print_Form5::~TF_Print_Form5()
+{
+    delete printDialog_;
+    delete printer_;
+}
+
 void TF_Print_Form5::B_SairClick() { Close(); }
+
+QPrintDialog* TF_Print_Form5::PrintDialog1()
+{
+    if (!printDialog_) {
+        printer_ = new QPrinter;
+        printDialog_ = new QPrintDialog(printer_, this);
+        printDialog_->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
+    return printDialog_;
+}
+
+void TF_Print_Form5::B_ConfiguraClick() { PrintDialog1()->exec(); }
+
+void TF_Print_Form5::ToolButton6Click() { Close(); }
+
+void TF_Print_Form5::Preview(report::Report& Report)
+{
+    F_Preview = new TF_Preview(nullptr);
+    struct Release {
+        ~Release()
+        {
+            delete F_Preview;
+            F_Preview = nullptr;
+        }
+    } release;
+    F_Preview->Execute(Report);
+}
 
 void TF_Print_Form5::guarded(void (TF_Print_Form5::*handler)())
 {

@@ -8,6 +8,12 @@
 
 #include "ui/Translation.h"
 
+class QPrintDialog;
+class QPrinter;
+
+namespace report {
+class Report;
+}
 namespace sql {
 class Query;
 }
@@ -34,6 +40,14 @@ public:
     virtual void B_VisualizaClick() {}
     virtual void B_ImprimeClick() {}
     virtual void B_SairClick();
+    // Bound by no window: the print set-up dialog and a second close handler.
+    virtual void B_ConfiguraClick();
+    virtual void ToolButton6Click();
+    // A print dialog with page numbers allowed, created on first use.
+    QPrintDialog* PrintDialog1();
+
+    // Shows the report in a preview window (F_Preview while it is open).
+    void Preview(report::Report& Report);
 
     // The guards: pending field input is written, a click while a guarded handler runs is
     // dropped silently, the handler's own exceptions pass through after the flag is reset.
@@ -44,7 +58,11 @@ public:
 
     bool BotaoClicadoAgora() const { return BotaoClicado; }
 
+    ~TF_Print_Form5() override;
+
 private:
     void guarded(void (TF_Print_Form5::*handler)());
     bool BotaoClicado = false;
+    QPrinter* printer_ = nullptr;
+    QPrintDialog* printDialog_ = nullptr;
 };

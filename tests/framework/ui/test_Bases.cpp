@@ -5,6 +5,9 @@
 #include "C_Filter5.h"
 #include "C_Form5.h"
 #include "C_Print_Form5.h"
+#include "U_Preview.h"
+
+#include "report/Report.h"
 
 #include "ui/DBControls.h"
 #include "ui/Dialogs.h"
@@ -312,4 +315,20 @@ TEST(PrintForm, EnterMovesBetweenFields)
     EXPECT_EQ(QApplication::focusWidget(), second);
     QTest::keyClick(second, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), g.date);
+}
+
+TEST(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow)
+{
+    TF_Print_Form5 f;
+    report::Report r;
+    DialogScript script;
+    bool shown = false;
+    script.OnModal([&](Form& w) {
+        shown = &w == F_Preview && w.isVisible();
+        w.SetModalResult(mrCancel);
+    });
+    f.Preview(r);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(script.Last().caption, QStringLiteral("Visualização"));
+    EXPECT_EQ(F_Preview, nullptr);
 }
