@@ -4,7 +4,6 @@
 #include "report/MaskText.h"
 #include "ui/Formats.h"
 
-#include <QHash>
 #include <algorithm>
 #include <map>
 #include <optional>
