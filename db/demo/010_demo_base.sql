@@ -154,11 +154,31 @@ $$;
 
 -- Check digit of an NF-e / CT-e / CF-e access key: modulus 11 over the 43 digits with the
 -- weights 2 to 9 from the right; remainders 0 and 1 give 0.
+-- The 43 weights are written out (a set-returning loop would cost more than the key itself),
+-- and the function is PL/pgSQL so that its argument, used 43 times, is computed once.
 CREATE FUNCTION demo.dv_chave(p_d text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN s % 11 < 2 THEN '0' ELSE (11 - s % 11)::text END
-  FROM (SELECT sum(substr(p_d, length(p_d) + 1 - i, 1)::int * (2 + (i - 1) % 8))::int AS s
-        FROM generate_series(1, length(p_d)) AS i) x
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  s integer;
+BEGIN
+  s :=
+    substr(p_d, 1, 1)::int * 4 + substr(p_d, 2, 1)::int * 3 + substr(p_d, 3, 1)::int * 2 +
+    substr(p_d, 4, 1)::int * 9 + substr(p_d, 5, 1)::int * 8 + substr(p_d, 6, 1)::int * 7 +
+    substr(p_d, 7, 1)::int * 6 + substr(p_d, 8, 1)::int * 5 + substr(p_d, 9, 1)::int * 4 +
+    substr(p_d, 10, 1)::int * 3 + substr(p_d, 11, 1)::int * 2 + substr(p_d, 12, 1)::int * 9 +
+    substr(p_d, 13, 1)::int * 8 + substr(p_d, 14, 1)::int * 7 + substr(p_d, 15, 1)::int * 6 +
+    substr(p_d, 16, 1)::int * 5 + substr(p_d, 17, 1)::int * 4 + substr(p_d, 18, 1)::int * 3 +
+    substr(p_d, 19, 1)::int * 2 + substr(p_d, 20, 1)::int * 9 + substr(p_d, 21, 1)::int * 8 +
+    substr(p_d, 22, 1)::int * 7 + substr(p_d, 23, 1)::int * 6 + substr(p_d, 24, 1)::int * 5 +
+    substr(p_d, 25, 1)::int * 4 + substr(p_d, 26, 1)::int * 3 + substr(p_d, 27, 1)::int * 2 +
+    substr(p_d, 28, 1)::int * 9 + substr(p_d, 29, 1)::int * 8 + substr(p_d, 30, 1)::int * 7 +
+    substr(p_d, 31, 1)::int * 6 + substr(p_d, 32, 1)::int * 5 + substr(p_d, 33, 1)::int * 4 +
+    substr(p_d, 34, 1)::int * 3 + substr(p_d, 35, 1)::int * 2 + substr(p_d, 36, 1)::int * 9 +
+    substr(p_d, 37, 1)::int * 8 + substr(p_d, 38, 1)::int * 7 + substr(p_d, 39, 1)::int * 6 +
+    substr(p_d, 40, 1)::int * 5 + substr(p_d, 41, 1)::int * 4 + substr(p_d, 42, 1)::int * 3 +
+    substr(p_d, 43, 1)::int * 2;
+  RETURN CASE WHEN s % 11 < 2 THEN '0' ELSE (11 - s % 11)::text END;
+END
 $$;
 
 -- The 44-digit access key: state code, year and month of issue, issuer's CNPJ, model, series,

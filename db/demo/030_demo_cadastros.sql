@@ -677,7 +677,7 @@ BEGIN
   -- Assets bought before the first month, still in their 48 instalments.
   INSERT INTO torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, data_baixa,
     valor_original_ciap, valor_base_ciap, sequencial_item_entrada, id_categoria, codigo_objeto_custo, observacao_local, vida_util)
-  SELECT e.codigo_empresa * 1000 + k, 'BEM' || lpad((e.codigo_empresa * 1000 + k)::text, 6, '0'),
+  SELECT e.codigo_empresa * 10 + k, 'BEM' || lpad((e.codigo_empresa * 10 + k)::text, 6, '0'),
          m.nome, e.codigo_empresa,
          (date_trunc('month', p_inicio) - make_interval(months => 3 + 11 * k))::date + 9,
          NULL, round(m.preco * 0.12, 2), m.preco, NULL,

@@ -32,6 +32,7 @@ DECLARE
   v_dias integer := extract(day FROM demo.fim_mes(p_mes))::int;
   v_mes bigint := extract(year FROM p_mes)::int * 12 + extract(month FROM p_mes)::int;
   v_total integer;
+  v_id bigint;
 BEGIN
   DROP TABLE IF EXISTS demo_doc, demo_item, demo_pe, demo_pt, demo_part;
 
@@ -61,132 +62,120 @@ BEGIN
   FROM demo.perfil_doc p JOIN demo.tipo_doc t ON t.tipo = p.tipo
   WHERE (t.desde IS NULL OR t.desde <= v_fim) AND (t.ate IS NULL OR t.ate >= v_ini);
 
+  SELECT coalesce(max(id_nota_fiscal), 0) INTO v_id FROM torva_nfe.nota_fiscal;
+
+  -- One statement, its steps materialised so that each random value is drawn once.
   CREATE TEMP TABLE demo_doc ON COMMIT DROP AS
-  WITH escala AS (
+  WITH escala AS MATERIALIZED (
     -- n = 1 .. volume: the company by its weight, then the kind by the company's weights.
-    SELECT n, pe.empresa,
-           (SELECT pt.tipo FROM demo_pt pt
-             WHERE pt.empresa = pe.empresa
-               AND demo.ri(p_seed, 102, v_mes, n, pt.total) >= pt.lo
-               AND demo.ri(p_seed, 102, v_mes, n, pt.total) < pt.hi) AS tipo
+    SELECT n, pe.empresa, demo.ri(p_seed, 102, v_mes, n, 1000000) AS r_tipo
     FROM generate_series(1, p_docs) n
     JOIN demo_pe pe ON demo.ri(p_seed, 101, v_mes, n, v_total) >= pe.lo AND demo.ri(p_seed, 101, v_mes, n, v_total) < pe.hi
+  ), escala_tipo AS MATERIALIZED (
+    SELECT e.n, e.empresa, pt.tipo
+    FROM escala e JOIN demo_pt pt ON pt.empresa = e.empresa
+     AND e.r_tipo % pt.total >= pt.lo AND e.r_tipo % pt.total < pt.hi
   ), fixos AS (
     SELECT p_docs + row_number() OVER (ORDER BY f.empresa, f.tipo, k)::int AS n, f.empresa, f.tipo
     FROM demo.doc_fixo f JOIN demo.tipo_doc t ON t.tipo = f.tipo,
          generate_series(1, f.quantidade) k
     WHERE (t.desde IS NULL OR t.desde <= v_fim) AND (t.ate IS NULL OR t.ate >= v_ini)
-  ), todos AS (
-    SELECT * FROM escala WHERE tipo IS NOT NULL UNION ALL SELECT * FROM fixos
+  ), todos AS MATERIALIZED (
+    SELECT d.n::int AS n, d.empresa, d.tipo, t.tipo_documento, t.emitente, t.modelo, t.especie, t.papel, t.grupo,
+           t.itens_max, t.categoria, t.cfop_interno, t.cfop_interestadual, t.cfop_exterior,
+           e.uf AS uf_emp, de.industrial, torva.so_numero(e.cgc) AS cnpj_emp, es.cuf AS cuf_emp, de.id_cidade AS cidade_emp,
+           (v_ini + demo.ri(p_seed, 110, v_mes, d.n, v_dias)::int) AS dia
+    FROM (SELECT * FROM escala_tipo UNION ALL SELECT * FROM fixos) d
+    JOIN demo.tipo_doc t ON t.tipo = d.tipo
+    JOIN torva_fis.empresa e ON e.codigo_empresa = d.empresa
+    JOIN demo.empresa de ON de.codigo_empresa = d.empresa
+    JOIN demo.estado es ON es.uf = e.uf
+  ), alvo AS MATERIALIZED (
+    -- Participant: utilities in the company's state; others six times in ten from the company's
+    -- state when the pool has one there; the consumer of a coupon mostly unidentified.
+    SELECT d.*,
+           CASE WHEN d.papel IN ('E', 'A', 'G') THEN d.uf_emp
+                WHEN nl.n IS NOT NULL AND demo.rf(p_seed, 111, v_mes, d.n) < 0.6 THEN d.uf_emp ELSE '' END AS alvo_uf,
+           CASE WHEN d.papel IN ('E', 'A', 'G') THEN 0
+                WHEN nl.n IS NOT NULL AND demo.rf(p_seed, 111, v_mes, d.n) < 0.6
+                THEN demo.ri(p_seed, 112, v_mes, d.n, nl.n) ELSE demo.ri(p_seed, 113, v_mes, d.n, na.n) END::int AS alvo_ordem,
+           NOT (d.tipo = 'NFCE' AND demo.rf(p_seed, 114, v_mes, d.n) >= 0.25) AS identificado
+    FROM todos d
+    LEFT JOIN demo_estado.participante_n na ON na.papel = d.papel AND na.uf = ''
+    LEFT JOIN demo_estado.participante_n nl ON nl.papel = d.papel AND nl.uf = d.uf_emp
+  ), part AS MATERIALIZED (
+    SELECT a.*, coalesce(pl.id_entidade, pg.id_entidade) AS id_ent
+    FROM alvo a
+    LEFT JOIN demo_part pl ON a.identificado AND a.alvo_uf <> '' AND pl.papel = a.papel AND pl.uf_papel = a.alvo_uf AND pl.ordem_uf = a.alvo_ordem
+    LEFT JOIN demo_part pg ON a.identificado AND a.alvo_uf = '' AND pg.papel = a.papel AND pg.ordem = a.alvo_ordem
+  ), doc AS MATERIALIZED (
+    SELECT a.*, p.id_entidade, p.uf AS uf_part, p.tipo_entidade AS tipo_part, p.cnpj AS cnpj_part, p.ie AS ie_part,
+           p.nome AS nome_part, p.ibge AS ibge_part, p.endereco AS endereco_part, p.numero AS numero_part,
+           p.bairro AS bairro_part, p.id_pais AS pais_part,
+           CASE WHEN a.tipo IN ('EXPORTACAO', 'IMPORTACAO') OR p.tipo_entidade = 'E' THEN 'X'
+                -- A consumer at the counter buys inside the state, wherever he lives.
+                WHEN a.tipo IN ('NFCE', 'SAT', 'ECF') OR p.uf IS NULL OR p.uf = a.uf_emp THEN 'I' ELSE 'E' END AS escopo,
+           CASE WHEN a.emitente = 0 AND a.tipo_documento = 1 AND a.modelo IN ('55', '65', '57', '59', '2D')
+                 AND a.tipo NOT IN ('DEV_COMPRA', 'COMPLEMENTO')
+                THEN CASE WHEN demo.rf(p_seed, 117, v_mes, a.n) < 0.025 THEN 'C'
+                          WHEN demo.rf(p_seed, 117, v_mes, a.n) < 0.030 AND a.modelo = '55' THEN 'G' ELSE 'A' END
+                ELSE 'A' END AS situacao,
+           CASE WHEN a.modelo <> '55' OR a.tipo = 'COMPLEMENTO' THEN 9
+                WHEN demo.rf(p_seed, 120, v_mes, a.n) < 0.45 THEN 0
+                WHEN demo.rf(p_seed, 120, v_mes, a.n) < 0.85 THEN 1 ELSE 9 END AS modalidade_frete,
+           CASE WHEN a.tipo IN ('ECF', 'SAT', 'NFCE')
+                THEN a.empresa * 100 + 1 + demo.ri(p_seed, 131, v_mes, a.n, 2) + CASE a.tipo WHEN 'SAT' THEN 10 WHEN 'NFCE' THEN 20 ELSE 0 END
+           END AS pdv
+    FROM part a LEFT JOIN demo_part p ON p.id_entidade = a.id_ent
   )
-  SELECT d.n::int AS n, d.empresa, d.tipo, t.tipo_documento, t.emitente, t.modelo, t.especie, t.papel, t.grupo,
-         t.itens_max, t.categoria, t.cfop_interno, t.cfop_interestadual, t.cfop_exterior,
-         e.uf AS uf_emp, de.industrial, torva.so_numero(e.cgc) AS cnpj_emp, es.cuf AS cuf_emp,
-         de.id_cidade AS cidade_emp,
-         NULL::bigint AS id_entidade, NULL::varchar(2) AS uf_part, NULL::varchar(1) AS tipo_part,
-         NULL::text AS cnpj_part, NULL::text AS ie_part, NULL::text AS nome_part, NULL::integer AS ibge_part,
-         NULL::text AS endereco_part, NULL::text AS numero_part, NULL::text AS bairro_part, NULL::bigint AS pais_part,
-         'I'::varchar(1) AS escopo,
-         (v_ini + demo.ri(p_seed, 110, v_mes, d.n, v_dias)::int) AS dia,
-         NULL::date AS data_emissao, NULL::date AS data_entrada,
-         'A'::varchar(1) AS situacao, 1::smallint AS finalidade, '1'::varchar(20) AS forma_emissao,
-         NULL::bigint AS param_cont, 0::smallint AS forma_pagamento, 9::smallint AS modalidade_frete,
-         0::numeric AS frete_pct, 0::smallint AS consumidor_final, NULL::bigint AS sequencial_pdv,
-         NULL::varchar(10) AS serie, NULL::bigint AS numero, NULL::integer AS ref_n, NULL::varchar(44) AS chave,
-         NULL::varchar(4000) AS inf, NULL::bigint AS id_nota_fiscal, NULL::varchar(10) AS placa,
-         NULL::varchar(2) AS uf_placa, NULL::text AS sat_serie
-  FROM todos d
-  JOIN demo.tipo_doc t ON t.tipo = d.tipo
-  JOIN torva_fis.empresa e ON e.codigo_empresa = d.empresa
-  JOIN demo.empresa de ON de.codigo_empresa = d.empresa
-  JOIN demo.estado es ON es.uf = e.uf;
+  SELECT d.n, d.empresa, d.tipo, d.tipo_documento, d.emitente, d.modelo, d.especie, d.papel, d.grupo,
+         d.itens_max, d.categoria, d.cfop_interno, d.cfop_interestadual, d.cfop_exterior,
+         d.uf_emp, d.industrial, d.cnpj_emp, d.cuf_emp, d.cidade_emp,
+         d.id_entidade, d.uf_part::varchar(2), d.tipo_part::varchar(1), d.cnpj_part, d.ie_part, d.nome_part::text,
+         d.ibge_part, d.endereco_part::text, d.numero_part::text, d.bairro_part::text, d.pais_part,
+         d.escopo::varchar(1), d.dia,
+         -- Dates: inputs are booked on their entry date, issued up to four days before (possibly
+         -- in the month before); outputs leave on the day of issue or the next.
+         CASE WHEN d.tipo_documento = 0 AND d.emitente = 1 THEN d.dia - demo.ri(p_seed, 115, v_mes, d.n, 5)::int ELSE d.dia END AS data_emissao,
+         CASE WHEN d.tipo_documento = 0 THEN d.dia ELSE least(d.dia + demo.ri(p_seed, 116, v_mes, d.n, 2)::int, v_fim) END AS data_entrada,
+         d.situacao::varchar(1),
+         (CASE WHEN d.tipo = 'COMPLEMENTO' THEN 2 WHEN d.tipo IN ('DEV_VENDA', 'DEV_COMPRA') THEN 4 ELSE 1 END)::smallint AS finalidade,
+         -- Contingency emission of own NF-e.
+         (CASE WHEN d.emitente = 0 AND d.modelo = '55' AND d.situacao <> 'G' AND demo.rf(p_seed, 118, v_mes, d.n) < 0.010 THEN '2'
+               WHEN d.emitente = 0 AND d.modelo = '55' AND d.situacao <> 'G' AND demo.rf(p_seed, 118, v_mes, d.n) < 0.016 THEN '5'
+               ELSE '1' END)::varchar(20) AS forma_emissao,
+         CASE WHEN d.emitente = 0 AND d.modelo = '55' AND d.situacao <> 'G' AND demo.rf(p_seed, 118, v_mes, d.n) < 0.016 THEN 1 END::bigint AS param_cont,
+         (CASE WHEN d.modelo IN ('55', '57', '08', '04') AND demo.rf(p_seed, 119, v_mes, d.n) < 0.55 THEN 1 ELSE 0 END)::smallint AS forma_pagamento,
+         d.modalidade_frete::smallint,
+         CASE WHEN d.modalidade_frete = 0 AND d.tipo_documento = 1 THEN round(0.015 + demo.rf(p_seed, 124, v_mes, d.n) * 0.04, 4) ELSE 0 END AS frete_pct,
+         (CASE WHEN d.tipo IN ('VENDA_PF', 'NFCE', 'SAT', 'ECF') THEN 1 ELSE 0 END)::smallint AS consumidor_final,
+         d.pdv AS sequencial_pdv,
+         -- Series: the point of sale's, 1 for own NF-e and CT-e, 2 for imports; third parties' are theirs.
+         (CASE WHEN d.tipo = 'SAT' THEN NULL
+               WHEN d.tipo IN ('ECF', 'NFCE') THEN pdv.serie_nota
+               WHEN d.emitente = 0 THEN CASE WHEN d.tipo = 'IMPORTACAO' THEN '2' ELSE '1' END
+               WHEN d.modelo IN ('06', '28', '29', '21', '22') THEN 'U' WHEN d.modelo = '04' THEN NULL
+               ELSE (1 + demo.ri(p_seed, 132, v_mes, d.n, 3))::text END)::varchar(10) AS serie,
+         CASE WHEN d.emitente = 1
+              THEN 1 + demo.ri(p_seed, 133, v_mes, d.n, 899999) + CASE WHEN d.modelo IN ('55', '57', '66') THEN 100000 ELSE 0 END
+         END::bigint AS numero,
+         NULL::integer AS ref_n, NULL::varchar(44) AS chave,
+         (CASE WHEN d.modelo = '55' AND demo.rf(p_seed, 121, v_mes, d.n) < 0.12
+               THEN 'Pedido ' || (10000 + demo.ri(p_seed, 122, v_mes, d.n, 90000)) || ' - vendedor '
+                    || (1 + demo.ri(p_seed, 123, v_mes, d.n, 40)) || '. Mercadoria conferida no recebimento.' END)::varchar(4000) AS inf,
+         -- Ids in order of issue day (the month's numbers come later).
+         (v_id + row_number() OVER (ORDER BY d.dia, d.n))::bigint AS id_nota_fiscal,
+         (CASE WHEN d.modelo = '55' AND d.modalidade_frete IN (0, 1)
+               THEN chr(65 + demo.ri(p_seed, 125, v_mes, d.n, 26)::int) || chr(65 + demo.ri(p_seed, 126, v_mes, d.n, 26)::int)
+                    || chr(65 + demo.ri(p_seed, 127, v_mes, d.n, 26)::int) || demo.ri(p_seed, 128, v_mes, d.n, 10)
+                    || chr(65 + demo.ri(p_seed, 129, v_mes, d.n, 10)::int) || demo.digitos(demo.h(p_seed, 130, v_mes, d.n), 2) END)::varchar(10) AS placa,
+         (CASE WHEN d.modelo = '55' AND d.modalidade_frete IN (0, 1) THEN d.uf_emp END)::varchar(2) AS uf_placa,
+         pdv.sat_numero_serie_equipamento::text AS sat_serie
+  FROM doc d
+  LEFT JOIN torva_fin.pdv pdv ON pdv.sequencial_pdv = d.pdv;
   ALTER TABLE demo_doc ADD PRIMARY KEY (n);
+  CREATE INDEX ON demo_doc (id_nota_fiscal);
   ANALYZE demo_doc;
-
-  -- Participant: utilities in the company's state; others six times in ten from the company's
-  -- state when the pool has one there; the consumer of a coupon mostly unidentified.
-  ALTER TABLE demo_doc ADD COLUMN alvo_uf varchar(2), ADD COLUMN alvo_ordem integer;
-  UPDATE demo_doc d SET alvo_uf = x.alvo_uf, alvo_ordem = x.alvo_ordem
-  FROM (SELECT d2.n,
-               CASE WHEN nl.n IS NOT NULL AND demo.rf(p_seed, 111, v_mes, d2.n) < 0.6 THEN d2.uf_emp ELSE '' END AS alvo_uf,
-               CASE WHEN nl.n IS NOT NULL AND demo.rf(p_seed, 111, v_mes, d2.n) < 0.6
-                    THEN demo.ri(p_seed, 112, v_mes, d2.n, nl.n) ELSE demo.ri(p_seed, 113, v_mes, d2.n, na.n) END::int AS alvo_ordem
-        FROM demo_doc d2
-        JOIN demo_estado.participante_n na ON na.papel = d2.papel AND na.uf = ''
-        LEFT JOIN demo_estado.participante_n nl ON nl.papel = d2.papel AND nl.uf = d2.uf_emp
-        WHERE d2.papel NOT IN ('E', 'A', 'G')
-          AND NOT (d2.tipo = 'NFCE' AND demo.rf(p_seed, 114, v_mes, d2.n) >= 0.25)) x
-  WHERE x.n = d.n;
-  UPDATE demo_doc d SET id_entidade = p.id_entidade
-  FROM demo_part p WHERE d.alvo_uf = '' AND p.papel = d.papel AND p.ordem = d.alvo_ordem;
-  UPDATE demo_doc d SET id_entidade = p.id_entidade
-  FROM demo_part p WHERE d.alvo_uf <> '' AND p.papel = d.papel AND p.uf_papel = d.alvo_uf AND p.ordem_uf = d.alvo_ordem;
-  UPDATE demo_doc d SET id_entidade = p.id_entidade
-  FROM demo_part p
-  WHERE d.papel IN ('E', 'A', 'G') AND p.papel = d.papel AND p.uf_papel = d.uf_emp;
-
-  UPDATE demo_doc d SET uf_part = p.uf, tipo_part = p.tipo_entidade, cnpj_part = p.cnpj, ie_part = p.ie,
-         nome_part = p.nome, ibge_part = p.ibge, endereco_part = p.endereco, numero_part = p.numero,
-         bairro_part = p.bairro, pais_part = p.id_pais,
-         escopo = CASE WHEN p.tipo_entidade = 'E' THEN 'X' WHEN p.uf = d.uf_emp THEN 'I' ELSE 'E' END
-  FROM demo_part p WHERE p.id_entidade = d.id_entidade;
-  UPDATE demo_doc SET escopo = 'X' WHERE tipo IN ('EXPORTACAO', 'IMPORTACAO');
-  -- A consumer at the counter buys inside the state, wherever he lives.
-  UPDATE demo_doc SET escopo = 'I' WHERE tipo IN ('NFCE', 'SAT', 'ECF');
-
-  -- Dates: inputs are booked on their entry date, issued up to four days before (possibly in the
-  -- month before); outputs leave on the day of issue or the next.
-  UPDATE demo_doc SET
-    data_emissao = CASE WHEN tipo_documento = 0 AND emitente = 1 THEN dia - demo.ri(p_seed, 115, v_mes, n, 5)::int ELSE dia END,
-    data_entrada = CASE WHEN tipo_documento = 0 THEN dia ELSE least(dia + demo.ri(p_seed, 116, v_mes, n, 2)::int, v_fim) END;
-
-  -- Situations of own electronic documents: cancelled, denied; contingency emission.
-  UPDATE demo_doc SET situacao = CASE
-      WHEN r < 0.025 THEN 'C'
-      WHEN r < 0.030 AND modelo = '55' THEN 'G'
-      ELSE 'A' END
-  FROM (SELECT n AS nn, demo.rf(p_seed, 117, v_mes, n) AS r FROM demo_doc) x
-  WHERE x.nn = n AND emitente = 0 AND tipo_documento = 1 AND modelo IN ('55', '65', '57', '59', '2D')
-    AND tipo NOT IN ('DEV_COMPRA', 'COMPLEMENTO');
-  UPDATE demo_doc SET forma_emissao = CASE WHEN r < 0.010 THEN '2' ELSE '5' END, param_cont = 1
-  FROM (SELECT n AS nn, demo.rf(p_seed, 118, v_mes, n) AS r FROM demo_doc) x
-  WHERE x.nn = n AND emitente = 0 AND modelo = '55' AND x.r < 0.016 AND situacao <> 'G';
-
-  UPDATE demo_doc SET
-    forma_pagamento = CASE WHEN modelo IN ('55', '57', '08', '04') AND demo.rf(p_seed, 119, v_mes, n) < 0.55 THEN 1 ELSE 0 END,
-    modalidade_frete = CASE
-      WHEN modelo <> '55' OR tipo IN ('COMPLEMENTO') THEN 9
-      WHEN demo.rf(p_seed, 120, v_mes, n) < 0.45 THEN 0
-      WHEN demo.rf(p_seed, 120, v_mes, n) < 0.85 THEN 1 ELSE 9 END,
-    consumidor_final = CASE WHEN tipo IN ('VENDA_PF', 'NFCE', 'SAT', 'ECF') THEN 1 ELSE 0 END,
-    finalidade = CASE WHEN tipo = 'COMPLEMENTO' THEN 2 WHEN tipo IN ('DEV_VENDA', 'DEV_COMPRA') THEN 4 ELSE 1 END,
-    inf = CASE WHEN modelo = '55' AND demo.rf(p_seed, 121, v_mes, n) < 0.12
-               THEN 'Pedido ' || (10000 + demo.ri(p_seed, 122, v_mes, n, 90000)) || ' - vendedor '
-                    || (1 + demo.ri(p_seed, 123, v_mes, n, 40)) || '. Mercadoria conferida no recebimento.' END;
-  UPDATE demo_doc SET frete_pct = round(0.015 + demo.rf(p_seed, 124, v_mes, n) * 0.04, 4)
-  WHERE modalidade_frete = 0 AND tipo_documento = 1;
-  UPDATE demo_doc SET
-    placa = chr(65 + demo.ri(p_seed, 125, v_mes, n, 26)::int) || chr(65 + demo.ri(p_seed, 126, v_mes, n, 26)::int)
-            || chr(65 + demo.ri(p_seed, 127, v_mes, n, 26)::int) || demo.ri(p_seed, 128, v_mes, n, 10)
-            || chr(65 + demo.ri(p_seed, 129, v_mes, n, 10)::int) || demo.digitos(demo.h(p_seed, 130, v_mes, n), 2),
-    uf_placa = uf_emp
-  WHERE modelo = '55' AND modalidade_frete IN (0, 1);
-
-  -- Points of sale of coupons and consumer notes.
-  UPDATE demo_doc d SET sequencial_pdv = d.empresa * 100 + 1 + demo.ri(p_seed, 131, v_mes, d.n, 2)
-                         + CASE d.tipo WHEN 'SAT' THEN 10 WHEN 'NFCE' THEN 20 ELSE 0 END
-  WHERE d.tipo IN ('ECF', 'SAT', 'NFCE');
-  UPDATE demo_doc d SET serie = p.serie_nota, sat_serie = p.sat_numero_serie_equipamento
-  FROM torva_fin.pdv p WHERE p.sequencial_pdv = d.sequencial_pdv;
-  UPDATE demo_doc SET serie = NULL WHERE tipo = 'SAT';
-  -- Own series: 1 for NF-e and CT-e, 2 for imports; third parties' series and numbers are theirs.
-  UPDATE demo_doc SET serie = CASE WHEN tipo = 'IMPORTACAO' THEN '2' ELSE '1' END
-  WHERE emitente = 0 AND tipo NOT IN ('ECF', 'SAT', 'NFCE');
-  UPDATE demo_doc SET
-    serie = CASE WHEN modelo IN ('06', '28', '29', '21', '22') THEN 'U' WHEN modelo = '04' THEN NULL
-                 ELSE (1 + demo.ri(p_seed, 132, v_mes, n, 3))::text END,
-    numero = 1 + demo.ri(p_seed, 133, v_mes, n, 899999) + CASE WHEN modelo IN ('55', '57', '66') THEN 100000 ELSE 0 END
-  WHERE emitente = 1;
 
   -- Items: distinct materials of the company's catalogue group, from a random start.
   CREATE TEMP TABLE demo_item ON COMMIT DROP AS
@@ -217,15 +206,17 @@ DECLARE
   v_mes bigint := extract(year FROM p_mes)::int * 12 + extract(month FROM p_mes)::int;
   v_indice numeric := demo.indice_preco(p_mes);
   v_ano integer := extract(year FROM p_mes)::int;
+  v_item bigint := (SELECT coalesce(max(id_item_nota), 0) FROM torva_nfe.item_nota);
   v_partilha numeric := CASE WHEN extract(year FROM p_mes) < 2016 THEN 0 WHEN extract(year FROM p_mes) = 2016 THEN 0.4
                              WHEN extract(year FROM p_mes) = 2017 THEN 0.6 WHEN extract(year FROM p_mes) = 2018 THEN 0.8 ELSE 1 END;
 BEGIN
   CREATE TEMP TABLE demo_item2 ON COMMIT DROP AS
-  WITH a AS (
+  WITH a AS MATERIALIZED (
     SELECT i.n, i.num_item, i.codigo_material, d.tipo, d.tipo_documento, d.emitente, d.empresa, d.industrial,
            d.escopo, d.uf_emp, coalesce(d.uf_part, d.uf_emp) AS uf_part, d.frete_pct, d.consumidor_final, d.grupo,
            d.data_emissao,
-           m.nome, m.tipo_material, m.ncm, m.tipo_efd, m.familia, m.st, m.cesta, m.peso, m.codigo_produto,
+           m.nome, m.tipo_material, m.ncm, m.tipo_efd, m.familia, m.st, m.cesta, m.peso, m.codigo_produto, m.ipi AS ipi_material,
+           d.id_nota_fiscal,
            CASE WHEN d.industrial AND m.tipo_efd IN ('04', '05') THEN true ELSE false END AS produzido,
            CASE WHEN cv.codigo_material IS NOT NULL
                  AND ((d.tipo = 'VENDA' AND demo.rf(p_seed, 150, v_mes, i.n * 100 + i.num_item) < 0.3)
@@ -247,7 +238,7 @@ BEGIN
     LEFT JOIN demo.conversao cv ON cv.codigo_material = i.codigo_material
     JOIN demo.estado es_emp ON es_emp.uf = d.uf_emp
     LEFT JOIN demo.estado es_part ON es_part.uf = d.uf_part
-  ), b AS (
+  ), b AS MATERIALIZED (
     SELECT a.*,
            CASE WHEN a.grupo = 'FRETE' THEN round(a.alvo, 2) ELSE round(a.preco_base * a.fator, 4) END AS valor_unitario,
            CASE WHEN a.tipo IN ('COMPRA_ATIVO', 'TELECOM', 'COMUNICACAO') OR a.grupo = 'FRETE' THEN 1
@@ -268,7 +259,7 @@ BEGIN
              WHEN a.tipo IN ('ENERGIA', 'ENERGIA66', 'ENERGIA_ANTIGA', 'TELECOM', 'COMUNICACAO', 'CTE_ENTRADA') AND a.industrial THEN a.cfop_base - 1
              ELSE a.cfop_base END AS cfop
     FROM a
-  ), c AS (
+  ), c AS MATERIALIZED (
     SELECT b.*,
            round(b.quantidade * b.valor_unitario, 2) AS total_item,
            CASE
@@ -284,7 +275,7 @@ BEGIN
              WHEN b.cesta AND b.escopo = 'I' AND b.tipo IN ('VENDA', 'VENDA_PF', 'NFCE', 'SAT', 'ECF') THEN 20
              ELSE 0 END AS cst_icms
     FROM b
-  ), d AS (
+  ), d AS MATERIALIZED (
     SELECT c.*,
            CASE WHEN c.tipo_documento = 1 AND c.tipo IN ('VENDA', 'VENDA_PF', 'NFCE', 'SAT')
                  AND demo.rf(p_seed, 153, v_mes, c.n * 100 + c.num_item) < 0.15
@@ -305,35 +296,35 @@ BEGIN
              OR (NOT c.industrial AND c.tipo IN ('ENERGIA', 'ENERGIA66', 'ENERGIA_ANTIGA', 'TELECOM', 'COMUNICACAO', 'GAS'))) AS sem_credito,
            CASE
              WHEN c.tipo_documento = 1 AND c.industrial AND c.tipo NOT IN ('CTE', 'CTRC') THEN
-               CASE WHEN c.produzido AND (SELECT ipi FROM demo.material x WHERE x.codigo_material = c.codigo_material) > 0
+               CASE WHEN c.produzido AND c.ipi_material > 0
                          AND c.tipo NOT IN ('EXPORTACAO', 'REMESSA_IND') THEN 50 ELSE 53 END
              WHEN c.tipo_documento = 0 AND c.industrial THEN
-               CASE WHEN c.tipo = 'COMPRA_IND' AND (SELECT ipi FROM demo.material x WHERE x.codigo_material = c.codigo_material) > 0 THEN 0 ELSE 49 END
+               CASE WHEN c.tipo = 'COMPRA_IND' AND c.ipi_material > 0 THEN 0 ELSE 49 END
            END AS cst_ipi
     FROM c
-  ), e AS (
+  ), e AS MATERIALIZED (
     SELECT d.*,
-           CASE WHEN d.cst_ipi IN (0, 50) THEN (SELECT ipi FROM demo.material x WHERE x.codigo_material = d.codigo_material) END AS aliquota_ipi,
+           CASE WHEN d.cst_ipi IN (0, 50) THEN d.ipi_material END AS aliquota_ipi,
            CASE WHEN d.cst_icms = 20 THEN 33.3333::numeric END AS aliquota_reducao
     FROM d
-  ), f AS (
+  ), f AS MATERIALIZED (
     SELECT e.*,
            CASE WHEN e.aliquota_ipi > 0 THEN e.total_item - e.valor_desconto + e.valor_frete ELSE 0 END AS base_calculo_ipi,
            CASE WHEN e.aliquota_ipi > 0 THEN round((e.total_item - e.valor_desconto + e.valor_frete) * e.aliquota_ipi / 100, 2) ELSE 0 END AS valor_ipi
     FROM e
-  ), g AS (
+  ), g AS MATERIALIZED (
     SELECT f.*,
            CASE WHEN f.aliquota_icms = 0 THEN 0
                 ELSE round((f.total_item - f.valor_desconto + f.valor_frete
                             + CASE WHEN f.consumidor_final = 1 OR f.sem_credito THEN f.valor_ipi ELSE 0 END)
                            * (1 - coalesce(f.aliquota_reducao, 0) / 100), 2) END AS base_bruta
     FROM f
-  ), h AS (
+  ), h AS MATERIALIZED (
     SELECT g.*,
            g.base_bruta AS base_icms_destacada,
            round(g.base_bruta * g.aliquota_icms / 100, 2) AS icms_destacado
     FROM g
-  ), k AS (
+  ), k AS MATERIALIZED (
     SELECT h.*,
            CASE WHEN h.sem_credito THEN 0 ELSE h.base_icms_destacada END AS base_calculo_icms,
            CASE WHEN h.sem_credito THEN 0 ELSE h.aliquota_icms END AS aliquota_icms_livro,
@@ -342,7 +333,8 @@ BEGIN
            CASE WHEN h.cst_icms = 10 THEN CASE WHEN h.tipo_documento = 1 THEN h.aliq_part ELSE h.aliq_emp END END AS aliquota_icms_st
     FROM h
   )
-  SELECT k.n, k.num_item, k.codigo_material, k.codigo_produto, k.nome AS descricao, k.ncm, k.unidade, k.fator,
+  SELECT k.n, k.num_item, (v_item + row_number() OVER (ORDER BY k.id_nota_fiscal, k.num_item))::bigint AS id_item_nota,
+         k.codigo_material, k.codigo_produto, k.nome AS descricao, k.ncm, k.unidade, k.fator,
          k.quantidade, k.valor_unitario, k.total_item, k.valor_desconto, k.valor_frete, k.cst_icms, k.cfop::numeric(6,1) AS cfop,
          k.base_calculo_icms, k.aliquota_icms_livro AS aliquota_icms, k.valor_icms, k.icms_destacado, k.aliquota_reducao,
          k.base_calculo_st, k.aliquota_icms_st,
@@ -376,7 +368,7 @@ BEGIN
     ADD COLUMN cod_ajuste_presumido_apuracao varchar(10), ADD COLUMN id_historico_cred_presumido bigint,
     ADD COLUMN valor_fundersul numeric(15,2), ADD COLUMN valor_icms_isentas numeric(15,2), ADD COLUMN valor_icms_outras numeric(15,2),
     ADD COLUMN valor_reducao_base_calculo numeric(15,2), ADD COLUMN valor_ipi_outras numeric(15,2), ADD COLUMN cod_cta_item varchar(60),
-    ADD COLUMN tipo_di smallint, ADD COLUMN numero_di varchar(20), ADD COLUMN id_item_nota bigint;
+    ADD COLUMN tipo_di smallint, ADD COLUMN numero_di varchar(20);
 
   UPDATE demo_item2 SET
     cst_cofins = cst_pis,
@@ -408,15 +400,14 @@ BEGIN
 
   -- Rate differential of use, consumption and assets bought in other states.
   UPDATE demo_item2 SET
-    diferencial_aliquota_icms = aliq_emp_dif,
+    diferencial_aliquota_icms = y.dif,
     base_calculo_icms_diferencial = total_item - valor_desconto + valor_frete + valor_ipi,
-    aliquota_icms_diferencial = aliq_emp_dif,
-    valor_icms_diferencial = round((total_item - valor_desconto + valor_frete + valor_ipi) * aliq_emp_dif / 100, 2),
+    aliquota_icms_diferencial = y.dif,
+    valor_icms_diferencial = round((total_item - valor_desconto + valor_frete + valor_ipi) * y.dif / 100, 2),
     cod_ajuste_difal = CASE WHEN demo.rf(p_seed, 155, v_mes, n * 100 + num_item) >= 0.05 THEN uf_emp || '70000001' END
-  FROM (SELECT n AS nn, num_item AS ni,
-               (SELECT aliquota_interna FROM demo.estado WHERE uf = x.uf_emp) - demo.aliquota_interestadual(x.uf_part, x.uf_emp) AS aliq_emp_dif
-        FROM demo_item2 x) y
-  WHERE y.nn = n AND y.ni = num_item AND tipo IN ('COMPRA_USO', 'COMPRA_ATIVO') AND escopo = 'E' AND y.aliq_emp_dif > 0;
+  FROM (SELECT e.uf, o.uf AS uf_origem, e.aliquota_interna - demo.aliquota_interestadual(o.uf, e.uf) AS dif
+        FROM demo.estado e, demo.estado o) y
+  WHERE y.uf = uf_emp AND y.uf_origem = uf_part AND tipo IN ('COMPRA_USO', 'COMPRA_ATIVO') AND escopo = 'E' AND y.dif > 0;
 
   -- Sales to final consumers of other states: the differential shared between the states and
   -- the poverty fund of the destination (from 2016).
@@ -458,25 +449,29 @@ $$;
 CREATE FUNCTION demo.mes_referencias(p_seed bigint, p_mes date) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
+  v_item bigint;
   v_fim date := demo.fim_mes(p_mes);
   v_mes bigint := extract(year FROM p_mes)::int * 12 + extract(month FROM p_mes)::int;
 BEGIN
+  -- The documents that can be referred to, numbered per company and class.
+  CREATE TEMP TABLE demo_fontes ON COMMIT DROP AS
+  SELECT s.n, s.empresa, c.classe,
+         (row_number() OVER (PARTITION BY s.empresa, c.classe ORDER BY s.n) - 1)::int AS ordem,
+         count(*) OVER (PARTITION BY s.empresa, c.classe)::int AS q
+  FROM demo_doc s
+  CROSS JOIN LATERAL (SELECT CASE WHEN s.tipo = 'VENDA' THEN 'V' WHEN s.tipo IN ('COMPRA_IND', 'COMPRA_REV') THEN 'C'
+                                  WHEN s.tipo = 'REMESSA_IND' THEN 'R' END AS classe) c
+  WHERE s.situacao = 'A' AND c.classe IS NOT NULL;
+  CREATE INDEX ON demo_fontes (empresa, classe, ordem);
+  ANALYZE demo_fontes;
+
   CREATE TEMP TABLE demo_fonte ON COMMIT DROP AS
   SELECT r.n AS n_ref, f.n AS n_fonte
-  FROM (SELECT d.n, d.empresa, d.tipo,
+  FROM (SELECT d.n, d.empresa,
                CASE d.tipo WHEN 'DEV_VENDA' THEN 'V' WHEN 'COMPLEMENTO' THEN 'V' WHEN 'DEV_COMPRA' THEN 'C' ELSE 'R' END AS classe
         FROM demo_doc d WHERE d.tipo IN ('DEV_VENDA', 'DEV_COMPRA', 'COMPLEMENTO', 'RETORNO_IND')) r
-  JOIN LATERAL (
-    SELECT count(*) AS q FROM demo_doc s
-    WHERE s.empresa = r.empresa AND s.situacao = 'A'
-      AND s.tipo = ANY (CASE r.classe WHEN 'V' THEN ARRAY['VENDA'] WHEN 'C' THEN ARRAY['COMPRA_IND', 'COMPRA_REV'] ELSE ARRAY['REMESSA_IND'] END)
-  ) c ON c.q > 0
-  JOIN LATERAL (
-    SELECT s.n FROM demo_doc s
-    WHERE s.empresa = r.empresa AND s.situacao = 'A'
-      AND s.tipo = ANY (CASE r.classe WHEN 'V' THEN ARRAY['VENDA'] WHEN 'C' THEN ARRAY['COMPRA_IND', 'COMPRA_REV'] ELSE ARRAY['REMESSA_IND'] END)
-    ORDER BY s.n OFFSET demo.ri(p_seed, 160, v_mes, r.n, c.q) LIMIT 1
-  ) f ON true;
+  JOIN (SELECT DISTINCT empresa, classe, q FROM demo_fontes) c ON c.empresa = r.empresa AND c.classe = r.classe
+  JOIN demo_fontes f ON f.empresa = r.empresa AND f.classe = r.classe AND f.ordem = demo.ri(p_seed, 160, v_mes, r.n, c.q);
 
   DELETE FROM demo_doc d WHERE d.tipo IN ('DEV_VENDA', 'DEV_COMPRA', 'COMPLEMENTO', 'RETORNO_IND')
     AND NOT EXISTS (SELECT 1 FROM demo_fonte f WHERE f.n_ref = d.n);
@@ -496,14 +491,16 @@ BEGIN
                       numero = 100000 + demo.ri(p_seed, 133, v_mes, n, 899999)
   WHERE ref_n IS NOT NULL AND emitente = 1;
 
-  INSERT INTO demo_item (n, num_item, codigo_material, codigo_produto, descricao, ncm, unidade, fator, quantidade, valor_unitario,
+  SELECT max(id_item_nota) INTO v_item FROM demo_item;
+  INSERT INTO demo_item (n, num_item, id_item_nota, codigo_material, codigo_produto, descricao, ncm, unidade, fator, quantidade, valor_unitario,
     total_item, valor_desconto, valor_frete, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, icms_destacado,
     aliquota_reducao, base_calculo_st, aliquota_icms_st, valor_icms_st, cst_ipi, base_calculo_ipi, aliquota_ipi, valor_ipi,
     cst_pis, tipo, tipo_documento, escopo, uf_emp, uf_part, aliq_part, fcp_part, empresa, familia, sem_credito, peso, tipo_efd,
     tipo_material, produzido, data_emissao, base_icms_destacada, cst_cofins, base_calculo_pis, aliquota_pis, valor_pis,
     base_calculo_cofins, aliquota_cofins, valor_cofins, valor_icms_isentas, valor_icms_outras, valor_reducao_base_calculo,
     valor_ipi_outras, cod_cta_item)
-  SELECT d.n, i.num_item, i.codigo_material, i.codigo_produto, i.descricao, i.ncm, i.unidade, i.fator,
+  SELECT d.n, i.num_item, v_item + row_number() OVER (ORDER BY d.id_nota_fiscal, i.num_item), i.codigo_material,
+         i.codigo_produto, i.descricao, i.ncm, i.unidade, i.fator,
          x.qtd, CASE WHEN d.tipo = 'COMPLEMENTO' THEN 0 ELSE i.valor_unitario END,
          round(i.total_item * x.f, 2), round(i.valor_desconto * x.f, 2), round(i.valor_frete * x.f, 2), i.cst_icms,
          (CASE

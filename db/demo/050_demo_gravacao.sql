@@ -35,8 +35,6 @@ CREATE FUNCTION demo.mes_numeracao(p_seed bigint, p_mes date) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
   v_mes bigint := extract(year FROM p_mes)::int * 12 + extract(month FROM p_mes)::int;
-  v_id numeric;
-  v_item numeric;
 BEGIN
   -- Own series, one sequence per company, model and series.
   CREATE TEMP TABLE demo_seq ON COMMIT DROP AS
@@ -71,18 +69,6 @@ BEGIN
               FROM demo_doc WHERE tipo = 'SAT' GROUP BY sequencial_pdv) s ON s.sequencial_pdv = d2.sequencial_pdv
         WHERE d2.tipo = 'SAT') x
   WHERE x.n = d.n;
-
-  -- Ids: documents in order of issue, items in document order.
-  SELECT coalesce(max(id_nota_fiscal), 0) INTO v_id FROM torva_nfe.nota_fiscal;
-  UPDATE demo_doc d SET id_nota_fiscal = x.id
-  FROM (SELECT n, v_id + row_number() OVER (ORDER BY data_emissao, n) AS id FROM demo_doc) x
-  WHERE x.n = d.n;
-  CREATE INDEX ON demo_doc (id_nota_fiscal);
-  SELECT coalesce(max(id_item_nota), 0) INTO v_item FROM torva_nfe.item_nota;
-  UPDATE demo_item i SET id_item_nota = x.id
-  FROM (SELECT i2.n, i2.num_item, v_item + row_number() OVER (ORDER BY d.id_nota_fiscal, i2.num_item) AS id
-        FROM demo_item i2 JOIN demo_doc d ON d.n = i2.n) x
-  WHERE x.n = i.n AND x.num_item = i.num_item;
 
   -- Access keys of the electronic models: the issuer's state, CNPJ, series and number.
   UPDATE demo_doc d SET chave = demo.chave_acesso(

@@ -115,14 +115,16 @@ BEGIN
   UPDATE torva_mat.nota_saida s SET sequencial_pedido = e.pedido FROM demo_exp e WHERE s.sequencial_nota_saida = e.id_nota_fiscal;
   -- Goods bought for export through a trading company or a partner (indirect export) go with a
   -- container of the same company's exports of the month.
+  CREATE TEMP TABLE demo_cont ON COMMIT DROP AS
+  SELECT c.id_container, e.empresa,
+         (row_number() OVER (PARTITION BY e.empresa ORDER BY c.id_container) - 1)::int AS ordem,
+         count(*) OVER (PARTITION BY e.empresa)::int AS q
+  FROM torva_ven.container c JOIN demo_exp e ON e.pedido = c.id_invoice;
   INSERT INTO torva_ven.container_export_indireta (id_container, sequencial_nota_entrada, exportacao_indireta, codigo_fornecedor_ind)
   SELECT c.id_container, d.id_nota_fiscal, 1, d.id_entidade
   FROM demo_doc d
-  JOIN LATERAL (
-    SELECT c.id_container FROM torva_ven.container c JOIN demo_exp e ON e.pedido = c.id_invoice
-    WHERE e.empresa = d.empresa ORDER BY c.id_container
-    OFFSET demo.ri(p_seed, 205, v_mes, d.n, greatest((SELECT count(*) FROM demo_exp e2 WHERE e2.empresa = d.empresa), 1)) LIMIT 1
-  ) c ON true
+  JOIN (SELECT DISTINCT empresa, q FROM demo_cont) k ON k.empresa = d.empresa
+  JOIN demo_cont c ON c.empresa = d.empresa AND c.ordem = demo.ri(p_seed, 205, v_mes, d.n, k.q)
   WHERE d.tipo = 'COMPRA_EXP';
 
   -- Bills: receivables of outputs and payables of inputs sold on credit, in one to three instalments.
@@ -165,9 +167,12 @@ BEGIN
   WHERE s.modelo = '57' AND demo.rf(p_seed, 216, v_mes, s.empresa) < 0.35;
 
   -- Assets bought in the month enter the CIAP with the ICMS of their purchase.
+  SELECT demo.reserva('BEM', (SELECT count(*) FROM demo_doc d JOIN demo_item i ON i.n = d.n
+                              WHERE d.tipo = 'COMPRA_ATIVO' AND i.icms_destacado > 0), 100) INTO v_base;
   INSERT INTO torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, data_baixa, valor_original_ciap,
     valor_base_ciap, sequencial_item_entrada, id_categoria, codigo_objeto_custo, observacao_local, vida_util)
-  SELECT i.id_item_nota, 'BEM' || lpad(i.id_item_nota::text, 6, '0'), i.descricao, d.empresa, d.data_entrada, NULL,
+  SELECT v_base + row_number() OVER (ORDER BY i.id_item_nota), 'BEM' || lpad((v_base + row_number() OVER (ORDER BY i.id_item_nota))::text, 6, '0'),
+         i.descricao, d.empresa, d.data_entrada, NULL,
          i.icms_destacado, i.base_icms_destacada, i.id_item_nota,
          CASE WHEN i.codigo_material = 4004 THEN 3 ELSE 1 END, 2 + demo.ri(p_seed, 217, v_mes, d.n, 4),
          'Setor ' || (1 + demo.ri(p_seed, 218, v_mes, d.n, 9)), CASE WHEN i.codigo_material = 4004 THEN 5 ELSE 10 END
