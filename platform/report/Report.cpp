@@ -351,8 +351,7 @@ public:
         if (!hasRows && !r_.PrintIfEmpty)
             return doc_;
 
-        newPage();
-        emitBand(r_.TitleBand, currentRow());
+        newPage();  // prints the title as well
         runList(main, /*opened=*/true, nullptr);
         emitBand(r_.Summary, currentRow());
         finishPage(true);
@@ -598,6 +597,10 @@ private:
         if (number > 1 || r_.PageHeader.PrintOnFirstPage)
             if (auto h = evaluate(r_.PageHeader, currentRow()))
                 put(*h);
+        // The title comes once, under the first page header and above the column titles.
+        if (number == 1)
+            if (auto t = evaluate(r_.TitleBand, currentRow()))
+                put(*t);
         if (auto h = evaluate(r_.ColumnHeader, currentRow()))
             put(*h);
         for (const auto& h : reprint_)

@@ -387,3 +387,43 @@ TEST(Format, DataTextsArePtBrWhateverTheLocale)
     QLocale::setDefault(saved);
     EXPECT_EQ(t, (QStringList{"-1.234,50", "-1234,5", "12.345.678/0001-90", "005", "09/07/2024 08:05"}));
 }
+
+TEST(Layout, PageBandsOrderAndFirstLastPageSwitches)
+{
+    TableRows rows = salesRows({{"GO", 70}});
+    Report r;
+    r.Main.Source = &rows;
+    r.PageHeader.SetHeight(5);
+    r.PageHeader.Add<Label>("L_Cab", "cabeçalho", QRectF(0, 0, 40, 5));
+    r.TitleBand.SetHeight(5);
+    r.TitleBand.Add<Label>("L_Tit", "título", QRectF(0, 0, 40, 5));
+    r.ColumnHeader.SetHeight(5);
+    r.ColumnHeader.Add<Label>("L_Col", "colunas", QRectF(0, 0, 40, 5));
+    r.Main.Detail.SetHeight(5);
+    r.Main.Detail.Add<DataText>("T", "CLIENTE", QRectF(0, 0, 40, 5));
+    r.Summary.SetHeight(5);
+    r.Summary.Add<Label>("L_Res", "resumo", QRectF(0, 0, 40, 5));
+    r.PageFooter.SetHeight(5);
+    r.PageFooter.Add<Label>("L_Rod", "rodapé", QRectF(0, 0, 40, 5));
+    auto d = r.Prepare();
+    ASSERT_EQ(d->PageCount(), 2);
+    EXPECT_EQ(d->pages[0].texts(1, 2).mid(0, 4), (QStringList{"cabeçalho", "título", "colunas", "GO-001"}));
+    EXPECT_EQ(d->pages[0].texts(1, 2).last(), "rodapé");
+    EXPECT_EQ(d->pages[1].texts(2, 2).mid(0, 2), (QStringList{"cabeçalho", "colunas"}));
+    EXPECT_EQ(d->pages[1].texts(2, 2).mid(d->pages[1].texts(2, 2).size() - 2), (QStringList{"resumo", "rodapé"}));
+    // The footer stands at the foot of the page whatever the page holds.
+    for (const Page& p : d->pages) {
+        for (const Element& e : p.elements) {
+            if (e.name == "L_Rod") {
+                EXPECT_DOUBLE_EQ(e.rect.top(), 297 - 10 - 5);
+            }
+        }
+    }
+
+    r.PageHeader.PrintOnFirstPage = false;
+    r.PageFooter.PrintOnLastPage = false;
+    d = r.Prepare();
+    EXPECT_EQ(d->pages[0].texts(1, 2).at(0), "título");
+    EXPECT_EQ(d->pages[1].texts(2, 2).at(0), "cabeçalho");
+    EXPECT_NE(d->pages.back().texts(2, 2).last(), "rodapé");
+}

@@ -262,6 +262,30 @@ TEST(Output, PrinterDialogNamedPrinterAndFailedPdf)
     EXPECT_TRUE(pages[0].contains("Texto impresso"));
     EXPECT_TRUE(pages[0].contains("Página 1 de 1"));
 
+    // A page range prints only those pages.
+    Report three;
+    three.PageFooter.SetHeight(6);
+    three.PageFooter.Add<SysData>("P", SysData::PageNofM, QRectF(0, 0, 40, 5)).Text = "Página %1 de %2";
+    TableRows many({"N"});
+    for (int i = 0; i < 150; ++i)
+        many.Append({i});
+    three.Main.Source = &many;
+    three.Main.Detail.SetHeight(5);
+    three.Main.Detail.Add<DataText>("T", "N", QRectF(0, 0, 20, 5));
+    const QString range = dir.filePath("pagina2.pdf");
+    Document::SetPrintDialogHook([&](QPrinter& p, const Document& d, QWidget*) {
+        EXPECT_EQ(d.PageCount(), 3);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(range);
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 2);
+        return true;
+    });
+    EXPECT_TRUE(three.PrintWithDialog());
+    const QStringList only = testreport::PdfPages(range);
+    ASSERT_EQ(only.size(), 1);
+    EXPECT_TRUE(only[0].contains("Página 2 de 3"));
+
     // Cancelled: nothing printed.
     Document::SetPrintDialogHook([](QPrinter&, const Document&, QWidget*) { return false; });
     EXPECT_FALSE(r.PrintWithDialog());
