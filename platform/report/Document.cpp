@@ -1,5 +1,7 @@
 #include "report/Document.h"
 
+#include "ui/Dialogs.h"
+
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -356,6 +358,9 @@ bool Document::PrintWithDialog(QWidget* parent) const
         Print(printer);
         return true;
     }
+    // Under a scripted dialog service (tests) nothing may wait for a person: no hook, no print.
+    if (ui::DialogScript::Current())
+        return false;
     QPrintDialog dlg(&printer, parent);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dlg.setOption(QAbstractPrintDialog::PrintToFile, true);

@@ -133,7 +133,8 @@ public:
     void SavePdf(const QString& path) const;
     // Prints on a printer that is set up already (pages in the printer's page range).
     void Print(QPrinter& printer) const;
-    // Shows the print dialog and prints when the user accepts; false when cancelled.
+    // Shows the print dialog and prints when the user accepts; false when cancelled (and, with
+    // no hook, while a ui::DialogScript stands in for the person).
     bool PrintWithDialog(QWidget* parent = nullptr) const;
     // Prints on the printer of that name without a dialog (empty name: the default printer).
     void PrintTo(const QString& printerName) const;

@@ -356,6 +356,7 @@ TEST_F(PreviewTest, ExecuteIsModalAndStartsAtPageWidth)
         EXPECT_EQ(p.AdrockComboBox1->Text(), "Largura da Página");
         EXPECT_EQ(p.ppViewer1->Zoom(), report::Viewer::ZoomSetting::PageWidth);
         EXPECT_FALSE(p.Executed);
+        p.Imprime1->trigger();  // no dialog comes up under the script
         p.Sair1->trigger();
     });
     F_Preview = new TF_Preview();
