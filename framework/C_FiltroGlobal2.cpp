@@ -160,11 +160,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
 
     DBCtrlGrid1 = new ui::DBGrid(this, QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->SetDataSource(&DS_Criterio);
-    DBCtrlGrid1->AddColumn(kConector, QString(), 50);
+    DBCtrlGrid1->AddColumn(kConector, QStringLiteral(" "), 50);
     DBCtrlGrid1->AddColumn(kCampo, QStringLiteral("Campo"), 160);
     DBCtrlGrid1->AddColumn(kOperador, QStringLiteral("Operador"), 110);
     DBCtrlGrid1->AddColumn(kValor1, QStringLiteral("Valor"), 140);
-    DBCtrlGrid1->AddColumn(kValor2, QString(), 140);
+    DBCtrlGrid1->AddColumn(kValor2, QStringLiteral(" "), 140);
     DBCtrlGrid1->SetReadOnly(true);
     DBCtrlGrid1->setMinimumHeight(8 * 22 + 26);  // eight rows in view
     outer->addWidget(DBCtrlGrid1, 1);
@@ -172,6 +172,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     PreparaTabelaCriterios(Q_Criterio, Upd_Criterio);
     Q_Criterio.AfterInsert = [this](sql::Query&) { Q_CriterioAfterInsert(); };
     resize(640, 330);
+    SetBorderStyle(BorderStyle::Single);
 }
 
 TF_FiltroGlobal2::~TF_FiltroGlobal2()

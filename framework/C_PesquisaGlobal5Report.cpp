@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -65,14 +66,16 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : ui::Form(p
     chkAtivo = new ui::CheckBox(Panel1, QStringLiteral("chkAtivo"), QStringLiteral("Ativo"));
     chkInativo = new ui::CheckBox(Panel1, QStringLiteral("chkInativo"), QStringLiteral("Inativo"));
     chkAtivo->SetChecked(true);
+    auto* opcoes = new QHBoxLayout;
+    for (QWidget* o : std::initializer_list<QWidget*>{chkAtivo, chkInativo})
+        opcoes->addWidget(o);
+    opcoes->addStretch(1);
+    for (QWidget* o : std::initializer_list<QWidget*>{RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        opcoes->addWidget(o);
     p->addWidget(ComboBox1, 0, 0);
     p->addWidget(ComboBox2, 0, 1);
-    p->addWidget(Word_Search, 0, 2, 1, 3);
-    p->addWidget(RadioMaiuscula, 1, 2);
-    p->addWidget(RadioMinuscula, 1, 3);
-    p->addWidget(RadioIdentico, 1, 4);
-    p->addWidget(chkAtivo, 1, 0);
-    p->addWidget(chkInativo, 1, 1);
+    p->addWidget(Word_Search, 0, 2);
+    p->addLayout(opcoes, 1, 0, 1, 3);
     p->setColumnStretch(2, 1);
     outer->addWidget(Panel1);
 

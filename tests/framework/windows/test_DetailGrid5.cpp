@@ -164,7 +164,7 @@ TEST_F(DetailGrid5, NewRecordIsSavedInATransactionAndTheWindowCloses)
         EXPECT_EQ(QApplication::focusWidget(), w->edtNome);  // the first field
         EXPECT_EQ(q->State(), sql::DataSetState::Insert);
         digita(w->edtNome, QStringLiteral("Novo Registro"));
-        digita(w->edtValor, QStringLiteral("1.234,50"));
+        substitui(w->edtValor, QStringLiteral("1.234,50"));
         grava(f, "record_window");
         w->B_Grava->click();
         EXPECT_FALSE(f.isVisible());
@@ -494,6 +494,22 @@ TEST_F(DetailGrid5, ReadOnlyModeHasNoLimitOnTheNumberOfControls)
         f.SetModalResult(ui::mrCancel);
     });
     w->AlteraRegistro(*q);
+}
+
+TEST_F(DetailGrid5, TextsFollowTheInterfaceLanguage)
+{
+    ui::SetActiveLanguage(ui::English);
+    EXPECT_EQ(w->B_Novo->text(), QStringLiteral("&New"));
+    EXPECT_EQ(w->Sair1->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(w->Adiciona1->text(), QStringLiteral("&Adds"));
+    EXPECT_EQ(w->B_Grava->text(), QStringLiteral("&Grava"));  // no translation: Portuguese
+    script.Answer(ui::mrNo);
+    w->ExcluiRegistro(*q, true, 0);
+    ui::SetActiveLanguage(ui::Spanish);
+    EXPECT_EQ(w->B_Novo->text(), QStringLiteral("&Nuevo"));
+    ui::SetActiveLanguage(ui::Portuguese);
+    EXPECT_EQ(w->B_Novo->text(), QStringLiteral("&Novo"));
+    EXPECT_EQ(script.Messages(), QStringList{QStringLiteral("Do you delete record?")});
 }
 
 TEST_F(DetailGrid5, ConsultShowsTheRecordWithSavingSwitchedOff)
