@@ -68,10 +68,10 @@ BEGIN
   INSERT INTO torva_fin.cidade (id_cidade, codigo, codigo_gia, codigo_municipio_ibge, uf, descricao)
   SELECT id_cidade, id_cidade, 100 + id_cidade * 7, ibge, uf, descricao FROM demo.cidade;
 
-  -- Twenty postal codes per city.
+  -- A hundred postal codes per city.
   INSERT INTO torva_fin.cep (cep, codigo_cidade)
   SELECT c.cep5 || '-' || lpad((k * 10)::text, 3, '0'), c.id_cidade
-  FROM demo.cidade c, generate_series(0, 19) k;
+  FROM demo.cidade c, generate_series(0, 99) k;
 
   INSERT INTO torva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao, eletronico, registro_efd) VALUES
     (1, '01', 'Nota Fiscal', 0, 'C100'), (2, '1B', 'Nota Fiscal Avulsa', 0, 'C100'),
@@ -499,7 +499,7 @@ BEGIN
     ramo_atividade, cep, endereco, numero, bairro, fone, e_mail, id_pais, simples_nacional)
   VALUES
     (301, 301, 'Telecomunicações Brasil S.A.', 'Telebrasil', torva.formata_cnpj(demo.cnpj('02558157', 1)),
-     torva.formata_rg_inscricao(demo.inscricao_estadual('SP', 10811454), 'J', 'SP'), 'SP', 'J', NULL, '04571-000',
+     torva.formata_rg_inscricao(demo.inscricao_estadual('SP', 10811454), 'J', 'SP'), 'SP', 'J', NULL, '01310-570',
      'Avenida Engenheiro Luiz Carlos Berrini', '1376', 'Cidade Monções', '(11) 3430-3687', 'empresas@telebrasil.com.br', 1, 0),
     (302, 302, 'Conecta Dados e Telecomunicações S.A.', 'Conecta', torva.formata_cnpj(demo.cnpj('33000118', 1)),
      torva.formata_rg_inscricao(demo.inscricao_estadual('RJ', 8105573), 'J', 'RJ'), 'RJ', 'J', NULL, '20010-050',
@@ -593,7 +593,7 @@ BEGIN
     JOIN torva_fin.cep cp ON cp.codigo_cidade = ci.id_cidade
     WHERE ci.uf = p.uf
     ORDER BY ci.id_cidade, cp.cep
-    OFFSET demo.ri(p_seed, 44, p.id_entidade, 60) % (20 * (SELECT count(*) FROM demo.cidade c2 WHERE c2.uf = p.uf))
+    OFFSET demo.ri(p_seed, 44, p.id_entidade, 300) % (100 * (SELECT count(*) FROM demo.cidade c2 WHERE c2.uf = p.uf))
     LIMIT 1
   ) cep
   WHERE p.id_entidade >= 1000;

@@ -117,8 +117,8 @@ BEGIN
                 WHEN a.tipo IN ('NFCE', 'SAT', 'ECF') OR p.uf IS NULL OR p.uf = a.uf_emp THEN 'I' ELSE 'E' END AS escopo,
            CASE WHEN a.emitente = 0 AND a.tipo_documento = 1 AND a.modelo IN ('55', '65', '57', '59', '2D')
                  AND a.tipo NOT IN ('DEV_COMPRA', 'COMPLEMENTO')
-                THEN CASE WHEN demo.rf(p_seed, 117, v_mes, a.n) < 0.025 THEN 'C'
-                          WHEN demo.rf(p_seed, 117, v_mes, a.n) < 0.030 AND a.modelo = '55' THEN 'G' ELSE 'A' END
+                THEN CASE WHEN demo.rf(p_seed, 117, v_mes, a.n) < CASE WHEN a.modelo IN ('2D', '59', '65') THEN 0.04 ELSE 0.025 END THEN 'C'
+                          WHEN demo.rf(p_seed, 117, v_mes, a.n) < 0.035 AND a.modelo = '55' THEN 'G' ELSE 'A' END
                 ELSE 'A' END AS situacao,
            CASE WHEN a.modelo <> '55' OR a.tipo = 'COMPLEMENTO' THEN 9
                 WHEN demo.rf(p_seed, 120, v_mes, a.n) < 0.45 THEN 0
