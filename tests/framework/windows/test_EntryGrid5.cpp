@@ -260,8 +260,11 @@ TEST_F(Filtro, TypedTextNeverReachesTheStatement)
     filtra(w, {{"E", "nome", "IGUAL", "x' OR '1'='1", ""}});
     EXPECT_TRUE(ids(w.MainTable).empty());
     EXPECT_FALSE(w.MainTable.SQL().contains(QStringLiteral("OR '1'")));
-    filtra(w, {{"E", "nome", "CONTENDO", "'; delete from win_lista; --", ""}});
+    filtra(w, {{"E", "nome", "CONTENDO", " '; delete from win_lista; -- ", ""}});
     EXPECT_TRUE(ids(w.MainTable).empty());
+    // Bound as typed, trimmed, with the wildcards.
+    EXPECT_EQ(w.MainTable.ParamByName(QStringLiteral("FILTRO_GLOBAL_1")).Value().toString(),
+              QStringLiteral("%'; delete from win_lista; --%"));
     // A column that is not one of the list's fields is refused, whatever it holds.
     filtra(w, {{"E", "nome\" = nome; delete from win_lista; --", "IGUAL", "a", ""}});
     EXPECT_EQ(script.Messages().value(0), QStringLiteral("Erro no Critério de Seleção!"));
