@@ -18,7 +18,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
     WHEN 'SEM_LIVRO' THEN 900 WHEN 'COMPRA_IND' THEN 9500 WHEN 'COMPRA_REV' THEN 6200 WHEN 'COMPRA_USO' THEN 650
     WHEN 'COMPRA_ATIVO' THEN 1 WHEN 'ENERGIA' THEN 24000 WHEN 'ENERGIA66' THEN 24000 WHEN 'ENERGIA_ANTIGA' THEN 9000
     WHEN 'AGUA' THEN 2400 WHEN 'GAS' THEN 11000 WHEN 'CTE_ENTRADA' THEN 1600 WHEN 'TELECOM' THEN 900
-    WHEN 'COMUNICACAO' THEN 1800 WHEN 'PRODUTOR' THEN 120000 WHEN 'IMPORTACAO' THEN 95000
+    WHEN 'COMUNICACAO' THEN 1800 WHEN 'PRODUTOR' THEN 120000 WHEN 'PRODUTOR_NFE' THEN 120000 WHEN 'IMPORTACAO' THEN 95000
     WHEN 'COMPRA_EXP' THEN 250000 WHEN 'ENTRADA_SEM_LIVRO' THEN 400
     ELSE 1000 END::numeric
 $$;
@@ -150,10 +150,11 @@ BEGIN
          CASE WHEN d.modalidade_frete = 0 AND d.tipo_documento = 1 THEN round(0.015 + demo.rf(p_seed, 124, v_mes, d.n) * 0.04, 4) ELSE 0 END AS frete_pct,
          (CASE WHEN d.tipo IN ('VENDA_PF', 'NFCE', 'SAT', 'ECF') THEN 1 ELSE 0 END)::smallint AS consumidor_final,
          d.pdv AS sequencial_pdv,
-         -- Series: the point of sale's, 1 for own NF-e and CT-e, 2 for imports; third parties' are theirs.
+         -- Series: the point of sale's, 1 for own NF-e and CT-e, 2 for imports, 3 for the notes the
+         -- company issues for its purchases from producers; third parties' are theirs.
          (CASE WHEN d.tipo = 'SAT' THEN NULL
                WHEN d.tipo IN ('ECF', 'NFCE') THEN pdv.serie_nota
-               WHEN d.emitente = 0 THEN CASE WHEN d.tipo = 'IMPORTACAO' THEN '2' ELSE '1' END
+               WHEN d.emitente = 0 THEN CASE d.tipo WHEN 'IMPORTACAO' THEN '2' WHEN 'PRODUTOR_NFE' THEN '3' ELSE '1' END
                WHEN d.modelo IN ('06', '28', '29', '21', '22') THEN 'U' WHEN d.modelo = '04' THEN NULL
                ELSE (1 + demo.ri(p_seed, 132, v_mes, d.n, 3))::text END)::varchar(10) AS serie,
          CASE WHEN d.emitente = 1
@@ -267,7 +268,7 @@ BEGIN
              WHEN b.tipo = 'AGUA' THEN 40
              WHEN b.tipo IN ('REMESSA_IND', 'RETORNO_IND') THEN 50
              WHEN b.tipo IN ('SEM_LIVRO', 'ENTRADA_SEM_LIVRO') THEN 90
-             WHEN b.tipo = 'PRODUTOR' THEN 51
+             WHEN b.tipo IN ('PRODUTOR', 'PRODUTOR_NFE') THEN 51
              WHEN b.cfop IN (5401, 5403, 6401, 6403) THEN 10
              WHEN b.cfop = 5405 THEN 60
              WHEN b.tipo IN ('COMPRA_REV', 'COMPRA_USO') AND b.st THEN CASE WHEN b.escopo = 'I' THEN 60 ELSE 10 END
@@ -388,7 +389,7 @@ BEGIN
     valor_ipi_outras = CASE WHEN cst_ipi IN (49, 53) THEN total_item - valor_desconto + valor_frete ELSE 0 END,
     cod_cta_item = CASE
       WHEN tipo_documento = 1 THEN CASE WHEN tipo IN ('CTE', 'CTRC') THEN '4.1.03' WHEN produzido THEN '4.1.01' ELSE '4.1.02' END
-      WHEN tipo IN ('COMPRA_IND', 'PRODUTOR', 'IMPORTACAO', 'RETORNO_IND') THEN CASE WHEN tipo_efd = '02' THEN '1.1.3.04' ELSE '1.1.3.02' END
+      WHEN tipo IN ('COMPRA_IND', 'PRODUTOR', 'PRODUTOR_NFE', 'IMPORTACAO', 'RETORNO_IND') THEN CASE WHEN tipo_efd = '02' THEN '1.1.3.04' ELSE '1.1.3.02' END
       WHEN tipo IN ('COMPRA_REV', 'COMPRA_EXP', 'DEV_VENDA') THEN '1.1.3.03'
       WHEN tipo IN ('COMPRA_USO', 'ENTRADA_SEM_LIVRO') THEN '4.2.05'
       WHEN tipo = 'COMPRA_ATIVO' THEN '1.2.3.01'

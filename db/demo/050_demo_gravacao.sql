@@ -112,7 +112,7 @@ BEGIN
     especie, registro_efd, cod_sit, gerarregistroitem, codigo_chave, ind_pgto, identificador_frete, consumidor_final,
     codigo_tipo_ligacao, codigo_grupo_tensao, municipio_origem_frete, municipio_destino_frete)
   SELECT d.id_nota_fiscal, d.empresa, d.tipo_documento, d.emitente, d.situacao, d.finalidade,
-         CASE d.tipo WHEN 'PRODUTOR' THEN 'FE' WHEN 'DEV_VENDA' THEN 'DS' WHEN 'DEV_COMPRA' THEN 'DE' WHEN 'COMPLEMENTO' THEN 'A'
+         CASE d.tipo WHEN 'PRODUTOR' THEN 'FE' WHEN 'PRODUTOR_NFE' THEN 'FE' WHEN 'DEV_VENDA' THEN 'DS' WHEN 'DEV_COMPRA' THEN 'DE' WHEN 'COMPLEMENTO' THEN 'A'
                      ELSE CASE WHEN d.tipo_documento = 0 THEN 'NE' ELSE 'NS' END END,
          d.categoria, d.forma_emissao, d.param_cont, d.serie, d.numero, d.chave, d.data_emissao, d.data_entrada,
          t.valor_total, t.valor_desconto, t.total_produtos, d.forma_pagamento, d.modalidade_frete, t.valor_frete, 0,
@@ -166,8 +166,8 @@ BEGIN
   SELECT d.id_nota_fiscal, d.categoria, d.empresa, d.id_entidade, d.id_nota_fiscal, d.numero::text, d.serie, d.especie,
          d.data_entrada, d.data_emissao, d.data_entrada, d.situacao, t.valor_total, t.valor_desconto,
          d.modalidade_frete::text, d.uf_part,
-         CASE d.tipo WHEN 'PRODUTOR' THEN 'FE' WHEN 'DEV_VENDA' THEN 'DS' ELSE 'NE' END,
-         d.placa, d.uf_placa, CASE WHEN d.tipo = 'PRODUTOR' THEN d.id_entidade END, d.chave
+         CASE d.tipo WHEN 'PRODUTOR' THEN 'FE' WHEN 'PRODUTOR_NFE' THEN 'FE' WHEN 'DEV_VENDA' THEN 'DS' ELSE 'NE' END,
+         d.placa, d.uf_placa, CASE WHEN d.tipo IN ('PRODUTOR', 'PRODUTOR_NFE') THEN d.id_entidade END, d.chave
   FROM demo_doc d JOIN demo_tot t ON t.n = d.n
   WHERE d.tipo_documento = 0;
 

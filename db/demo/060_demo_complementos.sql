@@ -61,6 +61,19 @@ BEGIN
   JOIN torva_fis.tipo_totalizador_ecf tt ON tt.codigo_totalizador LIKE x.codigo
   GROUP BY z.id_reducao_z, tt.id_tipo_totalizador_ecf;
 
+  -- Purchases from producers on the company's own entry note: the settlement refers to the
+  -- producer's paper note (C113).
+  CREATE TEMP TABLE demo_acerto ON COMMIT DROP AS
+  SELECT d.n, d.id_nota_fiscal, d.id_entidade, d.data_emissao,
+         demo.reserva('ACERTO', 0, 0) + row_number() OVER (ORDER BY d.id_nota_fiscal) AS id_acerto
+  FROM demo_doc d WHERE d.tipo = 'PRODUTOR_NFE';
+  PERFORM demo.reserva('ACERTO', (SELECT count(*) FROM demo_acerto), 0);
+  INSERT INTO torva_pec.acerto (id_acerto) SELECT id_acerto FROM demo_acerto;
+  INSERT INTO torva_pec.acerto_nota_fiscal (id_acerto, id_nota_fiscal, tipo) SELECT id_acerto, id_nota_fiscal, 'J' FROM demo_acerto;
+  INSERT INTO torva_pec.nota_fiscal_produtor (id_acerto, id_entidade, numero_nota_fiscal_produtor, modelo, serie, data_emissao, chave_acesso)
+  SELECT id_acerto, id_entidade, (1 + demo.ri(p_seed, 199, v_mes, n, 99999))::text, NULL, '1', data_emissao - demo.ri(p_seed, 189, v_mes, n, 3)::int, NULL
+  FROM demo_acerto;
+
   -- CT-e issued: start at the company's city, end at the customer's.
   INSERT INTO torva_fis.cte (sequencial_nota_saida, chave_acesso, id_cidade_inicio_prestacao, id_cidade_fim_prestacao, data_emissao, situacao)
   SELECT d.id_nota_fiscal, d.chave, d.cidade_emp,
@@ -147,6 +160,19 @@ BEGIN
   FROM demo_tit WHERE tipo_documento = 0;
   INSERT INTO torva_mat.vencimentos_nota (sequencial_nota_entrada, data_vencimento, valor)
   SELECT id_nota_fiscal, data_emissao + 30 * k, valor FROM demo_tit WHERE tipo_documento = 0;
+
+  -- Card sales received through the bank (1601): credits of the companies that report them.
+  INSERT INTO torva_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, codigo_empresa,
+    codigo_especie_movimento, codigo_historico, origem, data, valor)
+  SELECT demo.reserva('MOVIMENTO', 0, 0) + row_number() OVER (ORDER BY e.codigo_empresa, k), 1 + (e.codigo_empresa + k) % 2,
+         e.codigo_empresa, 1, 51, (ARRAY['R', 'R', 'B', 'C'])[k], v_ini + 6 * k + time '11:00',
+         round((2000 + demo.ri(p_seed, 207, v_mes * 10 + e.codigo_empresa, k, 30000)) * demo.indice_preco(v_ini), 2)
+  FROM torva_fis.empresa e, generate_series(1, 4) k
+  WHERE e.gerar_registro_1601 = 1;
+  INSERT INTO torva_fin.recebimento_titulo (sequencial_movimento_bancario, valor_bruto)
+  SELECT m.sequencial_movimento_bancario, m.valor FROM torva_fin.movimento_bancario m
+  WHERE m.data >= v_ini AND m.data < v_fim + 1 AND m.origem = 'R';
+  PERFORM demo.reserva('MOVIMENTO', (SELECT count(*) FROM torva_fis.empresa WHERE gerar_registro_1601 = 1) * 4, 0);
 
   -- Voided number ranges: the next numbers of the series, voided in the month.
   INSERT INTO torva_mat.inutilizacao_nfe (codigo_empresa, data_criacao, numero_inicial, numero_final, serie, indicador_operacao)

@@ -28,7 +28,7 @@ BEGIN
          round(i.quantidade * i.fator * coalesce(i.peso, 0), 4) AS peso
   FROM demo_item i JOIN demo_doc d ON d.n = i.n
   WHERE d.situacao = 'A' AND i.tipo_efd IN ('00', '01', '02', '04', '05') AND i.quantidade > 0
-    AND d.tipo IN ('COMPRA_IND', 'COMPRA_REV', 'PRODUTOR', 'IMPORTACAO', 'DEV_VENDA', 'COMPRA_EXP', 'RETORNO_IND',
+    AND d.tipo IN ('COMPRA_IND', 'COMPRA_REV', 'PRODUTOR', 'PRODUTOR_NFE', 'IMPORTACAO', 'DEV_VENDA', 'COMPRA_EXP', 'RETORNO_IND',
                    'VENDA', 'VENDA_PF', 'NFCE', 'SAT', 'ECF', 'EXPORTACAO', 'DEV_COMPRA', 'REMESSA_IND');
 
   CREATE TEMP TABLE demo_somas ON COMMIT DROP AS

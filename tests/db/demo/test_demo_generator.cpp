@@ -395,6 +395,11 @@ TEST_F(DemoGenerator, BlocksBeyondTheInvoices) {
         {"instalments of inputs (C141)", "SELECT count(*) FROM torva_mat.vencimentos_nota"},
         {"CT-e data", "SELECT count(*) FROM torva_fis.cte c JOIN torva_fin.cidade ci ON ci.id_cidade = c.id_cidade_fim_prestacao"},
         {"producer notes of origin FE", "SELECT count(*) FROM torva_fis.v_nota_entrada_icms WHERE origem = 'FE' AND codigo_gia IS NOT NULL"},
+        {"producer's note behind an own entry note (C113)", "SELECT count(*) FROM torva_pec.acerto_nota_fiscal a "
+                                                           "JOIN torva_pec.nota_fiscal_produtor p USING (id_acerto) "
+                                                           "JOIN torva_nfe.nota_fiscal n ON n.id_nota_fiscal = a.id_nota_fiscal AND n.emitente = 0"},
+        {"bank credits of card sales (1601)", "SELECT count(*) FROM torva_fin.movimento_bancario m JOIN torva_fin.conta_corrente c "
+                                              "USING (sequencial_conta_corrente) JOIN torva_fin.agencia a USING (sequencial_agencia) WHERE m.origem = 'R'"},
     };
     for (const auto& k : casos) EXPECT_GT(c->number(k.sql), 0) << k.o_que;
     // The stock never shows a negative balance at the end of a month.
