@@ -1,4 +1,4 @@
--- Demo data generator, part 1: its own schema, the pseudo-random source and the check digits.
+-- Demo data generator: its own schema, the pseudo-random source and the check digits.
 -- Everything the generator needs lives in schema DEMO; the data it writes goes to the suite's
 -- tables. The schema is rebuilt on every load, so a newer generator replaces an older one.
 -- What a later run needs to continue a database (last numbers, stock balances, the participant

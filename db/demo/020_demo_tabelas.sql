@@ -1,4 +1,4 @@
--- Demo data generator, part 2: the reference tables of the suite (states, countries, cities,
+-- Demo data generator: the reference tables of the suite (states, countries, cities,
 -- postal codes, document models, item types and genres, units, CFOPs, historic codes, obligation
 -- codes, totalisers) and the generator's own catalogue (materials, companies, document kinds).
 -- None of this depends on the seed: the same company group in every demo database.

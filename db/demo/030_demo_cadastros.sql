@@ -1,4 +1,4 @@
--- Demo data generator, part 3: the registers of the suite. demo.gerar_cadastros writes the
+-- Demo data generator: the registers of the suite. demo.gerar_cadastros writes the
 -- reference tables, the company group with its accountant and configuration, the catalogue of
 -- units, materials, products and prices, the ledger accounts and cost objects, the points of
 -- sale, and a pool of participants whose size follows the month's volume.

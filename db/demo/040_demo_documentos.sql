@@ -1,6 +1,6 @@
--- Demo data generator, part 4: the documents of one month, built set-based in two work tables
--- (demo_doc, one row per document; demo_item, one row per item) and then written to the suite's
--- tables by part 5. Every choice comes from demo.h/ri/rf keyed by the month and the document's
+-- Demo data generator: the documents of one month, built set-based in two work tables
+-- (demo_doc, one row per document; demo_item, one row per item) that demo.mes_gravar then writes
+-- to the suite's tables. Every choice comes from demo.h/ri/rf keyed by the month and the document's
 -- number in the month, so the same seed, month and volume give the same documents.
 
 -- Price level of a year relative to 2024 (4.5 % a year), so that old months have old prices.

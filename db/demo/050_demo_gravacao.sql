@@ -1,4 +1,4 @@
--- Demo data generator, part 5: numbers, ids and access keys of the month's documents, and the
+-- Demo data generator: numbers, ids and access keys of the month's documents, and the
 -- writing of demo_doc and demo_item into the suite's tables with everything that hangs on them.
 
 -- Last number used per numbering sequence (own series, fiscal printer counters, SAT numbers,

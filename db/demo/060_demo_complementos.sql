@@ -1,4 +1,4 @@
--- Demo data generator, part 6: what hangs on the month's documents outside the invoice tables
+-- Demo data generator: what hangs on the month's documents outside the invoice tables
 -- (coupons and Z reductions, CT-e and freight data, exports, bills, voided numbers, CIAP, stock,
 -- production, the inventory) and the month's open assessments.
 

@@ -1,4 +1,4 @@
--- Demo data generator, part 7: stock ledger, production orders (own, joint and by third
+-- Demo data generator: stock ledger, production orders (own, joint and by third
 -- parties), the year-end inventory, and the month's open assessments.
 
 -- Running stock balance per company and material, kept by the generator so that stock never

@@ -1,4 +1,4 @@
--- Demo data generator, part 8: the entry points the generate script calls.
+-- Demo data generator: the entry points the generate script calls.
 
 -- The registers, once per database (a database that has the group already keeps it; the
 -- fiscal years of a new period get their accountant rows).
