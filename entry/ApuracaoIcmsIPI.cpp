@@ -5,6 +5,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "C_PesquisaGlobal5.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -28,23 +29,17 @@ void informa(const char* where, const std::exception& e) {
 }
 
 // Creates the shared objects in their order: the search dialogs, the error window, the data
-// module. Needs the host's application object; when the module is loaded before it exists, the
-// first export does it.
+// module. It runs on the first export the host calls (DBSync), not while the library is being
+// loaded: at load time the module's own globals are not all constructed yet, and what start-up
+// put into them would be overwritten.
 void Inicia() {
     if (iniciado || !QApplication::instance()) return;
     iniciado = true;
+    RegistraPesquisasGlobais();
     if (CriaPesquisasGlobais) CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;
     DataModule_Library = new TDataModule_Library();
-}
-
-__attribute__((constructor)) void AoCarregar() {
-    try {
-        Inicia();
-    } catch (const std::exception& e) {
-        informa("start-up", e);
-    }
 }
 
 }  // namespace
@@ -135,6 +130,9 @@ extern "C" int LibExit(void) {
         ui::SetErrorHook({});
         delete DataModule_Library;
         DataModule_Library = nullptr;
+        // Windows deleted above may still have deferred deletions queued for their children.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::ReleaseKit();
         iniciado = false;
         return 0;
     } catch (const std::exception& e) {

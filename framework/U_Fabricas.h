@@ -9,7 +9,8 @@ namespace ui {
 class Form;
 }
 
-// The hidden search dialogs start-up creates (and LibExit frees, but the report one).
+// The hidden search dialogs start-up creates and LibExit frees (all four: nothing of the module
+// may outlive the unloading of its code).
 extern std::function<void()> CriaPesquisasGlobais;
 extern std::function<void()> LiberaPesquisasGlobais;
 

@@ -3,18 +3,21 @@
 // and opens the assessment list, then unloads the module.
 //
 //   apuracao-host [--conninfo "<libpq conninfo>"] [--language 1|2|3] [--company N]
-//                 [--modal] [--module PATH]
+//                 [--modal] [--module PATH] [--screenshot FILE.png]
+// --screenshot saves a picture of the window the module opened and closes it (for machines
+// without a screen: QT_QPA_PLATFORM=offscreen).
 // Without --conninfo the usual PG* environment applies.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
 #include <libpq-fe.h>
 
-using DBSyncFn = void (*)(void*, void*, void*);
+using DBSyncFn = int (*)(void*, void*, void*);
 using ExFn = void (*)(void*, unsigned char);
 using LibExitFn = int (*)();
 
@@ -55,7 +58,8 @@ int main(int argc, char** argv) {
     QCommandLineOption company("company", "Default company code.", "n", "1");
     QCommandLineOption modal("modal", "Open the assessment list modally.");
     QCommandLineOption module("module", "Path of libapuracao.so.", "path");
-    cli.addOptions({conninfo, language, company, modal, module});
+    QCommandLineOption screenshot("screenshot", "Save a picture of the opened window and close it.", "file");
+    cli.addOptions({conninfo, language, company, modal, module, screenshot});
     cli.process(app);
 
     QString modulePath = cli.value(module);
@@ -93,7 +97,22 @@ int main(int argc, char** argv) {
     }
 
     int rc = 0;
-    dbSync(&app, conn, nullptr);
+    if (dbSync(&app, conn, nullptr) != 0) rc = 1;
+    if (cli.isSet(screenshot)) {
+        const QString file = cli.value(screenshot);
+        QTimer::singleShot(1500, &app, [file, &rc] {
+            QWidget* shown = QApplication::activeModalWidget();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!shown && w->isVisible()) shown = w;
+            if (!shown || !shown->grab().save(file)) {
+                std::fprintf(stderr, "apuracao-host: no window to picture\n");
+                rc = 1;
+            }
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) w->close();
+            QApplication::quit();
+        });
+    }
     const bool isModal = cli.isSet(modal);
     open(&app, isModal ? 1 : 0);
     if (!isModal) {

@@ -39,16 +39,28 @@ public:
     }
 };
 
+KeyPreviewFilter* keyPreviewFilter = nullptr;
+
 void installKeyPreview()
 {
-    static KeyPreviewFilter* filter = nullptr;
-    if (!filter && qApp) {
-        filter = new KeyPreviewFilter;
-        qApp->installEventFilter(filter);
+    if (!keyPreviewFilter && qApp) {
+        keyPreviewFilter = new KeyPreviewFilter;
+        qApp->installEventFilter(keyPreviewFilter);
     }
 }
 
 }  // namespace
+
+void ReleaseKit()
+{
+    // The host's application outlives a module that unloads: nothing of ours may stay on it.
+    if (keyPreviewFilter) {
+        if (qApp)
+            qApp->removeEventFilter(keyPreviewFilter);
+        delete keyPreviewFilter;
+        keyPreviewFilter = nullptr;
+    }
+}
 
 Form::Form(QWidget* parent) : QDialog(parent)
 {

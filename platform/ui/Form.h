@@ -125,6 +125,10 @@ void SetText(const QString& text);
 QString Text();
 }  // namespace Clipboard
 
+// Removes what the kit installed on the application object (a module calls it before it is
+// unloaded); the next window installs it again.
+void ReleaseKit();
+
 // Lets pending window messages run (Application.ProcessMessages).
 void ProcessMessages();
 

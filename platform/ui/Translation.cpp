@@ -7,8 +7,9 @@ namespace ui {
 
 LanguageDispatcher& LanguageDispatcher::Instance()
 {
-    static LanguageDispatcher* d = new LanguageDispatcher;  // lives as long as the process
-    return *d;
+    // Goes with the library that holds it: a module unloaded by its host leaves nothing behind.
+    static LanguageDispatcher d;
+    return d;
 }
 
 void LanguageDispatcher::SetActiveLanguage(int language)

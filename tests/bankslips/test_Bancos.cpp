@@ -171,9 +171,11 @@ TEST_P(BancoTeste, NomeArquivosDigitoCampoLivreETextos)
         EXPECT_FALSE(regra->LerRetorno(cobranca, linhas));
         break;
     case DoDescendente:
-        // The files of this bank are not part of these rules: both operations are "not offered".
-        EXPECT_THROW(regra->GerarRemessa(cobranca, linhas), EOperacaoIndisponivel);
-        EXPECT_THROW(regra->LerRetorno(cobranca, linhas), EOperacaoIndisponivel);
+        // Banks with files of their own: an empty collection and an empty return are refused.
+        EXPECT_EQ(Mensagem([&] { regra->GerarRemessa(cobranca, linhas); }),
+                  QString::fromUtf8("Não há títulos para gerar remessa"));
+        EXPECT_EQ(Mensagem([&] { regra->LerRetorno(cobranca, linhas); }),
+                  QString::fromUtf8("O retorno está vazio. Não há dados para processar"));
         break;
     }
     EXPECT_TRUE(linhas.isEmpty());

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <cstdio>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,10 @@ TEST(ModuleLoad, LoadSyncExitUnload) {
     EXPECT_STREQ(PQgetvalue(r, 0, 0), "0");
     PQclear(r);
     EXPECT_EQ(libExit(), 0);
+    // Nothing of the module may outlive its code.
+    QStringList left;
+    for (QWidget* w : QApplication::allWidgets()) left << QString::fromUtf8(w->metaObject()->className()) + ":" + w->objectName();
+    EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
     EXPECT_EQ(dlclose(lib), 0);
     // The host's connection outlives the module.
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK);
