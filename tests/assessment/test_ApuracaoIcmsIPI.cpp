@@ -7,6 +7,7 @@
 #include "U_TextoSQL.h"
 
 #include "ui/Controls.h"
+#include "sql/UpdateSQL.h"
 #include "ui/DBControls.h"
 
 #include <QFormLayout>
@@ -580,6 +581,27 @@ TEST_F(Lista, AnAcceptedSaveStoresWhatTheChecksSet)
               QStringLiteral("JOÃO 0"));
 }
 
+TEST_F(Lista, TheRecordWindowsStSummaryIsPostedWithTheHeader)
+{
+    abre();
+    sql::UpdateSQL memoria(QStringLiteral("/* alterar */"), QStringLiteral("/* inserir */"), QStringLiteral("/* excluir */"));
+    sql::Query resumo(*link);
+    resumo.SetSQL(QStringLiteral("select 'PR'::varchar(2) as uf, 0::numeric as imposto_recolher_icms"));
+    resumo.SetCachedUpdates(true);
+    resumo.SetUpdateObject(&memoria);
+    resumo.Open();
+    w->Q_ResumoIcmsSTDetalhe = &resumo;
+    resumo.Edit();
+    resumo.FieldByName(QStringLiteral("imposto_recolher_icms")).SetInteger(7);
+    w->MainTable.Edit();
+    campo("NOME_CONTADOR").SetString(QStringLiteral("OUTRO"));
+    w->MainTable.Post();
+    EXPECT_EQ(resumo.State(), sql::DataSetState::Browse);
+    EXPECT_TRUE(resumo.UpdatesPending());
+    w->MainTable.CancelUpdates();
+    w->Q_ResumoIcmsSTDetalhe = nullptr;
+}
+
 TEST_F(Lista, TwoWorkstationsCreatingTheSamePeriodTheSecondIsRefused)
 {
     abre();
@@ -587,6 +609,8 @@ TEST_F(Lista, TwoWorkstationsCreatingTheSamePeriodTheSecondIsRefused)
     const QDate mes = mesDoServidor();
     // The first workstation: it has locked the company, found the month free and inserted its
     // assessment, and commits once the second one waits.
+    const QString bloqueio =
+        TextoSQL(QStringLiteral("U_ApuracaoIcmsIPI/BloqueiaEmpresa")).replace(QStringLiteral(":codigo_empresa"), QStringLiteral("123"));
     std::atomic<bool> pronto{false}, esperou{false};
     std::string falha;
     std::thread primeira([&] {
@@ -603,7 +627,7 @@ TEST_F(Lista, TwoWorkstationsCreatingTheSamePeriodTheSecondIsRefused)
             return v;
         };
         roda(QStringLiteral("begin"));
-        roda(TextoSQL(QStringLiteral("U_ApuracaoIcmsIPI/BloqueiaEmpresa")).replace(QStringLiteral(":codigo_empresa"), QStringLiteral("123")));
+        roda(bloqueio);
         roda(QStringLiteral("insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, "
                             "data_final, crc_contador) values (900, 123, 'P', '%1', '%2', 'X')")
                  .arg(mes.toString(Qt::ISODate), mes.addMonths(1).addDays(-1).toString(Qt::ISODate)));
