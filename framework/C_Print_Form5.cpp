@@ -1,10 +1,19 @@
 #include "C_Print_Form5.h"
 
 #include "U_Preview.h"
+#include "U_RelatorioExportar.h"
+
+#include "report/Report.h"
+#include "sql/Query.h"
+#include "ui/Dialogs.h"
+#include "ui/GridExport.h"
 
 #include "ui/Handler.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -109,4 +118,47 @@ void TF_Print_Form5::FormKeyPress(QKeyEvent* event, bool& handled)
     TF_Global_Form5::FormKeyPress(event, handled);
     if (!handled)
         handled = EnterMovesToNextControl(event);
+}
+
+namespace {
+bool mayReplace(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho))
+        return true;
+    return ui::MessageDlg(QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+                          ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) == ui::mrYes;
+}
+}  // namespace
+
+void TF_Print_Form5::exportar_excel2(sql::Query& Q_Registro, const QString& caminho)
+{
+    const QString erro = QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+    {
+        ui::BusyCursor wait;
+        ui::ExportQueryToXlsx(Q_Registro, caminho, QStringLiteral("Relatório"));
+    }
+    if (ui::MessageDlg(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"), ui::MsgType::Confirmation,
+                       ui::mbYes | ui::mbNo) == ui::mrYes &&
+        !QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(caminho).absoluteFilePath())))
+        ui::MessageDlg(erro, ui::MsgType::Error, ui::mbOK);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
+    if (!mayReplace(caminho))
+        return;
+    {
+        ui::BusyCursor wait;
+        ppRelatorio.SavePdf(caminho);
+    }
+    ui::MessageDlg(QStringLiteral("Relatório exportado com sucesso"), ui::MsgType::Information, ui::mbOK);
+}
+
+void TF_Print_Form5::exportar_relatorio(sql::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas)
+{
+    TF_RelatorioExportar dlg(this);
+    dlg.Q_Registro = Q_Registro;
+    dlg.ppRelatorio = ppRelatorio;
+    dlg.NumeroTotalColunas = NumeroTotalColunas;
+    dlg.ShowModal();
 }

@@ -49,6 +49,14 @@ public:
     // Shows the report in a preview window (F_Preview while it is open).
     void Preview(report::Report& Report);
 
+    // Export helpers. exportar_excel2 writes the rows of the query into the sheet "Relatório"
+    // (titles in the first row, values by field type) and offers to open it; exportar_pdf
+    // writes the report to a PDF file, asking before it replaces one; exportar_relatorio opens
+    // the export dialog for them.
+    void exportar_excel2(sql::Query& Q_Registro, const QString& caminho);
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    void exportar_relatorio(sql::Query* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas);
+
     // The guards: pending field input is written, a click while a guarded handler runs is
     // dropped silently, the handler's own exceptions pass through after the flag is reset.
     void ExecutaVisualizaFilho();

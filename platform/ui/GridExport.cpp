@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include <functional>
 #include <filesystem>
 #include <xlsxwriter.h>
 
@@ -39,6 +39,26 @@ Kind kindOf(sql::DataType t)
     }
 }
 
+// What a writer needs: columns, a row count, the cells and an optional last row of summaries.
+struct Table {
+    QString sheet = QStringLiteral("Plan1");
+    std::vector<ExportColumn> cols;
+    int rows = 0;
+    std::function<QVariant(int row, size_t col)> value;
+    std::vector<QVariant> footer;  // one per column, or empty
+};
+
+QString formatFor(Kind kind, const QString& displayFormat)
+{
+    if (kind == Kind::Date)
+        return displayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy") : ExcelNumberFormat(displayFormat);
+    if (kind == Kind::DateTime)
+        return displayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:mm:ss") : ExcelNumberFormat(displayFormat);
+    if (kind == Kind::Number)
+        return ExcelNumberFormat(displayFormat);
+    return {};
+}
+
 std::vector<ExportColumn> exportColumns(DBGrid& grid)
 {
     std::vector<ExportColumn> out;
@@ -51,13 +71,7 @@ std::vector<ExportColumn> exportColumns(DBGrid& grid)
         e.gridColumn = i;
         e.caption = c.Caption();
         e.kind = f ? kindOf(f->Type()) : Kind::Text;
-        QString fmt = !c.DisplayFormat().isEmpty() ? c.DisplayFormat() : f ? f->DisplayFormat() : QString();
-        if (e.kind == Kind::Date)
-            e.format = fmt.isEmpty() ? QStringLiteral("dd/mm/yyyy") : ExcelNumberFormat(fmt);
-        else if (e.kind == Kind::DateTime)
-            e.format = fmt.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:mm:ss") : ExcelNumberFormat(fmt);
-        else if (e.kind == Kind::Number)
-            e.format = ExcelNumberFormat(fmt);
+        e.format = formatFor(e.kind, !c.DisplayFormat().isEmpty() ? c.DisplayFormat() : f ? f->DisplayFormat() : QString());
         const int px = grid.columnWidth(i) > 0 ? grid.columnWidth(i) : 64;
         e.width = std::max(4.0, px / 7.0);
         out.push_back(e);
@@ -159,12 +173,29 @@ QString ExcelNumberFormat(const QString& displayFormat)
     return sections.join(QLatin1Char(';'));
 }
 
-void ExportGridToXlsx(DBGrid& grid, const QString& fileName)
+namespace {
+
+Table gridTable(DBGrid& grid)
+{
+    Table t;
+    t.cols = exportColumns(grid);
+    sql::Query* q = grid.DataSet();
+    t.rows = q ? q->RecordCount() : 0;
+    t.value = [&grid, cols = t.cols](int r, size_t c) { return grid.CellValue(r, cols[c].gridColumn); };
+    if (grid.FooterVisible())
+        for (const auto& c : t.cols)
+            t.footer.push_back(grid.FooterValue(c.gridColumn));
+    return t;
+}
+
+QDateTime dateTimeOf(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+void writeXlsx(const Table& t, const QString& fileName)
 {
     checkFolder(fileName);
-    const std::vector<ExportColumn> cols = exportColumns(grid);
-    sql::Query* q = grid.DataSet();
-    const int rows = q ? q->RecordCount() : 0;
     TargetFile target(fileName);
     const QByteArray tempName = QFile::encodeName(target.Temp());
     lxw_workbook_options options = {};
@@ -174,33 +205,35 @@ void ExportGridToXlsx(DBGrid& grid, const QString& fileName)
         throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(fileName));
     bool closed = false;
     try {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "Plan1");
+        lxw_worksheet* ws = workbook_add_worksheet(wb, t.sheet.left(31).toUtf8().constData());
+        if (!ws)
+            throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(fileName));
         lxw_format* bold = workbook_add_format(wb);
         format_set_bold(bold);
         std::vector<lxw_format*> formats;
-        for (size_t c = 0; c < cols.size(); ++c) {
+        for (size_t c = 0; c < t.cols.size(); ++c) {
             lxw_format* f = nullptr;
-            if (!cols[c].format.isEmpty()) {
+            if (!t.cols[c].format.isEmpty()) {
                 f = workbook_add_format(wb);
-                format_set_num_format(f, cols[c].format.toUtf8().constData());
+                format_set_num_format(f, t.cols[c].format.toUtf8().constData());
             }
             formats.push_back(f);
-            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), cols[c].width, nullptr);
-            worksheet_write_string(ws, 0, lxw_col_t(c), cols[c].caption.toUtf8().constData(), bold);
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), t.cols[c].width, nullptr);
+            worksheet_write_string(ws, 0, lxw_col_t(c), t.cols[c].caption.toUtf8().constData(), bold);
         }
-        for (int r = 0; r < rows; ++r) {
-            for (size_t c = 0; c < cols.size(); ++c) {
-                const QVariant v = grid.CellValue(r, cols[c].gridColumn);
+        for (int r = 0; r < t.rows; ++r) {
+            for (size_t c = 0; c < t.cols.size(); ++c) {
+                const QVariant v = t.value(r, c);
                 if (!v.isValid() || v.isNull())
                     continue;
                 const lxw_row_t row = lxw_row_t(r + 1);
-                switch (cols[c].kind) {
+                switch (t.cols[c].kind) {
                 case Kind::Number:
                     worksheet_write_number(ws, row, lxw_col_t(c), v.toString().toDouble(), formats[c]);
                     break;
                 case Kind::Date:
                 case Kind::DateTime: {
-                    const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                    const QDateTime dt = dateTimeOf(v);
                     lxw_datetime d = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
                                       dt.time().second() + dt.time().msec() / 1000.0};
                     worksheet_write_datetime(ws, row, lxw_col_t(c), &d, formats[c]);
@@ -213,13 +246,9 @@ void ExportGridToXlsx(DBGrid& grid, const QString& fileName)
                 }
             }
         }
-        if (grid.FooterVisible()) {
-            for (size_t c = 0; c < cols.size(); ++c) {
-                const QVariant v = grid.FooterValue(cols[c].gridColumn);
-                if (v.isValid())
-                    worksheet_write_number(ws, lxw_row_t(rows + 1), lxw_col_t(c), v.toDouble(), bold);
-            }
-        }
+        for (size_t c = 0; c < t.footer.size(); ++c)
+            if (t.footer[c].isValid())
+                worksheet_write_number(ws, lxw_row_t(t.rows + 1), lxw_col_t(c), t.footer[c].toDouble(), bold);
         closed = true;
         const lxw_error err = workbook_close(wb);
         if (err != LXW_NO_ERROR)
@@ -232,45 +261,36 @@ void ExportGridToXlsx(DBGrid& grid, const QString& fileName)
     target.Commit();
 }
 
-void ExportGridToXls(DBGrid& grid, const QString& fileName)
+void writeXls(const Table& t, const QString& fileName)
 {
     checkFolder(fileName);
-    const std::vector<ExportColumn> cols = exportColumns(grid);
-    sql::Query* q = grid.DataSet();
-    const int rows = q ? q->RecordCount() : 0;
-    if (rows + 1 + (grid.FooterVisible() ? 1 : 0) > XlsWriter::MaxRows)
+    if (t.rows + 1 + (t.footer.empty() ? 0 : 1) > XlsWriter::MaxRows)
         throw Error(QStringLiteral("O formato XLS comporta no máximo %1 linhas.").arg(XlsWriter::MaxRows));
-    XlsWriter xls;
+    XlsWriter xls(t.sheet);
     const int bold = xls.Style(QString(), true);
     std::vector<int> styles;
-    for (size_t c = 0; c < cols.size(); ++c) {
-        styles.push_back(cols[c].format.isEmpty() ? -1 : xls.Style(cols[c].format));
-        xls.SetColumnWidth(int(c), cols[c].width);
-        xls.WriteString(0, int(c), cols[c].caption, bold);
+    for (size_t c = 0; c < t.cols.size(); ++c) {
+        styles.push_back(t.cols[c].format.isEmpty() ? -1 : xls.Style(t.cols[c].format));
+        xls.SetColumnWidth(int(c), t.cols[c].width);
+        xls.WriteString(0, int(c), t.cols[c].caption, bold);
     }
-    for (int r = 0; r < rows; ++r) {
-        for (size_t c = 0; c < cols.size(); ++c) {
-            const QVariant v = grid.CellValue(r, cols[c].gridColumn);
+    for (int r = 0; r < t.rows; ++r) {
+        for (size_t c = 0; c < t.cols.size(); ++c) {
+            const QVariant v = t.value(r, c);
             if (!v.isValid() || v.isNull())
                 continue;
-            switch (cols[c].kind) {
+            switch (t.cols[c].kind) {
             case Kind::Number: xls.WriteNumber(r + 1, int(c), v.toString().toDouble(), styles[c]); break;
             case Kind::Date:
-            case Kind::DateTime:
-                xls.WriteDateTime(r + 1, int(c), v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime(),
-                                  styles[c]);
-                break;
+            case Kind::DateTime: xls.WriteDateTime(r + 1, int(c), dateTimeOf(v), styles[c]); break;
             case Kind::Boolean: xls.WriteString(r + 1, int(c), v.toBool() ? QStringLiteral("True") : QStringLiteral("False")); break;
             case Kind::Text: xls.WriteString(r + 1, int(c), v.toString()); break;
             }
         }
     }
-    if (grid.FooterVisible())
-        for (size_t c = 0; c < cols.size(); ++c) {
-            const QVariant v = grid.FooterValue(cols[c].gridColumn);
-            if (v.isValid())
-                xls.WriteNumber(rows + 1, int(c), v.toDouble(), bold);
-        }
+    for (size_t c = 0; c < t.footer.size(); ++c)
+        if (t.footer[c].isValid())
+            xls.WriteNumber(t.rows + 1, int(c), t.footer[c].toDouble(), bold);
     const QByteArray bytes = xls.Bytes();
     TargetFile target(fileName);
     QFile f(target.Temp());
@@ -278,6 +298,40 @@ void ExportGridToXls(DBGrid& grid, const QString& fileName)
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, f.errorString()));
     f.close();
     target.Commit();
+}
+
+}  // namespace
+
+void ExportGridToXlsx(DBGrid& grid, const QString& fileName) { writeXlsx(gridTable(grid), fileName); }
+
+void ExportGridToXls(DBGrid& grid, const QString& fileName) { writeXls(gridTable(grid), fileName); }
+
+void ExportQueryToXlsx(sql::Query& query, const QString& fileName, const QString& sheetName)
+{
+    if (!query.Active())
+        throw Error(QStringLiteral("A consulta a exportar não está aberta."));
+    Table t;
+    t.sheet = sheetName;
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        sql::Field& f = query.Fields(i);
+        ExportColumn e;
+        e.gridColumn = i;
+        e.caption = f.FieldName();
+        e.kind = kindOf(f.Type());
+        e.format = formatFor(e.kind, f.DisplayFormat());
+        e.width = std::clamp(f.Size() > 0 ? f.Size() + 2.0 : 12.0, 8.0, 60.0);
+        t.cols.push_back(e);
+    }
+    t.rows = query.RecordCount();
+    t.value = [&query](int r, size_t c) {
+        QVariant v;
+        if (r == query.RecNo())
+            v = query.Fields(int(c)).Value();
+        else
+            query.VisitRow(r, [&] { v = query.Fields(int(c)).Value(); });
+        return v;
+    };
+    writeXlsx(t, fileName);
 }
 
 }  // namespace ui

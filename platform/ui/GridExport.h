@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace sql {
+class Query;
+}
+
 namespace ui {
 
 class DBGrid;
@@ -15,6 +19,9 @@ class DBGrid;
 void ExportGridToXlsx(DBGrid& grid, const QString& fileName);
 // Excel 97-2003 workbook (.xls).
 void ExportGridToXls(DBGrid& grid, const QString& fileName);
+// Every field and row of an open query into an Office Open XML workbook, titles being the field
+// names.
+void ExportQueryToXlsx(sql::Query& query, const QString& fileName, const QString& sheetName);
 
 // A display format of the windows ("#,0.00", ",0.00;-,0.00", "dd/mm/yyyy") in Excel's notation
 // ("#,##0.00", "#,##0.00;-#,##0.00", "dd/mm/yyyy").

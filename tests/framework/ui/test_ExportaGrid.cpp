@@ -3,7 +3,11 @@
 #include "UiTestDb.h"
 
 #include "C_Consult_Form5.h"
+#include "C_Print_Form5.h"
 #include "U_ExportaGrid.h"
+#include "U_RelatorioExportar.h"
+
+#include "report/Report.h"
 
 #include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
@@ -197,4 +201,60 @@ TEST_F(UiDbTest, ConsultTitleClickSortsByTheColumn)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QDir().mkpath(QStringLiteral(APURACAO_PICTURE_DIR));
     EXPECT_TRUE(f.grab().save(QStringLiteral(APURACAO_PICTURE_DIR "/TF_Consult_Form5_Grid.png"), "PNG"));
+}
+
+TEST_F(ExportTest, ExportDialogWritesTheQueryRowsOrSaysThePathIsMissing)
+{
+    TF_Print_Form5 owner;
+    DialogScript script;
+    const QString path = dir.filePath(QStringLiteral("rel.xlsx"));
+    script.OnModal([&](Form& w) {
+        auto& dlg = static_cast<TF_RelatorioExportar&>(w);
+        EXPECT_EQ(dlg.Caption(), QStringLiteral("Exportar"));
+        EXPECT_EQ(dlg.B_Localiza->Caption(), QStringLiteral("&Salvar"));
+        EXPECT_EQ(dlg.B_Localiza->Hint(), QStringLiteral("Salvar"));
+        EXPECT_FALSE(dlg.b_detalhe->isVisibleTo(&dlg));
+        EXPECT_FALSE(dlg.b_imprime->isVisibleTo(&dlg));
+        EXPECT_EQ(dlg.cxComboFormaExportar->Text(), QStringLiteral("Excel"));
+        dlg.B_Localiza->click();  // no path yet
+        dlg.b_arquivo->click();   // the save dialog fills it
+        EXPECT_EQ(dlg.caminho->Text(), path);
+        dlg.B_Localiza->click();
+        dlg.SetModalResult(mrOk);
+    });
+    script.AnswerFile(path);
+    script.Answer(mrNo);  // do not open the spreadsheet
+    owner.exportar_relatorio(q.get(), nullptr, 8);
+    EXPECT_EQ(script.Messages(), (QStringList{QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+                                              QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?")}));
+    EXPECT_EQ(script.Log()[2].file.defaultExt, QStringLiteral("xlsx"));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto parts = readers::ReadZip(f.readAll());
+    EXPECT_TRUE(parts.at(QStringLiteral("xl/workbook.xml")).contains("name=\"Relatório\""));
+    const auto cells = readers::ReadXlsx(path);
+    EXPECT_EQ(cells.at(QStringLiteral("B1")).value, QStringLiteral("nome"));
+    EXPECT_EQ(cells.at(QStringLiteral("B2")).value, QStringLiteral("Ana"));
+    EXPECT_EQ(cells.at(QStringLiteral("F4")).type, QStringLiteral("n"));
+    EXPECT_DOUBLE_EQ(cells.at(QStringLiteral("F4")).value.toDouble(), -4.75);
+    EXPECT_EQ(cells.at(QStringLiteral("E2")).numberFormat, QStringLiteral("dd/mm/yyyy"));
+}
+
+TEST_F(ExportTest, PdfExportAsksBeforeReplacingAFile)
+{
+    TF_Print_Form5 owner;
+    report::Report r;
+    const QString path = dir.filePath(QStringLiteral("rel.pdf"));
+    DialogScript script;
+    owner.exportar_pdf(r, path);
+    EXPECT_EQ(script.Messages(), QStringList{QStringLiteral("Relatório exportado com sucesso")});
+    const qint64 size = QFileInfo(path).size();
+    EXPECT_GT(size, 0);
+    script.Clear();
+    script.Answer(mrNo);
+    QFile::resize(path, 1);
+    owner.exportar_pdf(r, path);
+    EXPECT_EQ(script.Messages(), QStringList{QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?")});
+    EXPECT_EQ(QFileInfo(path).size(), 1);
 }
