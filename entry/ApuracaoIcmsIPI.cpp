@@ -6,6 +6,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "C_PesquisaGlobal5.h"
+#include "U_ApuracaoIcmsIPI.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -36,6 +37,7 @@ void Inicia() {
     if (iniciado || !QApplication::instance()) return;
     iniciado = true;
     RegistraPesquisasGlobais();
+    RegistraApuracaoIcmsIPI();
     if (CriaPesquisasGlobais) CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;
