@@ -488,6 +488,7 @@ void DBGrid::SetFooterVisible(bool on)
 
 void DBGrid::columnChanged(int index)
 {
+    footerCache_.clear();
     if (index < 0)
         return;
     applyColumns();
@@ -520,6 +521,7 @@ void DBGrid::ensureAutoColumns()
 
 void DBGrid::datasetChanged()
 {
+    footerCache_.clear();
     if (model_->writing)
         return;
     const int col = std::max(0, currentIndex().column());
@@ -552,6 +554,7 @@ void DBGrid::scrolled()
 
 void DBGrid::rowChanged()
 {
+    footerCache_.clear();
     sql::Query* q = DataSet();
     if (!q || model_->writing)
         return;
@@ -620,6 +623,14 @@ QVariant DBGrid::FooterValue(int column) const
 {
     if (column < 0 || column >= ColumnCount())
         return {};
+    auto it = footerCache_.find(column);
+    if (it == footerCache_.end())
+        it = footerCache_.emplace(column, computeFooter(column)).first;
+    return it->second;
+}
+
+QVariant DBGrid::computeFooter(int column) const
+{
     const GridColumn& c = Columns(column);
     sql::Field* f = c.Field();
     sql::Query* q = DataSet();

@@ -10,6 +10,7 @@
 #include "ui/Form.h"
 
 #include <QTableView>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,7 @@ private:
     void applyColumns();
     bool incrementalSearch(const QString& text);
     void layoutBars();
+    QVariant computeFooter(int column) const;
 
     std::unique_ptr<Link> link_;
     GridModel* model_;
@@ -179,6 +181,8 @@ private:
     QWidget* bandBar_ = nullptr;
     bool syncing_ = false;
     bool inLayout_ = false;
+    // Footer summaries, computed once per change of the rows (painting asks often).
+    mutable std::map<int, QVariant> footerCache_;
     int rowsShown_ = 0;
 };
 
