@@ -102,7 +102,6 @@ class Module : public ::testing::Test {
 protected:
     void SetUp() override {
         conn = tdb->connect();
-        FabricaApuracaoIcmsIPI = [](QWidget*) -> ui::Form* { return new ListaFalsa(); };
         criadas = liberadas = 0;
     }
     void TearDown() override {
@@ -119,6 +118,13 @@ protected:
                                    3, nullptr, v, nullptr, nullptr, 0);
         ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
         PQclear(r);
+    }
+    // DBSync with the list window replaced by a stand-in that counts (start-up registers the
+    // real one).
+    int sync() {
+        const int rc = DBSync(nullptr, conn, nullptr);
+        FabricaApuracaoIcmsIPI = [](QWidget*) -> ui::Form* { return new ListaFalsa(); };
+        return rc;
     }
     PGconn* conn = nullptr;
 };
@@ -166,7 +172,7 @@ TEST_F(Module, DBSyncReadsOnlyItsOwnSessionRows) {
 }
 
 TEST_F(Module, ModalOpeningWithServerExactlyThreeHoursAheadShowsTheList) {
-    ASSERT_EQ(DBSync(nullptr, conn, nullptr), 0);
+    ASSERT_EQ(sync(), 0);
     setLocalZone("UTC");
     exec(conn, "set time zone 'Etc/GMT-3'");  // UTC+3
     ui::DialogScript script;
@@ -183,7 +189,7 @@ TEST_F(Module, ModalOpeningWithServerExactlyThreeHoursAheadShowsTheList) {
 }
 
 TEST_F(Module, ModalOpeningWithClocksThreeHoursAndOneSecondApartWarns) {
-    ASSERT_EQ(DBSync(nullptr, conn, nullptr), 0);
+    ASSERT_EQ(sync(), 0);
     exec(conn, "set time zone 'UTC'");
     setLocalZone("<+030001>-03:00:01");  // the workstation 3 h 1 s ahead of the server
     ui::DialogScript script;
@@ -200,7 +206,7 @@ TEST_F(Module, ModalOpeningWithClocksThreeHoursAndOneSecondApartWarns) {
 }
 
 TEST_F(Module, NonModalOpeningMakesNoClockCheckAndLibExitFreesTheWindow) {
-    ASSERT_EQ(DBSync(nullptr, conn, nullptr), 0);
+    ASSERT_EQ(sync(), 0);
     exec(conn, "set time zone 'Etc/GMT-14'");
     setLocalZone("<-10>10");  // a day apart
     ui::DialogScript script;
