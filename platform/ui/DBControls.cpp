@@ -198,7 +198,8 @@ void DBButtonEdit::ClickButton()
 void DBButtonEdit::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F3 && e->modifiers() == Qt::NoModifier && !OnKeyDown) {
-        if (OnButtonClick)
+        // F3 is the button's click: nothing when the button or the edit cannot act.
+        if (OnButtonClick && button_->isEnabled() && isEnabled() && !isReadOnly())
             Run(OnButtonClick);
         return;
     }

@@ -297,4 +297,11 @@ TEST_F(UiDbTest, ButtonEditButtonIsClickedByF3)
     QTest::mouseClick(e->Button(), Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(e->text(), QStringLiteral("2"));
+    // A look-up must not write into a control that cannot act.
+    e->Button()->setEnabled(false);
+    QTest::keyClick(e, Qt::Key_F3);
+    e->Button()->setEnabled(true);
+    e->SetReadOnly(true);
+    QTest::keyClick(e, Qt::Key_F3);
+    EXPECT_EQ(clicks, 2);
 }
