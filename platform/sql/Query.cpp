@@ -77,6 +77,32 @@ QString decimalComma(QString t) {
     return t;
 }
 
+// The same for the server's text of a numeric, without a detour through QString.
+QString decimalCommaText(std::string_view t) {
+    size_t end = t.size();
+    const size_t dot = t.find('.');
+    if (dot != std::string_view::npos) {
+        while (end > dot + 1 && t[end - 1] == '0') --end;
+        if (end == dot + 1) end = dot;
+    }
+    QString out = QString::fromLatin1(t.data(), qsizetype(end));
+    if (dot != std::string_view::npos && dot < end) out[qsizetype(dot)] = u',';
+    return out;
+}
+
+bool isIsoDate(std::string_view s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+// "YYYY-MM-DD" to "DD/MM/YYYY".
+QString isoToScreenDate(std::string_view s) {
+    const char out[10] = {s[8], s[9], '/', s[5], s[6], '/', s[0], s[1], s[2], s[3]};
+    return QString::fromLatin1(out, 10);
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -192,10 +218,17 @@ QString Field::AsString() const {
     const std::string_view s = AsUtf8();
     switch (type_) {
         case DataType::Integer: return QString::fromLatin1(s.data(), qsizetype(s.size()));
-        case DataType::Numeric: return decimalComma(QString::fromLatin1(s.data(), qsizetype(s.size())));
+        case DataType::Numeric: return decimalCommaText(s);
         case DataType::Float: return decimalComma(QString::fromLatin1(shortestDouble(AsFloat())));
-        case DataType::Date: return AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+        case DataType::Date:
+            if (isIsoDate(s)) return isoToScreenDate(s);
+            return AsDate().toString(QStringLiteral("dd/MM/yyyy"));
         case DataType::DateTime: {
+            // "YYYY-MM-DD HH:MM:SS" as the server sends a stamp without fraction or zone.
+            if (s.size() == 19 && isIsoDate(s.substr(0, 10)) && s[10] == ' ') {
+                if (s.substr(11) == "00:00:00") return isoToScreenDate(s.substr(0, 10));
+                return isoToScreenDate(s.substr(0, 10)) + u' ' + QString::fromLatin1(s.data() + 11, 8);
+            }
             const QDateTime dt = AsDateTime();
             if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
             return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));

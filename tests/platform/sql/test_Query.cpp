@@ -89,6 +89,15 @@ TEST_F(QueryTest, TypedBindsRoundTrip) {
     EXPECT_EQ(q.FieldByName("d").AsString(), "29/02/2024");
     EXPECT_EQ(q.FieldByName("ts").AsDateTime(), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)));
     EXPECT_EQ(q.FieldByName("ts").AsString(), "31/12/2024 23:59:58");
+    Query t(*db);
+    t.SetSQL("select timestamp '2024-03-01 00:00:00' as meia_noite, timestamp '2024-03-01 08:05:09.5' as fracao, "
+             "5.00::numeric(15,2) as inteiro, -0.50::numeric(15,2) as negativo, date '0099-01-02' as antiga");
+    t.Open();
+    EXPECT_EQ(t.FieldByName("meia_noite").AsString(), "01/03/2024");
+    EXPECT_EQ(t.FieldByName("fracao").AsString(), "01/03/2024 08:05:09");
+    EXPECT_EQ(t.FieldByName("inteiro").AsString(), "5");
+    EXPECT_EQ(t.FieldByName("negativo").AsString(), "-0,5");
+    EXPECT_EQ(t.FieldByName("antiga").AsString(), "02/01/0099");
     EXPECT_TRUE(q.FieldByName("z").IsNull());
     EXPECT_EQ(q.FieldByName("z").AsString(), "");
     EXPECT_FALSE(q.FieldByName("z").Value().isValid());
