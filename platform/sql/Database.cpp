@@ -3,7 +3,6 @@
 #include "sql/Query.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 namespace sql {

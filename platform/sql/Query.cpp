@@ -64,20 +64,7 @@ QDateTime parseTimestamp(std::string_view s) {
     return QDateTime(d, tm);
 }
 
-QString decimalComma(QString t) {
-    const int dot = t.indexOf(u'.');
-    if (dot >= 0) {
-        // Shortest exact form: trailing zeros of the fraction go.
-        int end = t.size();
-        while (end > dot + 1 && t[end - 1] == u'0') --end;
-        if (end == dot + 1) end = dot;
-        t.truncate(end);
-        t.replace(u'.', u',');
-    }
-    return t;
-}
-
-// The same for the server's text of a numeric, without a detour through QString.
+// Shortest exact form of a decimal text with a decimal comma: trailing zeros of the fraction go.
 QString decimalCommaText(std::string_view t) {
     size_t end = t.size();
     const size_t dot = t.find('.');
@@ -88,6 +75,11 @@ QString decimalCommaText(std::string_view t) {
     QString out = QString::fromLatin1(t.data(), qsizetype(end));
     if (dot != std::string_view::npos && dot < end) out[qsizetype(dot)] = u',';
     return out;
+}
+
+QString decimalComma(QString t) {
+    const QByteArray latin = t.toLatin1();
+    return decimalCommaText(std::string_view(latin.constData(), size_t(latin.size())));
 }
 
 bool isIsoDate(std::string_view s) {
@@ -219,7 +211,10 @@ QString Field::AsString() const {
     switch (type_) {
         case DataType::Integer: return QString::fromLatin1(s.data(), qsizetype(s.size()));
         case DataType::Numeric: return decimalCommaText(s);
-        case DataType::Float: return decimalComma(QString::fromLatin1(shortestDouble(AsFloat())));
+        case DataType::Float: {
+            const QByteArray t = shortestDouble(AsFloat());
+            return decimalCommaText(std::string_view(t.constData(), size_t(t.size())));
+        }
         case DataType::Date:
             if (isIsoDate(s)) return isoToScreenDate(s);
             return AsDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -389,6 +384,29 @@ void Query::SetForwardOnly(bool on) {
     forwardOnly_ = on;
 }
 
+namespace {
+
+// The server type a parameter is bound with; 0 lets the server take the type the statement needs
+// (text, and values not yet typed).
+unsigned paramOid(const Param& p, unsigned explicitOid) {
+    if (explicitOid) return explicitOid;
+    switch (p.Type()) {
+        case DataType::Integer: {
+            const qint64 v = p.Value().toLongLong();
+            return (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ? OID_INT4 : OID_INT8;
+        }
+        case DataType::Float: return OID_FLOAT8;
+        case DataType::Numeric: return OID_NUMERIC;
+        case DataType::Date: return OID_DATE;
+        case DataType::DateTime: return OID_TIMESTAMP;
+        case DataType::Boolean: return OID_BOOL;
+        case DataType::Blob: return OID_BYTEA;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 void Query::bindAll(std::vector<const char*>& values, std::vector<int>& lengths, std::vector<int>& formats,
                     std::vector<unsigned>& types) {
     const size_t n = params_.size();
@@ -397,23 +415,7 @@ void Query::bindAll(std::vector<const char*>& values, std::vector<int>& lengths,
         const Param& p = params_[i];
         if (!p.bound_)
             throw DatabaseError(QStringLiteral("Parâmetro '%1' sem valor.").arg(p.name_));
-        unsigned oid = 0;
-        switch (p.type_) {
-            case DataType::Integer: {
-                const qint64 v = p.value_.toLongLong();
-                oid = (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ? OID_INT4 : OID_INT8;
-                break;
-            }
-            case DataType::Float: oid = OID_FLOAT8; break;
-            case DataType::Numeric: oid = OID_NUMERIC; break;
-            case DataType::Date: oid = OID_DATE; break;
-            case DataType::DateTime: oid = OID_TIMESTAMP; break;
-            case DataType::Boolean: oid = OID_BOOL; break;
-            case DataType::Blob: oid = OID_BYTEA; break;
-            default: oid = 0; break;  // text: the server takes the type the statement needs
-        }
-        if (p.oid_) oid = p.oid_;
-        types[i] = oid;
+        types[i] = paramOid(p, p.oid_);
         values[i] = p.null_ ? nullptr : p.text_.constData();
         lengths[i] = int(p.text_.size());
         formats[i] = p.type_ == DataType::Blob ? 1 : 0;
@@ -424,16 +426,10 @@ bool Query::Prepared() const { return prepared_ && preparedGeneration_ == db_->G
 
 void Query::Prepare() {
     if (forwardOnly_) return;  // a cursor is declared per execution
-    std::vector<const char*> v; std::vector<int> l, f; std::vector<unsigned> t;
     // Types of unbound parameters are left to the server.
     std::vector<unsigned> types(params_.size(), 0);
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (params_[i].bound_ && !params_[i].null_) {
-            bindAll(v, l, f, t);
-            types = t;
-            break;
-        }
-    }
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (params_[i].bound_) types[i] = paramOid(params_[i], params_[i].oid_);
     if (Prepared()) {
         bool same = true;
         for (size_t i = 0; i < types.size(); ++i)
