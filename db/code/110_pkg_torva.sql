@@ -11,6 +11,9 @@ CREATE TABLE torva.usuario_permissao (
   no_delete  smallint NOT NULL DEFAULT 0 CHECK (no_delete IN (0, 1))
 );
 CREATE UNIQUE INDEX usuario_permissao_lower ON torva.usuario_permissao (lower(usuario));
+-- The schema's tables are readable by the application role; this one is not: each user reads
+-- his own rights, through the functions.
+REVOKE ALL ON torva.usuario_permissao FROM PUBLIC, torva_user;
 
 -- The current company lives in a setting of the connection, so each session has its own.
 CREATE OR REPLACE PROCEDURE pkg_torva.set_empresa(p_empresa double precision)
@@ -45,17 +48,27 @@ $$;
 
 -- Enforcement in the database: a statement trigger that refuses inserts, updates and deletes
 -- the session's user has no right to, whatever the client. Tables the record windows edit get
--- it through torva.protege_tabela.
+-- it through torva.protege_tabela. On a table whose rows belong to another record (its trigger
+-- argument 'alteracao'), every write changes that record and needs the right to change it; a
+-- delete that a trigger runs there is the cascade of its owner's delete, checked at the owner.
 CREATE OR REPLACE FUNCTION torva.verifica_permissao_usuario() RETURNS trigger
 LANGUAGE plpgsql AS $$
+DECLARE
+  operacao text := TG_OP;
 BEGIN
-  IF TG_OP = 'INSERT' AND pkg_torva.get_no_insert() = 1 THEN
+  IF TG_NARGS > 0 AND TG_ARGV[0] = 'alteracao' THEN
+    IF TG_OP = 'DELETE' AND pg_trigger_depth() > 1 THEN
+      RETURN NULL;
+    END IF;
+    operacao := 'UPDATE';
+  END IF;
+  IF operacao = 'INSERT' AND pkg_torva.get_no_insert() = 1 THEN
     RAISE EXCEPTION 'Operação não permitida! O usuário % não tem permissão para incluir registros.',
       upper(session_user::text) USING ERRCODE = '42501';
-  ELSIF TG_OP = 'UPDATE' AND pkg_torva.get_no_update() = 1 THEN
+  ELSIF operacao = 'UPDATE' AND pkg_torva.get_no_update() = 1 THEN
     RAISE EXCEPTION 'Operação não permitida! O usuário % não tem permissão para alterar registros.',
       upper(session_user::text) USING ERRCODE = '42501';
-  ELSIF TG_OP = 'DELETE' AND pkg_torva.get_no_delete() = 1 THEN
+  ELSIF operacao = 'DELETE' AND pkg_torva.get_no_delete() = 1 THEN
     RAISE EXCEPTION 'Operação não permitida! O usuário % não tem permissão para excluir registros.',
       upper(session_user::text) USING ERRCODE = '42501';
   END IF;
@@ -63,20 +76,22 @@ BEGIN
 END
 $$;
 
--- Puts the rights check on a table (idempotent).
-CREATE OR REPLACE PROCEDURE torva.protege_tabela(p_tabela regclass)
+-- Puts the rights check on a table (idempotent); p_de_outro for a table whose rows belong to
+-- another record (see above).
+CREATE OR REPLACE PROCEDURE torva.protege_tabela(p_tabela regclass, p_de_outro boolean DEFAULT false)
 LANGUAGE plpgsql AS $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = p_tabela AND tgname = 'permissao_usuario') THEN
     EXECUTE format('CREATE TRIGGER permissao_usuario BEFORE INSERT OR UPDATE OR DELETE ON %s '
-                   'FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_permissao_usuario()', p_tabela);
+                   'FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_permissao_usuario(%L)', p_tabela,
+                   CASE WHEN p_de_outro THEN 'alteracao' ELSE 'operacao' END);
   END IF;
 END
 $$;
 
 -- The assessments: the rows the list and record windows create, change and delete under the
--- user's rights. (Rows that the stored procedures write under an assessment follow the rights
--- on the assessment itself.)
+-- user's rights. (Rows written under an assessment follow the rights on the assessment itself:
+-- see torva.protege_apuracao.)
 DO $$
 BEGIN
   IF to_regclass('torva_fis.apuracao_icms') IS NOT NULL THEN

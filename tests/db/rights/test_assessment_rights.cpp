@@ -1,0 +1,201 @@
+// Rights on every table of an assessment, enforced by the database for a limited login, as it
+// logs in and after it switched to the application role: the header by the right of each
+// operation, every table that hangs on it by the right to change the assessment.
+
+#include "../model/PgHelpers.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+using dbtest::Connection;
+using Opt = dbtest::Value;
+
+struct User {
+    std::string name;
+    bool insert, update, remove;
+};
+
+const std::string header = "torva_fis.apuracao_icms";
+// The tables the windows and stored routines write for an assessment, besides the header.
+const std::vector<std::string> children = {
+    "torva_fis.apuracao_icms_item",    "torva_fis.apuracao_ipi",         "torva_fis.apuracao_ipi_item",
+    "torva_fis.apuracao_icms_st",      "torva_fis.apuracao_icms_st_item", "torva_fis.apuracao_difal",
+    "torva_fis.apuracao_difal_item",   "torva_fis.relacionamento_apuracao_icms", "torva_fis.ressarcimento",
+    "torva_fis.historico_icms_inf_adicionais", "torva_fis.historico_icms_doc", "torva_fis.historico_icms_doc_itens",
+    "torva_fis.dief_anexo_iii",        "torva_nfe.nota_fiscal_ajuste",
+};
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = char(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class AssessmentRights : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db = new testsupport::TestDatabase();
+        const std::string p = std::to_string(getpid());
+        users = {{"tst_tudo_" + p, true, true, true},     {"tst_altera_" + p, false, true, false},
+                 {"tst_nao_altera_" + p, true, false, true}, {"tst_nada_" + p, false, false, false},
+                 {"tst_sem_linha_" + p, true, true, true}};
+        Connection adm(db->connect());
+        for (const auto& u : users) {
+            adm.exec("DROP ROLE IF EXISTS " + u.name);
+            adm.exec("CREATE ROLE " + u.name + " LOGIN IN ROLE torva_user");
+            if (u.name.rfind("tst_sem_linha_", 0) == 0) continue;
+            adm.exec("INSERT INTO torva.usuario_permissao (usuario, no_insert, no_update, no_delete) VALUES ('" +
+                     upper(u.name) + "', " + (u.insert ? "0" : "1") + ", " + (u.update ? "0" : "1") + ", " +
+                     (u.remove ? "0" : "1") + ")");
+        }
+    }
+    static void TearDownTestSuite() {
+        {
+            Connection adm(db->connect());
+            for (const auto& u : users)
+                adm.exec("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename = '" + u.name + "'");
+        }
+        delete db;
+        Connection adm(PQconnectdb(testsupport::TestDatabase::adminConninfo().c_str()));
+        for (const auto& u : users) adm.exec("DROP ROLE IF EXISTS " + u.name);
+    }
+    static std::unique_ptr<Connection> connectAs(const User& u, bool setRole) {
+        auto c = std::make_unique<Connection>(PQconnectdb((db->conninfo() + " user=" + u.name).c_str()));
+        if (setRole) c->exec("SET ROLE torva_user");
+        return c;
+    }
+    // The SQLSTATE and message of a statement, empty when it ran.
+    static std::pair<std::string, std::string> run(Connection& c, const std::string& sql) {
+        PGresult* r = PQexec(c.raw(), sql.c_str());
+        std::pair<std::string, std::string> out;
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const char* st = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const char* msg = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            out = {st ? st : "?", msg ? msg : ""};
+        }
+        PQclear(r);
+        return out;
+    }
+    static testsupport::TestDatabase* db;
+    static std::vector<User> users;
+};
+
+testsupport::TestDatabase* AssessmentRights::db = nullptr;
+std::vector<User> AssessmentRights::users;
+
+// Every table in the list carries the check, and every table that hangs on an assessment by its
+// keys is in the list (so a table added later without the check shows here).
+TEST_F(AssessmentRights, EveryAssessmentTableIsGuarded) {
+    Connection adm(db->connect());
+    // The argument of a table's rights trigger: "operacao" or "alteracao"; empty without one.
+    auto guard = [&](const std::string& t) {
+        return adm.value("SELECT coalesce((SELECT split_part(encode(tgargs, 'escape'), '\\000', 1) FROM pg_trigger "
+                         "WHERE tgrelid = $1::regclass AND tgname = 'permissao_usuario'), '')",
+                         {t});
+    };
+    std::set<std::string> found;
+    for (const auto& r : adm.rows("SELECT t::text FROM torva.tabelas_da_apuracao() t")) found.insert(*r[0]);
+    for (const auto& t : children) {
+        EXPECT_TRUE(found.count(t)) << t;
+        EXPECT_EQ(guard(t), Opt("alteracao")) << t;
+    }
+    for (const auto& t : found) EXPECT_EQ(guard(t), Opt("alteracao")) << t;
+    EXPECT_EQ(guard(header), Opt("operacao"));
+}
+
+// Each guarded table × insert, update, delete × each kind of user, with and without the role.
+TEST_F(AssessmentRights, WritesNeedTheRight) {
+    std::vector<std::string> tables = children;
+    tables.insert(tables.begin(), header);
+    for (bool setRole : {false, true}) {
+        for (const auto& u : users) {
+            auto c = connectAs(u, setRole);
+            for (const auto& t : tables) {
+                const std::string col = *c->value(
+                    "SELECT attname FROM pg_attribute WHERE attrelid = $1::regclass AND attnum = 1", {t});
+                struct Op { const char* name; std::string sql; bool headerRight; const char* verb; };
+                const std::vector<Op> ops = {
+                    {"insert", "INSERT INTO " + t + " SELECT * FROM " + t + " WHERE false", u.insert, "incluir"},
+                    {"update", "UPDATE " + t + " SET " + col + " = " + col + " WHERE false", u.update, "alterar"},
+                    {"delete", "DELETE FROM " + t + " WHERE false", u.remove, "excluir"},
+                };
+                for (const auto& op : ops) {
+                    const bool isHeader = t == header;
+                    const bool allowed = isHeader ? op.headerRight : u.update;
+                    const auto [state, msg] = run(*c, op.sql);
+                    const std::string where = u.name + (setRole ? " (role) " : " ") + op.name + " " + t;
+                    if (allowed) {
+                        EXPECT_EQ(state, "") << where << ": " << msg;
+                    } else {
+                        EXPECT_EQ(state, "42501") << where;
+                        EXPECT_EQ(msg, "Operação não permitida! O usuário " + upper(u.name) + " não tem permissão para " +
+                                           (isHeader ? op.verb : "alterar") + " registros.")
+                            << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Real rows: deleting an assessment takes its rows along under the delete right alone; the
+// update right lets a generation write computed rows under an assessment it may not create.
+TEST_F(AssessmentRights, CascadeAndGeneration) {
+    Connection adm(db->connect());
+    adm.exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (1) ON CONFLICT DO NOTHING");
+    auto make = [&] {
+        const std::string id = *adm.value(
+            "INSERT INTO torva_fis.apuracao_icms (codigo_empresa, tipo) VALUES (1, 'P') RETURNING id_apuracao_icms");
+        const std::string item = *adm.value("INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms, valor) VALUES (" +
+                                            id + ", 1) RETURNING id_apuracao_icms_item");
+        adm.exec("INSERT INTO torva_fis.ressarcimento (id_apuracao_icms_item, valor) VALUES (" + item + ", 2)");
+        adm.exec("INSERT INTO torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, data_inicial) VALUES (" + id + ", 1, date '2024-01-01')");
+        adm.exec("INSERT INTO torva_fis.dief_anexo_iii (id_apuracao_icms, valor) VALUES (" + id + ", 3)");
+        return id;
+    };
+    const User& altera = users[1];
+    const User& naoAltera = users[2];
+    for (bool setRole : {false, true}) {
+        const std::string id = make();
+        auto d = connectAs(naoAltera, setRole);
+        // Its own rows may not be touched by this user...
+        EXPECT_EQ(run(*d, "DELETE FROM torva_fis.ressarcimento").first, "42501");
+        EXPECT_EQ(run(*d, "UPDATE torva_fis.apuracao_icms_item SET valor = 5").first, "42501");
+        // ...but the assessment goes with all of them.
+        EXPECT_EQ(run(*d, "DELETE FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = " + id).first, "");
+        for (const char* t : {"torva_fis.apuracao_icms_item", "torva_fis.apuracao_ipi", "torva_fis.dief_anexo_iii"})
+            EXPECT_EQ(adm.value(std::string("SELECT count(*) FROM ") + t), Opt("0")) << t;
+        EXPECT_EQ(adm.value("SELECT count(*) FROM torva_fis.ressarcimento"), Opt("0"));
+
+        const std::string id2 = make();
+        auto a = connectAs(altera, setRole);
+        EXPECT_EQ(run(*a, "INSERT INTO torva_fis.apuracao_icms (codigo_empresa, tipo) VALUES (1, 'P')").first, "42501");
+        a->exec("BEGIN");
+        a->exec("DELETE FROM torva_fis.apuracao_icms_item WHERE id_apuracao_icms = " + id2);
+        a->exec("INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms, valor, automatico) VALUES (" + id2 + ", 9, 1)");
+        a->exec("UPDATE torva_fis.apuracao_icms SET valor_saida = 9 WHERE id_apuracao_icms = " + id2);
+        a->exec("COMMIT");
+        EXPECT_EQ(adm.value("SELECT string_agg(valor::text, ',') FROM torva_fis.apuracao_icms_item"), Opt("9.00"));
+        EXPECT_EQ(run(*a, "DELETE FROM torva_fis.apuracao_icms").first, "42501");
+        adm.exec("DELETE FROM torva_fis.apuracao_icms");
+    }
+}
+
+// Users read their own rights through the functions, never the table of everyone's.
+TEST_F(AssessmentRights, RightsTableIsNotReadable) {
+    for (bool setRole : {false, true}) {
+        auto c = connectAs(users[2], setRole);
+        EXPECT_EQ(run(*c, "SELECT * FROM torva.usuario_permissao").first, "42501");
+        EXPECT_EQ(run(*c, "UPDATE torva.usuario_permissao SET no_update = 0").first, "42501");
+        EXPECT_EQ(c->value("SELECT pkg_torva.get_no_insert() || ',' || pkg_torva.get_no_update() || ',' || "
+                           "pkg_torva.get_no_delete()"),
+                  Opt("0,1,0"));
+    }
+}
+
+}  // namespace
