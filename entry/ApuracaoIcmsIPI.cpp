@@ -78,6 +78,7 @@ extern "C" int DBSync(void* /*application*/, void* DatabaseHandle, void* /*reser
         QStringList params = linhas.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         db.SetParams(params);
         db.Bind(handle);
+        TDataModule_Library::LimpaSessoesEncerradas(db);
         bool ok = false;
         int idioma = db.ParamValue(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
         if (!ok) idioma = ui::Portuguese;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextStream>
+#include <cstdio>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -146,6 +147,17 @@ void TDataModule_Library::Database1AfterConnect(sql::Database& Sender) {
     double empresa = Sender.ParamValue(QStringLiteral("DEFAULT COMPANY")).trimmed().toDouble(&ok);
     if (!ok) empresa = 1;
     SetEmpresa(empresa);
+    LimpaSessoesEncerradas(Sender);
+}
+
+void TDataModule_Library::LimpaSessoesEncerradas(sql::Database& db) {
+    try {
+        // A failed statement inside the host's open transaction would undo its work.
+        if (PQtransactionStatus(db.Handle()) != PQTRANS_IDLE) return;
+        db.ExecSQL(QStringLiteral("SELECT torva.limpa_sessoes_encerradas()"));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "apuracao: limpeza das tabelas de trabalho: %s\n", e.what());
+    }
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) {

@@ -64,6 +64,10 @@ public:
     // the current company from "DEFAULT COMPANY" (1 when missing or not a number).
     void Database1AfterConnect(sql::Database& Sender);
     void SetEmpresa(double codigo_empresa);
+    // Removes the work-table rows of connections that ended. Runs when the module takes a
+    // connection (its own or the host's), only outside a transaction, and never fails the caller:
+    // a failure is reported on standard error.
+    static void LimpaSessoesEncerradas(sql::Database& db);
 
     // Folder of the host's executable (where the localizer file is looked for).
     static QString PastaHost();
