@@ -8,9 +8,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
-#include <filesystem>
+#include <limits>
+#include <sys/file.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 namespace ui {
 
@@ -79,33 +87,169 @@ std::vector<ExportColumn> exportColumns(DBGrid& grid)
     return out;
 }
 
-// A temporary name beside the target, renamed over it at the end.
+QString cannotWrite(const QString& fileName, const QString& why)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, why);
+}
+
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Temporary files of the exports are named ".~exportacao-<16 hex digits>.tmp" in the target
+// folder and locked while an export writes them; one whose lock is free was left by an export
+// that was killed, and the next export to that folder removes it.
+const QRegularExpression& temporaryPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\.~exportacao-[0-9a-f]{16}\\.tmp$"));
+    return re;
+}
+
+void removeAbandonedTemporaries(const QDir& folder)
+{
+    const QStringList names = folder.entryList({QStringLiteral(".~exportacao-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!temporaryPattern().match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// A temporary file beside the target, locked while it is written, renamed over the target only
+// when complete and removed otherwise.
 class TargetFile {
 public:
     explicit TargetFile(const QString& fileName) : final_(fileName)
     {
         const QFileInfo fi(fileName);
-        temp_ = fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(fi.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        removeAbandonedTemporaries(fi.absoluteDir());
+        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+            temp_ = fi.absoluteDir().filePath(
+                QStringLiteral(".~exportacao-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+            fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                throw Error(cannotWrite(final_, systemError(errno)));
+        }
+        if (fd_ < 0)
+            throw Error(cannotWrite(final_, systemError(EEXIST)));
+        ::flock(fd_, LOCK_EX);
     }
     ~TargetFile()
     {
         if (!done_)
-            QFile::remove(temp_);
+            ::unlink(QFile::encodeName(temp_).constData());
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     const QString& Temp() const { return temp_; }
+    // Makes the written data durable, then puts it under the final name.
     void Commit()
     {
-        std::error_code ec;
-        std::filesystem::rename(temp_.toStdString(), final_.toStdString(), ec);
-        if (ec)
-            throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(final_, QString::fromStdString(ec.message())));
+        if (::fsync(fd_) != 0)
+            throw Error(cannotWrite(final_, systemError(errno)));
+        if (::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(final_).constData()) != 0)
+            throw Error(cannotWrite(final_, systemError(errno)));
         done_ = true;
     }
 
 private:
     QString final_, temp_;
+    int fd_ = -1;
     bool done_ = false;
 };
+
+// The spreadsheet library writes each part of the workbook to a temporary file before zipping
+// it and does not notice when those writes fail (a full disk, a file-size limit): the zip is then
+// well formed but a part is cut. Every XML part of the finished file is inflated again and must
+// end with the closing tag of its root element.
+QString incompletePart(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    const qint64 size = f.size();
+    const uchar* zip = size > 0 ? f.map(0, size) : nullptr;
+    if (!zip)
+        return QStringLiteral("arquivo vazio ou ilegível");
+    auto u16 = [&](qint64 at) { return at + 2 <= size ? qFromLittleEndian<quint16>(zip + at) : quint16(0); };
+    auto u32 = [&](qint64 at) { return at + 4 <= size ? qFromLittleEndian<quint32>(zip + at) : quint32(0); };
+    auto u64 = [&](qint64 at) { return at + 8 <= size ? qFromLittleEndian<quint64>(zip + at) : quint64(0); };
+    qint64 eocd = -1;
+    for (qint64 at = size - 22; at >= 0 && at >= size - 22 - 65535; --at)
+        if (u32(at) == 0x06054b50) {
+            eocd = at;
+            break;
+        }
+    if (eocd < 0)
+        return QStringLiteral("sem diretório do zip");
+    const int entries = u16(eocd + 10);
+    qint64 at = u32(eocd + 16);
+    for (int i = 0; i < entries; ++i) {
+        if (u32(at) != 0x02014b50)
+            return QStringLiteral("diretório do zip inválido");
+        const int method = u16(at + 10);
+        quint64 csize = u32(at + 20), usize = u32(at + 24), local = u32(at + 42);
+        const int nlen = u16(at + 28), xlen = u16(at + 30), clen = u16(at + 32);
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(zip + at + 46), std::min<qint64>(nlen, size - at - 46));
+        // Sizes and offset too large for the entry sit in its zip64 extra field, in this order.
+        for (qint64 x = at + 46 + nlen; x + 4 <= at + 46 + nlen + xlen;) {
+            const int id = u16(x), len = u16(x + 2);
+            if (id == 0x0001) {
+                qint64 y = x + 4;
+                if (usize == 0xffffffffu) usize = u64(y), y += 8;
+                if (csize == 0xffffffffu) csize = u64(y), y += 8;
+                if (local == 0xffffffffu) local = u64(y);
+            }
+            x += 4 + len;
+        }
+        at += 46 + nlen + xlen + clen;
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels")))
+            continue;
+        const qint64 data = qint64(local) + 30 + u16(local + 26) + u16(local + 28);
+        if (method != 8 || data + qint64(csize) > size)
+            return name;
+        // Inflated in pieces: the start gives the root element, the last bytes its closing tag.
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return name;
+        z.next_in = const_cast<Bytef*>(zip + data);
+        z.avail_in = uInt(std::min<quint64>(csize, std::numeric_limits<uInt>::max()));
+        QByteArray head, tail;
+        char buf[65536];
+        int rc = Z_OK;
+        quint64 total = 0;
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = sizeof buf;
+            rc = inflate(&z, Z_NO_FLUSH);
+            const int got = int(sizeof buf - z.avail_out);
+            total += quint64(got);
+            if (head.size() < 512)
+                head.append(buf, std::min(got, 512));
+            tail.append(buf, got);
+            if (tail.size() > 512)
+                tail.remove(0, tail.size() - 512);
+            if (rc == Z_BUF_ERROR && z.avail_in == 0)
+                break;
+        }
+        inflateEnd(&z);
+        if (rc != Z_STREAM_END || total != usize)
+            return name;
+        static const QRegularExpression root(QStringLiteral("<([A-Za-z_][\\w:.-]*)"));
+        QString start = QString::fromUtf8(head);
+        if (start.startsWith(QLatin1String("<?")))
+            start = start.mid(start.indexOf(QLatin1String("?>")) + 2);
+        const QRegularExpressionMatch m = root.match(start);
+        const QByteArray end = tail.trimmed();
+        if (!m.hasMatch() || !end.endsWith("</" + m.captured(1).toUtf8() + ">"))
+            return name;
+    }
+    return {};
+}
 
 void checkFolder(const QString& fileName)
 {
@@ -193,33 +337,50 @@ QDateTime dateTimeOf(const QVariant& v)
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
 }
 
+// A failed call of the spreadsheet library, with the cell it was writing when there is one.
+void check(lxw_error err, const QString& fileName, int row = -1, size_t col = 0)
+{
+    if (err == LXW_NO_ERROR)
+        return;
+    QString why = QString::fromUtf8(lxw_strerror(err));
+    if (row >= 0)
+        why = QStringLiteral("linha %1, coluna %2: %3").arg(row + 1).arg(col + 1).arg(why);
+    throw Error(cannotWrite(fileName, why));
+}
+
 void writeXlsx(const Table& t, const QString& fileName)
 {
     checkFolder(fileName);
     TargetFile target(fileName);
     const QByteArray tempName = QFile::encodeName(target.Temp());
+    // The library's own temporary files go in the target folder too, so they count against the
+    // same disk as the result.
+    QByteArray tmpdir = QFile::encodeName(QFileInfo(target.Temp()).absolutePath());
     lxw_workbook_options options = {};
     options.use_zip64 = LXW_TRUE;
+    options.tmpdir = tmpdir.data();
     lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);
     if (!wb)
         throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(fileName));
     bool closed = false;
     try {
         lxw_worksheet* ws = workbook_add_worksheet(wb, t.sheet.left(31).toUtf8().constData());
-        if (!ws)
-            throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(fileName));
         lxw_format* bold = workbook_add_format(wb);
+        if (!ws || !bold)
+            throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(fileName));
         format_set_bold(bold);
         std::vector<lxw_format*> formats;
         for (size_t c = 0; c < t.cols.size(); ++c) {
             lxw_format* f = nullptr;
             if (!t.cols[c].format.isEmpty()) {
                 f = workbook_add_format(wb);
+                if (!f)
+                    throw Error(QStringLiteral("Não foi possível criar o arquivo %1").arg(fileName));
                 format_set_num_format(f, t.cols[c].format.toUtf8().constData());
             }
             formats.push_back(f);
-            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), t.cols[c].width, nullptr);
-            worksheet_write_string(ws, 0, lxw_col_t(c), t.cols[c].caption.toUtf8().constData(), bold);
+            check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), t.cols[c].width, nullptr), fileName);
+            check(worksheet_write_string(ws, 0, lxw_col_t(c), t.cols[c].caption.toUtf8().constData(), bold), fileName, 0, c);
         }
         for (int r = 0; r < t.rows; ++r) {
             for (size_t c = 0; c < t.cols.size(); ++c) {
@@ -227,37 +388,45 @@ void writeXlsx(const Table& t, const QString& fileName)
                 if (!v.isValid() || v.isNull())
                     continue;
                 const lxw_row_t row = lxw_row_t(r + 1);
+                lxw_error err = LXW_NO_ERROR;
                 switch (t.cols[c].kind) {
                 case Kind::Number:
-                    worksheet_write_number(ws, row, lxw_col_t(c), v.toString().toDouble(), formats[c]);
+                    err = worksheet_write_number(ws, row, lxw_col_t(c), v.toString().toDouble(), formats[c]);
                     break;
                 case Kind::Date:
                 case Kind::DateTime: {
                     const QDateTime dt = dateTimeOf(v);
                     lxw_datetime d = {dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
                                       dt.time().second() + dt.time().msec() / 1000.0};
-                    worksheet_write_datetime(ws, row, lxw_col_t(c), &d, formats[c]);
+                    err = worksheet_write_datetime(ws, row, lxw_col_t(c), &d, formats[c]);
                     break;
                 }
-                case Kind::Boolean: worksheet_write_boolean(ws, row, lxw_col_t(c), v.toBool(), nullptr); break;
+                case Kind::Boolean: err = worksheet_write_boolean(ws, row, lxw_col_t(c), v.toBool(), nullptr); break;
                 case Kind::Text:
-                    worksheet_write_string(ws, row, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+                    err = worksheet_write_string(ws, row, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
                     break;
                 }
+                check(err, fileName, r + 1, c);
             }
         }
         for (size_t c = 0; c < t.footer.size(); ++c)
             if (t.footer[c].isValid())
-                worksheet_write_number(ws, lxw_row_t(t.rows + 1), lxw_col_t(c), t.footer[c].toDouble(), bold);
+                check(worksheet_write_number(ws, lxw_row_t(t.rows + 1), lxw_col_t(c), t.footer[c].toDouble(), bold), fileName,
+                      t.rows + 1, c);
         closed = true;
+        errno = 0;
         const lxw_error err = workbook_close(wb);
-        if (err != LXW_NO_ERROR)
-            throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(err))));
+        if (err != LXW_NO_ERROR && errno != 0)
+            throw Error(cannotWrite(fileName, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(lxw_strerror(err)), systemError(errno))));
+        check(err, fileName);
     } catch (...) {
         if (!closed)
             workbook_close(wb);
         throw;
     }
+    const QString part = incompletePart(target.Temp());
+    if (!part.isEmpty())
+        throw Error(cannotWrite(fileName, QStringLiteral("a parte %1 ficou incompleta (sem espaço em disco ou acima do limite de tamanho de arquivo)").arg(part)));
     target.Commit();
 }
 
@@ -295,8 +464,10 @@ void writeXls(const Table& t, const QString& fileName)
     TargetFile target(fileName);
     QFile f(target.Temp());
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, f.errorString()));
+        throw Error(cannotWrite(fileName, f.errorString()));
     f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw Error(cannotWrite(fileName, f.errorString()));
     target.Commit();
 }
 
