@@ -13,8 +13,6 @@
 #include <QHBoxLayout>
 #include <QLayout>
 
-std::function<TF_DetailGrid5*(TF_ApuracaoIcmsIPI& Owner)> FabricaApuracaoIcmsIPIDetalhe;
-
 namespace {
 
 QString sqlDaJanela(const char* nome)
@@ -116,8 +114,9 @@ void TF_ApuracaoIcmsIPI::FormCreate()
     // Standing on its first company, the company list loads that company's assessments.
     QryEmpresa.Close();
     QryEmpresa.Open();
-    if (FabricaApuracaoIcmsIPIDetalhe)
-        F_ApuracaoIcmsIPIDetalhe = FabricaApuracaoIcmsIPIDetalhe(*this);
+    const QString detalhe = QStringLiteral("TF_ApuracaoIcmsIPIDetalhe");
+    if (Fabricas::Registrada(detalhe))
+        F_ApuracaoIcmsIPIDetalhe = Fabricas::Busca<TFabricaApuracaoIcmsIPIDetalhe>(detalhe)(*this);
 }
 
 TF_DetailGrid5& TF_ApuracaoIcmsIPI::detalhe()
@@ -412,5 +411,6 @@ void TF_ApuracaoIcmsIPI::MainTableBeforeDelete()
 
 void RegistraApuracaoIcmsIPI()
 {
-    FabricaApuracaoIcmsIPI = [](QWidget* owner) -> ui::Form* { return new TF_ApuracaoIcmsIPI(owner); };
+    Fabricas::Registra<TFabricaJanela>(QStringLiteral("TF_ApuracaoIcmsIPI"),
+                                       [](QWidget* owner) -> ui::Form* { return new TF_ApuracaoIcmsIPI(owner); });
 }

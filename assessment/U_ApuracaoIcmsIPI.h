@@ -19,9 +19,9 @@
 
 class TF_ApuracaoIcmsIPI;
 
-// Creates the assessment record window, owned by the list window that asks (the record window's
-// unit sets it).
-extern std::function<TF_DetailGrid5*(TF_ApuracaoIcmsIPI& Owner)> FabricaApuracaoIcmsIPIDetalhe;
+// How the assessment record window is created, owned by the list window that asks: its unit
+// registers it under "TF_ApuracaoIcmsIPIDetalhe" (U_Fabricas).
+using TFabricaApuracaoIcmsIPIDetalhe = TF_DetailGrid5*(TF_ApuracaoIcmsIPI& Owner);
 
 class TF_ApuracaoIcmsIPI : public TF_EntryGrid5 {
     Q_OBJECT

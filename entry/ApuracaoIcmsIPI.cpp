@@ -36,9 +36,9 @@ void informa(const char* where, const std::exception& e) {
 void Inicia() {
     if (iniciado || !QApplication::instance()) return;
     iniciado = true;
-    RegistraPesquisasGlobais();
+    // Each library registers its windows and exporters before anything asks for one.
     RegistraApuracaoIcmsIPI();
-    if (CriaPesquisasGlobais) CriaPesquisasGlobais();
+    CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;
     DataModule_Library = new TDataModule_Library();
@@ -100,8 +100,7 @@ extern "C" int DBSync(void* /*application*/, void* DatabaseHandle, void* /*reser
 extern "C" void Ex_F_ApuracaoIcmsIPI(void* /*application*/, unsigned char Modal) {
     try {
         Inicia();
-        if (!FabricaApuracaoIcmsIPI) throw std::runtime_error("no assessment list window is linked into the module");
-        ui::Form* janela = FabricaApuracaoIcmsIPI(nullptr);
+        ui::Form* janela = Fabricas::Busca<TFabricaJanela>(QStringLiteral("TF_ApuracaoIcmsIPI"))(nullptr);
         const QDateTime servidor = DataHoraServidor();
         const QDateTime local = RelogioLocal();
         if (Modal) {
@@ -127,7 +126,7 @@ extern "C" int LibExit(void) {
     try {
         for (auto& w : naoModais) delete w.data();
         naoModais.clear();
-        if (LiberaPesquisasGlobais) LiberaPesquisasGlobais();
+        LiberaPesquisasGlobais();
         delete F_Erro;
         F_Erro = nullptr;
         ui::SetErrorHook({});

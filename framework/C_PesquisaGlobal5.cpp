@@ -4,7 +4,6 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5Report.h"
-#include "U_Fabricas.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Formats.h"
@@ -431,24 +430,24 @@ void TF_PesquisaGlobal5::QueryAfterOpen()
 
 // ---- start-up and release ----
 
-void RegistraPesquisasGlobais()
+void CriaPesquisasGlobais()
 {
-    CriaPesquisasGlobais = [] {
-        F_PesquisaGlobal = new TF_PesquisaGlobal();
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
-        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+    F_PesquisaGlobal = new TF_PesquisaGlobal();
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+}
+
+// Every dialog goes before the module's code is unloaded, the report one included.
+void LiberaPesquisasGlobais()
+{
+    auto solta = [](auto*& p) {
+        auto* d = p;
+        p = nullptr;
+        delete d;
     };
-    // Every dialog goes before the module's code is unloaded, the report one included.
-    LiberaPesquisasGlobais = [] {
-        auto solta = [](auto*& p) {
-            auto* d = p;
-            p = nullptr;
-            delete d;
-        };
-        solta(F_PesquisaGlobal);
-        solta(F_PesquisaGlobal2);
-        solta(F_PesquisaGlobal5);
-        solta(F_PesquisaGlobal5Report);
-    };
+    solta(F_PesquisaGlobal);
+    solta(F_PesquisaGlobal2);
+    solta(F_PesquisaGlobal5);
+    solta(F_PesquisaGlobal5Report);
 }

@@ -5,8 +5,8 @@
 // sorts it by a column title. The column and the operator come only from the dialog's own lists
 // (the columns as the database reports them); the typed text is always a bound parameter.
 //
-// One instance lives while the module is loaded (F_PesquisaGlobal5); RegistraPesquisasGlobais
-// hands start-up and LibExit the creation and release of it and of its three siblings.
+// One instance lives while the module is loaded (F_PesquisaGlobal5); start-up creates it and its
+// three siblings (CriaPesquisasGlobais) and LibExit frees them (LiberaPesquisasGlobais).
 
 #include "ui/Controls.h"
 #include "ui/DBGrid.h"
@@ -115,6 +115,6 @@ private:
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
-// Fills the start-up hooks of U_Fabricas: the creation of the four hidden search dialogs and
-// their release (all four, before the module is unloaded).
-void RegistraPesquisasGlobais();
+// Creates the four hidden search dialogs, and frees them all (before the module is unloaded).
+void CriaPesquisasGlobais();
+void LiberaPesquisasGlobais();

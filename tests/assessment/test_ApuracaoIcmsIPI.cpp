@@ -73,16 +73,17 @@ public:
         ApuracaoTeste::SetUp();
         fabricados = 0;
         donos.clear();
-        FabricaApuracaoIcmsIPIDetalhe = [this](TF_ApuracaoIcmsIPI& dono) -> TF_DetailGrid5* {
-            ++fabricados;
-            donos.push_back(&dono);
-            return new TF_DetalheTeste(dono);
-        };
+        Fabricas::Registra<TFabricaApuracaoIcmsIPIDetalhe>(QStringLiteral("TF_ApuracaoIcmsIPIDetalhe"),
+                                                           [this](TF_ApuracaoIcmsIPI& dono) -> TF_DetailGrid5* {
+                                                               ++fabricados;
+                                                               donos.push_back(&dono);
+                                                               return new TF_DetalheTeste(dono);
+                                                           });
     }
     void TearDown() override
     {
         w.reset();
-        FabricaApuracaoIcmsIPIDetalhe = nullptr;
+        Fabricas::Remove(QStringLiteral("TF_ApuracaoIcmsIPIDetalhe"));
         ApuracaoTeste::TearDown();
     }
 
@@ -259,7 +260,7 @@ TEST_F(Lista, TheRecordWindowComesFromItsFactoryAndOpensOnTheChosenRow)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 
     // Without a record window linked in, the commands say so.
-    FabricaApuracaoIcmsIPIDetalhe = nullptr;
+    Fabricas::Remove(QStringLiteral("TF_ApuracaoIcmsIPIDetalhe"));
     w.reset();
     abre();
     EXPECT_EQ(w->F_ApuracaoIcmsIPIDetalhe, nullptr);
@@ -270,14 +271,13 @@ TEST_F(Lista, TheRecordWindowComesFromItsFactoryAndOpensOnTheChosenRow)
 TEST_F(Lista, TheModuleEntryOpensThisWindow)
 {
     RegistraApuracaoIcmsIPI();
-    ASSERT_TRUE(FabricaApuracaoIcmsIPI);
-    std::unique_ptr<ui::Form> janela(FabricaApuracaoIcmsIPI(nullptr));
+    std::unique_ptr<ui::Form> janela(Fabricas::Busca<TFabricaJanela>(QStringLiteral("TF_ApuracaoIcmsIPI"))(nullptr));
     auto* lista = dynamic_cast<TF_ApuracaoIcmsIPI*>(janela.get());
     ASSERT_NE(lista, nullptr);
     EXPECT_TRUE(lista->Maximized());
     EXPECT_EQ(lista->EmpresaAtual(), 5);
     EXPECT_EQ(lista->MainTable.RecordCount(), 2);
-    FabricaApuracaoIcmsIPI = nullptr;
+    Fabricas::Remove(QStringLiteral("TF_ApuracaoIcmsIPI"));
 }
 
 // ---- a new assessment ----

@@ -123,7 +123,7 @@ protected:
     // real one).
     int sync() {
         const int rc = DBSync(nullptr, conn, nullptr);
-        FabricaApuracaoIcmsIPI = [](QWidget*) -> ui::Form* { return new ListaFalsa(); };
+        Fabricas::Registra<TFabricaJanela>(QStringLiteral("TF_ApuracaoIcmsIPI"), [](QWidget*) -> ui::Form* { return new ListaFalsa(); });
         return rc;
     }
     PGconn* conn = nullptr;

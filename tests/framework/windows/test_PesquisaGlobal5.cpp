@@ -5,7 +5,6 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
-#include "U_Fabricas.h"
 
 namespace {
 
@@ -242,9 +241,6 @@ TEST_F(PesquisaGlobal5, ThePlainStyleShowsTheListAlone)
 
 TEST_F(PesquisaGlobal5, StartUpCreatesTheFourDialogsAndLibExitFreesThemAll)
 {
-    RegistraPesquisasGlobais();
-    ASSERT_TRUE(CriaPesquisasGlobais);
-    ASSERT_TRUE(LiberaPesquisasGlobais);
     CriaPesquisasGlobais();
     EXPECT_NE(F_PesquisaGlobal, nullptr);
     EXPECT_NE(F_PesquisaGlobal2, nullptr);
