@@ -7,6 +7,7 @@
 #include "U_Erro.h"
 #include "C_PesquisaGlobal5.h"
 #include "U_ApuracaoIcmsIPI.h"
+#include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -38,6 +39,7 @@ void Inicia() {
     iniciado = true;
     // Each library registers its windows and exporters before anything asks for one.
     RegistraApuracaoIcmsIPI();
+    RegistraApuracaoIcmsIPIDetalhe();
     CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;

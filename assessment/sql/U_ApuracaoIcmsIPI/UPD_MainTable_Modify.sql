@@ -1,4 +1,6 @@
--- The header as changed on screen, found by the id it was read with.
+-- The header as changed on screen, found by the id it was read with and only while its closing
+-- stamps are still the ones it was read with: a header read before another workstation closed or
+-- reopened the assessment updates no row, and the save is refused instead of undoing that.
 UPDATE TORVA_FIS.APURACAO_ICMS
 SET ID_APURACAO_ICMS = :ID_APURACAO_ICMS,
     CODIGO_EMPRESA = :CODIGO_EMPRESA,
@@ -65,3 +67,5 @@ SET ID_APURACAO_ICMS = :ID_APURACAO_ICMS,
     DEVOLUCAO_SAIDA_E111 = :DEVOLUCAO_SAIDA_E111,
     CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL
 WHERE ID_APURACAO_ICMS = :OLD_ID_APURACAO_ICMS
+  AND DATA_FECHAMENTO IS NOT DISTINCT FROM :OLD_DATA_FECHAMENTO
+  AND USUARIO_FECHAMENTO IS NOT DISTINCT FROM :OLD_USUARIO_FECHAMENTO

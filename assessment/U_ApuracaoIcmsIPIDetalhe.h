@@ -1,0 +1,192 @@
+#pragma once
+// The record window of one ICMS/IPI assessment. It has no data set of its own for the header:
+// its controls are bound to the list window's DS_MainTable, whose current row is the header, and
+// the base's MainTable points at the list's query once the list opens this window.
+//
+// The window is one class whose definitions are spread over several sources of this unit, one
+// per part of the window: U_ApuracaoIcmsIPIDetalhe.cpp (creation, showing, loading, the
+// open/closed state, saving and deleting) and U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
+// strip and the tab "Parâmetros" with their handlers).
+
+#include "C_DetailGrid5.h"
+#include "U_ApuracaoIcmsIPI.h"
+
+#include "sql/DataSource.h"
+#include "sql/Query.h"
+#include "ui/Controls.h"
+#include "ui/DBControls.h"
+
+class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
+    Q_OBJECT
+public:
+    // Owned by the list window, whose data sources it shows.
+    explicit TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista);
+    ~TF_ApuracaoIcmsIPIDetalhe() override;
+
+    // The list window that owns this one.
+    TF_ApuracaoIcmsIPI& Lista;
+
+    // ---- period strip ----
+    ui::Panel* pnlPeriodoApuracao;
+    ui::Label* lblApuracao;
+    ui::DBText* dbtxtApuracao;
+    ui::Label* lblDataInicial;
+    ui::DBDateEdit* dtpDataInicial;
+    ui::Label* lblDataFinal;
+    ui::DBDateEdit* dtpDataFinal;
+    ui::GroupBox* GpB_ApuracaoConsolidada;
+    ui::Label* lblCgcIe;
+    ui::DBText* dbtCgcIe;
+    ui::Label* lblListaEmpresa;
+    ui::DBText* dbtListaEmpresa;
+
+    // ---- the tabs ----
+    ui::PageControl* PageControl1;
+    QWidget* TbsParametros;       // "Parâmetros"
+    QWidget* TabSheet2;           // "Débitos"
+    QWidget* TabSheet3;           // "Créditos"
+    QWidget* TabApuracaoParcial;  // "Apuração Parcial"
+    QWidget* TabSheet4;           // "Fechamento"
+
+    // ---- "Parâmetros": the accountant ----
+    ui::GroupBox* gbResponsavel;
+    ui::DBEdit* DBEdit2;  // NOME_CONTADOR
+    ui::DBEdit* DBEdit3;  // CPF_CONTADOR
+    ui::DBEdit* DBEdit4;  // CRC_CONTADOR
+    ui::DBEdit* edtEscritorioContabilidade;  // ID_ENTIDADE_ESCRITORIO
+    ui::SpeedButton* b_entidade;
+    ui::DBText* DBText15;  // the office's NOME
+
+    // ---- "Parâmetros": the EFD profile and switches ----
+    ui::GroupBox* gbEFD;
+    ui::DBText* DBText1;  // PERFIL_EFD
+    ui::DBText* DBText2;  // VERSAO_EFD
+    ui::DBText* DBText8;  // GERA_BLOCO_1010
+    ui::DBCheckBox* chkRegistro1400;
+    ui::DBCheckBox* chkGeraBlocoK;
+    ui::SpeedButton* BTN_Informacao;
+    ui::GroupBox* gbBlocoK;
+    ui::DBRadioGroup* rdgBlocoKCompleto;
+    ui::Label* lblTipoDocBlocoK;
+    ui::DBRadioGroup* rdgTipoDocBlocoK;
+
+    // ---- "Parâmetros": activity and establishment classification ----
+    ui::DBRadioGroup* rgpAtividade;
+    ui::Panel* pnlClassificacaoEstabelecimento;
+    ui::Label* lblClassificacaoEstabelecimento;
+    ui::DBLookupComboBox* cmbClassificacaoEstabelecimento;
+
+    // ---- "Parâmetros": register 1100 ----
+    ui::GroupBox* gbRegistro1100;
+    ui::DBRadioGroup* rdgRegistro1100;
+    ui::DBCheckBox* chkConsideracao1105_1110;
+
+    // ---- "Parâmetros": presumed and granted credit (the E110 chain) ----
+    ui::GroupBox* gbCreditoPresumido;
+    ui::GroupBox* gbSaidas;
+    ui::DBCheckBox* CK_SaidaCreditoRegistro_e110;
+    ui::DBCheckBox* CK_SaidaRegistro_e111;
+    ui::GroupBox* gbDevolucoesSaida;
+    // The names of the two devolution E110 boxes run crosswise to their columns.
+    ui::DBCheckBox* CK_DevolucaoSaidaDebito_e110;   // devolucao_saida_credito_e110
+    ui::DBCheckBox* CK_DevolucaoSaidaCredito_e110;  // devolucao_saida_debito_e110
+    ui::DBCheckBox* CK_DevolucaoSaida_e111;
+    ui::Label* Label34;
+    ui::DBEdit* DBEdt_HistoricoDevolucaoSaida;  // ID_HISTORICO_ICMS
+    ui::SpeedButton* SpB_HistoricoDevolucaoSaida;
+    ui::DBText* DBText96;  // DESCRICAO_HISTORICO_ICMS
+    ui::DBCheckBox* CK_GeraRegistro_c197;
+
+    // ---- "Fechamento": generation and closing ----
+    ui::GroupBox* gbFechamento;
+    ui::SpeedButton* btnReabrir;
+    ui::Label* lblUsuarioFechamento;
+    ui::DBText* dbtUsuarioFechamento;
+    ui::Label* lblDataFechamento;
+    ui::DBText* dbtDataFechamento;
+    ui::SpeedButton* btnApurar;
+    ui::Label* lblUltimaApuracao;
+    ui::DBText* dbtDataApuracao;
+    ui::DBText* dbtUsuarioApuracao;
+
+    // The establishment classifications of layout 014.
+    sql::Query Q_EFDClassificacaoEstabelecimento;
+    sql::DataSource DS_EFDClassificacaoEstabelecimento;
+
+    // True while the assessment is open in the database: both closing stamps null, and also for
+    // an id without a row. The name says the opposite of the answer; other windows call it as
+    // it is, so it keeps both.
+    bool ApuracaoFechada(int idApuracao);
+    // "Reabrir" when the header's assessment is closed in the database, else "Fechar". It reads
+    // the header's id: the argument is not used.
+    QString ReabrirOuFechar(int idApuracao);
+    // Loads the window for the header's period and state.
+    void CarregaTela();
+    // Reads the open or closed state from the database into "&Apurar" and the caption of
+    // btnReabrir.
+    void AtualizaSituacaoApuracao();
+    // Enables or locks the fields of a group ("PARAMETROS": the accountant, the office, the
+    // activity and the classification).
+    void AtivaDesativaCampos(const QString& Tipo, bool ativa);
+    // The entity's name; empty when there is no such entity.
+    QString ObterNomeEntidade(qint64 idEntidade);
+    // Enables the devolution historic exactly when C197 can be set and both devolution boxes are
+    // checked.
+    void AtualizaHistoricoDevolucao();
+
+    // Deletes MTable's current assessment after asking; refused when it is closed, as the
+    // database says inside the delete's transaction.
+    void ExcluiRegistro(sql::Query& MTable, bool Pergunta = true, int Retorno = 0) override;
+
+    // Handlers.
+    void FormShow() override;
+    void FormClose(bool& canClose) override;
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    virtual void dtpDataInicialEnter();
+    virtual void dtpDataInicialExit();
+    virtual void b_entidadeClick();
+    virtual void edtEscritorioContabilidadeExit();
+    virtual void edtEscritorioContabilidadeKeyDown(QKeyEvent* Key, bool& handled);
+    virtual void rgpAtividadeClick();
+    virtual void chkGeraBlocoKClick();
+    virtual void rdgBlocoKCompletoClick();
+    virtual void BTN_InformacaoClick();
+    virtual void CK_DevolucaoSaidaCredito_e110Click();
+    virtual void CK_DevolucaoSaidaDebito_e110Click();
+    virtual void DBEdt_HistoricoDevolucaoSaidaExit();
+    virtual void DBEdt_HistoricoDevolucaoSaidaKeyDown(QKeyEvent* Key, bool& handled);
+    virtual void SpB_HistoricoDevolucaoSaidaClick();
+
+    // Used by the invoice review grids.
+    bool vAtualizaCreditoPresumidoManual = false;
+
+protected:
+    // The header: the current row of the list's query.
+    sql::Query& Cabecalho() const { return Lista.MainTable; }
+    bool CabecalhoEditando() const;
+    // The list's current assessment id (0 when none).
+    int IdApuracaoAtual() const;
+    // The header counts as closed when its cached closing stamps are set.
+    bool CabecalhoFechado() const;
+
+private:
+    // Builders of the window's parts, in the order they sit.
+    void CriaFaixaPeriodo(QWidget* Pai);
+    void CriaPaginas(QWidget* Pai);
+    void CriaParametros();
+    void CriaFechamento();
+    void LigaCampos();
+    void LigaEventos();
+    // Clears the devolution historic when its edit was just locked.
+    void LimpaHistoricoDevolucaoTravado();
+    // PERMITE_ALT_PERIODO_APURACAO of the configuration (-1 when it has no value).
+    int PermiteAlterarPeriodo();
+
+    QString OldDataInicial;
+    QString NewDataInicial;
+};
+
+// Registers this window under "TF_ApuracaoIcmsIPIDetalhe", where the list window finds it
+// (module start-up calls it).
+void RegistraApuracaoIcmsIPIDetalhe();
