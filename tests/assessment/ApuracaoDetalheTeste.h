@@ -105,17 +105,11 @@ protected:
     void altera(int id, const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& acao)
     {
         vaiPara(id);
-        bool rodou = false;
-        script.OnModal([&](ui::Form&) {
-            rodou = true;
-            acao(d());
-            sai();
-        });
-        ui::Run([&] { w->B_Altera->Click(); });
-        EXPECT_TRUE(rodou);
+        naJanela(w->B_Altera, acao);
     }
     // "&Novo" of the list, as altera.
-    void novo(const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& acao)
+    void novo(const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& acao) { naJanela(w->B_Novo, acao); }
+    void naJanela(ui::SpeedButton* botao, const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& acao)
     {
         bool rodou = false;
         script.OnModal([&](ui::Form&) {
@@ -123,7 +117,7 @@ protected:
             acao(d());
             sai();
         });
-        ui::Run([&] { w->B_Novo->Click(); });
+        ui::Run([&] { botao->Click(); });
         EXPECT_TRUE(rodou);
     }
     // Leaves the record window, not saving what is pending.
