@@ -44,6 +44,8 @@ TEST_F(Detalhe, TheListCreatesTheRecordWindowWithItsTabs)
         EXPECT_EQ(j.PageControl1->widget(i)->objectName(), QString::fromLatin1(paginas[i].first));
         EXPECT_EQ(j.PageControl1->tabText(i), texto(paginas[i].second));
     }
+    EXPECT_EQ(j.BTN_Informacao->Hint(), texto("Visualizar Registros previstos nas opções: Completo, Simplificado e Apenas "
+                                              "registros de Saldos"));
     // Generation and closing are not linked in: their buttons stay hidden.
     EXPECT_TRUE(j.btnApurar->isHidden());
     EXPECT_TRUE(j.btnReabrir->isHidden());
