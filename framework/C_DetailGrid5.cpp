@@ -3,6 +3,7 @@
 #include "C_EntryGrid5.h"
 #include "U_Funcoes.h"
 
+#include "sql/Transaction.h"
 #include "ui/DBControls.h"
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
@@ -199,29 +200,18 @@ void TF_DetailGrid5::ExcluiRegistro(sql::Query& MTable, bool Pergunta, int Retor
     if (Retorno != ui::mrYes)
         return;
     MainTable = &MTable;
-    sql::Database& db = MainTable->DB();
-    const bool propria = !db.InTransaction();
-    if (propria)
-        db.StartTransaction();
+    // Its own transaction, or a savepoint in the caller's one.
+    sql::Transaction tx(MainTable->DB());
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
         OnCommit(1);
-        if (propria)
-            db.Commit();
+        tx.Commit();
     } catch (...) {
-        if (propria && db.InTransaction()) {
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-        }
+        tx.Rollback();
         Cancela();
         throw;
     }
-    // In a caller's transaction the cached delete stays until the caller has committed.
-    if (propria)
-        MainTable->CommitUpdates();
 }
 
 // ---- record operations ----
@@ -248,29 +238,18 @@ void TF_DetailGrid5::Grava()
 {
     if (!MainTable)
         return;
-    sql::Database& db = MainTable->DB();
-    const bool propria = !db.InTransaction();
-    if (propria)
-        db.StartTransaction();
+    sql::Transaction tx(MainTable->DB());
     try {
         // Posts the record first, then writes every cached change.
         MainTable->ApplyUpdates();
         OnCommit(0);
-        if (propria)
-            db.Commit();
+        tx.Commit();
     } catch (...) {
-        if (propria && db.InTransaction()) {
-            try {
-                db.Rollback();
-            } catch (...) {
-            }
-        }
+        tx.Rollback();
         if (MainTable->Active() && !editando(MainTable))
             Altera();
         throw;
     }
-    if (propria)
-        MainTable->CommitUpdates();
 }
 
 void TF_DetailGrid5::ExecutaOnExit()

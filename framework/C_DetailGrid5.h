@@ -77,10 +77,11 @@ public:
     void Novo();
     void Altera();
     // Saves MainTable: its cached updates are applied inside a transaction. A transaction the
-    // caller opened is joined and left to the caller to commit or roll back (the cached changes
-    // then stay pending until the caller calls MainTable->CommitUpdates() after its commit);
-    // otherwise Grava opens, commits or rolls back its own. On failure MainTable is back in edit
-    // state and the error goes on.
+    // caller opened is joined (a savepoint) and left to the caller to commit or roll back: its
+    // commit clears the written changes from the cache, its rollback gives them back as pending,
+    // and a second Grava before either writes only what changed since; otherwise Grava opens,
+    // commits or rolls back its own. On failure MainTable is back in edit state and the error
+    // goes on.
     void Grava();
     void Cancela();
     // Writes the text of the focused data-aware control into its field and runs its exit handler

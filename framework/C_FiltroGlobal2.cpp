@@ -3,6 +3,7 @@
 #include "C_EntryGrid5.h"
 
 #include "sql/SqlText.h"
+#include "sql/Transaction.h"
 #include "ui/Dialogs.h"
 #include "ui/Formats.h"
 #include "ui/Handler.h"
@@ -421,28 +422,17 @@ void TF_FiltroGlobal2::Filtro(sql::Query& MTable)
         QryTeste.Close();
         QryTeste.SetSQL((trabalho + QStringList{temCriterios ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")})
                             .join(QLatin1Char('\n')));
-        sql::Database& db = QryTeste.DB();
-        const bool ponto = db.InTransaction();
-        const QString nomePonto = QStringLiteral("filtro_global_teste");
         try {
-            if (ponto)
-                db.Savepoint(nomePonto);
+            // A failed try must not abort a transaction the caller has open.
+            sql::Transaction tx(QryTeste.DB());
             devolveParametros(QryTeste);
             ligaValores(QryTeste, m.valores);
             QryTeste.Open();
             QryTeste.Close();
-            if (ponto)
-                db.ReleaseSavepoint(nomePonto);
+            tx.Commit();
         } catch (...) {
             passou = false;
             QryTeste.Close();
-            if (ponto) {
-                try {
-                    db.RollbackToSavepoint(nomePonto);
-                    db.ReleaseSavepoint(nomePonto);
-                } catch (...) {
-                }
-            }
         }
     }
     if (!passou) {

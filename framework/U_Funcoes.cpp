@@ -175,7 +175,7 @@ QVariant BuscaEmpresaAtual() {
     return QVariant(int(q.Eof() ? 0 : q.FieldByName(QStringLiteral("EMPRESA")).AsInteger()));
 }
 
-double ProximoSequencial(const QString& Sequence) {
+qint64 ProximoSequencial(const QString& Sequence) {
     const QString nome = Sequence.trimmed();
     try {
         sql::Query q;
@@ -183,9 +183,15 @@ double ProximoSequencial(const QString& Sequence) {
         q.SetSQL(QStringLiteral("SELECT nextval(:sequencia) AS SEQUENCIAL"));
         q.ParamByName(QStringLiteral("sequencia")).SetString(nome);
         q.Open();
-        return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
-    } catch (const std::exception&) {
-        throw sql::DatabaseError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+        return q.FieldByName(QStringLiteral("SEQUENCIAL")).AsInteger();
+    } catch (const sql::DatabaseError& e) {
+        // No relation of that name, or a text that cannot name one: there is no such sequence.
+        // Anything else (no right, the sequence at its end, a lost link) is told as it is.
+        const QString& estado = e.SqlState();
+        if (estado == QLatin1String("42P01") || estado == QLatin1String("42602") || estado == QLatin1String("42601") ||
+            estado == QLatin1String("3F000"))
+            throw sql::DatabaseError(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"), estado);
+        throw;
     }
 }
 

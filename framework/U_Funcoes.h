@@ -55,9 +55,10 @@ QVariant BuscaConfiguracao(const QString& Coluna);
 // The session's current company as an integer (0 when none is set).
 QVariant BuscaEmpresaAtual();
 
-// Next value of the named sequence (name trimmed, passed as a bound value). Any failure raises
-// "Sequence <name> não existe!".
-double ProximoSequencial(const QString& Sequence);
+// Next value of the named sequence (name trimmed, passed as a bound value), exact as a 64-bit
+// integer. A sequence that does not exist raises "Sequence <name> não existe!"; any other failure
+// is raised as it is.
+qint64 ProximoSequencial(const QString& Sequence);
 
 // Enables or locks the controls inside Container, depth first in the container's order: plain
 // and data-aware edit boxes become read-only (or writable again); other edit controls, buttons,

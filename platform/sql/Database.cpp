@@ -120,6 +120,7 @@ void Database::Close() {
     explicitTx_ = false;
     implicitTx_ = false;
     implicitCursors_ = 0;
+    savepoints_.clear();
     ++generation_;
 }
 
@@ -158,30 +159,19 @@ void Database::ExecSQL(const QString& sql) {
     PQclear(r);
 }
 
-void Database::StartTransaction() {
-    if (explicitTx_) throw DatabaseError(QStringLiteral("Já existe uma transação ativa."));
-    if (implicitTx_) {
-        // A cursor's transaction is already open: it becomes the explicit one.
-        implicitTx_ = false;
-    } else {
-        ExecSQL(QStringLiteral("BEGIN"));
+namespace {
+
+QString isolationSql(IsolationLevel level) {
+    switch (level) {
+        case IsolationLevel::ReadCommitted: return QStringLiteral(" ISOLATION LEVEL READ COMMITTED");
+        case IsolationLevel::RepeatableRead: return QStringLiteral(" ISOLATION LEVEL REPEATABLE READ");
+        case IsolationLevel::Serializable: return QStringLiteral(" ISOLATION LEVEL SERIALIZABLE");
+        case IsolationLevel::Default: break;
     }
-    explicitTx_ = true;
+    return {};
 }
 
-void Database::Commit() {
-    if (!explicitTx_) throw DatabaseError(QStringLiteral("Nenhuma transação ativa."));
-    explicitTx_ = false;
-    ExecSQL(QStringLiteral("COMMIT"));
-}
-
-void Database::Rollback() {
-    if (!explicitTx_) throw DatabaseError(QStringLiteral("Nenhuma transação ativa."));
-    explicitTx_ = false;
-    ExecSQL(QStringLiteral("ROLLBACK"));
-}
-
-static QString checkedIdentifier(const QString& name) {
+QString checkedIdentifier(const QString& name) {
     for (QChar ch : name)
         if (!(ch.isLetterOrNumber() || ch == u'_'))
             throw DatabaseError(QStringLiteral("Nome de savepoint inválido: ") + name);
@@ -189,12 +179,123 @@ static QString checkedIdentifier(const QString& name) {
     return name;
 }
 
-void Database::Savepoint(const QString& name) { ExecSQL(QStringLiteral("SAVEPOINT ") + checkedIdentifier(name)); }
+}  // namespace
+
+void Database::StartTransaction(IsolationLevel level) {
+    if (explicitTx_) throw DatabaseError(QStringLiteral("Já existe uma transação ativa."));
+    if (implicitTx_) {
+        // A cursor's transaction is already open: it becomes the explicit one. Its isolation
+        // was fixed when it began, so another one cannot be asked for.
+        if (level != IsolationLevel::Default && CurrentIsolation() != level)
+            throw DatabaseError(QStringLiteral("Uma consulta unidirecional mantém aberta uma transação com outro nível de isolamento."));
+        implicitTx_ = false;
+    } else {
+        ExecSQL(QStringLiteral("BEGIN") + isolationSql(level));
+        savepoints_.clear();
+        ++txSerial_;
+    }
+    explicitTx_ = true;
+}
+
+IsolationLevel Database::CurrentIsolation() {
+    PGconn* c = Handle();
+    PGresult* r = PQexec(c, "select current_setting('transaction_isolation')");
+    Check(r, c);
+    const QByteArray v = PQntuples(r) == 1 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+    PQclear(r);
+    if (v == "repeatable read") return IsolationLevel::RepeatableRead;
+    if (v == "serializable") return IsolationLevel::Serializable;
+    return IsolationLevel::ReadCommitted;
+}
+
+bool Database::levelEnded(int depth, bool kept) {
+    bool held = false;
+    const auto qs = queries_;
+    for (Query* q : qs)
+        if (std::find(queries_.begin(), queries_.end(), q) != queries_.end())
+            held = q->transactionLevelEnded(depth, kept) || held;
+    return held;
+}
+
+bool Database::transactionEnded(bool committed, int depth) {
+    // Savepoints first, from the innermost: they go with the transaction.
+    bool held = false;
+    for (int d = depth; d >= 1; --d) held = levelEnded(d, committed) || held;
+    savepoints_.clear();
+    return held;
+}
+
+void Database::endTransaction(const char* sql, bool explicitOne) {
+    PGconn* c = Handle();
+    PGresult* r = PQexec(c, sql);
+    const bool failed = PQresultStatus(r) != PGRES_COMMAND_OK;
+    const bool rolledBack = !failed && qstrcmp(PQcmdStatus(r), "ROLLBACK") == 0;
+    const bool commit = qstrcmp(sql, "COMMIT") == 0;
+    // Whatever the answer, the transaction is over.
+    const int depth = TransactionDepth();
+    if (explicitOne) explicitTx_ = false;
+    else implicitTx_ = false;
+    const bool kept = commit && !failed && !rolledBack;
+    const bool held = transactionEnded(kept, depth);
+    // A cursor's own transaction that ends in a rollback matters only when something was
+    // written in it.
+    if (!explicitOne && !held) {
+        PQclear(r);
+        return;
+    }
+    if (failed) Check(r, c);
+    PQclear(r);
+    if (commit && rolledBack)
+        throw DatabaseError(QStringLiteral("A transação foi desfeita por um erro anterior; nada foi gravado."),
+                            QStringLiteral("25P02"));
+}
+
+void Database::Commit() {
+    if (!explicitTx_) throw DatabaseError(QStringLiteral("Nenhuma transação ativa."));
+    endTransaction("COMMIT", true);
+}
+
+void Database::Rollback() {
+    if (!explicitTx_) throw DatabaseError(QStringLiteral("Nenhuma transação ativa."));
+    endTransaction("ROLLBACK", true);
+}
+
+namespace {
+
+// The innermost savepoint of that name (names are folded to lower case, as the server does).
+int findSavepoint(const std::vector<QString>& points, const QString& name) {
+    for (int i = int(points.size()) - 1; i >= 0; --i)
+        if (points[size_t(i)].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+void Database::Savepoint(const QString& name) {
+    ExecSQL(QStringLiteral("SAVEPOINT ") + checkedIdentifier(name));
+    if (TransactionOpen()) savepoints_.push_back(name);
+}
+
 void Database::ReleaseSavepoint(const QString& name) {
     ExecSQL(QStringLiteral("RELEASE SAVEPOINT ") + checkedIdentifier(name));
+    const int i = findSavepoint(savepoints_, name);
+    if (i < 0) return;
+    // The savepoint and every later one merge into the level below.
+    for (int d = int(savepoints_.size()) + 1; d >= i + 2; --d) {
+        savepoints_.pop_back();
+        levelEnded(d, true);
+    }
 }
+
 void Database::RollbackToSavepoint(const QString& name) {
     ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT ") + checkedIdentifier(name));
+    const int i = findSavepoint(savepoints_, name);
+    if (i < 0) return;
+    // Later savepoints are gone; this one stays, empty.
+    for (int d = int(savepoints_.size()) + 1; d >= i + 2; --d) {
+        levelEnded(d, false);
+        if (d > i + 2) savepoints_.pop_back();
+    }
 }
 
 void Database::registerQuery(Query* q) { queries_.push_back(q); }
@@ -206,6 +307,8 @@ void Database::cursorOpened() {
     if (!explicitTx_ && !implicitTx_) {
         ExecSQL(QStringLiteral("BEGIN"));
         implicitTx_ = true;
+        savepoints_.clear();
+        ++txSerial_;
     }
     ++implicitCursors_;
 }
@@ -213,9 +316,9 @@ void Database::cursorOpened() {
 void Database::cursorClosed() {
     if (implicitCursors_ > 0) --implicitCursors_;
     if (implicitCursors_ == 0 && implicitTx_) {
-        implicitTx_ = false;
-        PGresult* r = PQexec(Handle(), "COMMIT");
-        PQclear(r);
+        // What was written inside the cursor's transaction is saved with it; the queries learn
+        // whether it was.
+        endTransaction("COMMIT", false);
     }
 }
 

@@ -15,6 +15,9 @@ namespace sql {
 
 class Query;
 
+// Isolation of a transaction. Default leaves it to the server's setting.
+enum class IsolationLevel { Default, ReadCommitted, RepeatableRead, Serializable };
+
 class Database {
 public:
     explicit Database(const QString& databaseName = QStringLiteral("Data_Base"));
@@ -53,10 +56,20 @@ public:
     // Runs one statement without parameters or result.
     void ExecSQL(const QString& sql);
 
-    void StartTransaction();
+    void StartTransaction(IsolationLevel level = IsolationLevel::Default);
+    // A COMMIT the server turns into a rollback (the transaction had failed) raises
+    // DatabaseError with SQLSTATE 25P02: nothing was saved.
     void Commit();
     void Rollback();
     bool InTransaction() const { return explicitTx_; }
+    // An explicit transaction or the one a forward-only cursor holds.
+    bool TransactionOpen() const { return explicitTx_ || implicitTx_; }
+    // 0 outside a transaction, 1 in it, one more per savepoint opened through this link.
+    int TransactionDepth() const { return TransactionOpen() ? 1 + int(savepoints_.size()) : 0; }
+    // Changes whenever a transaction begins; a scope tells by it that its transaction ended.
+    quint64 TransactionSerial() const { return txSerial_; }
+    // The isolation the open transaction runs with (asks the server).
+    IsolationLevel CurrentIsolation();
 
     void Savepoint(const QString& name);
     void ReleaseSavepoint(const QString& name);
@@ -78,6 +91,12 @@ private:
     // opens one and commits it when the last such cursor closes.
     void cursorOpened();
     void cursorClosed();
+    // The end of a transaction level for the queries of the link: kept (committed or released
+    // into the level below) or undone.
+    // Returns whether a query had written something at that level.
+    bool levelEnded(int depth, bool kept);
+    bool transactionEnded(bool committed, int depth);
+    void endTransaction(const char* sql, bool explicitOne);
     void countPrepare() { ++prepareCount_; }
     // A forward-only query may have its next batch in flight; anything else that needs the
     // connection first collects that batch for it.
@@ -93,6 +112,8 @@ private:
     bool explicitTx_ = false;
     int implicitCursors_ = 0;
     bool implicitTx_ = false;
+    std::vector<QString> savepoints_;
+    quint64 txSerial_ = 0;
     int prepareCount_ = 0;
     quint64 generation_ = 0;
     std::vector<Query*> queries_;

@@ -1,5 +1,8 @@
 #include "sql/Format.h"
 
+#include "sql/Query.h"
+#include "sql/QueryInternal.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -292,6 +295,45 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value) {
         if (lc != u'm') afterHour = false;
     }
     return out;
+}
+
+QString FormatField(const Field& field, const QString& pattern) {
+    if (field.IsNull()) return {};
+    if (pattern.isEmpty()) return field.AsString();
+    switch (field.Type()) {
+        case DataType::Float: return FormatFloat(pattern, field.AsFloat());
+        case DataType::Integer: case DataType::Numeric: {
+            const std::string_view s = field.AsUtf8();
+            return FormatDecimal(pattern, QString::fromLatin1(s.data(), qsizetype(s.size())));
+        }
+        case DataType::Date: case DataType::DateTime: return FormatDateTime(pattern, field.AsDateTime());
+        default: return field.AsString();
+    }
+}
+
+QString FormatValue(const QVariant& value, const QString& pattern) {
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+        case QMetaType::Double: case QMetaType::Float:
+            if (pattern.isEmpty()) return detail::decimalComma(QString::fromLatin1(detail::shortestDouble(value.toDouble())));
+            return FormatFloat(pattern, value.toDouble());
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+        case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+            if (pattern.isEmpty()) return value.toString();
+            return FormatDecimal(pattern, value.toString());
+        case QMetaType::QDate: {
+            const QDateTime dt(value.toDate(), QTime(0, 0));
+            return FormatDateTime(pattern.isEmpty() ? QStringLiteral("dd/mm/yyyy") : pattern, dt);
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.toDateTime();
+            if (pattern.isEmpty())
+                return FormatDateTime(dt.time() == QTime(0, 0) ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:nn:ss"), dt);
+            return FormatDateTime(pattern, dt);
+        }
+        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        default: return value.toString();
+    }
 }
 
 }  // namespace sql

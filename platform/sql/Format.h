@@ -4,8 +4,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace sql {
+
+class Field;
 
 // Float patterns: "0" a digit always written, "#" a digit written when significant, "," anywhere
 // before the decimal point groups thousands, "." the decimal point; text in quotes and any other
@@ -20,5 +23,14 @@ QString FormatDecimal(const QString& pattern, const QString& decimal);
 // Date patterns: d dd ddd dddd, m mm mmm mmmm (minutes "n"/"nn", or "m"/"mm" right after an
 // hour), yy yyyy, h hh, n nn, s ss, zzz; "/" and ":" as written; quoted text copied.
 QString FormatDateTime(const QString& pattern, const QDateTime& value);
+
+// The one way a value meets a display pattern, for every screen, grid, footer and report: numbers
+// go through FormatDecimal on their exact text (numeric columns as the server holds them,
+// integers, doubles by their shortest exact form), dates and stamps through FormatDateTime;
+// NULL is empty text. Other types, and an empty pattern, give the field's own text (AsString).
+QString FormatField(const Field& field, const QString& pattern);
+// The same for a typed value (qint64 and the other integers, double, QDate, QDateTime); text is
+// returned as it is. An empty pattern gives the screen text of Field::AsString.
+QString FormatValue(const QVariant& value, const QString& pattern);
 
 }  // namespace sql

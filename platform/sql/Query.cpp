@@ -6,6 +6,7 @@
 #include "sql/UpdateSQL.h"
 
 #include <atomic>
+#include <exception>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -102,51 +103,89 @@ using namespace detail;
 // ---- Param ----
 
 void Param::SetInteger(qint64 v) {
-    type_ = DataType::Integer; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::Integer; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = QByteArray::number(v); value_ = v;
 }
 void Param::SetFloat(double v) {
-    type_ = DataType::Float; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::Float; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = shortestDouble(v); value_ = v;
 }
-void Param::SetNumeric(const QString& decimal) {
+namespace {
+
+// An exact decimal with a point, trimmed; refused with the parameter's name otherwise.
+QString checkedDecimal(const QString& name, const QString& decimal) {
     const QString t = decimal.trimmed();
     bool ok = !t.isEmpty();
     int digits = 0;
     for (int i = 0; i < t.size() && ok; ++i) {
         const QChar c = t[i];
-        if (c.isDigit()) ++digits;
+        if (c >= u'0' && c <= u'9') ++digits;
         else if (!((c == u'-' || c == u'+') && i == 0) && c != u'.') ok = false;
     }
     if (!ok || digits == 0 || t.count(u'.') > 1)
-        throw DatabaseError(QStringLiteral("Valor numérico inválido para o parâmetro %1: %2").arg(name_, decimal));
-    type_ = DataType::Numeric; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+        throw DatabaseError(QStringLiteral("Valor numérico inválido para o parâmetro %1: %2").arg(name, decimal));
+    return t;
+}
+
+// One element of an array literal: always quoted, so no text can end it or nest in it.
+void appendElement(QByteArray& out, const QByteArray& text) {
+    out += '"';
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    out += '"';
+}
+
+template <class T, class F>
+QByteArray arrayLiteral(const std::vector<std::optional<T>>& v, QVariantList& values, F&& text) {
+    QByteArray out = "{";
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) out += ',';
+        std::optional<QByteArray> t = v[i] ? text(*v[i]) : std::nullopt;
+        if (t) {
+            appendElement(out, *t);
+            values.push_back(QVariant(*v[i]));
+        } else {
+            out += "NULL";
+            values.push_back(QVariant());
+        }
+    }
+    out += '}';
+    return out;
+}
+
+}  // namespace
+
+void Param::SetNumeric(const QString& decimal) {
+    const QString t = checkedDecimal(name_, decimal);
+    type_ = DataType::Numeric; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = t.toLatin1(); value_ = t;
 }
 void Param::SetString(const QString& v) {
-    type_ = DataType::String; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::String; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = v.toUtf8(); value_ = v;
 }
 void Param::SetDate(const QDate& v) {
     if (!v.isValid()) { Clear(); type_ = DataType::Date; return; }
-    type_ = DataType::Date; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::Date; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = v.toString(Qt::ISODate).toLatin1(); value_ = v;
 }
 void Param::SetDateTime(const QDateTime& v) {
     if (!v.isValid()) { Clear(); type_ = DataType::DateTime; return; }
-    type_ = DataType::DateTime; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::DateTime; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1(); value_ = v;
 }
 void Param::SetBoolean(bool v) {
-    type_ = DataType::Boolean; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::Boolean; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = v ? "true" : "false"; value_ = v;
 }
 void Param::SetBlob(const QByteArray& v) {
-    type_ = DataType::Blob; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false;
+    type_ = DataType::Blob; null_ = false; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false;
     text_ = v; value_ = v;
 }
 void Param::Clear() {
-    null_ = true; bound_ = true; oid_ = 0; fromMaster_ = false; text_.clear(); value_ = QVariant();
+    null_ = true; bound_ = true; oid_ = 0; fromMaster_ = false; array_ = false; text_.clear(); value_ = QVariant();
 }
 
 void Param::SetValue(const QVariant& v) {
@@ -163,6 +202,45 @@ void Param::SetValue(const QVariant& v) {
         case QMetaType::QByteArray: SetBlob(v.toByteArray()); break;
         default: SetString(v.toString()); break;
     }
+}
+
+void Param::SetIntegerArray(const std::vector<std::optional<qint64>>& v) {
+    QVariantList values;
+    const QByteArray lit = arrayLiteral(v, values, [](qint64 x) -> std::optional<QByteArray> { return QByteArray::number(x); });
+    type_ = DataType::Integer; null_ = false; bound_ = true; oid_ = OID_INT8_ARRAY; fromMaster_ = false; array_ = true;
+    text_ = lit; value_ = values;
+}
+
+void Param::SetNumericArray(const std::vector<std::optional<QString>>& decimals) {
+    QVariantList values;
+    const QByteArray lit = arrayLiteral(decimals, values, [this](const QString& d) -> std::optional<QByteArray> {
+        return checkedDecimal(name_, d).toLatin1();
+    });
+    for (QVariant& x : values)
+        if (x.isValid()) x = x.toString().trimmed();
+    type_ = DataType::Numeric; null_ = false; bound_ = true; oid_ = OID_NUMERIC_ARRAY; fromMaster_ = false; array_ = true;
+    text_ = lit; value_ = values;
+}
+
+void Param::SetStringArray(const std::vector<std::optional<QString>>& v) {
+    QVariantList values;
+    const QByteArray lit = arrayLiteral(v, values, [this](const QString& t) -> std::optional<QByteArray> {
+        if (t.contains(QChar(0)))
+            throw DatabaseError(QStringLiteral("O parâmetro %1 tem um texto com caractere nulo, que o banco de dados não aceita.").arg(name_));
+        return t.toUtf8();
+    });
+    type_ = DataType::String; null_ = false; bound_ = true; oid_ = OID_TEXT_ARRAY; fromMaster_ = false; array_ = true;
+    text_ = lit; value_ = values;
+}
+
+void Param::SetDateArray(const std::vector<std::optional<QDate>>& v) {
+    QVariantList values;
+    const QByteArray lit = arrayLiteral(v, values, [](const QDate& d) -> std::optional<QByteArray> {
+        if (!d.isValid()) return std::nullopt;
+        return d.toString(Qt::ISODate).toLatin1();
+    });
+    type_ = DataType::Date; null_ = false; bound_ = true; oid_ = OID_DATE_ARRAY; fromMaster_ = false; array_ = true;
+    text_ = lit; value_ = values;
 }
 
 QVariant Param::Value() const { return null_ ? QVariant() : value_; }
@@ -515,7 +593,11 @@ void Query::Open() {
         try {
             Database::Check(r, c);
         } catch (...) {
-            db_->cursorClosed();
+            try {
+                db_->cursorClosed();
+            } catch (...) {
+                // the declaration's error is the one to report
+            }
             throw;
         }
         PQclear(r);
@@ -625,7 +707,13 @@ void Query::closeCursor() {
 void Query::Close() {
     if (!active_) return;
     if (BeforeClose) BeforeClose(*this);
-    closeCursor();
+    // The cursor's transaction may end here; its failure is reported once the query is closed.
+    std::exception_ptr failure;
+    try {
+        closeCursor();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     rows_.clear();
     rows_.shrink_to_fit();
     resetCache();
@@ -635,6 +723,7 @@ void Query::Close() {
     cur_ = -1;
     notify(Notice::Active);
     if (AfterClose) AfterClose(*this);
+    if (failure) std::rethrow_exception(failure);
 }
 
 qint64 Query::ExecSQL() {

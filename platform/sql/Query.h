@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,17 @@ public:
     // Sets from a variant by its type (null and invalid variants bind NULL).
     void SetValue(const QVariant& v);
 
+    // Arrays, bound as int8[], numeric[], text[] and date[] (for "unnest(:ids) WITH
+    // ORDINALITY"); an empty optional is a NULL element, an invalid date too. Any text survives
+    // (commas, quotes, braces, backslashes), but the server's text cannot hold a NUL character:
+    // that is refused, as is a decimal that is not one.
+    void SetIntegerArray(const std::vector<std::optional<qint64>>& v);
+    void SetNumericArray(const std::vector<std::optional<QString>>& decimals);
+    void SetStringArray(const std::vector<std::optional<QString>>& v);
+    void SetDateArray(const std::vector<std::optional<QDate>>& v);
+    // Bound as an array; Type() is then the type of its elements and Value() a QVariantList.
+    bool IsArray() const { return array_; }
+
     // Delphi-style spellings, for code that reads like the windows it comes from.
     Param& operator=(const QVariant& v) { SetValue(v); return *this; }
 
@@ -84,6 +96,7 @@ private:
     bool bound_ = false;
     unsigned oid_ = 0;  // the exact server type, when bound from a field
     bool fromMaster_ = false;  // bound by master-detail, not by the caller
+    bool array_ = false;
     QByteArray text_;  // wire text (or bytes for a blob)
     QVariant value_;
 };
@@ -296,12 +309,16 @@ public:
     void SetCachedUpdates(bool on);
     bool UpdatesPending() const;
     // Posts a pending edit, then writes every cached change in a transaction: its own one when
-    // the link has none open (committed here, and the cache is cleared as by CommitUpdates), or
-    // the caller's one, inside a savepoint (the caller commits or rolls back and then calls
-    // CommitUpdates). A failure rolls back what this call did, keeps every cached change, puts
-    // the query back into the state it was in before the call, and raises.
+    // the link has none open, or the caller's one (an explicit one or a forward-only cursor's),
+    // inside a savepoint. What was written is no longer pending: a second ApplyUpdates in the
+    // same transaction writes only what changed since. The transaction's commit clears it from
+    // the cache for good (as CommitUpdates); its rollback (or the rollback of a savepoint it was
+    // written under) gives it back as pending, merged with what changed since. A failure rolls
+    // back what this call did, keeps every cached change, puts the query back into the state it
+    // was in before the call, and raises.
     void ApplyUpdates();
-    // The cached changes count as written: old values become the current ones.
+    // The cached changes count as written: old values become the current ones. (After a
+    // transaction commit there is nothing left for it to do; callers may still call it.)
     void CommitUpdates();
     // Drops every cached change (and a pending edit): rows come back as they were read.
     void CancelUpdates();
@@ -366,6 +383,15 @@ private:
     friend class DataSource;
     friend class UpdateSQL;
     class MasterLink;
+    // What a row was, relative to the database as it stood when a transaction level began, before
+    // its change was written at that level: given back when the level is rolled back.
+    struct Layer {
+        int depth = 0;
+        UpdateStatus status = UpdateStatus::Unmodified;
+        bool hasOriginal = false;
+        quint64 changeSeq = 0;
+        Row original;
+    };
     struct RowMeta {
         UpdateStatus status = UpdateStatus::Unmodified;
         Row original;          // as read from the database (filled on first change)
@@ -373,6 +399,7 @@ private:
         bool skipped = false;  // left unwritten by OnUpdateError in the last apply
         bool hasOriginal = false;
         bool unposted = false; // being inserted, not yet posted
+        std::vector<Layer> layers;  // changes written in transaction levels still open
     };
     struct DeletedRow {
         Row current, original;
@@ -380,6 +407,8 @@ private:
         int position = 0;
         quint64 changeSeq = 0;
         bool skipped = false;
+        std::vector<Layer> layers;
+        int appliedDepth = 0;  // written at that open transaction level (0: pending)
     };
     enum class Notice { Active, State, DataSet, Scroll, FieldChange, UpdateRecord, CheckBrowse };
     void notify(Notice n, Field* f = nullptr);
@@ -395,6 +424,12 @@ private:
     void resetCache();
     void internalPost();
     void writePending();
+    // After a successful write at a transaction level: the written changes leave the cache,
+    // remembered per level until it ends.
+    void markApplied(int depth);
+    // The link tells when a transaction level ends; returns whether anything of this query was
+    // written at it.
+    bool transactionLevelEnded(int depth, bool kept);
     void applyAll();
     void applyOne(UpdateKind kind, const Row& current, const Row& original, UpdateResult& result);
     qint64 runGenerated(UpdateKind kind, const Row& current, const Row& original, bool& ran);
@@ -447,6 +482,7 @@ private:
     bool cachedUpdates_ = false;
     std::vector<RowMeta> meta_;  // parallel to rows_
     std::vector<DeletedRow> deleted_;
+    std::vector<DeletedRow> writtenDeletes_;  // deletes written in transaction levels still open
     Row editBackup_;
     RowMeta editMetaBackup_;
     quint64 changeSeq_ = 0;

@@ -5,6 +5,7 @@
 #include "sql/Format.h"
 #include "sql/QueryInternal.h"
 #include "sql/UpdateSQL.h"
+#include "sql/Transaction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -410,37 +411,15 @@ int Field::Size() const {
 
 QString Field::DisplayText() const {
     if (IsNull()) return {};
-    switch (type_) {
-        case DataType::Integer: case DataType::Numeric: case DataType::Float: {
-            static const QString money = QStringLiteral("\"R$ \"#,##0.00;-\"R$ \"#,##0.00");
-            const QString& fmt = !displayFormat_.isEmpty() ? displayFormat_ : money;
-            if (displayFormat_.isEmpty() && !currency_) return AsString();
-            if (type_ == DataType::Float) return FormatFloat(fmt, AsFloat());
-            const std::string_view s = AsUtf8();
-            return FormatDecimal(fmt, QString::fromLatin1(s.data(), qsizetype(s.size())));
-        }
-        case DataType::Date: case DataType::DateTime:
-            if (!displayFormat_.isEmpty()) return FormatDateTime(displayFormat_, AsDateTime());
-            return AsString();
-        default: return AsString();
+    const bool number = type_ == DataType::Integer || type_ == DataType::Numeric || type_ == DataType::Float;
+    if (number && displayFormat_.isEmpty() && currency_) {
+        static const QString money = QStringLiteral("\"R$ \"#,##0.00;-\"R$ \"#,##0.00");
+        return FormatField(*this, money);
     }
+    return FormatField(*this, displayFormat_);
 }
 
-QString Field::EditText() const {
-    if (IsNull()) return {};
-    switch (type_) {
-        case DataType::Integer: case DataType::Numeric: case DataType::Float: {
-            if (editFormat_.isEmpty()) return AsString();
-            if (type_ == DataType::Float) return FormatFloat(editFormat_, AsFloat());
-            const std::string_view s = AsUtf8();
-            return FormatDecimal(editFormat_, QString::fromLatin1(s.data(), qsizetype(s.size())));
-        }
-        case DataType::Date: case DataType::DateTime:
-            if (!editFormat_.isEmpty()) return FormatDateTime(editFormat_, AsDateTime());
-            return AsString();
-        default: return AsString();
-    }
-}
+QString Field::EditText() const { return FormatField(*this, editFormat_); }
 
 // ---- Query: rows, state and notifications ----
 
@@ -463,6 +442,7 @@ const Query::Row* Query::currentOriginal() const {
 void Query::resetCache() {
     meta_.assign(rows_.size(), RowMeta{});
     deleted_.clear();
+    writtenDeletes_.clear();
     editBackup_.clear();
     editMetaBackup_ = RowMeta{};
     modified_ = false;
@@ -731,6 +711,7 @@ void Query::Delete() {
         d.was = m.status;
         d.position = pos;
         d.changeSeq = ++changeSeq_;
+        d.layers = m.layers;
         deleted_.push_back(std::move(d));
         cached = true;
     }
@@ -827,29 +808,113 @@ void Query::writePending() {
         lastApply_.clear();
         return;
     }
-    const bool own = !db_->InTransaction();
-    const QString savepoint = QStringLiteral("apq_apply_%1").arg(nextStatementNumber());
-    if (own) db_->StartTransaction();
-    else db_->Savepoint(savepoint);
-    try {
-        applyAll();
-        if (own) db_->Commit();
-        else db_->ReleaseSavepoint(savepoint);
-    } catch (...) {
-        try {
-            if (own) {
-                if (db_->InTransaction()) db_->Rollback();
-            } else {
-                db_->RollbackToSavepoint(savepoint);
-                db_->ReleaseSavepoint(savepoint);
-            }
-        } catch (...) {
-            // the first error is the one to report
-        }
-        throw;
+    // Its own transaction, or a savepoint in the caller's one; a failure undoes only this write.
+    Transaction tx(*db_);
+    applyAll();
+    markApplied(tx.Depth());
+    tx.Commit();
+}
+
+void Query::markApplied(int depth) {
+    // Without a cache the rows hold what was written, whatever the transaction does later;
+    // depth 0 only clears (CommitUpdates).
+    const bool remember = cachedUpdates_ && depth > 0;
+    const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+    for (size_t i = 0; i < meta_.size(); ++i) {
+        if (editing && int(i) == cur_) continue;
+        RowMeta& m = meta_[i];
+        if (m.skipped || m.unposted) continue;
+        std::vector<Layer> layers = std::move(m.layers);
+        if (remember && m.status != UpdateStatus::Unmodified && (layers.empty() || layers.back().depth < depth))
+            layers.push_back(Layer{depth, m.status, m.hasOriginal, m.changeSeq, m.original});
+        m = RowMeta{};
+        m.layers = std::move(layers);
     }
-    // Written for good (or, without a cache, nothing to keep): the cache follows.
-    if (own || !cachedUpdates_) CommitUpdates();
+    for (auto it = deleted_.begin(); it != deleted_.end();) {
+        if (it->skipped) {
+            ++it;
+            continue;
+        }
+        if (remember) {
+            it->appliedDepth = depth;
+            writtenDeletes_.push_back(std::move(*it));
+        }
+        it = deleted_.erase(it);
+    }
+}
+
+bool Query::transactionLevelEnded(int depth, bool kept) {
+    bool held = false;
+    // Kept: the level's baseline moves to the level below (unless that one has an older one).
+    // Undone: the row is again what it was before the level, with what changed since on top.
+    auto fold = [&](std::vector<Layer>& layers, const std::function<void(const Layer&)>& undo) {
+        while (!layers.empty() && layers.back().depth >= depth) {
+            held = true;
+            Layer l = std::move(layers.back());
+            layers.pop_back();
+            if (!kept) {
+                undo(l);
+            } else if (depth > 1 && (layers.empty() || layers.back().depth < depth - 1)) {
+                l.depth = depth - 1;
+                layers.push_back(std::move(l));
+            }
+        }
+    };
+    auto undoRow = [](RowMeta& m) {
+        return [&m](const Layer& l) {
+            if (l.status == UpdateStatus::Inserted) {
+                m.status = UpdateStatus::Inserted;
+                m.hasOriginal = false;
+                m.original.clear();
+            } else if (l.status == UpdateStatus::Modified) {
+                m.status = UpdateStatus::Modified;
+                m.hasOriginal = l.hasOriginal;
+                m.original = l.original;
+            }
+            m.changeSeq = l.changeSeq;
+            m.skipped = false;
+        };
+    };
+    for (auto it = writtenDeletes_.begin(); it != writtenDeletes_.end();) {
+        if (it->appliedDepth < depth) {
+            ++it;
+            continue;
+        }
+        held = true;
+        if (kept && depth > 1) {
+            it->appliedDepth = depth - 1;
+            ++it;
+        } else if (kept) {
+            it = writtenDeletes_.erase(it);
+        } else {
+            it->appliedDepth = 0;
+            deleted_.push_back(std::move(*it));
+            it = writtenDeletes_.erase(it);
+        }
+    }
+    std::stable_sort(deleted_.begin(), deleted_.end(),
+                     [](const DeletedRow& a, const DeletedRow& b) { return a.changeSeq < b.changeSeq; });
+    const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+    for (size_t i = 0; i < meta_.size(); ++i) {
+        fold(meta_[i].layers, undoRow(meta_[i]));
+        if (editing && int(i) == cur_) fold(editMetaBackup_.layers, undoRow(editMetaBackup_));
+    }
+    for (auto it = deleted_.begin(); it != deleted_.end();) {
+        bool gone = false;
+        DeletedRow& d = *it;
+        fold(d.layers, [&](const Layer& l) {
+            if (l.status == UpdateStatus::Inserted) {
+                gone = true;  // inserted and deleted again: the database never had it
+            } else if (l.status == UpdateStatus::Modified) {
+                d.was = UpdateStatus::Modified;
+                if (l.hasOriginal) d.original = l.original;
+            }
+        });
+        if (gone) it = deleted_.erase(it);
+        else ++it;
+    }
+    if (held && !kept) notify(Notice::DataSet);
+    return held;
 }
 
 void Query::applyAll() {
@@ -1086,17 +1151,7 @@ qint64 Query::runGenerated(UpdateKind kind, const Row& current, const Row& origi
     return n;
 }
 
-void Query::CommitUpdates() {
-    const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
-    for (size_t i = 0; i < meta_.size(); ++i) {
-        if (editing && int(i) == cur_) continue;
-        RowMeta& m = meta_[i];
-        if (m.skipped || m.unposted) continue;
-        m = RowMeta{};
-    }
-    deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(), [](const DeletedRow& d) { return !d.skipped; }),
-                   deleted_.end());
-}
+void Query::CommitUpdates() { markApplied(0); }
 
 void Query::CancelUpdates() {
     if (!active_) return;
@@ -1109,12 +1164,16 @@ void Query::CancelUpdates() {
             continue;
         }
         if (m.hasOriginal) rows_[size_t(i)] = m.original;
+        std::vector<Layer> layers = std::move(m.layers);
         m = RowMeta{};
+        m.layers = std::move(layers);
     }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
         const size_t pos = std::min(size_t(std::max(it->position, 0)), rows_.size());
         rows_.insert(rows_.begin() + pos, it->original);
-        meta_.insert(meta_.begin() + pos, RowMeta{});
+        RowMeta m;
+        m.layers = std::move(it->layers);
+        meta_.insert(meta_.begin() + pos, std::move(m));
     }
     deleted_.clear();
     calcAll();
@@ -1165,6 +1224,7 @@ void Query::fieldAssigned(Field& f) {
 void Query::bindParamFromCell(Param& p, const Field& f, const Cell& c) const {
     p.bound_ = true;
     p.oid_ = 0;
+    p.array_ = false;
     const DataType t = f.type_;
     const bool builtin = t != DataType::String && t != DataType::Unknown && t != DataType::Time;
     p.type_ = builtin ? t : DataType::String;

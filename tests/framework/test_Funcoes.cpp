@@ -126,13 +126,14 @@ TEST_F(Funcoes, BuscaLogotipoEmpresa) {
 
 TEST_F(Funcoes, ProximoSequencial) {
     exec("CREATE SEQUENCE torva.tst_seq START 41");
-    EXPECT_EQ(ProximoSequencial("  TORVA.TST_SEQ "), 41.0);
-    EXPECT_EQ(ProximoSequencial("torva.tst_seq"), 42.0);
+    EXPECT_EQ(ProximoSequencial("  TORVA.TST_SEQ "), 41);
+    EXPECT_EQ(ProximoSequencial("torva.tst_seq"), 42);
     struct Case { QString nome, mensagem; };
     const std::vector<Case> cases = {
         {" torva.nao_existe ", "Sequence torva.nao_existe não existe!"},
         {"", "Sequence  não existe!"},
         {"torva.tst_seq; DROP SEQUENCE torva.tst_seq", "Sequence torva.tst_seq; DROP SEQUENCE torva.tst_seq não existe!"},
+        {"esquema_nenhum.tst_seq", "Sequence esquema_nenhum.tst_seq não existe!"},
     };
     for (const auto& [nome, mensagem] : cases) {
         try {
@@ -142,8 +143,26 @@ TEST_F(Funcoes, ProximoSequencial) {
             EXPECT_EQ(e.Message(), mensagem);
         }
     }
-    EXPECT_EQ(ProximoSequencial("torva.tst_seq"), 43.0);  // still there
+    EXPECT_EQ(ProximoSequencial("torva.tst_seq"), 43);  // still there
     exec("DROP SEQUENCE torva.tst_seq");
+    // An id beyond what a double holds exactly comes back exact.
+    exec("CREATE SEQUENCE torva.tst_grande START 9007199254740993");
+    EXPECT_EQ(ProximoSequencial("torva.tst_grande"), 9007199254740993LL);
+    exec("DROP SEQUENCE torva.tst_grande");
+    // Other failures are told as they are, not as a missing sequence.
+    exec("CREATE SEQUENCE torva.tst_fim MAXVALUE 2 START 2; CREATE TABLE torva.tst_tabela (id integer)");
+    EXPECT_EQ(ProximoSequencial("torva.tst_fim"), 2);
+    const char* outros[] = {"torva.tst_fim", "torva.tst_tabela"};
+    for (const char* nome : outros) {
+        try {
+            ProximoSequencial(QString::fromLatin1(nome));
+            ADD_FAILURE() << "no error for " << nome;
+        } catch (const sql::DatabaseError& e) {
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("não existe!"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromLatin1(nome).section(u'.', 1))) << e.Message().toStdString();
+        }
+    }
+    exec("DROP SEQUENCE torva.tst_fim; DROP TABLE torva.tst_tabela");
 }
 
 TEST_F(Funcoes, ClausulaIN) {

@@ -249,6 +249,34 @@ TEST_F(DetailGrid5, InsideACallersTransactionGravaLeavesTheCommitToTheCaller)
     EXPECT_EQ(valor(QStringLiteral("select nome from win_registro where id = 1")), QStringLiteral("Dentro da transação"));
 }
 
+TEST_F(DetailGrid5, ANewRecordSavedTwiceInACallersTransactionIsInsertedOnce)
+{
+    script.OnModal([this](ui::Form& f) {
+        q->FieldByName(QStringLiteral("nome")).SetString(QStringLiteral("Novo no chamador"));
+        const QVariant id = q->FieldByName(QStringLiteral("id")).Value();
+        const QString conta = QStringLiteral("select count(*) from win_registro where id = %1").arg(id.toLongLong());
+        link->StartTransaction();
+        w->Grava();
+        w->Grava();  // the insert is not written again
+        EXPECT_FALSE(q->UpdatesPending());
+        link->Rollback();
+        // Rolled back: the record is a new one to save again.
+        EXPECT_TRUE(q->UpdatesPending());
+        EXPECT_EQ(q->RowUpdateStatus(), sql::UpdateStatus::Inserted);
+        EXPECT_EQ(valor(conta), QStringLiteral("0"));
+        link->StartTransaction();
+        w->Grava();
+        w->Grava();
+        link->Commit();
+        EXPECT_FALSE(q->UpdatesPending());
+        EXPECT_EQ(valor(conta), QStringLiteral("1"));
+        f.SetModalResult(ui::mrOk);
+    });
+    w->NovoRegistro(*q);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("select count(*) from win_registro where nome = 'Novo no chamador'")), QStringLiteral("1"));
+}
+
 TEST_F(DetailGrid5, DeleteAsksAndCommitsOnlyWhatItStarted)
 {
     struct Caso {

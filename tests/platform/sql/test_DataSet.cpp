@@ -448,7 +448,7 @@ TEST_P(RoundTripTest, InsideTheCallersTransactionAFailureUndoesOnlyItsOwnWrites)
     q.FieldByName("qtd").SetInteger(5);
     q.Post();
     q.ApplyUpdates();
-    EXPECT_TRUE(q.UpdatesPending());  // until the caller commits and clears the cache
+    EXPECT_FALSE(q.UpdatesPending());  // written in the caller's transaction: not written again there
     EXPECT_EQ(look("select qtd from item where id = 1"), "1");  // not committed yet
     db->Commit();
     q.CommitUpdates();

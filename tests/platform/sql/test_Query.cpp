@@ -327,3 +327,71 @@ TEST_F(QueryTest, BindingIsNotConnectingAndSelfConnectRunsAfterConnect) {
     bound.Unbind();
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK);  // the host's connection stays open
 }
+
+TEST_F(QueryTest, ArrayParametersRoundTripThroughUnnestWithOrdinality) {
+    // Each case binds one array and reads it back element by element, in order.
+    struct Caso {
+        const char* nome;
+        std::function<void(Param&)> bind;
+        const char* tipo;
+        std::vector<std::optional<QString>> esperado;  // server text of each element
+    };
+    const QString texto1 = QStringLiteral("a,b");
+    const QString texto2 = QStringLiteral("aspas \" e 'simples'");
+    const QString texto3 = QStringLiteral("{chaves} \\ barra\\\\ NULL");
+    const Caso casos[] = {
+        {"integer", [](Param& p) { p.SetIntegerArray({1, std::nullopt, 9223372036854775807LL, -9223372036854775807LL - 1}); },
+         "bigint[]", {"1", std::nullopt, "9223372036854775807", "-9223372036854775808"}},
+        {"numeric", [](Param& p) { p.SetNumericArray({"12345678901234567890.123456789", " -0.10 ", std::nullopt, "7"}); },
+         "numeric[]", {"12345678901234567890.123456789", "-0.10", std::nullopt, "7"}},
+        {"text", [&](Param& p) { p.SetStringArray({texto1, texto2, std::nullopt, QString(), texto3, QStringLiteral("NULL"), QStringLiteral("ção")}); },
+         "text[]", {texto1, texto2, std::nullopt, QString(), texto3, QStringLiteral("NULL"), QStringLiteral("ção")}},
+        {"date", [](Param& p) { p.SetDateArray({QDate(2024, 2, 29), std::nullopt, QDate(), QDate(1, 1, 1)}); },
+         "date[]", {"2024-02-29", std::nullopt, std::nullopt, "0001-01-01"}},
+        {"empty", [](Param& p) { p.SetIntegerArray({}); }, "bigint[]", {}},
+    };
+    Query q(*db);
+    q.SetSQL("select t.ord, t.v::text as v, pg_typeof(:a)::text as tipo from unnest(:a) with ordinality as t(v, ord) "
+             "order by t.ord");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        q.Close();
+        c.bind(q.ParamByName("a"));
+        EXPECT_TRUE(q.ParamByName("a").IsArray());
+        q.Open();
+        std::vector<std::optional<QString>> lido;
+        while (!q.Eof()) {
+            EXPECT_EQ(q.FieldByName("ord").AsInteger(), qint64(lido.size()) + 1);
+            EXPECT_EQ(q.FieldByName("tipo").AsString(), c.tipo);
+            const Field& v = q.FieldByName("v");
+            lido.push_back(v.IsNull() ? std::nullopt : std::optional<QString>(QString::fromUtf8(v.AsUtf8().data(), qsizetype(v.AsUtf8().size()))));
+            q.Next();
+        }
+        EXPECT_EQ(lido, c.esperado);
+        EXPECT_EQ(q.ParamByName("a").Value().toList().size(), qsizetype(c.esperado.size()));
+    }
+    // An empty array is an array, not NULL.
+    Query n(*db);
+    n.SetSQL("select cardinality(:a) as n, :a is null as nulo");
+    n.ParamByName("a").SetDateArray({});
+    n.Open();
+    EXPECT_EQ(n.FieldByName("n").AsInteger(), 0);
+    EXPECT_FALSE(n.FieldByName("nulo").AsBoolean());
+    // A child query joins its batch of parents by the ordinal.
+    Query filhos(*db);
+    filhos.SetSQL("select p.ord, g from unnest(:ids) with ordinality as p(id, ord), generate_series(1, p.id::int) g "
+                  "order by p.ord, g");
+    filhos.ParamByName("ids").SetIntegerArray({2, 1});
+    filhos.Open();
+    EXPECT_EQ(filhos.RecordCount(), 3);
+    filhos.Last();
+    EXPECT_EQ(filhos.FieldByName("ord").AsInteger(), 2);
+
+    Param p("ids");
+    EXPECT_THROW(p.SetNumericArray({"1.0", "1,0"}), DatabaseError);
+    EXPECT_THROW(p.SetStringArray({QString(QChar(0))}), DatabaseError);
+    EXPECT_FALSE(p.Bound());  // a refused array leaves the parameter as it was
+    p.SetIntegerArray({1});
+    p.SetInteger(5);
+    EXPECT_FALSE(p.IsArray());
+}
