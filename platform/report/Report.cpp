@@ -74,7 +74,7 @@ QString DataText::TextFor(const PrintContext& ctx) const
         // Text columns take the format as an edit mask.
         if (v.typeId() == QMetaType::QString)
             return FormatMaskText(DisplayFormat, v.toString());
-        return ui::DisplayText(v, DisplayFormat);
+        return src->FormatText(Field, DisplayFormat);
     }
     return src->Text(Field);
 }

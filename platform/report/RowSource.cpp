@@ -15,6 +15,11 @@ bool RowSource::HasField(const QString& name) const
 
 QString RowSource::Text(const QString& field) const { return ui::DisplayText(Value(field)); }
 
+QString RowSource::FormatText(const QString& field, const QString& pattern) const
+{
+    return sql::FormatValue(Value(field), pattern);
+}
+
 TableRows::TableRows(QStringList fields, std::vector<std::vector<QVariant>> rows)
     : fields_(std::move(fields)), rows_(std::move(rows)), texts_(rows_.size())
 {
@@ -88,6 +93,14 @@ QString QueryRows::Text(const QString& name) const
         return {};
     sql::Field* f = query_.FindField(name);
     return f ? f->AsString() : QString();
+}
+
+QString QueryRows::FormatText(const QString& name, const QString& pattern) const
+{
+    if (Eof())
+        return {};
+    sql::Field* f = query_.FindField(name);
+    return f ? sql::FormatField(*f, pattern) : QString();
 }
 
 TableRows Snapshot(const RowSource& source)

@@ -27,6 +27,8 @@ public:
     virtual QVariant Value(const QString& field) const = 0;
     // The column's text as the screens show it (decimal comma, "dd/mm/yyyy").
     virtual QString Text(const QString& field) const;
+    // The column's value in a display pattern, by the one format engine (sql::FormatValue).
+    virtual QString FormatText(const QString& field, const QString& pattern) const;
     bool IsNull(const QString& field) const { return !Value(field).isValid(); }
 };
 
@@ -71,6 +73,8 @@ public:
     QStringList FieldNames() const override;
     QVariant Value(const QString& field) const override;
     QString Text(const QString& field) const override;
+    // Numeric columns in their exact decimal form, as the grids and edits format them.
+    QString FormatText(const QString& field, const QString& pattern) const override;
 
 private:
     sql::Query& query_;

@@ -591,10 +591,9 @@ QString DBGrid::formatCell(const GridColumn& c, sql::Field& f) const
     case sql::DataType::Integer:
     case sql::DataType::Numeric:
     case sql::DataType::Float:
-        return FormatDecimal(c.DisplayFormat(), decimalOf(f));
     case sql::DataType::Date:
     case sql::DataType::DateTime:
-        return FormatDateTime(c.DisplayFormat(), f.AsDateTime());
+        return sql::FormatField(f, c.DisplayFormat());
     default:
         return f.DisplayText();
     }
@@ -676,9 +675,7 @@ QString DBGrid::FooterText(int column) const
               : c.FooterKind() == GridColumn::Summary::Count ? QStringLiteral("0")
                                                             : QStringLiteral("#,0.00");
     }
-    if (v.typeId() == QMetaType::LongLong)
-        return FormatDecimal(fmt, QString::number(v.toLongLong()));
-    return FormatFloat(fmt, v.toDouble());
+    return sql::FormatValue(v, fmt);
 }
 
 int DBGrid::SelectedIndex() const { return currentIndex().isValid() ? currentIndex().column() : -1; }

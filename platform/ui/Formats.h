@@ -10,19 +10,17 @@
 #include <QVariant>
 #include <optional>
 
+#include "sql/Format.h"
+
 namespace ui {
 
 QLocale ScreenLocale();
 
-// Delphi FormatFloat: sections positive;negative;zero; "0" digit, "#" optional digit, "," in
-// the integer part turns grouping on, "." the decimal point; other characters and quoted text
-// are copied. Rounds half away from zero.
-QString FormatFloat(const QString& format, double value);
-// The same for an exact decimal text ("1234.565"), so amounts format without binary error.
-QString FormatDecimal(const QString& format, const QString& decimal);
-
-// Delphi FormatDateTime tokens: d dd m mm yy yyyy h hh n nn s ss, "/" and ":" as written.
-QString FormatDateTime(const QString& format, const QDateTime& value);
+// Patterns go through the data layer's engine, the only one: a mask gives the same text in an
+// edit, a grid cell, a footer and a report (see sql/Format.h for the notation).
+using sql::FormatDateTime;
+using sql::FormatDecimal;
+using sql::FormatFloat;
 QString DateToStr(const QDate& d);            // "dd/mm/yyyy"
 QString DateTimeToStr(const QDateTime& dt);   // "dd/mm/yyyy hh:nn:ss", the date alone at midnight
 
@@ -34,7 +32,7 @@ std::optional<double> StrToFloat(const QString& text);
 // Default screen text of a typed value (no display format): numbers in their shortest form with
 // a decimal comma, dates "dd/mm/yyyy", stamps as DateTimeToStr.
 QString DisplayText(const QVariant& value);
-// With a display format (numbers: FormatFloat; dates: FormatDateTime); empty format = default.
+// With a display format (sql::FormatValue); empty format = default.
 QString DisplayText(const QVariant& value, const QString& displayFormat);
 
 }  // namespace ui
