@@ -1,5 +1,7 @@
 #include "Cob001.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -54,5 +56,7 @@ bool TBanco001::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("001");
 }
+
+COBRANCA_REGISTRAR_BANCO(001)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob004.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco004::GetNomeBanco() const
@@ -42,5 +44,7 @@ bool TBanco004::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("004");
 }
+
+COBRANCA_REGISTRAR_BANCO(004)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob021.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -74,5 +76,7 @@ bool TBanco021::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("021");
 }
+
+COBRANCA_REGISTRAR_BANCO(021)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob033.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -52,5 +54,7 @@ bool TBanco033::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("033");
 }
+
+COBRANCA_REGISTRAR_BANCO(033)
 
 } // namespace Cobranca

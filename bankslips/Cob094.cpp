@@ -1,5 +1,7 @@
 #include "Cob094.h"
 
+#include "CobRegistro.h"
+
 #include <algorithm>
 
 namespace Cobranca {
@@ -46,5 +48,7 @@ bool TBanco094::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(094)
 
 } // namespace Cobranca

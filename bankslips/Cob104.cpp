@@ -1,5 +1,7 @@
 #include "Cob104.h"
+
 #include "Cob104Arquivos.h"
+#include "CobRegistro.h"
 
 namespace Cobranca {
 
@@ -80,5 +82,7 @@ bool TBanco104::LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) con
 {
     return TArquivos104::LerRetorno(ACobranca, Retorno);
 }
+
+COBRANCA_REGISTRAR_BANCO(104)
 
 } // namespace Cobranca

@@ -590,6 +590,7 @@ bool TArquivos104::LerRetornoCNAB240(TCobranca& ACobranca, const QStringList& Re
         ++i;
         if (t.Texto(8, 8) != QLatin1String("3") || t.Texto(14, 14) != QLatin1String("T"))
             continue;
+        t.ExigirTamanho(240);
         auto titulo = std::make_unique<TTitulo>();
         titulo->TipoOcorrencia = Ocorrencia240(t.Inteiro(16, 17));
         titulo->NossoNumero = t.Texto(47, 56);
@@ -607,6 +608,7 @@ bool TArquivos104::LerRetornoCNAB240(TCobranca& ACobranca, const QStringList& Re
             const TRegistroRetorno u(Retorno[i], i + 1);
             if (u.Texto(8, 8) == QLatin1String("3") && u.Texto(14, 14) == QLatin1String("U")) {
                 ++i;
+                u.ExigirTamanho(240);
                 titulo->ValorMoraJuros = u.Valor(18, 32);
                 titulo->ValorDesconto = u.Valor(33, 47);
                 titulo->ValorAbatimento = u.Valor(48, 62);
@@ -649,6 +651,7 @@ bool TArquivos104::LerRetornoCNAB400(TCobranca& ACobranca, const QStringList& Re
         const TRegistroRetorno d(Retorno[i], i + 1);
         if (d.Texto(1, 1) != QLatin1String("1"))
             continue;
+        d.ExigirTamanho(400);
         auto titulo = std::make_unique<TTitulo>();
         TCedente& cedente = titulo->Cedente;
         cedente.TipoInscricao = InscricaoLida(d.Texto(2, 3), QStringLiteral("01"), QStringLiteral("02"));

@@ -1,5 +1,7 @@
 #include "Cob212.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco212::GetNomeBanco() const
@@ -44,5 +46,7 @@ bool TBanco212::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("212");
 }
+
+COBRANCA_REGISTRAR_BANCO(212)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob224.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco224::GetNomeBanco() const
@@ -44,5 +46,7 @@ bool TBanco224::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(224)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob237.h"
 
+#include "CobRegistro.h"
+
 #include <algorithm>
 
 namespace Cobranca {
@@ -85,5 +87,7 @@ bool TBanco237::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(237)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob246.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco246::GetNomeBanco() const
@@ -44,5 +46,7 @@ bool TBanco246::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("246");
 }
+
+COBRANCA_REGISTRAR_BANCO(246)
 
 } // namespace Cobranca

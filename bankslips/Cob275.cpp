@@ -1,5 +1,7 @@
 #include "Cob275.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco275::GetNomeBanco() const
@@ -40,5 +42,7 @@ bool TBanco275::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("275");
 }
+
+COBRANCA_REGISTRAR_BANCO(275)
 
 } // namespace Cobranca

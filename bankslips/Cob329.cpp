@@ -1,5 +1,7 @@
 #include "Cob329.h"
 
+#include "CobRegistro.h"
+
 #include <algorithm>
 
 namespace Cobranca {
@@ -46,5 +48,7 @@ bool TBanco329::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(329)
 
 } // namespace Cobranca

@@ -1,4 +1,6 @@
 #include "Cob341.h"
+
+#include "CobRegistro.h"
 #include "CobArquivos400.h"
 
 namespace Cobranca {
@@ -44,5 +46,7 @@ bool TBanco341::LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) con
 {
     return TArquivosCNAB400(QStringLiteral("341"), GetNomeBanco()).LerRetorno(ACobranca, Retorno);
 }
+
+COBRANCA_REGISTRAR_BANCO(341)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob347.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -65,5 +67,7 @@ bool TBanco347::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("347");
 }
+
+COBRANCA_REGISTRAR_BANCO(347)
 
 } // namespace Cobranca

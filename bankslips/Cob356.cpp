@@ -1,5 +1,7 @@
 #include "Cob356.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco356::GetNomeBanco() const
@@ -42,5 +44,7 @@ bool TBanco356::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("356");
 }
+
+COBRANCA_REGISTRAR_BANCO(356)
 
 } // namespace Cobranca

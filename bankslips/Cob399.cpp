@@ -1,5 +1,7 @@
 #include "Cob399.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -70,5 +72,7 @@ bool TBanco399::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("399");
 }
+
+COBRANCA_REGISTRAR_BANCO(399)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob409.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -56,5 +58,7 @@ bool TBanco409::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("409");
 }
+
+COBRANCA_REGISTRAR_BANCO(409)
 
 } // namespace Cobranca

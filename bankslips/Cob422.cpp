@@ -1,5 +1,7 @@
 #include "Cob422.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco422::GetNomeBanco() const
@@ -42,5 +44,7 @@ bool TBanco422::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("422");
 }
+
+COBRANCA_REGISTRAR_BANCO(422)
 
 } // namespace Cobranca

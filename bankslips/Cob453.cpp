@@ -1,5 +1,7 @@
 #include "Cob453.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco453::GetNomeBanco() const
@@ -45,5 +47,7 @@ bool TBanco453::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("453");
 }
+
+COBRANCA_REGISTRAR_BANCO(453)
 
 } // namespace Cobranca

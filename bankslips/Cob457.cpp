@@ -1,5 +1,7 @@
 #include "Cob457.h"
 
+#include "CobRegistro.h"
+
 #include <algorithm>
 
 namespace Cobranca {
@@ -45,5 +47,7 @@ bool TBanco457::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(457)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob479.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco479::GetNomeBanco() const
@@ -40,5 +42,7 @@ bool TBanco479::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("479");
 }
+
+COBRANCA_REGISTRAR_BANCO(479)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob604.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco604::GetNomeBanco() const
@@ -44,5 +46,7 @@ bool TBanco604::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("604");
 }
+
+COBRANCA_REGISTRAR_BANCO(604)
 
 } // namespace Cobranca

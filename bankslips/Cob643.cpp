@@ -1,5 +1,7 @@
 #include "Cob643.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco643::GetNomeBanco() const
@@ -43,5 +45,7 @@ bool TBanco643::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("643");
 }
+
+COBRANCA_REGISTRAR_BANCO(643)
 
 } // namespace Cobranca

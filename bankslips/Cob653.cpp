@@ -1,4 +1,6 @@
 #include "Cob653.h"
+
+#include "CobRegistro.h"
 #include "CobArquivos400.h"
 
 namespace Cobranca {
@@ -41,5 +43,7 @@ bool TBanco653::LerRetorno(TCobranca& ACobranca, const QStringList& Retorno) con
 {
     return TArquivosCNAB400(QStringLiteral("653"), GetNomeBanco()).LerRetorno(ACobranca, Retorno);
 }
+
+COBRANCA_REGISTRAR_BANCO(653)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob707.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco707::GetNomeBanco() const
@@ -44,5 +46,7 @@ bool TBanco707::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(707)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob745.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 QString TBanco745::GetNomeBanco() const
@@ -43,5 +45,7 @@ bool TBanco745::LerRetorno(TCobranca&, const QStringList&) const
 {
     RecusarRetorno("745");
 }
+
+COBRANCA_REGISTRAR_BANCO(745)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob748.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -59,5 +61,7 @@ bool TBanco748::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(748)
 
 } // namespace Cobranca

@@ -1,5 +1,7 @@
 #include "Cob756.h"
 
+#include "CobRegistro.h"
+
 namespace Cobranca {
 
 namespace {
@@ -66,5 +68,7 @@ bool TBanco756::LerRetorno(TCobranca&, const QStringList&) const
 {
     return false;
 }
+
+COBRANCA_REGISTRAR_BANCO(756)
 
 } // namespace Cobranca

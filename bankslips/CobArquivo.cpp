@@ -1,10 +1,7 @@
 #include "CobArquivo.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-
-#include <array>
+#include "textfile/TextFile.h"
+#include "textfile/Windows1252.h"
 
 namespace Cobranca {
 
@@ -22,14 +19,6 @@ QString Posicoes(int n)
 {
     return n == 1 ? QStringLiteral("1 posição") : QString::number(n) + QStringLiteral(" posições");
 }
-
-// Code points of the bytes 0x80 to 0x9F; 0 where Windows-1252 defines no character (those bytes
-// stand for the C1 control of the same number, as Windows reads them).
-constexpr std::array<char16_t, 32> kAltos = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
 
 } // namespace
 
@@ -143,9 +132,7 @@ void TRegistroRemessa::AlfaDireita(int Inicio, int Fim, const QString& Valor)
 void TRegistroRemessa::Valor(int Inicio, int Fim, Currency AValor, const QString& Campo)
 {
     const std::int64_t centavos = AValor.Cents();
-    const std::int64_t absoluto = centavos < 0 ? -centavos : centavos;
-    const QString reais = (centavos < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluto / 100)
-                          + QLatin1Char(',') + QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
+    const QString reais = AValor.Formatado();
     if (centavos < 0)
         Recusar(Campo, QStringLiteral("não pode ser negativo"), reais);
     const QString texto = QString::number(centavos);
@@ -263,86 +250,83 @@ void SubstituirTitulos(TCobranca& ACobranca, std::vector<std::unique_ptr<TTitulo
 
 QByteArray CodificarWindows1252(const QString& Texto)
 {
-    QByteArray r;
-    r.reserve(Texto.size());
-    for (QChar c : Texto) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            r += static_cast<char>(u);
-            continue;
-        }
-        int byte = -1;
-        for (std::size_t i = 0; i < kAltos.size(); ++i)
-            if (kAltos[i] == u || (kAltos[i] == 0 && u == 0x80 + i))
-                byte = static_cast<int>(0x80 + i);
-        if (byte < 0)
-            throw ECobranca(Formatar(QStringLiteral("O caractere \"%s\" (U+%s) não tem representação em Windows-1252"),
-                                     {QString(c), QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0')).toUpper()}));
-        r += static_cast<char>(byte);
+    try {
+        return textfile::EncodeWindows1252(Texto, textfile::Unmappable::Refuse);
+    } catch (const textfile::Error& e) {
+        throw ECobranca(e.Message());
     }
-    return r;
 }
 
 QString DecodificarWindows1252(const QByteArray& Bytes)
 {
-    QString r;
-    r.reserve(Bytes.size());
-    for (char b : Bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u <= 0x9F && kAltos[u - 0x80] != 0)
-            r += QChar(kAltos[u - 0x80]);
-        else
-            r += QChar(static_cast<char16_t>(u));
-    }
-    return r;
+    return textfile::DecodeWindows1252(Bytes);
 }
 
 void SalvarLinhas(const QStringList& Linhas, const QString& NomeArquivo)
 {
-    QByteArray conteudo;
-    for (const QString& linha : Linhas) {
-        conteudo += CodificarWindows1252(linha);
-        conteudo += "\r\n";
+    // A character the bank could not read is refused (naming the line and position), never
+    // replaced; on any error the previous file stays.
+    try {
+        textfile::Writer arquivo(NomeArquivo, textfile::Unmappable::Refuse);
+        for (const QString& linha : Linhas)
+            arquivo.WriteLine(linha);
+        arquivo.Commit();
+    } catch (const textfile::Error& e) {
+        if (e.kind() == textfile::Error::Kind::Unmappable)
+            throw ECobranca(Formatar(QStringLiteral("Não foi possível gravar o arquivo %s: %s"), {NomeArquivo, e.Message()}));
+        throw ECobranca(e.Message());
     }
-    QSaveFile arquivo(NomeArquivo);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
-        throw ECobranca(Formatar(QStringLiteral("Não foi possível gravar o arquivo %s: %s"),
-                                 {NomeArquivo, arquivo.errorString()}));
 }
+
+namespace {
+
+QStringList Linhas(const QString& NomeArquivo, bool recusaControles, const QString& nomeMensagem)
+{
+    QStringList linhas;
+    try {
+        textfile::LineReader leitor(NomeArquivo, recusaControles);
+        QString linha;
+        while (leitor.Next(linha))
+            linhas << linha;
+    } catch (const textfile::Error& e) {
+        switch (e.kind()) {
+        case textfile::Error::Kind::Control:
+            throw ECobranca(Formatar(QStringLiteral("Linha %s do %s, posição %s: caractere de controle (U+%s)"),
+                                     {QString::number(e.Line), nomeMensagem, QString::number(e.Position),
+                                      QStringLiteral("%1").arg(static_cast<uint>(e.Character), 4, 16, QLatin1Char('0')).toUpper()}));
+        case textfile::Error::Kind::UndefinedByte:
+            throw ECobranca(Formatar(QStringLiteral("Linha %s do %s, posição %s: o byte 0x%s não é definido em Windows-1252"),
+                                     {QString::number(e.Line), nomeMensagem, QString::number(e.Position),
+                                      QString::number(e.Character, 16).toUpper()}));
+        case textfile::Error::Kind::Encoding:
+            throw ECobranca(Formatar(QStringLiteral("Linha %s do %s: texto inválido na codificação indicada pela marca "
+                                                    "de ordem de bytes"),
+                                     {QString::number(e.Line), nomeMensagem}));
+        default:
+            throw ECobranca(e.Message());
+        }
+    }
+    return linhas;
+}
+
+} // namespace
 
 QStringList CarregarLinhas(const QString& NomeArquivo)
 {
-    QFile arquivo(NomeArquivo);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ECobranca(Formatar(QStringLiteral("Não foi possível ler o arquivo %s: %s"),
-                                 {NomeArquivo, arquivo.errorString()}));
-    const QByteArray bytes = arquivo.readAll();
-    QString texto;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        texto = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        texto = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        texto = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    } else {
-        texto = DecodificarWindows1252(bytes);
-    }
+    return Linhas(NomeArquivo, false, QStringLiteral("arquivo"));
+}
 
-    QStringList linhas;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        linhas << texto.mid(inicio, i - inicio);
-        if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        inicio = i + 1;
-    }
-    // A last line without its line break still counts; a final break opens no empty line.
-    if (inicio < texto.size())
-        linhas << texto.mid(inicio);
-    return linhas;
+QStringList CarregarLinhasRetorno(const QString& NomeArquivo)
+{
+    return Linhas(NomeArquivo, true, QStringLiteral("arquivo retorno"));
+}
+
+void TRegistroRetorno::ExigirTamanho(int Tamanho) const
+{
+    if (m_linha.size() != Tamanho)
+        throw ECobranca(Formatar(QStringLiteral("Linha %s do arquivo retorno: o registro tem %s caracteres, o layout "
+                                                "tem %s"),
+                                 {QString::number(m_numero), QString::number(m_linha.size()), QString::number(Tamanho)}));
 }
 
 } // namespace Cobranca

@@ -70,6 +70,8 @@ public:
     TRegistroRetorno(const QString& Linha, int NumeroLinha) : m_linha(Linha), m_numero(NumeroLinha) {}
 
     const QString& Linha() const { return m_linha; }
+    // Refuses, naming the line and its length, a record of another length than the layout's.
+    void ExigirTamanho(int Tamanho) const;
     int Tamanho() const { return static_cast<int>(m_linha.size()); }
     // The characters as they are (shorter when the line ends before Fim).
     QString Texto(int Inicio, int Fim) const;
@@ -101,10 +103,15 @@ QByteArray CodificarWindows1252(const QString& Texto);
 QString DecodificarWindows1252(const QByteArray& Bytes);
 
 // Writes the lines, each ended by CR LF, in Windows-1252, through a temporary file in the
-// target's folder that replaces the target only once everything was written.
+// target's folder that replaces the target only once everything was written. A character without
+// a Windows-1252 byte is refused naming the line and position; a write error carries the system's
+// text (disk full, permission denied).
 void SalvarLinhas(const QStringList& Linhas, const QString& NomeArquivo);
-// The lines of a text file (CR LF, CR or LF); a byte-order mark selects UTF-8 or UTF-16,
-// otherwise the bytes are Windows-1252.
+// The lines of a text file, read one at a time (CR LF, CR or LF); a byte-order mark selects UTF-8
+// or UTF-16, otherwise the bytes are Windows-1252.
 QStringList CarregarLinhas(const QString& NomeArquivo);
+// As CarregarLinhas, refusing (naming the line and the position) a control character or one of
+// the five bytes that Windows-1252 leaves undefined: a bank's return never holds one.
+QStringList CarregarLinhasRetorno(const QString& NomeArquivo);
 
 } // namespace Cobranca

@@ -213,6 +213,7 @@ bool TArquivosCNAB400::LerRetorno(TCobranca& ACobranca, const QStringList& Retor
         const TRegistroRetorno d(Retorno[i], i + 1);
         if (d.Texto(1, 1) != QLatin1String("1"))
             continue;
+        d.ExigirTamanho(400);
         auto titulo = std::make_unique<TTitulo>();
         TCedente& cedente = titulo->Cedente;
         TContaBancaria& conta = cedente.ContaBancaria;

@@ -1,40 +1,9 @@
 #include "Cobranca.h"
 
-#include "Cob001.h"
-#include "Cob004.h"
-#include "Cob021.h"
-#include "Cob033.h"
-#include "Cob094.h"
-#include "Cob104.h"
-#include "Cob212.h"
-#include "Cob224.h"
-#include "Cob237.h"
-#include "Cob246.h"
-#include "Cob275.h"
-#include "Cob329.h"
-#include "Cob341.h"
-#include "Cob347.h"
-#include "Cob356.h"
-#include "Cob399.h"
-#include "Cob409.h"
-#include "Cob422.h"
-#include "Cob453.h"
-#include "Cob457.h"
-#include "Cob479.h"
-#include "Cob604.h"
-#include "Cob643.h"
-#include "Cob653.h"
-#include "Cob707.h"
-#include "Cob745.h"
-#include "Cob748.h"
-#include "Cob756.h"
-
-#include <QHash>
 #include <QLocale>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <cmath>
+#include <limits>
 
 namespace Cobranca {
 
@@ -103,31 +72,17 @@ QString NormalizarCampo(const QString& Texto)
     return t;
 }
 
-// "#,##0.00" in the pt-BR separators, for messages.
-QString FormatarValor(Currency valor)
-{
-    std::int64_t centavos = valor.Cents();
-    const bool negativo = centavos < 0;
-    if (negativo)
-        centavos = -centavos;
-    QString inteiro = QString::number(centavos / 100);
-    for (int i = inteiro.size() - 3; i > 0; i -= 3)
-        inteiro.insert(i, QLatin1Char('.'));
-    return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',')
-        + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
-}
-
 // The amount positions of the bar code: whole cents in 10 digits.
 QString ValorCodigoBarra(Currency valor)
 {
     const std::int64_t centavos = valor.Cents();
     if (centavos < 0)
         throw ECobranca(Formatar(QStringLiteral("O valor do documento (R$ %s) não pode ser negativo no código de barras"),
-                                 {FormatarValor(valor)}));
+                                 {valor.Formatado()}));
     if (centavos >= kLimiteCentavos)
         throw ECobranca(Formatar(QStringLiteral("O valor do documento (R$ %s) excede o limite do código de barras "
                                                 "(R$ 99.999.999,99)"),
-                                 {FormatarValor(valor)}));
+                                 {valor.Formatado()}));
     return QStringLiteral("%1").arg(centavos, 10, 10, QLatin1Char('0'));
 }
 
@@ -140,54 +95,6 @@ QString CodigoMensagem(const QString& textoBanco)
 QString TextoBanco(const TTitulo& titulo)
 {
     return FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, QLatin1Char('0'));
-}
-
-struct Registro {
-    QMutex trava;
-    QHash<QString, TFabricaRegraBanco> classes;
-};
-
-template <class T>
-void Registrar(Registro& r, const char* nome)
-{
-    r.classes.insert(QString::fromLatin1(nome).toUpper(), [] { return std::unique_ptr<TRegraBanco>(new T); });
-}
-
-Registro& RegistroBancos()
-{
-    static Registro* registro = [] {
-        auto* r = new Registro;
-        Registrar<TBanco001>(*r, "TBanco001");
-        Registrar<TBanco004>(*r, "TBanco004");
-        Registrar<TBanco021>(*r, "TBanco021");
-        Registrar<TBanco033>(*r, "TBanco033");
-        Registrar<TBanco094>(*r, "TBanco094");
-        Registrar<TBanco104>(*r, "TBanco104");
-        Registrar<TBanco212>(*r, "TBanco212");
-        Registrar<TBanco224>(*r, "TBanco224");
-        Registrar<TBanco237>(*r, "TBanco237");
-        Registrar<TBanco246>(*r, "TBanco246");
-        Registrar<TBanco275>(*r, "TBanco275");
-        Registrar<TBanco329>(*r, "TBanco329");
-        Registrar<TBanco341>(*r, "TBanco341");
-        Registrar<TBanco347>(*r, "TBanco347");
-        Registrar<TBanco356>(*r, "TBanco356");
-        Registrar<TBanco399>(*r, "TBanco399");
-        Registrar<TBanco409>(*r, "TBanco409");
-        Registrar<TBanco422>(*r, "TBanco422");
-        Registrar<TBanco453>(*r, "TBanco453");
-        Registrar<TBanco457>(*r, "TBanco457");
-        Registrar<TBanco479>(*r, "TBanco479");
-        Registrar<TBanco604>(*r, "TBanco604");
-        Registrar<TBanco643>(*r, "TBanco643");
-        Registrar<TBanco653>(*r, "TBanco653");
-        Registrar<TBanco707>(*r, "TBanco707");
-        Registrar<TBanco745>(*r, "TBanco745");
-        Registrar<TBanco748>(*r, "TBanco748");
-        Registrar<TBanco756>(*r, "TBanco756");
-        return r;
-    }();
-    return *registro;
 }
 
 } // namespace
@@ -231,6 +138,45 @@ QString Formatar(const QString& formato, std::initializer_list<QString> argument
 // ---------------------------------------------------------------------------------------------
 // Currency and TDateTime
 
+namespace {
+
+// The magnitude of a whole number in groups of three ("1.234.567").
+QString Agrupado(unsigned __int128 n)
+{
+    QString digitos;
+    do {
+        digitos.prepend(QLatin1Char(static_cast<char>('0' + static_cast<int>(n % 10))));
+        n /= 10;
+    } while (n != 0);
+    for (qsizetype i = digitos.size() - 3; i > 0; i -= 3)
+        digitos.insert(i, QLatin1Char('.'));
+    return digitos;
+}
+
+// An amount of raw units (ten-thousandths) with its four decimals, for the refusals: the amount
+// that did not fit, exactly.
+QString TextoBruto(__int128 bruto)
+{
+    const bool negativo = bruto < 0;
+    const unsigned __int128 m = negativo ? static_cast<unsigned __int128>(-bruto) : static_cast<unsigned __int128>(bruto);
+    return (negativo ? QStringLiteral("-") : QString()) + Agrupado(m / Currency::Escala) + QLatin1Char(',')
+           + QStringLiteral("%1").arg(static_cast<int>(m % Currency::Escala), 4, 10, QLatin1Char('0'));
+}
+
+Currency Verificado(__int128 bruto)
+{
+    if (bruto > std::numeric_limits<std::int64_t>::max() || bruto < std::numeric_limits<std::int64_t>::min())
+        throw ECobranca(Formatar(QStringLiteral("Valor fora do intervalo de Currency: %s"), {TextoBruto(bruto)}));
+    return Currency::FromRaw(static_cast<std::int64_t>(bruto));
+}
+
+} // namespace
+
+Currency Currency::FromCents(std::int64_t centavos)
+{
+    return Verificado(static_cast<__int128>(centavos) * 100);
+}
+
 Currency Currency::FromDouble(double valor)
 {
     const double escalado = std::round(valor * Escala);
@@ -241,8 +187,36 @@ Currency Currency::FromDouble(double valor)
 
 std::int64_t Currency::Cents() const
 {
-    // 100 raw units are one cent; a remainder of 50 (half a cent) goes away from zero.
-    return m_bruto >= 0 ? (m_bruto + 50) / 100 : -((-m_bruto + 50) / 100);
+    // 100 raw units are one cent; a remainder of 50 (half a cent) goes away from zero. Quotient
+    // and remainder first, so that no value near the ends of the range overflows.
+    const std::int64_t q = m_bruto / 100;
+    const std::int64_t r = m_bruto % 100;
+    return r >= 50 ? q + 1 : r <= -50 ? q - 1 : q;
+}
+
+QString Currency::Formatado() const
+{
+    const std::int64_t centavos = Cents();
+    const bool negativo = centavos < 0;
+    const unsigned __int128 m = negativo ? static_cast<unsigned __int128>(-static_cast<__int128>(centavos))
+                                         : static_cast<unsigned __int128>(centavos);
+    return (negativo ? QStringLiteral("-") : QString()) + Agrupado(m / 100) + QLatin1Char(',')
+           + QStringLiteral("%1").arg(static_cast<int>(m % 100), 2, 10, QLatin1Char('0'));
+}
+
+Currency operator+(Currency a, Currency b)
+{
+    return Verificado(static_cast<__int128>(a.m_bruto) + b.m_bruto);
+}
+
+Currency operator-(Currency a, Currency b)
+{
+    return Verificado(static_cast<__int128>(a.m_bruto) - b.m_bruto);
+}
+
+Currency operator-(Currency a)
+{
+    return Verificado(-static_cast<__int128>(a.m_bruto));
 }
 
 namespace {
@@ -458,7 +432,7 @@ void TTituloList::Delete(int Index)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Rule classes and registry
+// Rule classes
 
 QString TRegraBanco::GetNomeBanco() const
 {
@@ -500,36 +474,6 @@ void TRegraBanco::RecusarRetorno(const QString& codigo) const
 {
     throw ECobranca(Formatar(QStringLiteral("Processamento de arquivo retorno não está disponível para o banco %s - %s"),
                              {codigo, GetNomeBanco()}));
-}
-
-std::unique_ptr<TRegraBanco> CriarRegraBanco(const QString& NomeClasse)
-{
-    Registro& r = RegistroBancos();
-    TFabricaRegraBanco fabrica;
-    {
-        QMutexLocker trava(&r.trava);
-        const auto it = r.classes.constFind(NomeClasse.toUpper());
-        if (it == r.classes.constEnd())
-            return nullptr;
-        fabrica = it.value();
-    }
-    return fabrica();
-}
-
-void RegistrarRegraBanco(const QString& NomeClasse, TFabricaRegraBanco fabrica)
-{
-    Registro& r = RegistroBancos();
-    QMutexLocker trava(&r.trava);
-    r.classes.insert(NomeClasse.toUpper(), std::move(fabrica));
-}
-
-QStringList ClassesRegraBanco()
-{
-    Registro& r = RegistroBancos();
-    QMutexLocker trava(&r.trava);
-    QStringList nomes = r.classes.keys();
-    nomes.sort();
-    return nomes;
 }
 
 // ---------------------------------------------------------------------------------------------

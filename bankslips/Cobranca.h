@@ -1,6 +1,6 @@
 // Bank collection slips (boletos): the slip data model, the shared text and check-digit helpers,
-// the 44-digit bar code with its digitable line and bar picture, and the registry through which a
-// bank code reaches its rule class (units Cob001 ... Cob756).
+// the 44-digit bar code with its digitable line and bar picture, and the base of the rule classes
+// (units Cob001 ... Cob756) that the registry (CobRegistro) reaches by bank code.
 #pragma once
 
 #include <QByteArray>
@@ -67,27 +67,31 @@ QString Formatar(const QString& formato, std::initializer_list<QString> argument
 // ---------------------------------------------------------------------------------------------
 // Platform types: a fixed-point amount and a day count from 30 December 1899.
 
-// Four decimal places held as a 64-bit integer scaled by 10,000.
+// Four decimal places held as a 64-bit integer scaled by 10,000. Arithmetic that would leave the
+// 64-bit range is refused (ECobranca) with the true amount in the message, never wrapped.
 class Currency {
 public:
     static constexpr std::int64_t Escala = 10000;
 
     constexpr Currency() = default;
     static constexpr Currency FromRaw(std::int64_t bruto) { Currency c; c.m_bruto = bruto; return c; }
-    static constexpr Currency FromCents(std::int64_t centavos) { return FromRaw(centavos * 100); }
+    static Currency FromCents(std::int64_t centavos);
     // Rounded to four decimals, halves away from zero.
     static Currency FromDouble(double valor);
 
     constexpr std::int64_t Raw() const { return m_bruto; }
-    // Whole cents, a half cent rounded away from zero (on the integer, no floating point).
+    // Whole cents, a half cent rounded away from zero (on the integer, no floating point); exact
+    // for every raw value.
     std::int64_t Cents() const;
     double ToDouble() const { return static_cast<double>(m_bruto) / Escala; }
+    // "#,##0.00" with the pt-BR separators, rounded to cents: "1.234,56", "-0,50", "0,00".
+    QString Formatado() const;
 
-    friend constexpr Currency operator+(Currency a, Currency b) { return FromRaw(a.m_bruto + b.m_bruto); }
-    friend constexpr Currency operator-(Currency a, Currency b) { return FromRaw(a.m_bruto - b.m_bruto); }
-    friend constexpr Currency operator-(Currency a) { return FromRaw(-a.m_bruto); }
-    Currency& operator+=(Currency b) { m_bruto += b.m_bruto; return *this; }
-    Currency& operator-=(Currency b) { m_bruto -= b.m_bruto; return *this; }
+    friend Currency operator+(Currency a, Currency b);
+    friend Currency operator-(Currency a, Currency b);
+    friend Currency operator-(Currency a);
+    Currency& operator+=(Currency b) { return *this = *this + b; }
+    Currency& operator-=(Currency b) { return *this = *this - b; }
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 
 private:
@@ -144,7 +148,30 @@ private:
 };
 
 using TEstado = TShortString<2>;
-using TCEP = TShortString<8>;
+
+// A postal code: the digits of what it is given, the first 8 of them ("01310-100" keeps
+// "01310100"; a code typed with its hyphen loses no digit).
+class TCEP {
+public:
+    TCEP() = default;
+    TCEP(const QString& texto) : m_texto(Digitos(texto)) {}
+    TCEP(const char* texto) : m_texto(Digitos(QString::fromUtf8(texto))) {}
+    operator QString() const { return m_texto; }
+    const QString& ToString() const { return m_texto; }
+    bool IsEmpty() const { return m_texto.isEmpty(); }
+    friend bool operator==(const TCEP& a, const TCEP& b) = default;
+
+private:
+    static QString Digitos(const QString& texto)
+    {
+        QString r;
+        for (QChar c : texto)
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && r.size() < 8)
+                r += c;
+        return r;
+    }
+    QString m_texto;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Enumerations (ordinal order matters to the bank files).
@@ -386,6 +413,8 @@ public:
     TTituloList() = default;
     TTituloList(const TTituloList&) = delete;
     TTituloList& operator=(const TTituloList&) = delete;
+    TTituloList(TTituloList&&) = default;
+    TTituloList& operator=(TTituloList&&) = default;
 
     int Count() const { return static_cast<int>(m_itens.size()); }
     // Appends a copy of ATitulo (the caller keeps its own) and returns its index.
@@ -430,16 +459,20 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TTituloList Titulos;
+    // Why the last LerRetorno answered false (a file of fewer than three lines, a bank that does
+    // not read returns); empty after a true answer. Not part of the collection's data.
+    QString MensagemRetorno;
 
     // Remittance, return and report, defined by the bank-file units (built on top of this library).
     bool GerarRemessa();
+    // Reads NomeArquivo into the collection; a false answer or a failure changes nothing of it.
     bool LerRetorno();
     QStringList GerarRelatorio() const;
     QStringList Relatorio() const { return GerarRelatorio(); }
 };
 
 // ---------------------------------------------------------------------------------------------
-// Bank rule classes and their registry.
+// Bank rule classes (their registry: CobRegistro).
 
 // Base of TBanco001 ... TBanco756. A rule class keeps no state; the default of every operation
 // is "not offered".
@@ -463,15 +496,6 @@ protected:
     [[noreturn]] void RecusarRetorno(const QString& codigo) const;
 };
 
-using TFabricaRegraBanco = std::function<std::unique_ptr<TRegraBanco>()>;
-
-// A fresh instance of the class registered under NomeClasse ("TBanco" + three digits, matched
-// without regard to case); null when there is none.
-std::unique_ptr<TRegraBanco> CriarRegraBanco(const QString& NomeClasse);
-// Adds a class, or replaces a built-in one (a descendant that adds the bank's files, say).
-// Meant for start-up, before any slip is computed.
-void RegistrarRegraBanco(const QString& NomeClasse, TFabricaRegraBanco fabrica);
-QStringList ClassesRegraBanco();
 
 // ---------------------------------------------------------------------------------------------
 // Text helpers shared by the bank rules and the files.
@@ -572,3 +596,5 @@ QString ModuloSafra(const QString& Valor, int Base, bool Resto);
 QString DigitoRegraP(const QString& Valor);
 
 } // namespace Cobranca
+
+#include "CobRegistro.h"

@@ -87,38 +87,38 @@ void LinhasTitulo(QStringList& r, const TTitulo& t)
         r << QStringLiteral("Data crédito     : ") + FormatarDataRelatorio(t.DataCredito);
 
     const Currency zero;
-    r << QStringLiteral("Valor documento  : ") + FormatarValorRelatorio(t.ValorDocumento);
+    r << QStringLiteral("Valor documento  : ") + t.ValorDocumento.Formatado();
     if (t.ValorDespesaCobranca > zero)
-        r << QStringLiteral("Despesa cobrança : ") + FormatarValorRelatorio(t.ValorDespesaCobranca);
+        r << QStringLiteral("Despesa cobrança : ") + t.ValorDespesaCobranca.Formatado();
     if (!t.DataAbatimento.IsZero())
         r << QStringLiteral("Abatimento até   : ") + FormatarDataRelatorio(t.DataAbatimento);
     if (t.ValorAbatimento > zero)
-        r << QStringLiteral("Valor abatimento : ") + FormatarValorRelatorio(t.ValorAbatimento);
+        r << QStringLiteral("Valor abatimento : ") + t.ValorAbatimento.Formatado();
     if (t.ValorDesconto > zero) {
         if (!t.DataDesconto.IsZero()) {
             r << QStringLiteral("Desconto até     : ") + FormatarDataRelatorio(t.DataDesconto);
-            r << QStringLiteral("Vr. desconto/dia : ") + FormatarValorRelatorio(t.ValorDesconto);
+            r << QStringLiteral("Vr. desconto/dia : ") + t.ValorDesconto.Formatado();
         } else {
-            r << QStringLiteral("Valor desconto   : ") + FormatarValorRelatorio(t.ValorDesconto);
+            r << QStringLiteral("Valor desconto   : ") + t.ValorDesconto.Formatado();
         }
     }
     if (t.ValorMoraJuros > zero) {
         if (!t.DataMoraJuros.IsZero()) {
             r << QStringLiteral("Juros a partir de: ") + FormatarDataRelatorio(t.DataMoraJuros);
-            r << QStringLiteral("Valor juros/dia  : ") + FormatarValorRelatorio(t.ValorMoraJuros);
+            r << QStringLiteral("Valor juros/dia  : ") + t.ValorMoraJuros.Formatado();
         } else {
-            r << QStringLiteral("Valor mora/juros : ") + FormatarValorRelatorio(t.ValorMoraJuros);
+            r << QStringLiteral("Valor mora/juros : ") + t.ValorMoraJuros.Formatado();
         }
     }
     if (t.ValorOutrosCreditos > zero)
-        r << QStringLiteral("Outros acréscimos: ") + FormatarValorRelatorio(t.ValorOutrosCreditos);
+        r << QStringLiteral("Outros acréscimos: ") + t.ValorOutrosCreditos.Formatado();
     if (t.ValorIOF > zero)
-        r << QStringLiteral("Valor IOF        : ") + FormatarValorRelatorio(t.ValorIOF);
+        r << QStringLiteral("Valor IOF        : ") + t.ValorIOF.Formatado();
     if (!t.DataCredito.IsZero()) {
         // The IOF is the payer's tax, not deducted from the credit.
         const Currency credito = t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento - t.ValorDesconto
                                  + t.ValorMoraJuros + t.ValorOutrosCreditos - t.ValorOutrasDespesas;
-        r << QStringLiteral("Valor do crédito : ") + FormatarValorRelatorio(credito);
+        r << QStringLiteral("Valor do crédito : ") + credito.Formatado();
     }
     if (!t.DataProtesto.IsZero())
         r << QStringLiteral("Protestar em     : ") + FormatarDataRelatorio(t.DataProtesto);
@@ -217,19 +217,6 @@ QString TextoOcorrencia(TTipoOcorrencia ATipoOcorrencia)
     }
 }
 
-QString FormatarValorRelatorio(Currency AValor)
-{
-    std::int64_t centavos = AValor.Cents();
-    const bool negativo = centavos < 0;
-    if (negativo)
-        centavos = -centavos;
-    QString inteiro = QString::number(centavos / 100);
-    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
-        inteiro.insert(i, QLatin1Char('.'));
-    return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',')
-           + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
-}
-
 QString FormatarDataRelatorio(TDateTime AData)
 {
     return AData.Date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -278,45 +265,53 @@ bool TCobranca::GerarRemessa()
 
 bool TCobranca::LerRetorno()
 {
+    // Nothing of the collection changes until the whole file was read: the bank reads into a
+    // collection of its own, whose titles, file number and date, layout and movement kind are
+    // taken over only when it answers true.
+    MensagemRetorno.clear();
     const QFileInfo info(NomeArquivo);
     if (NomeArquivo.isEmpty() || !info.exists() || info.isDir())
         throw ECobranca(Formatar(QStringLiteral("O arquivo %s não foi localizado"), {NomeArquivo}));
 
-    const QStringList linhas = CarregarLinhas(NomeArquivo);
-    if (linhas.size() < 3)
+    const QStringList linhas = CarregarLinhasRetorno(NomeArquivo);
+    if (linhas.size() < 3) {
+        MensagemRetorno =
+            linhas.isEmpty()
+                ? Formatar(QStringLiteral("O arquivo retorno %s está vazio"), {NomeArquivo})
+                : Formatar(QStringLiteral("O arquivo retorno %s tem só %s; um retorno tem ao menos 3 (header, "
+                                          "detalhe e trailer)"),
+                           {NomeArquivo, linhas.size() == 1 ? QStringLiteral("1 linha") : QStringLiteral("2 linhas")});
         return false;
+    }
 
     const QString& primeira = linhas.first();
     QString codigo;
+    TLayoutArquivo layout = laOutro;
     if (primeira.size() == 240) {
-        LayoutArquivo = laCNAB240;
+        layout = laCNAB240;
         if (primeira.mid(142, 1) != QLatin1String("2"))
             throw ECobranca(NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
         codigo = primeira.left(3);
     } else if (primeira.size() == 400) {
-        LayoutArquivo = laCNAB400;
+        layout = laCNAB400;
         if (!primeira.startsWith(QLatin1String("02RETORNO01COBRANCA")))
             throw ECobranca(NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         codigo = primeira.mid(76, 3);
     } else {
-        LayoutArquivo = laOutro;
         throw ECobranca(NomeArquivo
                         + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"));
     }
-    TipoMovimento = tmRetorno;
 
     const auto regra = CriarRegraBanco(QStringLiteral("TBanco") + codigo);
     if (!regra)
         throw ECobranca(Formatar(kBancoIndisponivel, {codigo}));
 
-    // The bank reads into a collection of its own, so that a failed or empty read leaves these
-    // titles as they were.
     TCobranca lida;
     lida.NomeArquivo = NomeArquivo;
     lida.NumeroArquivo = NumeroArquivo;
     lida.DataArquivo = DataArquivo;
-    lida.LayoutArquivo = LayoutArquivo;
-    lida.TipoMovimento = TipoMovimento;
+    lida.LayoutArquivo = layout;
+    lida.TipoMovimento = tmRetorno;
     bool leu = false;
     try {
         leu = regra->LerRetorno(lida, linhas);
@@ -326,12 +321,14 @@ bool TCobranca::LerRetorno()
         throw ECobranca(Formatar(QStringLiteral("O processamento de arquivo retorno do banco %s não está disponível"),
                                  {codigo}));
     }
-    if (!leu)
+    if (!leu) {
+        MensagemRetorno = Formatar(QStringLiteral("O banco %s - %s não leu o arquivo retorno %s"),
+                                   {codigo, regra->GetNomeBanco(), NomeArquivo});
         return false;
+    }
 
-    Titulos.Clear();
-    for (int i = 0; i < lida.Titulos.Count(); ++i)
-        Titulos.Add(lida.Titulos[i]);
+    // Moved, not copied: a large return holds its titles once.
+    Titulos = std::move(lida.Titulos);
     NumeroArquivo = lida.NumeroArquivo;
     DataArquivo = lida.DataArquivo;
     LayoutArquivo = lida.LayoutArquivo;

@@ -10,8 +10,6 @@ namespace Cobranca {
 
 // The report's text of a movement ("Registrar o título no banco", "O título foi liquidado" ...).
 QString TextoOcorrencia(TTipoOcorrencia ATipoOcorrencia);
-// "#,##0.00" with the pt-BR separators: "1.234,56", "-0,50".
-QString FormatarValorRelatorio(Currency AValor);
 // "dd/mm/yyyy".
 QString FormatarDataRelatorio(TDateTime AData);
 // "dd/mm/yyyy hh:nn:ss", the date alone when the time of day is midnight.

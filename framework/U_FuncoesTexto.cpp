@@ -1,6 +1,8 @@
 #include "U_FuncoesTexto.h"
 
 #include "sql/Query.h"
+#include "textfile/TextFile.h"
+#include "textfile/Windows1252.h"
 
 #include <QFileDevice>
 #include <stdexcept>
@@ -8,19 +10,6 @@
 namespace {
 
 const QString kFim = QStringLiteral("#FIM#");
-
-// Windows-1252 bytes 0x80-0x9F, by the Unicode character each stands for (0 = undefined).
-constexpr char16_t kCp1252Alto[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char paraCp1252(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252Alto[i] != 0 && kCp1252Alto[i] == c) return char(0x80 + i);
-    return '?';
-}
 
 QString nomeArquivo(const QIODevice& d) {
     if (const auto* f = qobject_cast<const QFileDevice*>(&d)) return f->fileName();
@@ -36,27 +25,28 @@ QString TrimControle(QStringView Texto) {
     return Texto.mid(b, e - b).toString();
 }
 
-QByteArray ParaWindows1252(QStringView Texto) {
-    QByteArray out;
-    out.reserve(Texto.size());
-    for (qsizetype i = 0; i < Texto.size(); ++i) {
-        const QChar ch = Texto[i];
-        if (ch.isHighSurrogate() && i + 1 < Texto.size() && Texto[i + 1].isLowSurrogate()) {
-            // A character outside the basic plane has no Windows-1252 form: one "?" for it.
-            ++i;
-            out.append('?');
-            continue;
-        }
-        out.append(paraCp1252(ch.unicode()));
+QByteArray ParaWindows1252(QStringView Texto) { return textfile::EncodeWindows1252Replacing(Texto); }
+
+namespace {
+
+// A value as its field of the record: the separator and every control character (C0, DEL, C1)
+// become blanks, so that nothing inside a value can end the field or the line.
+QString ValorDoCampo(const QString& valor, const QString& separador, bool apara) {
+    QString v = valor;
+    for (QChar& c : v) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F)) c = u' ';
     }
-    return out;
+    if (!separador.isEmpty() && v.contains(separador)) v.replace(separador, QString(separador.size(), u' '));
+    return apara ? TrimControle(v) : v;
 }
 
-void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, QIODevice& Arquivo, int Tipo) {
+// The line of the current record, its fields named after the query's columns.
+textfile::Line MontaLinha(sql::Query& Query, int NumCampos, const QString& Separador, int Tipo) {
     if (!Query.Active()) throw std::runtime_error("GravaLinhaRegistro: a consulta não está aberta.");
     const bool apara = !TrimControle(Separador).isEmpty() && (Tipo == 1 || Tipo == 9);
-    QString linha;
-    if (Tipo == 1) linha += Separador;
+    textfile::Line linha;
+    if (Tipo == 1) linha.Append(Separador);
 
     if (NumCampos > 0) {
         if (NumCampos > Query.FieldCount())
@@ -65,27 +55,38 @@ void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separad
                                          .arg(NumCampos)
                                          .toStdString());
         for (int i = 0; i < NumCampos; ++i) {
-            const QString valor = Query.Fields(i).AsString();
-            linha += apara ? TrimControle(valor) : valor;
-            if (!(i == NumCampos - 1 && Tipo == 0)) linha += Separador;
+            const sql::Field& campo = Query.Fields(i);
+            linha.AppendField(ValorDoCampo(campo.AsString(), Separador, apara), campo.FieldName());
+            if (!(i == NumCampos - 1 && Tipo == 0)) linha.Append(Separador);
         }
     } else {
         bool achou = false;
         for (int i = 0; i < Query.FieldCount(); ++i) {
-            const QString valor = Query.Fields(i).AsString();
+            const sql::Field& campo = Query.Fields(i);
+            const QString valor = campo.AsString();
             if (valor == kFim) {
                 achou = true;
                 break;
             }
-            linha += apara ? TrimControle(valor) : valor;
-            linha += Separador;
+            linha.AppendField(ValorDoCampo(valor, Separador, apara), campo.FieldName());
+            linha.Append(Separador);
         }
         // Without the marker the line has no defined end: nothing of it is written.
         if (!achou) throw std::runtime_error("GravaLinhaRegistro: registro sem a coluna \"#FIM#\".");
     }
-    linha += QStringLiteral("\r\n");
+    return linha;
+}
 
-    const QByteArray bytes = ParaWindows1252(linha);
+}  // namespace
+
+void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, textfile::Writer& Arquivo,
+                        int Tipo) {
+    Arquivo.Write(MontaLinha(Query, NumCampos, Separador, Tipo), textfile::Unmappable::Replace);
+}
+
+void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, QIODevice& Arquivo, int Tipo) {
+    const QByteArray bytes = textfile::EncodeLine(MontaLinha(Query, NumCampos, Separador, Tipo),
+                                                  textfile::Unmappable::Replace, 0);
     if (Arquivo.write(bytes) != bytes.size())
         throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
                                      .arg(nomeArquivo(Arquivo), Arquivo.errorString())

@@ -25,19 +25,29 @@ struct PartesDataHora {
     quint16 Milissegundo = 0;
 };
 
-// Writes the current record of Query as one line of Arquivo (an open, writable device; the
-// exporters use a QSaveFile, so a failed run leaves nothing under the final name).
+namespace textfile {
+class Writer;
+}
+
+// Writes the current record of Query as one line of Arquivo.
 //   Tipo 1: Separador first, then every value followed by Separador (|C100|f2|f3|).
 //   Tipo 0: values joined by Separador; with NumCampos > 0 nothing after the last value.
 //   Tipo 9: as 1 without the leading separator. Any other Tipo: as 9, untrimmed.
-// Values are trimmed (codes up to 32 at both ends) only for Tipo 1 and 9 with a separator that
-// is not blank. A value is the field's text: null empty, text as it is, numbers with a decimal
-// comma in their shortest form, dates "dd/mm/yyyy" (sql::Field::AsString), whatever the
-// machine locale. NumCampos > 0 writes the first NumCampos fields; 0 or less writes the fields
-// up to the first whose untrimmed text is exactly "#FIM#", and raises an error when there is
-// none. The line ends with CR LF and is encoded in Windows-1252 ("?" for a character that has
-// no Windows-1252 form). The line is written whole or not at all: an error (missing field,
-// missing marker, failed write) leaves nothing of it in the file and raises std::runtime_error.
+// A value is the field's text: null empty, text as it is, numbers with a decimal comma in their
+// shortest form, dates "dd/mm/yyyy" (sql::Field::AsString), whatever the machine locale. A field
+// never breaks its record: the separator, CR, LF and every other control character inside a value
+// are written as blanks. Values are then trimmed (codes up to 32 at both ends) only for Tipo 1
+// and 9 with a separator that is not blank. NumCampos > 0 writes the first NumCampos fields; 0 or
+// less writes the fields up to the first whose untrimmed text is exactly "#FIM#", and raises an
+// error when there is none. The line ends with CR LF and is encoded in Windows-1252 ("?" for a
+// character that has no Windows-1252 form). The line is written whole or not at all: an error
+// (missing field, missing marker, failed write) leaves nothing of it in the file and raises
+// std::runtime_error (textfile::Error for a failed write).
+//
+// Into a record-file writer, which replaces its target only when the whole file was written:
+void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, textfile::Writer& Arquivo,
+                        int Tipo);
+// Into an open, writable device (a QSaveFile, so a failed run leaves nothing under the final name):
 void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, QIODevice& Arquivo, int Tipo);
 
 // The Windows-1252 bytes of a text; a character without a Windows-1252 form becomes "?".

@@ -5,19 +5,6 @@
 
 namespace Cobranca {
 
-QString FormatarValorBoleto(Currency valor)
-{
-    std::int64_t centavos = valor.Cents();
-    const bool negativo = centavos < 0;
-    if (negativo)
-        centavos = -centavos;
-    QString inteiro = QString::number(centavos / 100);
-    for (qsizetype i = inteiro.size() - 3; i > 0; i -= 3)
-        inteiro.insert(i, QLatin1Char('.'));
-    return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',')
-        + QStringLiteral("%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
-}
-
 QString FormatarDataBoleto(TDateTime data)
 {
     // A date that is not set prints as an empty box, not as 30/12/1899.
@@ -62,13 +49,13 @@ QString DocumentoPessoa(const TPessoa& p)
 
 QString Valor(Currency v)
 {
-    return QStringLiteral("R$ ") + FormatarValorBoleto(v);
+    return QStringLiteral("R$ ") + v.Formatado();
 }
 
 // An amount box: empty unless the amount is above zero.
 QString ValorPositivo(Currency v)
 {
-    return v > Currency() ? FormatarValorBoleto(v) : QString();
+    return v > Currency() ? v.Formatado() : QString();
 }
 
 QString Hoje()
@@ -375,7 +362,7 @@ private:
         Texto("txtDataProcessamentoEntrega", Hoje());
         Texto("txtNossoNumeroEntrega", nossoNumero);
         Texto("txtEspecieMoedaEntrega", EspecieMoeda());
-        Texto("txtValorDocumentoEntrega", FormatarValorBoleto(t.ValorDocumento));
+        Texto("txtValorDocumentoEntrega", t.ValorDocumento.Formatado());
         Texto("txtSacadoNomeEntrega", t.Sacado.Nome.toUpper());
     }
 
@@ -417,7 +404,7 @@ private:
         Texto("txtEspecieMoeda" + s, EspecieMoeda());
         Texto("txtQuantidadeMoeda" + s, QString());
         Texto("txtValorMoeda" + s, QString());
-        Texto("txtValorDocumento" + s, FormatarValorBoleto(t.ValorDocumento));
+        Texto("txtValorDocumento" + s, t.ValorDocumento.Formatado());
         Texto("txtValorDescontoAbatimento" + s, regra341 ? QString() : ValorPositivo(t.DescontoAbatimento));
         Texto("txtValorDescontoAbatimentoB" + s, QString());
         Texto("txtValorMoraMulta" + s, QString());

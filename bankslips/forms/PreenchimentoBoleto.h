@@ -11,8 +11,6 @@ namespace Cobranca {
 // ChaveASBACE) and changes nothing else in it.
 void PreencherFormularioBoleto(TTitulo& ATitulo, TFormularioBoleto& AFormulario);
 
-// "#,##0.00" in the Brazilian separators.
-QString FormatarValorBoleto(Currency valor);
 // "dd/mm/yyyy"; empty for a date that is not set.
 QString FormatarDataBoleto(TDateTime data);
 

@@ -1,18 +1,15 @@
-// Shared fixture of the slip tests: one title whose every digit field is distinct, so that each
-// bank's tables show which field lands where.
+// Shared fixture of the slip tests (core, forms and files): one title whose every digit field is
+// distinct, so that each bank's tables show which field lands where, and the same title with its
+// parties complete for the slip forms.
 #pragma once
 
 #include "Cobranca.h"
+#include "QtPrinters.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace testes {
 
@@ -51,6 +48,41 @@ inline TTitulo TituloBase(const QString& banco)
     t.DataDocumento = TDateTime::EncodeDate(2024, 6, 15);
     t.DataProcessamento = TDateTime::EncodeDate(2024, 6, 20);
     t.ValorDocumento = Currency::FromCents(123456);
+    return t;
+}
+
+// TituloBase with the assignor (a company), the payer (a person) and their addresses complete,
+// a document number and one instruction: every bank's slip form can be filled from it.
+inline TTitulo TituloBoleto(const QString& banco)
+{
+    TTitulo t = TituloBase(banco);
+    TCedente& c = t.Cedente;
+    c.ContaBancaria.CIP = "865";
+    c.Nome = "Beneficiário de Teste Ltda";
+    c.RazaoSocial = "Beneficiário de Teste Ltda";
+    c.TipoInscricao = tiPessoaJuridica;
+    c.NumeroCPFCGC = "12345678000195";
+    c.EnderecoCedente = "Rua das Flores, 100 - Centro - Vitória/ES";
+    c.Endereco.Rua = "Rua das Flores";
+    c.Endereco.Numero = "100";
+    c.Endereco.Complemento = "Sala 2";
+    c.Endereco.Bairro = "Centro";
+    c.Endereco.Cidade = "Vitória";
+    c.Endereco.Estado = "ES";
+    c.Endereco.CEP = "29000000";
+    TPessoa& s = t.Sacado;
+    s.Nome = "José da Silva";
+    s.TipoInscricao = tiPessoaFisica;
+    s.NumeroCPFCGC = "12345678901";
+    s.Endereco.Rua = "Avenida Brasil";
+    s.Endereco.Numero = "1500";
+    s.Endereco.Complemento = "Apto 12";
+    s.Endereco.Bairro = "Jardim América";
+    s.Endereco.Cidade = "São Paulo";
+    s.Endereco.Estado = "SP";
+    s.Endereco.CEP = "01430001";
+    t.NumeroDocumento = "NF-1234";
+    t.Instrucoes = QStringList{"Não receber após 30 dias do vencimento"};
     return t;
 }
 

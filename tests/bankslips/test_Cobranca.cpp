@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Cobranca;
 using testes::Mensagem;
 using testes::TituloBase;
@@ -101,6 +103,40 @@ TEST(Currency, CentavosArredondamMeioCentavoParaLongeDoZero)
     EXPECT_EQ(Currency::FromRaw(-12345650).Cents(), -123457);
     EXPECT_EQ(Currency::FromDouble(1234.56).Raw(), 12345600);
     EXPECT_EQ((Currency::FromCents(150) - Currency::FromCents(200)).Cents(), -50);
+}
+
+// The one "#,##0.00" text of an amount (report, slip, messages), and the ends of the range: exact
+// cents, and arithmetic beyond 64 bits refused with the amount it would have given.
+TEST(Currency, TextoEExtremos)
+{
+    constexpr std::int64_t maximo = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t minimo = std::numeric_limits<std::int64_t>::min();
+    struct Caso {
+        std::int64_t bruto;
+        const char* texto;
+        std::int64_t centavos;
+    };
+    for (const Caso& c : {Caso{0, "0,00", 0}, Caso{50, "0,01", 1}, Caso{-49, "0,00", 0}, Caso{-50, "-0,01", -1},
+                          Caso{12345600, "1.234,56", 123456}, Caso{-5000, "-0,50", -50},
+                          Caso{9999999999990000LL, "999.999.999.999,00", 99999999999900LL},
+                          Caso{maximo, "922.337.203.685.477,58", 92233720368547758LL},
+                          Caso{maximo - 7, "922.337.203.685.477,58", 92233720368547758LL},
+                          Caso{minimo, "-922.337.203.685.477,58", -92233720368547758LL}}) {
+        EXPECT_EQ(Currency::FromRaw(c.bruto).Formatado(), c.texto) << c.bruto;
+        EXPECT_EQ(Currency::FromRaw(c.bruto).Cents(), c.centavos) << c.bruto;
+    }
+    const Currency um = Currency::FromRaw(1);
+    EXPECT_EQ(Mensagem([&] { -Currency::FromRaw(minimo); }),
+              "Valor fora do intervalo de Currency: 922.337.203.685.477,5808");
+    EXPECT_EQ(Mensagem([&] { Currency::FromRaw(maximo) + um; }),
+              "Valor fora do intervalo de Currency: 922.337.203.685.477,5808");
+    EXPECT_EQ(Mensagem([&] { Currency::FromRaw(minimo) - um; }),
+              "Valor fora do intervalo de Currency: -922.337.203.685.477,5809");
+    EXPECT_EQ(Mensagem([&] { Currency c = Currency::FromRaw(maximo); c += Currency::FromRaw(maximo); }),
+              "Valor fora do intervalo de Currency: 1.844.674.407.370.955,1614");
+    EXPECT_EQ(Mensagem([] { Currency::FromCents(maximo / 10); }),
+              "Valor fora do intervalo de Currency: 9.223.372.036.854.775,8000");
+    EXPECT_EQ((-Currency::FromRaw(maximo)).Raw(), minimo + 1);
 }
 
 TEST(TDateTime, ContaDiasDesde30DeDezembroDe1899)
@@ -247,13 +283,20 @@ TEST(TTitulo, ValoresAoCriar)
     EXPECT_EQ(tmOutro, 4);
 }
 
-TEST(TEndereco, EstadoECEPCortados)
+TEST(TEndereco, EstadoCortadoECEPPelosDigitos)
 {
     TEndereco e;
     e.Estado = QString("SPX");
-    e.CEP = QString("123456789");
     EXPECT_EQ(QString(e.Estado), "SP");
-    EXPECT_EQ(QString(e.CEP), "12345678");
+    struct Caso {
+        const char* dado;
+        const char* guardado;
+    };
+    for (const Caso& c : {Caso{"01310-100", "01310100"}, Caso{"01.310-100", "01310100"}, Caso{"123456789", "12345678"},
+                          Caso{" 29000 000 ", "29000000"}, Caso{"CEP", ""}, Caso{"", ""}}) {
+        e.CEP = QString(c.dado);
+        EXPECT_EQ(QString(e.CEP), c.guardado) << c.dado;
+    }
 }
 
 namespace {

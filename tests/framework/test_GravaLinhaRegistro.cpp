@@ -3,6 +3,7 @@
 #include "BancoTeste.h"
 #include "U_FuncoesTexto.h"
 #include "sql/Query.h"
+#include "textfile/TextFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -72,6 +73,76 @@ TEST_F(GravaLinha, LinhasNoArquivo) {
     const QList<QByteArray> a = bytes.split('\n'), b = esperado.split('\n');
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) EXPECT_EQ(a[i], b[i]) << "line " << i;
     QLocale::setDefault(QLocale::system());
+}
+
+// A separator, a line break or another control character inside a value would shift every
+// following field or split the record: each is written as a blank.
+TEST_F(GravaLinha, CampoNuncaQuebraORegistro) {
+    const std::vector<Linha> linhas = {
+        {"SELECT '0150', 'Casa | Cia', 'x'", 3, "|", 1, "|0150|Casa   Cia|x|\r\n"},
+        {"SELECT 'Rua A, 10' || chr(13) || chr(10) || 'Centro', 'SP'", 2, "|", 1, "|Rua A, 10  Centro|SP|\r\n"},
+        {"SELECT 'a' || chr(9) || 'b', 'c'", 2, "|", 1, "|a b|c|\r\n"},
+        {"SELECT 'fim|', '|inicio'", 2, "|", 1, "|fim|inicio|\r\n"},
+        {"SELECT 'a|b', 'c' || chr(10)", 2, "|", 0, "a b|c \r\n"},
+        {"SELECT 'a;;b', 'c;d'", 2, ";;", 1, ";;a  b;;c;d;;\r\n"},
+        {"SELECT 'x' || chr(127) || chr(133) || 'y'", 1, "|", 9, "x  y|\r\n"},
+    };
+    QByteArray conteudo;
+    QBuffer arquivo(&conteudo);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    for (const Linha& l : linhas) {
+        conteudo.clear();
+        arquivo.seek(0);
+        sql::Query q;
+        q.SetSQL(QString::fromUtf8(l.select));
+        q.Open();
+        GravaLinhaRegistro(q, l.numCampos, l.separador, arquivo, l.tipo);
+        EXPECT_EQ(conteudo, l.esperado) << l.select;
+    }
+    // The server's text cannot hold a NUL; a value edited in the dataset can.
+    sql::Query q;
+    q.SetSQL("SELECT 'x'::text AS nome, 'y'::text AS cidade");
+    q.Open();
+    q.SetCachedUpdates(true);
+    q.Edit();
+    q.FieldByName("nome").SetValue(QString::fromUtf16(u"a\0b", 3));
+    q.Post();
+    conteudo.clear();
+    arquivo.seek(0);
+    GravaLinhaRegistro(q, 2, "|", arquivo, 1);
+    EXPECT_EQ(conteudo, "|a b|y|\r\n");
+}
+
+// Through the record-file writer: the file appears whole at commit, "?" stays the rule whatever
+// the writer's own, and a failed run leaves the previous file.
+TEST_F(GravaLinha, PeloGravadorDeArquivo) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("EFD.txt");
+    {
+        QFile anterior(caminho);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior\r\n");
+    }
+    sql::Query q;
+    q.SetSQL("SELECT '0000', 'Ação ā'");
+    q.Open();
+    {
+        textfile::Writer arquivo(caminho, textfile::Unmappable::Refuse);
+        GravaLinhaRegistro(q, 2, "|", arquivo, 1);
+        EXPECT_THROW(GravaLinhaRegistro(q, 0, "|", arquivo, 1), std::runtime_error);
+    }
+    QFile lido(caminho);
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), "anterior\r\n");
+    lido.close();
+    {
+        textfile::Writer arquivo(caminho, textfile::Unmappable::Refuse);
+        GravaLinhaRegistro(q, 2, "|", arquivo, 1);
+        GravaLinhaRegistro(q, 1, "|", arquivo, 9);
+        arquivo.Commit();
+    }
+    ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lido.readAll(), "|0000|A\xe7\xe3o ?|\r\n0000|\r\n");
 }
 
 TEST_F(GravaLinha, ErroNaoDeixaMeiaLinha) {

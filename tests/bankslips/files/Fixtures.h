@@ -3,19 +3,11 @@
 // a company payer, and the files' paths.
 #pragma once
 
-#include "Cobranca.h"
+#include "../TituloTeste.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-
-#include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace arquivos {
 
@@ -41,16 +33,7 @@ inline void Gravar(const QString& caminho, const QByteArray& bytes)
         f.write(bytes);
 }
 
-// The message of the ECobranca that f raises; "<sem exceção>" when it raises none.
-inline QString Mensagem(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ECobranca& e) {
-        return e.Mensagem();
-    }
-    return QStringLiteral("<sem exceção>");
-}
+using testes::Mensagem;
 
 inline TDateTime Data(int dia, int mes, int ano)
 {

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace arquivos;
@@ -292,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { return std::vector<TTitulo>{Com(TituloA104(), [](TTitulo& t) {
                             t.ValorDocumento = Reais(10'000'000'000'000LL); })}; },
                    "Remessa recusada - título (Nosso número: 1234567890 / Seu número: 4711): o campo "
-                   "ValorDocumento não cabe em 13 posições: \"100000000000,00\""},
+                   "ValorDocumento não cabe em 13 posições: \"100.000.000.000,00\""},
         CasoRecusa{"AbatimentoNegativo", laCNAB400,
                    [] { return std::vector<TTitulo>{Com(Titulo1CNAB400("653"), [](TTitulo& t) {
                             t.ValorAbatimento = Reais(-150); })}; },
@@ -374,7 +378,36 @@ TEST(GerarRemessa, PastaInexistenteFalhaComMensagem)
     TCobranca c;
     c.NomeArquivo = dir.filePath("nao-existe/remessa.rem");
     c.Titulos.Add(TituloA104());
-    EXPECT_TRUE(Mensagem([&] { c.GerarRemessa(); }).startsWith("Não foi possível gravar o arquivo " + c.NomeArquivo));
+    EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
+              "Não foi possível gravar o arquivo " + c.NomeArquivo + ": No such file or directory");
+}
+
+// A file-size limit stands for a full disk: the message carries the system's text (not "Unknown
+// error") and the previous remittance stays whole.
+TEST(GerarRemessa, ErroDeGravacaoDizACausaEMantemOArquivoAnterior)
+{
+    QTemporaryDir dir;
+    TCobranca c;
+    PropriedadesArquivo(c);
+    c.NomeArquivo = dir.filePath("remessa.rem");
+    const QByteArray anterior(300, 'x');
+    Gravar(c.NomeArquivo, anterior);
+    for (int i = 0; i < 40; ++i)
+        c.Titulos.Add(Titulo1CNAB400("341"));
+
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto tratador = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 4000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const QString mensagem = Mensagem([&] { c.GerarRemessa(); });
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, tratador);
+
+    EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo " + c.NomeArquivo + ": File too large");
+    EXPECT_EQ(Bytes(c.NomeArquivo), anterior);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"remessa.rem"});
 }
 
 TEST(GerarRemessa, ArquivoExistenteESubstituido)
@@ -406,7 +439,9 @@ TEST(ArquivoTexto, CaractereSemWindows1252NaoDeixaArquivo)
 {
     QTemporaryDir dir;
     const QString nome = dir.filePath("saida.txt");
-    EXPECT_FALSE(Mensagem([&] { SalvarLinhas({"ok", QString::fromUtf8("Ω")}, nome); }).isEmpty());
+    EXPECT_EQ(Mensagem([&] { SalvarLinhas({"ok", QString::fromUtf8("ab\u0081"), QString::fromUtf8("Ω")}, nome); }),
+              "Não foi possível gravar o arquivo " + nome
+                  + ": Linha 2, posição 3: o caractere \"\u0081\" (U+0081) não tem representação em Windows-1252");
     EXPECT_FALSE(QFile::exists(nome));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }

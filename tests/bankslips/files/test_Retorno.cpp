@@ -27,9 +27,11 @@ struct Colecao {
         marca.NossoNumero = "MARCA";
         c.Titulos.Add(marca);
     }
-    bool IntactaSalvoLayout() const
+    // The titles, file number and date, layout and movement kind as they were set above.
+    bool Intacta() const
     {
-        return c.Titulos.Count() == 1 && c.Titulos[0].NossoNumero == "MARCA" && c.NumeroArquivo == 3;
+        return c.Titulos.Count() == 1 && c.Titulos[0].NossoNumero == "MARCA" && c.NumeroArquivo == 3
+               && c.DataArquivo.IsZero() && c.LayoutArquivo == laCNAB400 && c.TipoMovimento == tmRemessa;
     }
 };
 
@@ -272,7 +274,6 @@ struct CasoFalha {
     const char* nome;
     std::function<QByteArray()> conteudo;  // null: no file
     const char* mensagem;                  // "%s": the file's path
-    TLayoutArquivo layout;
 };
 
 QByteArray Arquivo(const QStringList& linhas)
@@ -309,69 +310,62 @@ TEST_P(RetornoRecusado, FalhaComMensagemEMantemOsTitulos)
     if (caso.conteudo)
         Gravar(arquivo, caso.conteudo());
     Colecao col(arquivo);
-    col.c.LayoutArquivo = laOutro;
     QString esperado = QString::fromUtf8(caso.mensagem);
     esperado.replace("%s", arquivo);
     EXPECT_EQ(Mensagem([&] { col.c.LerRetorno(); }), esperado);
-    EXPECT_TRUE(col.IntactaSalvoLayout());
-    EXPECT_EQ(col.c.LayoutArquivo, caso.layout);
+    EXPECT_TRUE(col.Intacta());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RetornoRecusado,
     ::testing::Values(
-        CasoFalha{"ArquivoInexistente", nullptr, "O arquivo %s não foi localizado", laOutro},
+        CasoFalha{"ArquivoInexistente", nullptr, "O arquivo %s não foi localizado"},
         CasoFalha{"RemessaEmVezDeRetorno240",
                   [] { return Bytes(Golden("remessa104_cnab240_1titulo.rem")); },
-                  "%s não é um arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
+                  "%s não é um arquivo de retorno de cobrança com layout CNAB240"},
         CasoFalha{"RemessaEmVezDeRetorno400",
                   [] { return Bytes(Golden("remessa341_cnab400_2titulos.rem")); },
-                  "%s não é um arquivo de retorno de cobrança com layout CNAB400", laCNAB400},
+                  "%s não é um arquivo de retorno de cobrança com layout CNAB400"},
         CasoFalha{"OutroTamanho", [] { return QByteArray("abc\r\ndef\r\nghi\r\n"); },
-                  "%s não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400", laOutro},
+                  "%s não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"},
         CasoFalha{"BancoSemClasse",
                   [] { return Arquivo(Trocar(Linhas("retorno341_cnab400.ret"), 0, 77, "999")); },
-                  "Processamento de arquivos remessa / retorno para o banco 999 não está disponível", laCNAB400},
+                  "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
         CasoFalha{"BancoQueRecusa",
                   [] { return Arquivo(Trocar(Linhas("retorno341_cnab400.ret"), 0, 77, "001")); },
-                  "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA",
-                  laCNAB400},
+                  "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA"},
         CasoFalha{"CNAB240DoItau",
                   [] { return Arquivo(Trocar(Linhas("retorno104_cnab240.ret"), 0, 1, "341")); },
-                  "%s não é um arquivo de retorno de cobrança", laCNAB240},
+                  "%s não é um arquivo de retorno de cobrança"},
         CasoFalha{"HeaderDeTipoErrado",
                   [] { return Arquivo(Trocar(Linhas("retorno104_cnab240.ret"), 0, 8, "1")); },
-                  "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240",
-                  laCNAB240},
+                  "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
         CasoFalha{"LoteQueNaoECobranca",
                   [] { return Arquivo(Trocar(Linhas("retorno104_cnab240.ret"), 1, 9, "T02")); },
-                  "Este não é um lote de retorno de cobrança", laCNAB240},
+                  "Este não é um lote de retorno de cobrança"},
         CasoFalha{"ValorComLetras",
                   [] { return Arquivo(Trocar(Linhas("retorno653_cnab400.ret"), 2, 153, "00000ABC12345")); },
-                  "Linha 3 do arquivo retorno, posições 153 a 165: \"00000ABC12345\" não é um valor válido",
-                  laCNAB400},
+                  "Linha 3 do arquivo retorno, posições 153 a 165: \"00000ABC12345\" não é um valor válido"},
         CasoFalha{"ValorEmBranco",
                   [] { return Arquivo(Trocar(Linhas("retorno104_cnab240.ret"), 3, 18, QString(15, ' '))); },
-                  "Linha 4 do arquivo retorno, posições 18 a 32: \"               \" não é um valor válido",
-                  laCNAB240},
+                  "Linha 4 do arquivo retorno, posições 18 a 32: \"               \" não é um valor válido"},
         CasoFalha{"DataInexistente",
                   [] { return Arquivo(Trocar(Linhas("retorno104_cnab400.ret"), 1, 294, "310225")); },
-                  "Linha 2 do arquivo retorno, posições 294 a 299: \"310225\" não é uma data válida", laCNAB400},
+                  "Linha 2 do arquivo retorno, posições 294 a 299: \"310225\" não é uma data válida"},
         CasoFalha{"CodigoDeOcorrenciaComLetra",
                   [] { return Arquivo(Trocar(Linhas("retorno341_cnab400.ret"), 1, 109, "0X")); },
-                  "Linha 2 do arquivo retorno, posições 109 a 110: \"0X\" não é um número válido", laCNAB400}),
+                  "Linha 2 do arquivo retorno, posições 109 a 110: \"0X\" não é um número válido"}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 
-TEST(LerRetorno, BancoQueNadaFazRespondeFalseEMantemOsTitulos)
+TEST(LerRetorno, BancoQueNadaFazRespondeFalseSemMudarNada)
 {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath("retorno.ret");
     Gravar(arquivo, Arquivo(Trocar(Linhas("retorno341_cnab400.ret"), 0, 77, "237")));
     Colecao col(arquivo);
     EXPECT_FALSE(col.c.LerRetorno());
-    EXPECT_TRUE(col.IntactaSalvoLayout());
-    EXPECT_EQ(col.c.LayoutArquivo, laCNAB400);
-    EXPECT_EQ(col.c.TipoMovimento, tmRetorno);
+    EXPECT_TRUE(col.Intacta());
+    EXPECT_EQ(col.c.MensagemRetorno, "O banco 237 - BRADESCO S.A. não leu o arquivo retorno " + arquivo);
 }
 
 TEST(LerRetorno, MenosDeTresLinhasRespondeFalseSemMudarNada)
@@ -383,9 +377,92 @@ TEST(LerRetorno, MenosDeTresLinhasRespondeFalseSemMudarNada)
     Colecao col(arquivo);
     col.c.LayoutArquivo = laCNAB240;
     EXPECT_FALSE(col.c.LerRetorno());
-    EXPECT_TRUE(col.IntactaSalvoLayout());
+    EXPECT_EQ(col.c.Titulos.Count(), 1);
     EXPECT_EQ(col.c.LayoutArquivo, laCNAB240);
     EXPECT_EQ(col.c.TipoMovimento, tmRemessa);
+}
+
+// Odd return files through the collection: the answer, the message (of the false answer or of
+// the refusal), and the collection unchanged on every refusal.
+TEST(LerRetorno, ArquivosEstranhos)
+{
+    const QStringList r653 = Linhas("retorno653_cnab400.ret");
+    const QStringList r104 = Linhas("retorno104_cnab240.ret");
+    const auto utf16 = [](const QStringList& linhas) {
+        QByteArray b("\xFF\xFE");
+        for (const QString& l : linhas) {
+            const QString t = l + "\r\n";
+            b.append(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+        }
+        return b;
+    };
+    const auto com = [](QStringList linhas, int linha, const QString& texto) {
+        linhas[linha] = texto;
+        return linhas;
+    };
+    // Bytes in place of a line's characters at a position (1-based).
+    const auto bytesEm = [](const QStringList& linhas, int linha, int posicao, const QByteArray& bytes) {
+        QByteArray r;
+        for (int i = 0; i < linhas.size(); ++i) {
+            QByteArray l = CodificarWindows1252(linhas[i]);
+            if (i == linha)
+                l.replace(posicao - 1, bytes.size(), bytes);
+            r += l + "\r\n";
+        }
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        bool resposta;
+        const char* mensagem;  // "%s": the path; of MensagemRetorno, or of the exception
+        int titulos;           // after a true answer
+    };
+    const Caso casos[] = {
+        {"vazio", "", false, "O arquivo retorno %s está vazio", 0},
+        {"uma linha", Arquivo(r653.mid(0, 1)), false,
+         "O arquivo retorno %s tem só 1 linha; um retorno tem ao menos 3 (header, detalhe e trailer)", 0},
+        {"duas linhas", Arquivo(r653.mid(0, 2)), false,
+         "O arquivo retorno %s tem só 2 linhas; um retorno tem ao menos 3 (header, detalhe e trailer)", 0},
+        {"detalhe curto", Arquivo(com(r653, 1, r653[1].left(360))), false,
+         "Linha 2 do arquivo retorno: o registro tem 360 caracteres, o layout tem 400", 0},
+        {"detalhe longo", Arquivo(com(r653, 2, r653[2] + "EXTRA")), false,
+         "Linha 3 do arquivo retorno: o registro tem 405 caracteres, o layout tem 400", 0},
+        {"segmento U longo", Arquivo(com(r104, 3, r104[3] + " ")), false,
+         "Linha 4 do arquivo retorno: o registro tem 241 caracteres, o layout tem 240", 0},
+        {"NUL", bytesEm(r653, 1, 330, QByteArray(1, '\0')), false,
+         "Linha 2 do arquivo retorno, posição 330: caractere de controle (U+0000)", 0},
+        {"TAB", bytesEm(r104, 2, 150, "\t"), false,
+         "Linha 3 do arquivo retorno, posição 150: caractere de controle (U+0009)", 0},
+        {"byte indefinido", bytesEm(r653, 2, 40, "\x8D"), false,
+         "Linha 3 do arquivo retorno, posição 40: o byte 0x8D não é definido em Windows-1252", 0},
+        {"UTF-16 sem marca", utf16(r653).mid(2), false,
+         "Linha 1 do arquivo retorno, posição 2: caractere de controle (U+0000)", 0},
+        {"UTF-16 com marca", utf16(r653), true, "", 2},
+        {"válido", Arquivo(r653), true, "", 2},
+    };
+    QTemporaryDir dir;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString arquivo = dir.filePath("retorno.ret");
+        Gravar(arquivo, caso.bytes);
+        Colecao col(arquivo);
+        QString esperado = QString::fromUtf8(caso.mensagem);
+        esperado.replace("%s", arquivo);
+        bool resposta = false;
+        const QString falha = Mensagem([&] { resposta = col.c.LerRetorno(); });
+        EXPECT_EQ(resposta, caso.resposta);
+        if (caso.resposta) {
+            EXPECT_EQ(falha, "<sem exceção>");
+            EXPECT_EQ(col.c.Titulos.Count(), caso.titulos);
+            EXPECT_EQ(col.c.LayoutArquivo, laCNAB400);
+            EXPECT_EQ(col.c.TipoMovimento, tmRetorno);
+            EXPECT_TRUE(col.c.MensagemRetorno.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(falha == "<sem exceção>" ? col.c.MensagemRetorno : falha, esperado);
+        EXPECT_TRUE(col.Intacta());
+    }
 }
 
 TEST(LerRetorno, LeitoresDiretos)
