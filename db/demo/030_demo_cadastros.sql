@@ -191,17 +191,18 @@ BEGIN
 
   INSERT INTO torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia, dief, codigo_subitem, descricao_fundamentacao_legal) VALUES
     (1, 'Outros débitos', 'D', 0, 0, 1, 0, 2.90, 'Regulamento do ICMS, artigo de outros débitos'),
-    (2, 'Estorno de crédito de mercadoria com saída isenta', 'D', 1, 0, 1, 0, 3.10, 'Estorno proporcional às saídas isentas'),
+    (2, 'Estorno de crédito de mercadoria com saída isenta', 'C', 1, 0, 1, 0, 3.10, 'Estorno proporcional às saídas isentas'),
     (3, 'Crédito do ativo imobilizado - CIAP', 'C', 0, 0, 1, 0, 7.15, 'Crédito de 1/48 por mês das aquisições para o ativo'),
-    (4, 'Estorno de débito de nota fiscal emitida com destaque indevido', 'C', 1, 0, 1, 0, 8.10, 'Estorno de débito'),
+    (4, 'Estorno de débito de nota fiscal emitida com destaque indevido', 'D', 1, 0, 1, 0, 8.10, 'Estorno de débito'),
     (5, 'Dedução de incentivo à cultura', 'E', 0, 0, 1, 0, 14.10, 'Incentivo fiscal à cultura'),
     (6, 'Crédito presumido', 'C', 0, 0, 1, 0, 7.20, 'Crédito presumido concedido pela legislação estadual'),
     (7, 'Devolução de mercadoria - ajuste do débito', 'D', 0, 0, 1, 0, 2.95, 'Ajuste das devoluções de saída'),
     (8, 'FUNDERSUL - contribuição', 'D', 0, 1, 1, 0, 2.99, 'Recolhimento da contribuição destinada ao FUNDERSUL'),
     (9, 'FEEF - Fundo Estadual de Equilíbrio Fiscal', 'D', 0, 1, 1, 0, 2.98, 'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT'),
-    (10, 'Diferencial de alíquota - uso e consumo e ativo', 'D', 0, 0, 1, 0, 2.20, 'Diferencial de alíquota nas entradas interestaduais'),
+    (10, 'Diferencial de alíquota - uso e consumo e ativo', 'D', 0, 1, 1, 0, 2.20, 'Diferencial de alíquota nas entradas interestaduais'),
     (11, 'Outros créditos', 'C', 0, 0, 1, 1, 7.90, 'Outros créditos'),
-    (12, 'Ressarcimento de ICMS retido por substituição tributária', 'C', 0, 0, 1, 0, 7.25, 'Ressarcimento do imposto retido');
+    (12, 'Ressarcimento de ICMS retido por substituição tributária', 'C', 0, 0, 1, 0, 7.25, 'Ressarcimento do imposto retido'),
+    (13, 'Estorno do crédito presumido de vendas devolvidas', 'C', 1, 0, 1, 0, 3.20, 'Estorno do crédito presumido na devolução da venda');
 
   INSERT INTO torva_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno, codigo_subitem, descricao_fundamentacao_legal) VALUES
     (1, 'Outros débitos de IPI', 'D', 0, 1.10, 'Regulamento do IPI'),
@@ -404,7 +405,7 @@ BEGIN
          CASE WHEN e.uf = 'MT' THEN DATE '2005-03-14' END, CASE WHEN e.uf IN ('MS', 'MT') THEN DATE '2005-04-01' END,
          CASE WHEN e.industrial THEN DATE '2017-01-01' END,
          CASE WHEN e.uf IN ('SP', 'MS', 'MT') THEN 1 ELSE 0 END, 1,
-         0, 0, 1, 1, 'I', 'O', 1, 0, 1,
+         0, 0, 1, 1, 'I', 'O', 1, 1, 1,
          CASE WHEN e.codigo_empresa IN (1, 2, 5, 7) THEN 1 ELSE 0 END, 1, 1, 0, 0
   FROM demo.empresa e JOIN demo.cidade c ON c.id_cidade = e.id_cidade;
 
@@ -422,6 +423,13 @@ BEGIN
          CASE WHEN uf = 'MT' THEN '9800' END, CASE WHEN uf = 'MS' THEN '910' END,
          CASE uf WHEN 'SP' THEN '063-2' WHEN 'MS' THEN '1141' WHEN 'MT' THEN '1139' WHEN 'BA' THEN '0791' WHEN 'SC' THEN '1465' ELSE '1120' END
   FROM demo.empresa;
+  -- Historic and code of the automatic adjustments of the assessment (E111 codes of the company's
+  -- state): FUNDERSUL, purchase DIFAL (extra-assessment), reversal of a returned sale's presumed
+  -- credit, reversal of undue debits.
+  INSERT INTO torva_fis.parametro_ajuste_apuracao (codigo_empresa, tipo, id_historico_icms, codigo_ajuste)
+  SELECT e.codigo_empresa, p.tipo, p.historico, CASE WHEN p.tipo = 'FU' THEN 'MS70000002' ELSE e.uf || p.sufixo END
+  FROM demo.empresa e
+  CROSS JOIN (VALUES ('FU', 8, NULL), ('DA', 10, '050001'), ('DC', 13, '010001'), ('DI', 4, '030001')) p(tipo, historico, sufixo);
   -- Producer purchases carry a DIPAM code in São Paulo.
   INSERT INTO torva_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) VALUES (1, 10, '1.1');
   INSERT INTO torva_fis.empresa_historico_bancario_efd (codigo_empresa, codigo_historico_bancario)

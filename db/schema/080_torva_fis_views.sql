@@ -16,7 +16,9 @@
 --   FORMA_EMISSAO  NOTA_FISCAL.FORMA_EMISSAO holds the NF-e emission code; the view gives its name
 --                  and CODIGO_FORMA_EMISSAO the code;
 --   VALOR_CONTABIL item total - discount + freight + insurance + expenses + IPI + ICMS ST;
---   TIPO_NATUREZA  by the CFOP's first digit: DE inside the state, FE other states, EX abroad.
+--   TIPO_NATUREZA  by the CFOP's first digit: DE inside the state, FE other states, EX abroad;
+--   VALOR_ICMS, VALOR_ICMS_ST, VLR_IPI_ITEM 0 for a cancelled, denied or voided document (COD_SIT
+--                  02-05): the summaries sum them unfiltered, the item keeps what was stored.
 -- The participant of an input is its supplier's entity, of an output the invoice's recipient.
 
 CREATE VIEW torva_fis.v_nota_entrada_icms AS
@@ -116,7 +118,7 @@ SELECT
   it.base_calculo_icms AS base_calculo_icms,
   it.aliquota_icms AS aliquota_icms,
   it.aliquota_reducao AS aliquota_reducao_icms,
-  it.valor_icms AS valor_icms,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE it.valor_icms END)::numeric(15,2) AS valor_icms,
   it.valor_icms_isentas AS valor_icms_isentas,
   it.valor_icms_outras AS valor_icms_outras,
   it.valor_icms_outras_gia AS valor_icms_outras_gia,
@@ -127,12 +129,12 @@ SELECT
   it.base_calculo_st AS base_calculo_icms_st,
   it.aliquota_icms_st AS aliquota_icms_st,
   it.aliquota_reducao_st AS aliquota_reducao_st,
-  it.valor_icms_st AS valor_icms_st,
-  it.valor_icms_st AS valor_icms_st_total,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE it.valor_icms_st END)::numeric(15,2) AS valor_icms_st,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE it.valor_icms_st END)::numeric(15,2) AS valor_icms_st_total,
   it.valor_icms_st_substituido AS valor_icms_st_substituido,
   it.base_calculo_ipi AS base_calculo_ipi,
   it.aliquota_ipi AS aliquota_ipi,
-  coalesce(it.valor_ipi_item, it.valor_ipi) AS vlr_ipi_item,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE coalesce(it.valor_ipi_item, it.valor_ipi) END)::numeric(15,2) AS vlr_ipi_item,
   it.valor_ipi_isentas AS valor_ipi_isentas,
   it.valor_ipi_outras AS valor_ipi_outras,
   it.valor_ipi_outras_gia AS valor_ipi_outras_gia,
@@ -342,7 +344,7 @@ SELECT
   it.base_calculo_icms AS base_calculo_icms,
   it.aliquota_icms AS aliquota_icms,
   it.aliquota_reducao AS aliquota_reducao_icms,
-  it.valor_icms AS valor_icms,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE it.valor_icms END)::numeric(15,2) AS valor_icms,
   it.valor_icms_isentas AS valor_icms_isentas,
   it.valor_icms_outras AS valor_icms_outras,
   it.valor_icms_outras_gia AS valor_icms_outras_gia,
@@ -353,12 +355,12 @@ SELECT
   it.base_calculo_st AS base_calculo_icms_st,
   it.aliquota_icms_st AS aliquota_icms_st,
   it.aliquota_reducao_st AS aliquota_reducao_st,
-  it.valor_icms_st AS valor_icms_st,
-  it.valor_icms_st AS valor_icms_st_total,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE it.valor_icms_st END)::numeric(15,2) AS valor_icms_st,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE it.valor_icms_st END)::numeric(15,2) AS valor_icms_st_total,
   it.valor_icms_st_substituido AS valor_icms_st_substituido,
   it.base_calculo_ipi AS base_calculo_ipi,
   it.aliquota_ipi AS aliquota_ipi,
-  coalesce(it.valor_ipi_item, it.valor_ipi) AS vlr_ipi_item,
+  (CASE WHEN d.cod_sit IN ('02', '03', '04', '05') THEN 0 ELSE coalesce(it.valor_ipi_item, it.valor_ipi) END)::numeric(15,2) AS vlr_ipi_item,
   it.valor_ipi_isentas AS valor_ipi_isentas,
   it.valor_ipi_outras AS valor_ipi_outras,
   it.valor_ipi_outras_gia AS valor_ipi_outras_gia,

@@ -1,0 +1,323 @@
+-- Package PKG_APURACAO_ICMS: the adjustment items of an assessment that the database computes
+-- from the period's documents. Each procedure replaces only its own items of the target (the
+-- partial when one is given, else the principal) and reads no other procedure's output, so a
+-- re-run gives the same rows. Documents are taken as the summaries take them: outputs by issue
+-- date, inputs by entry date, never cancelled, denied or voided ones; a principal leaves out the
+-- days of its partials, whose items its summary adds.
+
+-- The period's document lines a run needs (p_para: 'ICMS' the lines with presumed credit, undue
+-- debit, rate differential or a cattle category; 'FU' with FUNDERSUL; 'FE'/'FI' of the categories
+-- of that fund), in the connection's work table.
+CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_documentos(p_codigo_empresa integer, p_data_inicio date, p_data_fim date,
+                                                                p_id_principal bigint, p_exclui_parciais boolean,
+                                                                p_consolidar integer, p_para text)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresas integer[] := ARRAY(SELECT pkg_apuracao_icms.empresas(p_codigo_empresa, p_consolidar));
+  v_parciais daterange[] := '{}';
+BEGIN
+  IF p_exclui_parciais THEN
+    v_parciais := ARRAY(SELECT daterange(a.data_inicial, a.data_final, '[]')
+                          FROM torva_fis.relacionamento_apuracao_icms r
+                          JOIN torva_fis.apuracao_icms a ON a.id_apuracao_icms = r.id_apuracao_icms_parcial
+                         WHERE r.id_apuracao_icms_principal = p_id_principal);
+  END IF;
+  IF to_regclass('pg_temp.apuracao_documento') IS NULL THEN
+    CREATE TEMP TABLE apuracao_documento (
+      lado char(1),               -- 'S' output, 'E' input
+      codigo_empresa integer,
+      documento varchar(40),
+      cfop integer,
+      categoria bigint,
+      valor_contabil numeric(15,2),
+      base_calculo_icms numeric(15,2),
+      valor_icms numeric(15,2),
+      valor_desoneracao_icms numeric(15,2),
+      valor_credito_presumido numeric(15,2),
+      id_historico_cred_presumido bigint,
+      cod_ajuste_credito_presumido varchar(10),
+      cod_ajuste_presumido_apuracao varchar(10),
+      valor_estorno_debito_indevido numeric(15,2),
+      gera_estorno_debito_indevido smallint,
+      valor_fundersul numeric(15,2),
+      situacao_nfe varchar(1),
+      diferencial_aliquota_icms numeric(7,4),
+      valor_icms_diferencial numeric(15,2),
+      cod_ajuste_difal varchar(10),
+      devolucao_venda boolean
+    ) ON COMMIT DELETE ROWS;
+  END IF;
+  DELETE FROM pg_temp.apuracao_documento;
+
+  INSERT INTO pg_temp.apuracao_documento
+  SELECT 'S', s.codigo_empresa, s.documento, trunc(s.cfop)::integer, s.categoria, s.valor_contabil, s.base_calculo_icms,
+         s.valor_icms, s.valor_desoneracao_icms, s.valor_credito_presumido, s.id_historico_cred_presumido,
+         s.cod_ajuste_credito_presumido, s.cod_ajuste_presumido_apuracao, s.valor_estorno_debito_indevido,
+         s.gera_estorno_debito_indevido, s.valor_fundersul, s.situacao_nfe, NULL, NULL, NULL, false
+    FROM torva_fis.v_nota_saida_icms s
+   WHERE s.codigo_empresa = ANY (v_empresas)
+     AND s.data_emissao BETWEEN p_data_inicio AND p_data_fim
+     AND s.cod_sit NOT IN ('02', '03', '04', '05')
+     AND NOT (s.data_emissao <@ ANY (v_parciais))
+     AND CASE p_para
+           WHEN 'ICMS' THEN s.valor_credito_presumido > 0 OR (s.gera_estorno_debito_indevido = 1 AND s.valor_estorno_debito_indevido > 0)
+           WHEN 'FU' THEN s.valor_fundersul <> 0
+           ELSE EXISTS (SELECT 1 FROM torva_ven.categoria_ajustes_efd a
+                         WHERE a.sequencial_categoria_pedido = s.categoria AND a.finalidade = p_para)
+         END;
+
+  IF p_para = 'ICMS' THEN
+    INSERT INTO pg_temp.apuracao_documento
+    SELECT 'E', n.codigo_empresa, n.documento, trunc(n.cfop)::integer, n.categoria, n.valor_contabil, n.base_calculo_icms,
+           n.valor_icms, n.valor_desoneracao_icms, n.valor_credito_presumido, n.id_historico_cred_presumido,
+           n.cod_ajuste_credito_presumido, n.cod_ajuste_presumido_apuracao, NULL, NULL, NULL, n.situacao_nfe,
+           n.diferencial_aliquota_icms, n.valor_icms_diferencial,
+           coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')),
+           trunc(n.cfop)::integer IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
+      FROM torva_fis.v_nota_entrada_icms n
+      LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
+     WHERE n.codigo_empresa = ANY (v_empresas)
+       AND n.data_saida_entrada BETWEEN p_data_inicio AND p_data_fim
+       AND n.cod_sit NOT IN ('02', '03', '04', '05')
+       AND NOT (n.data_saida_entrada <@ ANY (v_parciais))
+       AND (n.valor_credito_presumido > 0 OR n.diferencial_aliquota_icms > 0 OR c.estorna_credito_gado = 1);
+  END IF;
+END
+$$;
+
+-- Automatic ICMS items ('M', AUTOMATICO 1) of the target: presumed credit, its reversal on
+-- returned sales, reversal of undue debits, input-invoice rate differential, reversal of the
+-- credit of cattle purchases. Manual items, fund items and copies are never touched.
+CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.gerar_apuracao_icms(p_codigo_empresa integer, p_data_inicio date,
+    p_data_final date, p_id_apuracao_icms bigint, p_id_apuracao_parcial bigint, p_consolidar_empresa_cnpj integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  t torva_fis.apuracao_icms;
+  p torva_fis.apuracao_icms;
+  e torva_fis.empresa;
+  r record;
+  prm record;
+  v_saida_e110 integer;
+  v_saida_e111 integer;
+  v_dev_credito integer;
+  v_valor numeric;
+  v_tipo text;
+BEGIN
+  t := pkg_apuracao_icms.trava_apuracao(p_id_apuracao_icms, p_id_apuracao_parcial);
+  SELECT * INTO p FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = p_id_apuracao_icms;
+  SELECT * INTO e FROM torva_fis.empresa WHERE codigo_empresa = p_codigo_empresa;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Atenção! Empresa % não cadastrada.', p_codigo_empresa;
+  END IF;
+  -- the principal's switches, with the header's defaults when empty
+  v_saida_e110 := coalesce(p.saida_credito_registro_e110, 1);
+  v_saida_e111 := coalesce(p.saida_registro_e111, 0);
+  v_dev_credito := coalesce(p.devolucao_saida_credito_e110, 1);
+
+  PERFORM pkg_apuracao_icms.carrega_documentos(p_codigo_empresa, p_data_inicio, p_data_final, p.id_apuracao_icms,
+                                               coalesce(p_id_apuracao_parcial, 0) = 0, p_consolidar_empresa_cnpj, 'ICMS');
+  PERFORM pkg_apuracao_icms.inicia_itens();
+
+  -- Presumed credit of outputs and of inputs that are not returned sales, per historic and code.
+  IF v_saida_e110 = 1 THEN
+    SELECT d.documento INTO r FROM pg_temp.apuracao_documento d
+     WHERE d.valor_credito_presumido > 0 AND NOT d.devolucao_venda AND d.id_historico_cred_presumido IS NULL
+     ORDER BY d.documento LIMIT 1;
+    IF FOUND THEN
+      RAISE EXCEPTION 'Atenção! Crédito presumido sem histórico no documento %.', r.documento;
+    END IF;
+    FOR r IN
+      SELECT d.id_historico_cred_presumido AS historico,
+             CASE WHEN v_saida_e111 = 1 THEN d.cod_ajuste_presumido_apuracao ELSE d.cod_ajuste_credito_presumido END AS codigo,
+             min(d.documento) AS documento, sum(d.valor_credito_presumido) AS valor
+        FROM pg_temp.apuracao_documento d
+       WHERE d.valor_credito_presumido > 0 AND NOT d.devolucao_venda
+       GROUP BY 1, 2
+    LOOP
+      PERFORM pkg_apuracao_icms.confere_historico(r.historico, 'C', 0, NULL, r.codigo,
+                                                  'o crédito presumido do documento ' || r.documento);
+      INSERT INTO pg_temp.apuracao_item_novo VALUES (NULL, r.historico, r.codigo, r.valor, NULL);
+    END LOOP;
+  END IF;
+
+  -- A returned sale reverses its presumed credit once: as a reversal of credits, or else as an
+  -- other debit.
+  SELECT sum(d.valor_credito_presumido) INTO v_valor FROM pg_temp.apuracao_documento d
+   WHERE d.valor_credito_presumido > 0 AND d.devolucao_venda;
+  IF v_valor > 0 THEN
+    v_tipo := CASE WHEN v_dev_credito = 1 THEN 'DC' ELSE 'DD' END;
+    prm := pkg_apuracao_icms.parametro_ajuste(p_codigo_empresa, v_tipo);
+    IF v_tipo = 'DC' THEN
+      PERFORM pkg_apuracao_icms.confere_historico(prm.id_historico_icms, 'C', 1, NULL, prm.codigo_ajuste,
+                                                  'o estorno do crédito presumido das devoluções (parâmetro DC)');
+    ELSE
+      PERFORM pkg_apuracao_icms.confere_historico(prm.id_historico_icms, 'D', 0, 0, prm.codigo_ajuste,
+                                                  'o estorno do crédito presumido das devoluções (parâmetro DD)');
+    END IF;
+    INSERT INTO pg_temp.apuracao_item_novo VALUES (v_tipo, prm.id_historico_icms, prm.codigo_ajuste, v_valor, NULL);
+  END IF;
+
+  -- Reversal of debits shown by mistake on outputs.
+  SELECT sum(d.valor_estorno_debito_indevido) INTO v_valor FROM pg_temp.apuracao_documento d
+   WHERE d.lado = 'S' AND d.gera_estorno_debito_indevido = 1 AND d.valor_estorno_debito_indevido > 0;
+  IF v_valor > 0 THEN
+    prm := pkg_apuracao_icms.parametro_ajuste(p_codigo_empresa, 'DI');
+    PERFORM pkg_apuracao_icms.confere_historico(prm.id_historico_icms, 'D', 1, NULL, prm.codigo_ajuste,
+                                                'o estorno de débito indevido (parâmetro DI)');
+    INSERT INTO pg_temp.apuracao_item_novo VALUES ('DI', prm.id_historico_icms, prm.codigo_ajuste, v_valor, NULL);
+  END IF;
+
+  -- Rate differential of the company's own inputs, as one debit (extra-assessment by the switch).
+  IF coalesce(e.gera_ajuste_difal_e110, 0) = 1 THEN
+    SELECT sum(trunc(d.valor_icms_diferencial, 2)) INTO v_valor FROM pg_temp.apuracao_documento d
+     WHERE d.lado = 'E' AND d.codigo_empresa = p_codigo_empresa AND d.diferencial_aliquota_icms > 0
+       AND d.cod_ajuste_difal IS NOT NULL;
+    IF v_valor > 0 THEN
+      prm := pkg_apuracao_icms.parametro_ajuste(p_codigo_empresa, 'DA');
+      PERFORM pkg_apuracao_icms.confere_historico(prm.id_historico_icms, 'D', 0, coalesce(e.gera_extra_apuracao_difal_e110, 0),
+                                                  prm.codigo_ajuste, 'o diferencial de alíquota (parâmetro DA)');
+      INSERT INTO pg_temp.apuracao_item_novo VALUES ('DA', prm.id_historico_icms, prm.codigo_ajuste, v_valor, NULL);
+    END IF;
+  END IF;
+
+  -- Reversal of the ICMS credit of cattle purchases.
+  SELECT sum(d.valor_icms) INTO v_valor FROM pg_temp.apuracao_documento d
+    JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = d.categoria
+   WHERE d.lado = 'E' AND c.estorna_credito_gado = 1 AND d.valor_icms > 0;
+  IF v_valor > 0 THEN
+    prm := pkg_apuracao_icms.parametro_ajuste(p_codigo_empresa, 'EG');
+    PERFORM pkg_apuracao_icms.confere_historico(prm.id_historico_icms, 'C', 1, NULL, prm.codigo_ajuste,
+                                                'o estorno do crédito da compra de gado (parâmetro EG)');
+    INSERT INTO pg_temp.apuracao_item_novo VALUES ('EG', prm.id_historico_icms, prm.codigo_ajuste, v_valor, NULL);
+  END IF;
+
+  PERFORM pkg_apuracao_icms.grava_itens(t.id_apuracao_icms, 'M');
+END
+$$;
+
+-- A state fund over the outputs of categories configured for it ('FE' FEEF, 'FI' FUNDEINFRA):
+-- base × rate per item, rounded half-up, summed per historic and code.
+CREATE OR REPLACE FUNCTION pkg_apuracao_icms.itens_fundo(p_finalidade text, p_uf text, p_tipo_historico text,
+                                                         p_vencimento date, p_nome text)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  r record;
+BEGIN
+  SELECT a.sequencial_categoria_pedido INTO r FROM torva_ven.categoria_ajustes_efd a
+   WHERE a.finalidade = p_finalidade AND a.uf = p_uf AND (a.percentual IS NULL OR a.percentual <= 0)
+     AND a.sequencial_categoria_pedido IN (SELECT d.categoria FROM pg_temp.apuracao_documento d WHERE d.lado = 'S')
+   LIMIT 1;
+  IF FOUND THEN
+    RAISE EXCEPTION 'Atenção! Percentual do % não informado nos ajustes EFD da categoria %.', p_nome, r.sequencial_categoria_pedido;
+  END IF;
+  FOR r IN
+    SELECT a.id_historico_icms AS historico, trim(a.codigo_ajuste_doc_fiscal) AS codigo,
+           sum(round(CASE coalesce(a.base_fundo, 'VC')
+                       WHEN 'VC' THEN d.valor_contabil
+                       WHEN 'BC' THEN d.base_calculo_icms
+                       WHEN 'DS' THEN d.valor_desoneracao_icms
+                       WHEN 'CP' THEN d.valor_credito_presumido
+                     END * a.percentual / 100, 2)) AS valor,
+           min(a.sequencial_categoria_pedido) AS categoria
+      FROM pg_temp.apuracao_documento d
+      JOIN torva_ven.categoria_ajustes_efd a ON a.sequencial_categoria_pedido = d.categoria
+     WHERE d.lado = 'S' AND a.finalidade = p_finalidade AND a.uf = p_uf
+     GROUP BY 1, 2
+  LOOP
+    PERFORM pkg_apuracao_icms.confere_historico(r.historico, p_tipo_historico, 0,
+                                                CASE WHEN p_tipo_historico = 'D' THEN 1 END, r.codigo,
+                                                'o ' || p_nome || ' da categoria ' || r.categoria);
+    INSERT INTO pg_temp.apuracao_item_novo VALUES (NULL, r.historico, r.codigo, coalesce(r.valor, 0), p_vencimento);
+  END LOOP;
+END
+$$;
+
+-- FEEF of Mato Grosso: 'F' items, extra-assessment debits due the 5th of the next month.
+CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.apurar_feef(codigo_empresa integer, p_data_inicio date, p_data_fim date,
+    p_id_apuracao_icms bigint, p_id_apuracao_parcial bigint, p_consolidar_empresa_cnpj integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresa integer := $1;
+  t torva_fis.apuracao_icms;
+  v_uf text;
+BEGIN
+  t := pkg_apuracao_icms.trava_apuracao(p_id_apuracao_icms, p_id_apuracao_parcial);
+  SELECT e.uf INTO v_uf FROM torva_fis.empresa e WHERE e.codigo_empresa = v_empresa;
+  PERFORM pkg_apuracao_icms.inicia_itens();
+  IF v_uf = 'MT' THEN
+    PERFORM pkg_apuracao_icms.carrega_documentos(v_empresa, p_data_inicio, p_data_fim, p_id_apuracao_icms,
+                                                 coalesce(p_id_apuracao_parcial, 0) = 0, p_consolidar_empresa_cnpj, 'FE');
+    PERFORM pkg_apuracao_icms.itens_fundo('FE', 'MT', 'D',
+                                          (date_trunc('month', p_data_fim) + interval '1 month 4 days')::date, 'FEEF');
+  END IF;
+  PERFORM pkg_apuracao_icms.grava_itens(t.id_apuracao_icms, 'F');
+END
+$$;
+
+-- FUNDERSUL of a Mato Grosso do Sul company (from March 2019): one 'U' item with the outputs' contribution,
+-- due the date typed on the item it replaces, else the 10th of the next month.
+CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.apurar_fundersul(codigo_empresa integer, p_data_inicio date, p_data_fim date,
+    p_id_apuracao_icms bigint, p_id_apuracao_parcial bigint, p_consolidar_empresa_cnpj integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresa integer := $1;
+  t torva_fis.apuracao_icms;
+  prm record;
+  v_valor numeric;
+  v_uf text;
+BEGIN
+  IF p_data_inicio < DATE '2019-03-01' THEN
+    RETURN;
+  END IF;
+  t := pkg_apuracao_icms.trava_apuracao(p_id_apuracao_icms, p_id_apuracao_parcial);
+  PERFORM pkg_apuracao_icms.inicia_itens();
+  SELECT e.uf INTO v_uf FROM torva_fis.empresa e WHERE e.codigo_empresa = v_empresa;
+  -- the principal's whole month, its partials' days included: a partial has none of its own
+  IF v_uf = 'MS' AND coalesce(p_id_apuracao_parcial, 0) = 0 THEN
+    PERFORM pkg_apuracao_icms.carrega_documentos(v_empresa, p_data_inicio, p_data_fim, p_id_apuracao_icms,
+                                                 false, p_consolidar_empresa_cnpj, 'FU');
+    SELECT sum(d.valor_fundersul) INTO v_valor FROM pg_temp.apuracao_documento d WHERE d.lado = 'S';
+  END IF;
+  IF v_valor > 0 THEN
+    prm := pkg_apuracao_icms.parametro_ajuste(v_empresa, 'FU');
+    PERFORM pkg_apuracao_icms.confere_historico(prm.id_historico_icms, 'D', 0, 1, 'MS70000002',
+                                                'o FUNDERSUL (parâmetro FU)');
+    INSERT INTO pg_temp.apuracao_item_novo
+    VALUES (NULL, prm.id_historico_icms, 'MS70000002', v_valor,
+            (date_trunc('month', p_data_fim) + interval '1 month 9 days')::date);
+  END IF;
+  PERFORM pkg_apuracao_icms.grava_itens(t.id_apuracao_icms, 'U', true);
+END
+$$;
+
+-- FUNDEINFRA of Goiás, for a company that pays it by assessment: 'I' items over the company's own
+-- outputs, due the given date, else the 20th of the next month.
+CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.apurar_fundeinfra(codigo_empresa integer, p_data_inicio date, p_data_fim date,
+    p_id_apuracao_icms bigint, p_id_apuracao_parcial bigint, p_data_vencimento date)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresa integer := $1;
+  t torva_fis.apuracao_icms;
+  v_uf text;
+  v_gera boolean;
+BEGIN
+  t := pkg_apuracao_icms.trava_apuracao(p_id_apuracao_icms, p_id_apuracao_parcial);
+  SELECT e.uf INTO v_uf FROM torva_fis.empresa e WHERE e.codigo_empresa = v_empresa;
+  SELECT coalesce(pa.gerar_contribuicao_fundeinfra, 0) = 1 AND pa.recolhimento_fundeinfra = 'A' INTO v_gera
+    FROM torva_ven.parametros pa WHERE pa.codigo_empresa = v_empresa;
+  PERFORM pkg_apuracao_icms.inicia_itens();
+  IF v_uf = 'GO' AND coalesce(v_gera, false) THEN
+    PERFORM pkg_apuracao_icms.carrega_documentos(v_empresa, p_data_inicio, p_data_fim, p_id_apuracao_icms,
+                                                 coalesce(p_id_apuracao_parcial, 0) = 0, 0, 'FI');
+    DELETE FROM pg_temp.apuracao_documento d WHERE d.situacao_nfe IN ('C', 'G');
+    PERFORM pkg_apuracao_icms.itens_fundo('FI', 'GO', 'T',
+      coalesce(p_data_vencimento, pkg_apuracao_icms.calcula_vencimento_fundeinfra(v_empresa, p_data_fim)), 'FUNDEINFRA');
+  END IF;
+  PERFORM pkg_apuracao_icms.grava_itens(t.id_apuracao_icms, 'I');
+END
+$$;
+
+GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pkg_apuracao_icms TO torva_user;
+GRANT EXECUTE ON ALL PROCEDURES IN SCHEMA pkg_apuracao_icms TO torva_user;
