@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -438,6 +439,31 @@ TEST_F(Apuracao, InconsistentDocuments) {
                                              "95 Entrada Normal Nota rejeitada ICMS/IPI"}));
     // three arguments as the document window calls it
     EXPECT_EQ(c.value("SELECT count(*) FROM pkg_inconsistencia_fiscal.ppl_inconsistencia_fiscal(20, '2024-03-01'::timestamp, '2024-03-31'::timestamp)"), "3");
+}
+
+// The procedures run as the calling user: a login with every right generates (as it logs in and
+// as the application role); one without the right to change an assessment is refused.
+TEST_F(Apuracao, RunsUnderTheUsersRights) {
+    const std::string pid = std::to_string(getpid());
+    const std::string tudo = "tst_apura_tudo_" + pid, nada = "tst_apura_nada_" + pid;
+    for (const auto& [u, bloqueia] : {std::pair{tudo, "0"}, std::pair{nada, "1"}}) {
+        c.exec("SET client_min_messages = warning; DROP ROLE IF EXISTS " + u + "; CREATE ROLE " + u + " LOGIN IN ROLE torva_user");
+        c.exec("INSERT INTO torva.usuario_permissao (usuario, no_insert, no_update, no_delete) VALUES (upper('" + u + "'), " + bloqueia +
+               ", " + bloqueia + ", " + bloqueia + ")");
+    }
+    for (bool setRole : {false, true}) {
+        dbtest::Connection k{PQconnectdb((db.conninfo() + " user=" + tudo).c_str())};
+        if (setRole) k.exec("SET ROLE torva_user");
+        gerar(k, "2", "0", "10", "2024-03-01", "2024-03-31");
+    }
+    EXPECT_EQ(itens("2"), kItensMarco);
+    EXPECT_EQ(e110("2"), kE110Marco);
+    {
+        dbtest::Connection k{PQconnectdb((db.conninfo() + " user=" + nada).c_str())};
+        EXPECT_THROW(gerar(k, "2", "0", "10", "2024-03-01", "2024-03-31"), std::runtime_error);
+    }
+    c.exec("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE usename IN ('" + tudo + "', '" + nada + "')");
+    c.exec("DROP ROLE " + tudo + "; DROP ROLE " + nada);
 }
 
 }  // namespace
