@@ -23,6 +23,7 @@ DECLARE
   v_aliq numeric := round(p_aliquota::numeric, 4);
   h torva_fis.historico_icms;
   r record;
+  v_tabela text;
 BEGIN
   IF v_tipo IS NULL OR v_tipo NOT IN ('S', 'E') THEN
     RAISE EXCEPTION 'Atenção! Tipo de nota inválido: "%" (informe S ou E).', $10;
@@ -76,30 +77,16 @@ BEGIN
          WHERE i.id_item_nota IN (SELECT ci.numero FROM torva.clausula_in ci WHERE ci.chave = 99)) b
   WHERE it.id_item_nota = b.id_item_nota;
 
-  IF v_tipo = 'S' THEN
-    UPDATE torva_ven.item_saida_produto x SET
-      cod_ajuste_credito_presumido = it.cod_ajuste_credito_presumido,
-      cod_ajuste_presumido_apuracao = it.cod_ajuste_presumido_apuracao,
-      id_historico_cred_presumido = it.id_historico_cred_presumido
-      FROM torva_nfe.item_nota it
-     WHERE it.id_item_nota = x.id_item_nota
-       AND x.id_item_nota IN (SELECT ci.numero FROM torva.clausula_in ci WHERE ci.chave = 99);
-    UPDATE torva_mat.item_nota_servico x SET
-      cod_ajuste_credito_presumido = it.cod_ajuste_credito_presumido,
-      cod_ajuste_presumido_apuracao = it.cod_ajuste_presumido_apuracao,
-      id_historico_cred_presumido = it.id_historico_cred_presumido
-      FROM torva_nfe.item_nota it
-     WHERE it.id_item_nota = x.id_item_nota
-       AND x.id_item_nota IN (SELECT ci.numero FROM torva.clausula_in ci WHERE ci.chave = 99);
-  ELSE
-    UPDATE torva_mat.item_entrada x SET
-      cod_ajuste_credito_presumido = it.cod_ajuste_credito_presumido,
-      cod_ajuste_presumido_apuracao = it.cod_ajuste_presumido_apuracao,
-      id_historico_cred_presumido = it.id_historico_cred_presumido
-      FROM torva_nfe.item_nota it
-     WHERE it.id_item_nota = x.id_item_nota
-       AND x.id_item_nota IN (SELECT ci.numero FROM torva.clausula_in ci WHERE ci.chave = 99);
-  END IF;
+  -- the side's own item rows keep the same codes and historic (table names are fixed here)
+  FOREACH v_tabela IN ARRAY CASE WHEN v_tipo = 'S' THEN ARRAY['torva_ven.item_saida_produto', 'torva_mat.item_nota_servico']
+                                 ELSE ARRAY['torva_mat.item_entrada'] END LOOP
+    EXECUTE format('UPDATE %s x SET cod_ajuste_credito_presumido = it.cod_ajuste_credito_presumido,
+                           cod_ajuste_presumido_apuracao = it.cod_ajuste_presumido_apuracao,
+                           id_historico_cred_presumido = it.id_historico_cred_presumido
+                      FROM torva_nfe.item_nota it
+                     WHERE it.id_item_nota = x.id_item_nota
+                       AND x.id_item_nota IN (SELECT ci.numero FROM torva.clausula_in ci WHERE ci.chave = 99)', v_tabela);
+  END LOOP;
 END
 $$;
 
