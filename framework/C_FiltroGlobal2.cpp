@@ -1,6 +1,9 @@
 #include "C_FiltroGlobal2.h"
 
+#include "C_Global_Form5.h"
+
 #include "C_EntryGrid5.h"
+#include "U_ClausulasSQL.h"
 
 #include "sql/SqlText.h"
 #include "sql/Transaction.h"
@@ -79,21 +82,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     SetCaption(QStringLiteral("Filtro"));
     SetBorderIcons(false, false);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"), ui::clWhite);
-    Panel_TopToolBar->setFixedHeight(3);
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
-    outer->addWidget(Panel_ToolBar);
+    QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar1"), Panel_ToolBar, ToolBar1, Bevel_Panel, &Panel_TopToolBar);
     B_OK = ToolBar1->AddButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ui::Glyph::Ok);
     B_Cancela = ToolBar1->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ui::Glyph::Cancel);
     B_OK->OnClick = [this] { B_OK1Click(); };
