@@ -266,16 +266,16 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
             d->Query = nullptr;
         }
     } solta{this};
-    // 1. the caller's statement as a sub-select, with the clause markers after it
+    // The caller's statement as a sub-select, with the clause markers after it.
     QStringList linhas = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") PESQUISA"), MarcadorWhere, MarcadorOrderBy};
     if (!OrderField.trimmed().isEmpty())
         linhas << QStringLiteral("ORDER BY ") + IdentificadorSQL(OrderField.trimmed());
     Query->SetSQL(linhas.join(QLatin1Char('\n')));
     Query->AfterOpen = [this](sql::Query&) { QueryAfterOpen(); };
     DataSource1.SetDataSet(Query);
-    // 2.
+    // A statement that fails goes to the caller before the dialog shows.
     Query->Open();
-    // 3.
+    // A word search offers the columns (ROWID left out) and the operators; a plain one hides them.
     if (Style == pgWordSearch) {
         B_Localiza->setVisible(true);
         Panel1->setVisible(true);
@@ -306,12 +306,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         Pesquisar1->setEnabled(false);
         Tag = 0;
     }
-    // 4.
+    // The chosen column of the current row, when the user accepts a row.
     QVariant resultado;
     if (ShowModal() == ui::mrOk && Query->Active() && !Query->IsEmpty() && ResultField >= 1 &&
         ResultField <= Query->FieldCount())
         resultado = Query->Fields(ResultField - 1).Value();
-    // 5. (the query closes when Solta goes)
+    // The query closes when Solta goes.
     return resultado;
 }
 
@@ -363,7 +363,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     if (!AplicaPesquisa(*Query, colunas_[coluna], tipos_[size_t(coluna)], Operadores()[operador], Word_Search->text(),
                         CaixaPesquisa(RadioMinuscula, RadioIdentico), ParametroPesquisa))
         return;
-    // 5. one row is the answer; with more the user picks
+    // One row is the answer; with more the user picks.
     if (Query->RecordCount() == 1)
         B_OK->Click();
     else if (Query->RecordCount() > 1)
