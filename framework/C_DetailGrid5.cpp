@@ -1,6 +1,7 @@
 #include "C_DetailGrid5.h"
 
 #include "C_EntryGrid5.h"
+#include "U_ClausulasSQL.h"
 #include "U_Funcoes.h"
 
 #include "sql/Transaction.h"
@@ -274,14 +275,7 @@ void TF_DetailGrid5::CliqueTitulo(ui::GridColumn& Column)
     if (!q)
         return;
     ui::BusyCursor wait;
-    QStringList linhas = q->SQL().split(QLatin1Char('\n'));
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (ordem >= 0)
-        linhas = linhas.mid(0, ordem);
-    else
-        linhas << MarcadorWhere;
-    linhas << MarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSQL(Column.FieldName());
-    q->SetSQL(linhas.join(QLatin1Char('\n')));
+    q->SetSQL(ComOrdem(q->SQL(), Column.FieldName(), QString(), TMarcaWhere::SemMarcadorOrderBy));
     q->Open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "C_FiltroGlobal2.h"
 #include "U_Funcoes.h"
+#include "U_ClausulasSQL.h"
 #include "U_Listagem5.h"
 
 #include "report/RowSource.h"
@@ -12,9 +13,6 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <memory>
-
-const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
 TPermissoesUsuario TPermissoesUsuario::Le()
 {
@@ -41,21 +39,6 @@ void RecusaOperacao(TOperacaoNegada Operacao)
     ui::ShowWarning(QStringLiteral("Operação não permitida! O usuário %1 não tem permissão para %2 registros.")
                         .arg(BuscaUsuarioBanco(), acao));
     ui::Abort();
-}
-
-int UltimaLinhaCom(const QStringList& Linhas, const QString& Marcador)
-{
-    for (int i = int(Linhas.size()) - 1; i >= 1; --i)
-        if (Linhas[i].contains(Marcador))
-            return i;
-    return -1;
-}
-
-QString IdentificadorSQL(const QString& Nome)
-{
-    QString n = Nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 void PreparaTabelaCriterios(sql::Query& Tabela, sql::UpdateSQL& Update)
@@ -316,15 +299,7 @@ void TF_EntryGrid5::ordena(ui::DBGrid* grid, const QString& fieldName, const QSt
     if (!q)
         return;
     ui::BusyCursor wait;
-    QStringList linhas = q->SQL().split(QLatin1Char('\n'));
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (ordem >= 0)
-        linhas = linhas.mid(0, ordem);
-    if (!q->SQL().contains(MarcadorWhere))
-        linhas << MarcadorWhere;
-    linhas << MarcadorOrderBy;
-    linhas << QStringLiteral("ORDER BY ") + IdentificadorSQL(fieldName) + direction;
-    q->SetSQL(linhas.join(QLatin1Char('\n')));
+    q->SetSQL(ComOrdem(q->SQL(), fieldName, direction, TMarcaWhere::SemMarcadorWhere));
     q->Open();
 }
 

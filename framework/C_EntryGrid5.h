@@ -36,14 +36,6 @@ enum class TOperacaoNegada { Incluir, Alterar, Excluir };
 // the silent abort.
 [[noreturn]] void RecusaOperacao(TOperacaoNegada Operacao);
 
-// The statement's lines and where its clause markers are. A marker on the first line counts as
-// absent; of several lines holding it the last one counts.
-extern const QString MarcadorWhere;    // "/* Clausula WHERE */"
-extern const QString MarcadorOrderBy;  // "/* Clausula ORDER BY */"
-int UltimaLinhaCom(const QStringList& Linhas, const QString& Marcador);
-// A column name as an SQL identifier in double quotes (embedded quotes doubled).
-QString IdentificadorSQL(const QString& Nome);
-
 class TF_EntryGrid5 : public TF_Global_Form5 {
     Q_OBJECT
 public:

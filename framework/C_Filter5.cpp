@@ -1,5 +1,7 @@
 #include "C_Filter5.h"
 
+#include "C_Global_Form5.h"
+
 #include "ui/Dialogs.h"
 
 #include <QKeyEvent>
@@ -11,21 +13,7 @@ TFilter5::TFilter5(QWidget* parent) : ui::Form(parent)
     SetCaption(QStringLiteral("Filter5"));
     SetKeyPreview(true);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"), ui::clWhite);
-    Panel_TopToolBar->setFixedHeight(3);
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
-    outer->addWidget(Panel_ToolBar);
+    QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar1"), Panel_ToolBar, ToolBar1, Bevel_Panel, &Panel_TopToolBar);
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     outer->addWidget(ClientArea, 1);

@@ -1,6 +1,9 @@
 #include "C_FiltroGlobal2.h"
 
+#include "C_Global_Form5.h"
+
 #include "C_EntryGrid5.h"
+#include "U_ClausulasSQL.h"
 
 #include "sql/SqlText.h"
 #include "sql/Transaction.h"
@@ -79,21 +82,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
     SetCaption(QStringLiteral("Filtro"));
     SetBorderIcons(false, false);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"), ui::clWhite);
-    Panel_TopToolBar->setFixedHeight(3);
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
-    outer->addWidget(Panel_ToolBar);
+    QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar1"), Panel_ToolBar, ToolBar1, Bevel_Panel, &Panel_TopToolBar);
     B_OK = ToolBar1->AddButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ui::Glyph::Ok);
     B_Cancela = ToolBar1->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ui::Glyph::Cancel);
     B_OK->OnClick = [this] { B_OK1Click(); };
@@ -371,14 +360,14 @@ void TF_FiltroGlobal2::ligaValores(sql::Query& q, const std::vector<Valor>& valo
 
 void TF_FiltroGlobal2::Filtro(sql::Query& MTable)
 {
-    // 1. the columns the user may choose: the list query's own fields
+    // The columns the user may choose: the list query's own fields.
     campos_.clear();
     for (int i = 0; i < MTable.FieldCount(); ++i)
         if (!MTable.Fields(i).Calculated())
             campos_ << MTable.Fields(i).FieldName();
     DBComboBox1->SetItems(campos_);
     CampoDefault = campos_.value(0);
-    // 2. the list query's parameter values, given back after the rewrite
+    // The list query's parameter values, given back after the rewrite.
     struct Limpa {
         std::vector<sql::Param>& v;
         ~Limpa() { v.clear(); }
@@ -386,17 +375,17 @@ void TF_FiltroGlobal2::Filtro(sql::Query& MTable)
     ParametersValues.clear();
     for (int i = 0; i < MTable.ParamCount(); ++i)
         ParametersValues.push_back(MTable.Params(i));
-    // 3.
+    // The statement to rewrite, and the criteria grid from its first row.
     QStringList trabalho = MTable.SQL().split(QLatin1Char('\n'));
     QStringList cauda;
     if (!Q_Criterio.Active())
         Q_Criterio.Open();
     Q_Criterio.First();
     OK = false;
-    // 4.
+    // Nothing changes unless the user confirms the criteria.
     if (ShowModal() != ui::mrOk)
         return;
-    // 5. the ORDER BY part is kept aside, the old WHERE part goes
+    // The ORDER BY part is kept aside, the old WHERE part goes.
     const int onde = UltimaLinhaCom(trabalho, MarcadorWhere);
     const int ordem = UltimaLinhaCom(trabalho, MarcadorOrderBy);
     if (ordem >= 0) {
@@ -405,7 +394,7 @@ void TF_FiltroGlobal2::Filtro(sql::Query& MTable)
     }
     if (onde >= 0 && onde < trabalho.size())
         trabalho = trabalho.mid(0, onde);
-    // 6. and 7.
+    // The criteria become the new WHERE part, each value a bound parameter.
     // Our names must not meet the parameters of what stays of the statement.
     const Montagem m = montaCriterios(MTable, sql::ParseParams((trabalho + cauda).join(QLatin1Char('\n'))).names);
     trabalho << m.linhas;
@@ -416,7 +405,7 @@ void TF_FiltroGlobal2::Filtro(sql::Query& MTable)
             if (sql::Param* alvo = q.FindParam(p.Name()))
                 *alvo = p;
     };
-    // 8. the rewritten statement is tried without rows first
+    // The rewritten statement is tried without rows first.
     bool passou = m.valido;
     if (passou) {
         QryTeste.Close();
@@ -439,7 +428,7 @@ void TF_FiltroGlobal2::Filtro(sql::Query& MTable)
         ui::ShowError(QStringLiteral("Erro no Critério de Seleção!"));
         return;
     }
-    // 9.
+    // It passed: the list query runs the rewritten statement with its parameters given back.
     MTable.SetSQL((trabalho + cauda).join(QLatin1Char('\n')));
     devolveParametros(MTable);
     ligaValores(MTable, m.valores);

@@ -7,6 +7,14 @@
 
 #include <QVBoxLayout>
 
+// Builds the frame every window and dialog of the module starts with, on the window's own
+// vertical layout (returned, without margins or spacing, for the controls that follow): the
+// white Panel_ToolBar holding a 3-pixel strip (Panel_TopToolBar), the tool bar named
+// NomeToolBar and the bottom line (Bevel_Panel). The strip is handed back only to a window that
+// keeps it.
+QVBoxLayout* MontaMoldura(QWidget& Janela, const QString& NomeToolBar, ui::Panel*& Panel_ToolBar, ui::ToolBar*& ToolBar,
+                          ui::Bevel*& Bevel_Panel, ui::Panel** Panel_TopToolBar = nullptr);
+
 class TF_Global_Form5 : public ui::Form {
     Q_OBJECT
 public:

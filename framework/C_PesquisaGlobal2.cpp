@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal2.h"
 
-#include "C_EntryGrid5.h"
+#include "C_Global_Form5.h"
+#include "U_ClausulasSQL.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
@@ -27,17 +28,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : ui::Form(parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     SetCaption(QStringLiteral("Pesquisa "));
     resize(540, 438);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 3, 0, 0);
-    ToolBar2 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar2"));
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(ToolBar2);
-    bar->addWidget(Bevel_Panel);
-    outer->addWidget(Panel_ToolBar);
+    QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar2"), Panel_ToolBar, ToolBar2, Bevel_Panel);
     B_OK = ToolBar2->AddButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ui::Glyph::Ok);
     B_Cancela = ToolBar2->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ui::Glyph::Cancel);
     ToolBar2->AddSeparator(QStringLiteral("ToolButton1"));
@@ -174,24 +165,9 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
     const int operador = ComboBox2->ItemIndex();
     if (coluna < 0 || coluna >= colunas_.size() || operador < 0 || operador >= Operadores().size())
         return;
-    QStringList linhas = Query->SQL().split(QLatin1Char('\n'));
-    const int onde = UltimaLinhaCom(linhas, MarcadorWhere);
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (onde < 0 || ordem < onde)
+    if (!AplicaPesquisa(*Query, colunas_[coluna], tipos_[size_t(coluna)], Operadores()[operador], Word_Search->text(),
+                        CaixaPesquisa(RadioMinuscula, RadioIdentico), ParametroPesquisa))
         return;
-    linhas.erase(linhas.begin() + onde, linhas.begin() + ordem);
-    const TCaixaPesquisa caixa = RadioMinuscula->isChecked() ? TCaixaPesquisa::Minusculas
-                                 : RadioIdentico->isChecked() ? TCaixaPesquisa::Identico
-                                                              : TCaixaPesquisa::Maiusculas;
-    QString valor;
-    const QString condicao = CondicaoPesquisa(colunas_[coluna], tipos_[size_t(coluna)], Operadores()[operador],
-                                              Word_Search->text(), caixa, ParametroPesquisa, valor);
-    linhas.insert(onde, MarcadorWhere);
-    linhas.insert(onde + 1, QStringLiteral("WHERE ") + condicao);
-    Query->Close();
-    Query->SetSQL(linhas.join(QLatin1Char('\n')));
-    Query->ParamByName(ParametroPesquisa).SetString(valor);
-    Query->Open();
     Query->First();
 }
 
@@ -200,12 +176,7 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(ui::GridColumn& Column)
     if (!Query)
         return;
     ui::BusyCursor wait;
-    QStringList linhas = Query->SQL().split(QLatin1Char('\n'));
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (ordem >= 0)
-        linhas = linhas.mid(0, ordem);
-    linhas << MarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSQL(Column.FieldName());
     Query->Close();
-    Query->SetSQL(linhas.join(QLatin1Char('\n')));
+    Query->SetSQL(ComOrdem(Query->SQL(), Column.FieldName()));
     Query->Open();
 }

@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal5.h"
 
-#include "C_EntryGrid5.h"
+#include "C_Global_Form5.h"
+#include "U_ClausulasSQL.h"
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5Report.h"
@@ -86,6 +87,31 @@ QString ExpressaoTextoColuna(const QString& Coluna, sql::DataType Tipo)
     }
 }
 
+bool AplicaPesquisa(sql::Query& Query, const QString& Coluna, sql::DataType Tipo, const QString& Operador,
+                    const QString& Texto, TCaixaPesquisa Caixa, const QString& Parametro, const QString& Extra,
+                    bool DescartaAlteracoes)
+{
+    QString valor;
+    const QString condicao = CondicaoPesquisa(Coluna, Tipo, Operador, Texto, Caixa, Parametro, valor) + Extra;
+    const std::optional<QString> filtrado = ComCondicaoWhere(Query.SQL(), condicao);
+    if (!filtrado)
+        return false;
+    if (DescartaAlteracoes)
+        Query.CancelUpdates();
+    Query.Close();
+    Query.SetSQL(*filtrado);
+    Query.ParamByName(Parametro).SetString(valor);
+    Query.Open();
+    return true;
+}
+
+TCaixaPesquisa CaixaPesquisa(const QRadioButton* Minuscula, const QRadioButton* Identico)
+{
+    return Minuscula->isChecked()  ? TCaixaPesquisa::Minusculas
+           : Identico->isChecked() ? TCaixaPesquisa::Identico
+                                   : TCaixaPesquisa::Maiusculas;
+}
+
 QString CondicaoPesquisa(const QString& Coluna, sql::DataType Tipo, const QString& Operador, const QString& Texto,
                          TCaixaPesquisa Caixa, const QString& Parametro, QString& Valor)
 {
@@ -144,21 +170,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : ui::Form(parent)
     SetCaption(QStringLiteral("Pesquisa "));
     resize(540, 438);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"), ui::clWhite);
-    Panel_TopToolBar->setFixedHeight(3);
-    ToolBar2 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar2"));
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar2);
-    bar->addWidget(Bevel_Panel);
-    outer->addWidget(Panel_ToolBar);
+    QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar2"), Panel_ToolBar, ToolBar2, Bevel_Panel, &Panel_TopToolBar);
 
     B_OK = ToolBar2->AddButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ui::Glyph::Ok);
     B_Cancela = ToolBar2->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ui::Glyph::Cancel);
@@ -254,16 +266,16 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
             d->Query = nullptr;
         }
     } solta{this};
-    // 1. the caller's statement as a sub-select, with the clause markers after it
+    // The caller's statement as a sub-select, with the clause markers after it.
     QStringList linhas = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(") PESQUISA"), MarcadorWhere, MarcadorOrderBy};
     if (!OrderField.trimmed().isEmpty())
         linhas << QStringLiteral("ORDER BY ") + IdentificadorSQL(OrderField.trimmed());
     Query->SetSQL(linhas.join(QLatin1Char('\n')));
     Query->AfterOpen = [this](sql::Query&) { QueryAfterOpen(); };
     DataSource1.SetDataSet(Query);
-    // 2.
+    // A statement that fails goes to the caller before the dialog shows.
     Query->Open();
-    // 3.
+    // A word search offers the columns (ROWID left out) and the operators; a plain one hides them.
     if (Style == pgWordSearch) {
         B_Localiza->setVisible(true);
         Panel1->setVisible(true);
@@ -294,12 +306,12 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         Pesquisar1->setEnabled(false);
         Tag = 0;
     }
-    // 4.
+    // The chosen column of the current row, when the user accepts a row.
     QVariant resultado;
     if (ShowModal() == ui::mrOk && Query->Active() && !Query->IsEmpty() && ResultField >= 1 &&
         ResultField <= Query->FieldCount())
         resultado = Query->Fields(ResultField - 1).Value();
-    // 5. (the query closes when Solta goes)
+    // The query closes when Solta goes.
     return resultado;
 }
 
@@ -347,28 +359,11 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     const int operador = ComboBox2->ItemIndex();
     if (coluna < 0 || coluna >= colunas_.size() || operador < 0 || operador >= Operadores().size())
         return;
-    QStringList linhas = Query->SQL().split(QLatin1Char('\n'));
-    const int onde = UltimaLinhaCom(linhas, MarcadorWhere);
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (onde < 0 || ordem < onde)
+    // The previous condition goes, an order chosen by a title stays.
+    if (!AplicaPesquisa(*Query, colunas_[coluna], tipos_[size_t(coluna)], Operadores()[operador], Word_Search->text(),
+                        CaixaPesquisa(RadioMinuscula, RadioIdentico), ParametroPesquisa))
         return;
-    // 1. the previous condition goes, an order chosen by a title stays
-    linhas.erase(linhas.begin() + onde, linhas.begin() + ordem);
-    // 2. and 3.
-    const TCaixaPesquisa caixa = RadioMinuscula->isChecked() ? TCaixaPesquisa::Minusculas
-                                 : RadioIdentico->isChecked() ? TCaixaPesquisa::Identico
-                                                              : TCaixaPesquisa::Maiusculas;
-    QString valor;
-    const QString condicao = CondicaoPesquisa(colunas_[coluna], tipos_[size_t(coluna)], Operadores()[operador],
-                                              Word_Search->text(), caixa, ParametroPesquisa, valor);
-    linhas.insert(onde, MarcadorWhere);
-    linhas.insert(onde + 1, QStringLiteral("WHERE ") + condicao);
-    // 4.
-    Query->Close();
-    Query->SetSQL(linhas.join(QLatin1Char('\n')));
-    Query->ParamByName(ParametroPesquisa).SetString(valor);
-    Query->Open();
-    // 5. one row is the answer; with more the user picks
+    // One row is the answer; with more the user picks.
     if (Query->RecordCount() == 1)
         B_OK->Click();
     else if (Query->RecordCount() > 1)
@@ -382,13 +377,8 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::GridColumn& Column)
     if (!Query)
         return;
     ui::BusyCursor wait;
-    QStringList linhas = Query->SQL().split(QLatin1Char('\n'));
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (ordem >= 0)
-        linhas = linhas.mid(0, ordem);
-    linhas << MarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSQL(Column.FieldName());
     Query->Close();
-    Query->SetSQL(linhas.join(QLatin1Char('\n')));
+    Query->SetSQL(ComOrdem(Query->SQL(), Column.FieldName()));
     Query->Open();
 }
 

@@ -22,6 +22,8 @@
 // ---- shared by the search dialogs ----
 
 enum class TCaixaPesquisa { Maiusculas, Minusculas, Identico };
+// The letter case the dialog's radio buttons choose (capitals unless one of the other two is on).
+TCaixaPesquisa CaixaPesquisa(const QRadioButton* Minuscula, const QRadioButton* Identico);
 
 // The operators of a search: the wildcard ones and the comparisons.
 bool OperadorPesquisaValido(const QString& Operador);
@@ -32,6 +34,13 @@ QString ExpressaoTextoColuna(const QString& Coluna, sql::DataType Tipo);
 // operator and the placeholder of Parametro; Valor receives the text to bind.
 QString CondicaoPesquisa(const QString& Coluna, sql::DataType Tipo, const QString& Operador, const QString& Texto,
                          TCaixaPesquisa Caixa, const QString& Parametro, QString& Valor);
+// A dialog's search on its wrapped statement: the search condition (and Extra, " AND …", when
+// given) replaces the previous one, the text is bound to Parametro and the query opens again
+// (its cached changes dropped first when DescartaAlteracoes). False, with the query untouched,
+// when the statement has no place for a condition.
+bool AplicaPesquisa(sql::Query& Query, const QString& Coluna, sql::DataType Tipo, const QString& Operador,
+                    const QString& Texto, TCaixaPesquisa Caixa, const QString& Parametro, const QString& Extra = QString(),
+                    bool DescartaAlteracoes = false);
 
 class TF_PesquisaGlobal5 : public ui::Form {
     Q_OBJECT

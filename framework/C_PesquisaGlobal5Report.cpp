@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal5Report.h"
 
-#include "C_EntryGrid5.h"
+#include "C_Global_Form5.h"
+#include "U_ClausulasSQL.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
@@ -23,17 +24,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : ui::Form(p
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     SetCaption(QStringLiteral("Pesquisa "));
     resize(640, 460);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"), ui::clWhite);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 3, 0, 0);
-    ToolBar2 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar2"));
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(ToolBar2);
-    bar->addWidget(Bevel_Panel);
-    outer->addWidget(Panel_ToolBar);
+    QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar2"), Panel_ToolBar, ToolBar2, Bevel_Panel);
     B_OK = ToolBar2->AddButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), ui::Glyph::Ok);
     B_Cancela = ToolBar2->AddButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(), ui::Glyph::Cancel);
     ToolBar2->AddSeparator(QStringLiteral("ToolButton1"));
@@ -238,33 +229,18 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
     if (!campoAtivo.isEmpty() && !colunas_.contains(campoAtivo, Qt::CaseInsensitive))
         throw ui::Error(QStringLiteral("Coluna de situação inexistente: %1").arg(campoAtivo));
     ui::BusyCursor wait;
-    QStringList linhas = Query->SQL().split(QLatin1Char('\n'));
-    const int onde = UltimaLinhaCom(linhas, MarcadorWhere);
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (onde < 0 || ordem < onde)
-        return;
-    linhas.erase(linhas.begin() + onde, linhas.begin() + ordem);
-    const TCaixaPesquisa caixa = RadioMinuscula->isChecked() ? TCaixaPesquisa::Minusculas
-                                 : RadioIdentico->isChecked() ? TCaixaPesquisa::Identico
-                                                              : TCaixaPesquisa::Maiusculas;
-    QString valor;
-    QString condicao = CondicaoPesquisa(colunas_[coluna], tipos_[size_t(coluna)], TF_PesquisaGlobal5::Operadores()[operador],
-                                        Word_Search->text(), caixa, kParametro, valor);
+    QString situacao;
     if (!campoAtivo.isEmpty() && chkAtivo->Checked() != chkInativo->Checked()) {
         QString nome = campoAtivo;
         for (const QString& c : colunas_)
             if (c.compare(campoAtivo, Qt::CaseInsensitive) == 0)
                 nome = c;
-        condicao += QStringLiteral(" AND ") + IdentificadorSQL(nome) +
-                    (chkAtivo->Checked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
+        situacao = QStringLiteral(" AND ") + IdentificadorSQL(nome) +
+                   (chkAtivo->Checked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     }
-    linhas.insert(onde, MarcadorWhere);
-    linhas.insert(onde + 1, QStringLiteral("WHERE ") + condicao);
-    Query->CancelUpdates();
-    Query->Close();
-    Query->SetSQL(linhas.join(QLatin1Char('\n')));
-    Query->ParamByName(kParametro).SetString(valor);
-    Query->Open();
+    if (!AplicaPesquisa(*Query, colunas_[coluna], tipos_[size_t(coluna)], TF_PesquisaGlobal5::Operadores()[operador],
+                        Word_Search->text(), CaixaPesquisa(RadioMinuscula, RadioIdentico), kParametro, situacao, true))
+        return;
     Query->First();
 }
 
@@ -297,13 +273,8 @@ void TF_PesquisaGlobal5Report::DBGrid1TitleClick(ui::GridColumn& Column)
     if (!Query || Column.FieldName().compare(kSel, Qt::CaseInsensitive) == 0)
         return;
     ui::BusyCursor wait;
-    QStringList linhas = Query->SQL().split(QLatin1Char('\n'));
-    const int ordem = UltimaLinhaCom(linhas, MarcadorOrderBy);
-    if (ordem >= 0)
-        linhas = linhas.mid(0, ordem);
-    linhas << MarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSQL(Column.FieldName());
     Query->CancelUpdates();
     Query->Close();
-    Query->SetSQL(linhas.join(QLatin1Char('\n')));
+    Query->SetSQL(ComOrdem(Query->SQL(), Column.FieldName()));
     Query->Open();
 }

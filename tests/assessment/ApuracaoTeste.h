@@ -1,32 +1,15 @@
 #pragma once
-// One fresh database for the assessment window tests, reached as the module reaches it (the
-// link "Data_Base" bound to an open connection), with a small register of its own: two companies
-// sharing CNPJ, state registration, person type and state (5 and 7) and one with its own (123),
-// entities and suppliers for the accounting office, and ICMS historics.
+// The assessment window tests' fixture: the window fixture of tests/support with a small register
+// of its own: two companies sharing CNPJ, state registration, person type and state (5 and 7) and
+// one with its own (123), entities and suppliers for the accounting office, and ICMS historics.
 
-#include "TestDatabase.h"
-#include "sql/Database.h"
-#include "sql/Query.h"
-#include "ui/Dialogs.h"
-#include "ui/Handler.h"
+#include "TesteJanelas.h"
 
-#include <QApplication>
-#include <QTest>
-#include <QWidget>
-#include <gtest/gtest.h>
-#include <memory>
-#include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class ApuracaoTeste : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
+class ApuracaoTeste : public testsupport::TesteJanelas<ApuracaoTeste> {
+public:
+    static const char* Cadastro()
     {
-        if (!db) {
-            db = std::make_unique<testsupport::TestDatabase>();
-            db->exec(R"(
+        return R"(
                 insert into torva_fis.empresa (codigo_empresa, razao_social, tipo_pessoa, cgc, inscricao_estadual, uf,
                                                perfil_efd, gera_bloco_1400, gera_bloco_1010_efd_fiscal) values
                   (5, 'ALFA INDÚSTRIA LTDA', 'J', '11222333000181', '110042490114', 'SP', 'A', 1, 1),
@@ -39,22 +22,16 @@ protected:
                   (1, 501, 'ESCRITÓRIO CONTÁBIL ALFA', 'A'), (2, 502, 'ESCRITÓRIO INATIVO', 'I');
                 insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno) values
                   (10, 'DEVOLUÇÃO DE SAÍDA', 'D', 0), (11, 'CRÉDITO PRESUMIDO', 'C', 0), (12, 'ESTORNO DE DÉBITO', 'D', 1);
-            )");
-            conn = db->connect();
-        }
-        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
-        link->Bind(conn);
+            )";
     }
-    static void TearDownTestSuite() { link.reset(); }
 
+protected:
     void SetUp() override
     {
-        erros.clear();
-        ui::SetErrorHook([this](const std::exception& e) { erros << ui::ExceptionText(e); });
+        TesteJanelas::SetUp();
         // The assessments of every test: company 5 has January and February 2020 (layout 014),
         // February with a partial assessment inside it; company 123 has none.
         exec(QStringLiteral(R"(
-            delete from torva.usuario_permissao;
             delete from torva.usuario_empresa;
             delete from torva_fis.apuracao_icms;
             insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,
@@ -75,36 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        ui::SetErrorHook({});
-        exec(QStringLiteral("delete from torva.usuario_permissao; delete from torva.usuario_empresa"));
+        exec(QStringLiteral("delete from torva.usuario_empresa"));
+        TesteJanelas::TearDown();
     }
-
-    static void exec(const QString& sql) { link->ExecSQL(sql); }
-    // One value as the database holds it now (NULL as "<null>").
-    static QString valor(const QString& sql)
-    {
-        sql::Query q(*link);
-        q.SetSQL(sql);
-        q.Open();
-        if (q.IsEmpty())
-            return QStringLiteral("<sem linha>");
-        return q.Fields(0).IsNull() ? QStringLiteral("<null>") : q.Fields(0).AsString();
-    }
-
-    static void ativa(QWidget& w)
-    {
-        if (!w.isVisible())
-            w.show();
-        QApplication::setActiveWindow(&w);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    }
-    static void grava(QWidget& w, const char* nome)
-    {
-        ASSERT_TRUE(w.grab().save(QStringLiteral(GRAB_DIR "/%1.png").arg(QString::fromLatin1(nome))));
-    }
-
-    QStringList erros;
-    static inline std::unique_ptr<testsupport::TestDatabase> db;
-    static inline PGconn* conn = nullptr;
-    static inline std::unique_ptr<sql::Database> link;
 };

@@ -1,0 +1,23 @@
+# Preprocesses '#include "CABECALHO"' with the include paths INCLUDES (joined by "|"): ACHADO=SIM, it
+# must preprocess; NAO: it must fail because the header is not found (any other failure is an error
+# of the probe itself, not a proof).
+string(REPLACE "|" ";" _includes "${INCLUDES}")
+set(_args -std=c++20 -E -x c++)
+foreach(_d IN LISTS _includes)
+  list(APPEND _args "-I${_d}")
+endforeach()
+set(_fonte ${PASTA}/sonda_${NOME}.cpp)
+file(WRITE ${_fonte} "#include \"${CABECALHO}\"\n")
+execute_process(COMMAND ${COMPILADOR} ${_args} ${_fonte} RESULT_VARIABLE _rc ERROR_VARIABLE _erro OUTPUT_QUIET)
+if(ACHADO STREQUAL "SIM")
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${CABECALHO} should be reachable and is not:\n${_erro}")
+  endif()
+else()
+  if(_rc EQUAL 0)
+    message(FATAL_ERROR "${CABECALHO} is reachable from a layer that does not link it")
+  endif()
+  if(NOT _erro MATCHES "${CABECALHO}: No such file or directory")
+    message(FATAL_ERROR "the probe of ${CABECALHO} failed for another reason:\n${_erro}")
+  endif()
+endif()
