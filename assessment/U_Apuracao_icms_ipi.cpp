@@ -464,43 +464,45 @@ private:
         }
     }
 
+    // What every book has: A4, the numbered page header and the footer.
+    void molde(report::Report& r, Desenho& d, const Cabecalho& cab)
+    {
+        r.Title = cab.titulo;
+        r.Page = report::PageSetup::A4();
+        inicioDoLivro(r);
+        cabecalho(r, d, cab);
+        rodape(r, d);
+    }
+
     // The ICMS and IPI books: one row of figures, the summaries by CFOP, the assessment and the
     // observations.
     void livroPrincipal(report::Report& r, const QString& nome, const Campos& c, bool ipi, Listas& listas,
                         const Cabecalho& cab, const QString& nomeData)
     {
-        auto d = std::make_shared<Desenho>(nome);
-        r.Title = cab.titulo;
-        r.Page = report::PageSetup::A4();
-        inicioDoLivro(r);
-        cabecalho(r, *d, cab);
-        rodape(r, *d);
+        Desenho d(nome);
+        molde(r, d, cab);
         r.Main.Source = &relatorio;
-        report::Section& e = resumoCFOP(r.Main, *d, ipi ? entradasIPI : entradas, false, ipi, w_.ImprimiuResumoEntrada);
-        informacoes(e.Footer, *d, 27, &relatorio, c, nomeData);
+        report::Section& e = resumoCFOP(r.Main, d, ipi ? entradasIPI : entradas, false, ipi, w_.ImprimiuResumoEntrada);
+        informacoes(e.Footer, d, 27, &relatorio, c, nomeData);
         e.Footer.SetHeight(50);
-        resumoCFOP(r.Main, *d, ipi ? saidasIPI : saidas, true, ipi, w_.ImprimiuResumoSaida);
-        secoes(r.Main, *d, &relatorio, c, listas, false, false);
-        observacoes(r.Main, *d, &relatorio, c, listas, false);
+        resumoCFOP(r.Main, d, ipi ? saidasIPI : saidas, true, ipi, w_.ImprimiuResumoSaida);
+        secoes(r.Main, d, &relatorio, c, listas, false, false);
+        observacoes(r.Main, d, &relatorio, c, listas, false);
     }
 
     // The ST and DIFAL books: one section per state, each on its own pages.
     void livroPorEstado(report::Report& r, const QString& nome, report::QueryRows& estados, const QString& quebra,
                         const Campos& c, Listas& listas, const Cabecalho& cab, const QString& nomeData)
     {
-        auto d = std::make_shared<Desenho>(nome);
-        r.Title = cab.titulo;
-        r.Page = report::PageSetup::A4();
-        inicioDoLivro(r);
-        cabecalho(r, *d, cab);
-        rodape(r, *d);
+        Desenho d(nome);
+        molde(r, d, cab);
         r.Main.Source = &estados;
         report::Group& g = r.Main.AddGroup(quebra);
         g.NewPage = true;
         g.Header.SetHeight(24);
-        informacoes(g.Header, *d, 0, &estados, c, nomeData);
-        secoes(r.Main, *d, &estados, c, listas, true, true);
-        observacoes(r.Main, *d, &estados, c, listas, true);
+        informacoes(g.Header, d, 0, &estados, c, nomeData);
+        secoes(r.Main, d, &estados, c, listas, true, true);
+        observacoes(r.Main, d, &estados, c, listas, true);
     }
 
     TF_Apuracao_icms_ipi& w_;
@@ -524,6 +526,12 @@ public:
 protected:
     void commitText() override {}
 };
+
+// The id of the state row being printed (0 when there is none).
+QVariant idDoEstado(sql::Query& estados, const QString& campo)
+{
+    return estados.Active() && !estados.Eof() ? QVariant(estados.FieldByName(campo).AsInteger()) : QVariant(0);
+}
 
 void mensagem(const QString& texto, QWidget* foco)
 {
@@ -616,10 +624,7 @@ TF_Apuracao_icms_ipi::TF_Apuracao_icms_ipi(QWidget* parent) : TF_Print_Form5(par
     // A state's ST lists follow the state row being printed.
     for (sql::Query* q : {&Q_OutrosDebitosST, &Q_EstornosCreditoST, &Q_OutrosCreditosST, &Q_EstornosDebitosST, &Q_DeducoesST})
         q->BeforeOpen = [this](sql::Query& l) {
-            l.ParamByName(QStringLiteral("ID")).SetValue(
-                Q_RelatorioIcmsST.Active() && !Q_RelatorioIcmsST.Eof()
-                    ? QVariant(Q_RelatorioIcmsST.FieldByName(QStringLiteral("ID_APURACAO_ICMS_ST")).AsInteger())
-                    : QVariant(0));
+            l.ParamByName(QStringLiteral("ID")).SetValue(idDoEstado(Q_RelatorioIcmsST, QStringLiteral("ID_APURACAO_ICMS_ST")));
         };
     for (sql::Query* q : {&Q_OutrosDebitosDifal, &Q_EstornosCreditoDifal, &Q_OutrosCreditos, &Q_EstornosDebitosDifal,
                           &Q_DeducoesDifal})
@@ -757,10 +762,7 @@ void TF_Apuracao_icms_ipi::Q_ResumoCFOPSaidasAfterOpen(sql::Query& DataSet) { fo
 
 void TF_Apuracao_icms_ipi::Q_OutrosDebitosDifalBeforeOpen(sql::Query& DataSet)
 {
-    DataSet.ParamByName(QStringLiteral("ID")).SetValue(
-        Q_RelatorioDifal.Active() && !Q_RelatorioDifal.Eof()
-            ? QVariant(Q_RelatorioDifal.FieldByName(QStringLiteral("ID_APURACAO_DIFAL")).AsInteger())
-            : QVariant(0));
+    DataSet.ParamByName(QStringLiteral("ID")).SetValue(idDoEstado(Q_RelatorioDifal, QStringLiteral("ID_APURACAO_DIFAL")));
 }
 
 void TF_Apuracao_icms_ipi::AbreResumos(bool ipi)
