@@ -248,6 +248,7 @@ TEST_F(Livro, ChecksInOrderWithTheirMessageAndFocus)
     w->show();
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->NumLivro);
     struct Caso {
         std::function<void()> entrada;
         QString mensagem;
@@ -366,6 +367,10 @@ TEST_F(Livro, IcmsBookOfAClosedAssessment)
     // Each summary once in the book.
     EXPECT_EQ(tudo(p).count("ENTRADAS"), 1);
     EXPECT_EQ(tudo(p).count("SAÍDAS"), 1);
+
+    // The summaries' amounts as the screens show them.
+    EXPECT_EQ(w->Q_ResumoCFOP.FieldByName("VALOR_CONTABIL").DisplayFormat(), "#,0.00");
+    EXPECT_EQ(w->Q_ResumoCFOPSaidas.FieldByName("VALOR_TOTAL").DisplayFormat(), "#,0.00");
 
     // A picture of the first page for a person to look at.
     EXPECT_TRUE(w->ppReportIcms.Prepared()->PageImage(0, 96).save(QStringLiteral(GRAB_DIR "/livro_icms.png")));
@@ -488,6 +493,15 @@ TEST_F(Livro, SheetsPerBookFromTheConfiguration)
         EXPECT_TRUE(HasLine(livros[0][i], {"Livro:", esperado[i].first})) << i;
         EXPECT_TRUE(HasLine(livros[0][i], {"Folha:", esperado[i].second})) << i;
     }
+    // Without a configuration row there is no limit: the sheets count on in the same book.
+    link->ExecSQL(QStringLiteral("delete from torva.config_torva"));
+    const auto semLimite = imprime(*w);
+    link->ExecSQL(QStringLiteral("insert into torva.config_torva (numero_pagina_livro_entrada, "
+                                 "pagina_inicial_livro_entrada) values (0, 0)"));
+    ASSERT_EQ(semLimite.size(), 1u);
+    ASSERT_EQ(semLimite[0].size(), 4);
+    EXPECT_TRUE(HasLine(semLimite[0][3], {"Livro:", "001"}));
+    EXPECT_TRUE(HasLine(semLimite[0][3], {"Folha:", "005"}));
 }
 
 TEST_F(Livro, PreviewShowsEachBookWithThePdfPages)
