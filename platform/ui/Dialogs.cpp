@@ -72,15 +72,17 @@ QString MessageCaption(MsgType type)
     return {};
 }
 
-int MessageDlg(const QString& text, MsgType type, Buttons buttons)
+int MessageDlg(const QString& text, MsgType type, Buttons buttons) { return MessageBoxCaption(text, {}, type, buttons); }
+
+int MessageBoxCaption(const QString& text, const QString& caption, MsgType type, Buttons buttons)
 {
     if (buttons == 0)
         buttons = mbOK;
     if (g_script)
-        return g_script->message(text, type, buttons);
+        return g_script->message(text, type, buttons, caption);
 
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(MessageCaption(type));
+    box.setWindowTitle(caption.isEmpty() ? MessageCaption(type) : caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
     switch (type) {
@@ -165,12 +167,12 @@ QStringList DialogScript::Messages() const
     return out;
 }
 
-int DialogScript::message(const QString& text, MsgType type, Buttons buttons)
+int DialogScript::message(const QString& text, MsgType type, Buttons buttons, const QString& caption)
 {
     Shown s;
     s.kind = Kind::Message;
     s.type = type;
-    s.caption = MessageCaption(type);
+    s.caption = caption.isEmpty() ? MessageCaption(type) : caption;
     s.text = text;
     s.buttons = buttons;
     if (buttons == mbOK) {

@@ -25,6 +25,8 @@ enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetr
 // Shows a message box and returns the modal result of the button pressed (closing the box gives
 // Cancel when it has one, else No, else OK).
 int MessageDlg(const QString& text, MsgType type, Buttons buttons);
+// The same in a box with a caption of its own (an empty caption: the type's).
+int MessageBoxCaption(const QString& text, const QString& caption, MsgType type, Buttons buttons);
 void ShowInformation(const QString& text);
 void ShowWarning(const QString& text);
 void ShowError(const QString& text);
@@ -90,7 +92,7 @@ public:
     bool Unanswered() const { return unanswered_; }
 
     // Used by the service.
-    int message(const QString& text, MsgType type, Buttons buttons);
+    int message(const QString& text, MsgType type, Buttons buttons, const QString& caption = {});
     QString saveFile(const FileDialogRequest& request);
     std::function<void(Form&)> takeModal(Form& form);
 
