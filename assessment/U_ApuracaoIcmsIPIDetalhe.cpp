@@ -25,7 +25,11 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     : TF_DetailGrid5(&Lista_),
       Lista(Lista_),
       Q_EFDClassificacaoEstabelecimento(QStringLiteral("Data_Base")),
-      DS_EFDClassificacaoEstabelecimento(&Q_EFDClassificacaoEstabelecimento)
+      DS_EFDClassificacaoEstabelecimento(&Q_EFDClassificacaoEstabelecimento),
+      QryResumo(QStringLiteral("Data_Base")),
+      DS_Resumo(&QryResumo),
+      Q_TabelaObrigacaoIcms(QStringLiteral("Data_Base")),
+      DS_TabelaObrigacaoIcms(&Q_TabelaObrigacaoIcms)
 {
     setObjectName(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
     SetCaption(QStringLiteral("Apuração ICMS e IPI - Detalhe"));
@@ -54,6 +58,7 @@ TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
 {
     // The list source goes before the controls that show it.
     cmbClassificacaoEstabelecimento->SetListSource(nullptr);
+    rcbCodigoObrigacaoIcms->SetListSource(nullptr);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaPaginas(QWidget* Pai)
@@ -90,7 +95,12 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
     grade->addWidget(lblDataFechamento, 3, 1);
     grade->addWidget(dbtDataFechamento, 3, 2);
     grade->setColumnStretch(2, 1);
-    pagina->addWidget(gbFechamento);
+    CriaResultado(TabSheet4);
+    auto* linha = new QHBoxLayout();
+    linha->addWidget(gbResultadoApuracao);
+    linha->addWidget(gbFechamento, 0, Qt::AlignTop);
+    linha->addStretch(1);
+    pagina->addLayout(linha);
     pagina->addStretch(1);
     // Both act only once generation and closing are linked in.
     btnApurar->setVisible(false);
@@ -225,15 +235,27 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
     }
     repaint();
 
+    Q_TabelaObrigacaoIcms.Close();
+    Q_TabelaObrigacaoIcms.Open();
+
     if (IdApuracaoAtual() == 0)
         return;
     AtualizaSituacaoApuracao();
+    AbreResumo();
+    AtivaPagamentoIcms();
     AtivaDesativaCampos(QStringLiteral("PARAMETROS"), btnReabrir->Caption() == QLatin1String("Fechar"));
     repaint();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const QString& Tipo, bool ativa)
 {
+    // A tax to pay in any group opens the payment data; nothing here locks it again.
+    if (ativa) {
+        for (QWidget* w : std::initializer_list<QWidget*>{rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms}) {
+            w->setEnabled(true);
+            ui::SetFontColor(w, ui::clBlack);
+        }
+    }
     if (Tipo.toUpper() == QLatin1String("PARAMETROS")) {
         for (ui::DBEdit* e : {DBEdit2, DBEdit3, DBEdit4, edtEscritorioContabilidade})
             e->SetLocked(!ativa);
@@ -241,6 +263,8 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const QString& Tipo, bool at
         b_entidade->setEnabled(ativa);
         rgpAtividade->setEnabled(ativa);
     }
+    // Nothing of the payment data changes on an assessment closed in the database.
+    Panel12->setEnabled(ApuracaoFechada(IdApuracaoAtual()));
 }
 
 // ---- saving, deleting, closing ----

@@ -5,8 +5,9 @@
 //
 // The window is one class whose definitions are spread over several sources of this unit, one
 // per part of the window: U_ApuracaoIcmsIPIDetalhe.cpp (creation, showing, loading, the
-// open/closed state, saving and deleting) and U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
-// strip and the tab "Parâmetros" with their handlers).
+// open/closed state, saving and deleting), U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
+// strip and the tab "Parâmetros" with their handlers) and U_ApuracaoIcmsIPIDetalheResumo.cpp (the
+// result of the assessment on the tab "Fechamento" and the ICMS payment data).
 
 #include "C_DetailGrid5.h"
 #include "U_ApuracaoIcmsIPI.h"
@@ -109,9 +110,27 @@ public:
     ui::DBText* dbtDataApuracao;
     ui::DBText* dbtUsuarioApuracao;
 
+    // ---- "Fechamento": the result in the shape of register E110 ----
+    ui::GroupBox* gbResultadoApuracao;  // "Resultado da Apuração"
+    // The ICMS payment data, bound to the header.
+    ui::Panel* Panel12;
+    ui::DBLookupComboBox* rcbCodigoObrigacaoIcms;  // ID_TABELA_OBRIGACAO_ICMS
+    ui::DBEdit* dbeCodigoReceita;                  // CODIGO_RECEITA_EFD
+    ui::DBDateEdit* ddeDataVencimentoIcms;         // DATA_VENCIMENTO_RECOLHER
+    // The box of a column of QryResumo ("IMPOSTO_RECOLHER_ICMS"), nullptr for another name.
+    ui::DBText* CaixaResumo(const QString& coluna) const;
+    // The "Detalhes" label beside a column's box, nullptr where there is none.
+    ui::Label* DetalhesResumo(const QString& coluna) const;
+
     // The establishment classifications of layout 014.
     sql::Query Q_EFDClassificacaoEstabelecimento;
     sql::DataSource DS_EFDClassificacaoEstabelecimento;
+    // The result of the assessment: one row (debits, credits, balances, tax to pay).
+    sql::Query QryResumo;
+    sql::DataSource DS_Resumo;
+    // The ICMS obligation codes.
+    sql::Query Q_TabelaObrigacaoIcms;
+    sql::DataSource DS_TabelaObrigacaoIcms;
 
     // True while the assessment is open in the database: both closing stamps null, and also for
     // an id without a row. The name says the opposite of the answer; other windows call it as
@@ -157,6 +176,7 @@ public:
     virtual void DBEdt_HistoricoDevolucaoSaidaExit();
     virtual void DBEdt_HistoricoDevolucaoSaidaKeyDown(QKeyEvent* Key, bool& handled);
     virtual void SpB_HistoricoDevolucaoSaidaClick();
+    virtual void QryResumoAfterOpen();
 
     // Used by the invoice review grids.
     bool vAtualizaCreditoPresumidoManual = false;
@@ -176,6 +196,11 @@ private:
     void CriaPaginas(QWidget* Pai);
     void CriaParametros();
     void CriaFechamento();
+    void CriaResultado(QWidget* Pai);
+    // Reopens QryResumo for the header (in insert state: the typed period, company and id 0).
+    void AbreResumo();
+    // The ICMS payment data enabled by its tax to pay on an open assessment.
+    void AtivaPagamentoIcms();
     void LigaCampos();
     void LigaEventos();
     // Clears the devolution historic when its edit was just locked.
