@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace ui {
 
@@ -23,7 +24,7 @@ bool isNumeric(sql::DataType t)
     return t == sql::DataType::Integer || t == sql::DataType::Float || t == sql::DataType::Numeric;
 }
 
-// A field's value as an exact decimal text, for formats and sums.
+// A field's value as a decimal text, for sums.
 QString decimalOf(sql::Field& f)
 {
     const QVariant v = f.Value();
@@ -31,6 +32,85 @@ QString decimalOf(sql::Field& f)
         return QString::number(v.toDouble(), 'g', 15);
     return v.toString();
 }
+
+// The exact sum of decimal texts ("-123.45"), while it fits 36 digits; amounts add up to the cent
+// whatever their size.
+class ExactSum {
+public:
+    void Add(std::string_view t)
+    {
+        if (!ok_)
+            return;
+        bool negative = false;
+        size_t i = 0;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+            negative = t[i++] == '-';
+        __int128 v = 0;
+        int digits = 0, scale = 0;
+        bool point = false;
+        for (; i < t.size(); ++i) {
+            const char c = t[i];
+            if (c == '.' && !point) {
+                point = true;
+                continue;
+            }
+            if (c < '0' || c > '9' || ++digits > 36) {
+                ok_ = false;
+                return;
+            }
+            v = v * 10 + (c - '0');
+            if (point)
+                ++scale;
+        }
+        while (scale_ < scale) {
+            if (!fits(sum_ * 10)) {
+                ok_ = false;
+                return;
+            }
+            sum_ *= 10;
+            ++scale_;
+        }
+        for (int k = scale; k < scale_; ++k) {
+            if (!fits(v * 10)) {
+                ok_ = false;
+                return;
+            }
+            v *= 10;
+        }
+        sum_ += negative ? -v : v;
+        ok_ = fits(sum_);
+    }
+    bool Ok() const { return ok_; }
+    QString Text() const
+    {
+        __int128 a = sum_ < 0 ? -sum_ : sum_;
+        QString digits;
+        do {
+            digits.prepend(QChar(u'0' + int(a % 10)));
+            a /= 10;
+        } while (a > 0);
+        if (digits.size() <= scale_)
+            digits = QString(scale_ - int(digits.size()) + 1, u'0') + digits;
+        if (scale_ > 0)
+            digits.insert(digits.size() - scale_, u'.');
+        return sum_ < 0 ? u'-' + digits : digits;
+    }
+
+private:
+    static bool fits(__int128 x)
+    {
+        static const __int128 limit = [] {
+            __int128 l = 1;
+            for (int k = 0; k < 37; ++k)
+                l *= 10;
+            return l;
+        }();
+        return x < limit && x > -limit;
+    }
+    __int128 sum_ = 0;
+    int scale_ = 0;
+    bool ok_ = true;
+};
 }  // namespace
 
 // ---- column ----
@@ -625,10 +705,10 @@ QVariant DBGrid::FooterValue(int column) const
     auto it = footerCache_.find(column);
     if (it == footerCache_.end())
         it = footerCache_.emplace(column, computeFooter(column)).first;
-    return it->second;
+    return it->second.value;
 }
 
-QVariant DBGrid::computeFooter(int column) const
+DBGrid::FooterCell DBGrid::computeFooter(int column) const
 {
     const GridColumn& c = Columns(column);
     sql::Field* f = c.Field();
@@ -636,6 +716,8 @@ QVariant DBGrid::computeFooter(int column) const
     if (c.FooterKind() == GridColumn::Summary::None || !f || !q)
         return {};
     long double sum = 0;
+    ExactSum exact;
+    const bool exactColumn = f && (f->Type() == sql::DataType::Integer || f->Type() == sql::DataType::Numeric);
     qint64 count = 0;
     std::optional<long double> mn, mx;
     for (int r = 0; r < q->RecordCount(); ++r)
@@ -646,16 +728,18 @@ QVariant DBGrid::computeFooter(int column) const
             if (isNumeric(f->Type())) {
                 const long double v = decimalOf(*f).toDouble();
                 sum += v;
+                if (exactColumn)
+                    exact.Add(f->AsUtf8());
                 mn = mn ? std::min(*mn, v) : v;
                 mx = mx ? std::max(*mx, v) : v;
             }
         });
     switch (c.FooterKind()) {
-    case GridColumn::Summary::Count: return count;
-    case GridColumn::Summary::Sum: return double(sum);
-    case GridColumn::Summary::Min: return mn ? QVariant(double(*mn)) : QVariant();
-    case GridColumn::Summary::Max: return mx ? QVariant(double(*mx)) : QVariant();
-    case GridColumn::Summary::Average: return count ? QVariant(double(sum / count)) : QVariant();
+    case GridColumn::Summary::Count: return {count, {}};
+    case GridColumn::Summary::Sum: return {double(sum), exactColumn && exact.Ok() ? exact.Text() : QString()};
+    case GridColumn::Summary::Min: return {mn ? QVariant(double(*mn)) : QVariant(), {}};
+    case GridColumn::Summary::Max: return {mx ? QVariant(double(*mx)) : QVariant(), {}};
+    case GridColumn::Summary::Average: return {count ? QVariant(double(sum / count)) : QVariant(), {}};
     case GridColumn::Summary::None: break;
     }
     return {};
@@ -675,6 +759,9 @@ QString DBGrid::FooterText(int column) const
               : c.FooterKind() == GridColumn::Summary::Count ? QStringLiteral("0")
                                                             : QStringLiteral("#,0.00");
     }
+    const QString& exact = footerCache_.at(column).exact;
+    if (!exact.isEmpty())
+        return sql::FormatDecimal(fmt, exact);
     return sql::FormatValue(v, fmt);
 }
 

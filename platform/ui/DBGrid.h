@@ -166,7 +166,12 @@ private:
     void applyColumns();
     bool incrementalSearch(const QString& text);
     void layoutBars();
-    QVariant computeFooter(int column) const;
+    // A summary's value, and for a sum of exact columns its exact decimal text.
+    struct FooterCell {
+        QVariant value;
+        QString exact;
+    };
+    FooterCell computeFooter(int column) const;
 
     std::unique_ptr<Link> link_;
     GridModel* model_;
@@ -182,7 +187,7 @@ private:
     bool syncing_ = false;
     bool inLayout_ = false;
     // Footer summaries, computed once per change of the rows (painting asks often).
-    mutable std::map<int, QVariant> footerCache_;
+    mutable std::map<int, FooterCell> footerCache_;
     int rowsShown_ = 0;
 };
 

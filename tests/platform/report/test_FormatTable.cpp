@@ -96,3 +96,29 @@ TEST_F(FormatTable, EveryPlaceShowsAMaskTheSameWay) {
         }
     }
 }
+
+TEST_F(FormatTable, AFooterSumOfAmountsIsExactToTheCent) {
+    struct Caso {
+        const char* values;
+        const char* text;
+    };
+    const Caso casos[] = {
+        // Beyond what a double holds: the cents survive.
+        {"(12345678901234567.89::numeric), (0.01), (-0.005), (0.005)", "12.345.678.901.234.567,90"},
+        // Halves that a binary sum would land on either side of.
+        {"(0.115::numeric), (0.11), (0.11)", "0,34"},
+        {"(1.005::numeric), (-2.01)", "-1,01"},
+        {"(9223372036854775807::bigint), (1)", "9.223.372.036.854.775.808,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.values);
+        sql::Query q(*db);
+        q.SetSQL(QStringLiteral("select v from (values %1) t(v)").arg(QString::fromUtf8(c.values)));
+        q.Open();
+        sql::DataSource ds(&q);
+        ui::DBGrid grid(nullptr, QStringLiteral("grid"));
+        grid.SetDataSource(&ds);
+        grid.AddColumn(QStringLiteral("v")).SetFooter(ui::GridColumn::Summary::Sum, QStringLiteral("#,0.00"));
+        EXPECT_EQ(grid.FooterText(0), QString::fromUtf8(c.text));
+    }
+}
