@@ -12,12 +12,22 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <mutex>
+
+// A static library's resources are registered only when something calls this; the macro may not
+// be used inside a namespace.
+static void registraRecursosSQL()
+{
+    Q_INIT_RESOURCE(assessment_sql);
+}
 
 namespace {
 
 QString sqlDaJanela(const char* nome)
 {
-    return TextoSQL(QStringLiteral("U_ApuracaoIcmsIPI/") + QLatin1String(nome));
+    static std::once_flag registrado;
+    std::call_once(registrado, registraRecursosSQL);
+    return TextoSQL(QLatin1String(nome), {QStringLiteral(":/assessment/sql/U_ApuracaoIcmsIPI")});
 }
 
 bool editando(const sql::Query& q)
