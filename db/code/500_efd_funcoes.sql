@@ -1,0 +1,68 @@
+-- Functions the EFD ICMS/IPI exporters' statements call: the companies a document query takes
+-- its documents from, the field formats of the file and the cleaner of names and addresses.
+-- The formats build their text from the number itself, never through to_char's locale-bound
+-- 'D': a decimal comma whatever the server's or the session's settings.
+
+-- The companies of a company's group, in code order. Escopo 'R': same trimmed CNPJ and same
+-- trimmed state registration (the registration group); 'C': same trimmed CNPJ; 'E': the company
+-- alone. A company that does not exist gives no row; another scope is refused.
+CREATE OR REPLACE FUNCTION torva_fis.grupo_empresas(p_codigo_empresa integer, p_escopo text)
+RETURNS SETOF integer
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  IF p_escopo IS NULL OR p_escopo NOT IN ('R', 'C', 'E') THEN
+    RAISE EXCEPTION 'Escopo de grupo de empresas inválido: %', coalesce(p_escopo, '<nulo>');
+  END IF;
+  RETURN QUERY
+    SELECT g.codigo_empresa
+    FROM torva_fis.empresa e
+    JOIN torva_fis.empresa g
+      ON g.codigo_empresa = e.codigo_empresa
+      OR (p_escopo IN ('R', 'C') AND trim(g.cgc) = trim(e.cgc)
+          AND (p_escopo = 'C' OR trim(g.inscricao_estadual) = trim(e.inscricao_estadual)))
+    WHERE e.codigo_empresa = p_codigo_empresa
+    ORDER BY g.codigo_empresa;
+END
+$$;
+
+-- An amount truncated to p_casas decimals (2 by default), all of them written, with a decimal
+-- comma: 1234.567 gives '1234,56', -0.5 gives '-0,50'. Null stays null.
+CREATE OR REPLACE FUNCTION torva_fis.efd_valor(p_valor numeric, p_casas integer DEFAULT 2)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT replace((trunc(p_valor, p_casas) + 0)::text, '.', ',')
+$$;
+
+-- The same, rounded half away from zero: 1234.565 gives '1234,57'.
+CREATE OR REPLACE FUNCTION torva_fis.efd_valor_arredondado(p_valor numeric, p_casas integer DEFAULT 2)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT replace((round(p_valor, p_casas) + 0)::text, '.', ',')
+$$;
+
+-- A quantity with p_casas decimals (rounded), all written: 2.5 with 3 gives '2,500'.
+CREATE OR REPLACE FUNCTION torva_fis.efd_quantidade(p_valor numeric, p_casas integer)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT replace((round(p_valor, p_casas) + 0)::text, '.', ',')
+$$;
+
+-- A date as "DDMMYYYY"; null stays null.
+CREATE OR REPLACE FUNCTION torva_fis.efd_data(p_data date)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT to_char(p_data, 'DDMMYYYY')
+$$;
+
+-- A name or an address as the file carries it: blanks, tabs and line breaks at both ends
+-- removed and every inner run of them made one blank ('  JOSÉ   DA  SILVA ' gives
+-- 'JOSÉ DA SILVA'). Null or blank gives null.
+CREATE OR REPLACE FUNCTION torva_fis.efd_nome(p_texto text)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT NULLIF(btrim(regexp_replace(p_texto, '[[:space:]]+', ' ', 'g')), '')
+$$;
+
+GRANT EXECUTE ON FUNCTION torva_fis.grupo_empresas(integer, text), torva_fis.efd_valor(numeric, integer),
+  torva_fis.efd_valor_arredondado(numeric, integer), torva_fis.efd_quantidade(numeric, integer),
+  torva_fis.efd_data(date), torva_fis.efd_nome(text) TO torva_user;

@@ -1,0 +1,268 @@
+#include "U_ExportacaoEFD316.h"
+
+#include "engine/Execucao.h"
+#include "layouts/Leiaute018.h"
+
+#include "U_Funcoes.h"
+
+#include "sql/Query.h"
+#include "ui/Controls.h"
+#include "ui/Handler.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
+                                         const QDate& dataInicial, const QDate& dataFinal,
+                                         const QString& caminhoArquivo, const QVariant& contaContabil)
+    : TF_ExportacaoEFD316(AOwner, efd::PerfilEFD018(), CodigoEmpresa, IdApuracao, geraBloco1010, dataInicial, dataFinal,
+                          caminhoArquivo, contaContabil)
+{
+}
+
+TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, efd::Perfil perfil, int CodigoEmpresa, qint64 IdApuracao,
+                                         int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
+                                         const QString& caminhoArquivo, const QVariant& contaContabil)
+    : TF_Print_Form5(AOwner), perfil_(std::move(perfil))
+{
+    setObjectName(QStringLiteral("F_ExportacaoEFD316"));
+    monta();
+    vconta_contabil = QVariant();
+    v_CodigoEmpresa = CodigoEmpresa;
+    v_idApuracaoIcms = IdApuracao;
+    v_geraBloco1010 = geraBloco1010;
+    v_DataInicial = dataInicial;
+    v_DataFinal = dataFinal;
+    v_caminhoArquivo = caminhoArquivo.trimmed();
+    cxdDataBase->setEnabled(true);
+    ui::SetColor(cxdDataBase, ui::clWindow);
+    cxdDataBase->SetDate(dataFinal);
+    SetClientSize(957, 340);
+    if (contaContabil.isValid() && !contaContabil.isNull()) {
+        vconta_contabil = contaContabil;
+        sql::Query q;
+        q.SetSQL(QStringLiteral("SELECT descricao, conta, codigo_conta_contabil FROM torva_fis.conta_contabil\n"
+                                "WHERE codigo_conta_contabil = :codigo_conta_contabil"));
+        q.ParamByName(QStringLiteral("codigo_conta_contabil")).SetValue(contaContabil);
+        q.Open();
+        if (!q.IsEmpty()) {
+            lblContaContabil->SetCaption(q.FieldByName(QStringLiteral("descricao")).AsString());
+            DBEdtConta->SetText(q.FieldByName(QStringLiteral("conta")).AsString());
+        }
+    }
+}
+
+void TF_ExportacaoEFD316::monta()
+{
+    SetCaption(perfil_.Titulo);
+    B_Imprime->SetCaption(QStringLiteral("&Gerar Arquivo"));
+    B_Imprime->SetHint(QStringLiteral("Gerar arquivo"));
+    siLang_F_Print_Form5->Caption(this, perfil_.Titulo, perfil_.Titulo, perfil_.Titulo);
+    siLang_F_Print_Form5->Caption(B_Imprime, QStringLiteral("&Gerar Arquivo"), QStringLiteral("&Generar Archivo"),
+                                  QStringLiteral("&Generate File"));
+    siLang_F_Print_Form5->Hint(B_Imprime, QStringLiteral("Gerar arquivo"), QStringLiteral("Generar archivo"),
+                               QStringLiteral("Generate file"));
+
+    auto* raiz = new QVBoxLayout(ClientArea);
+    cxRadioGroup1 = new ui::RadioGroup(ClientArea, QStringLiteral("cxRadioGroup1"), QStringLiteral("Finalidade do Arquivo"),
+                                       {QStringLiteral("Remessa do Arquivo Original"),
+                                        QStringLiteral("Remessa do Arquivo Substituto")});
+    cxRadioGroup1->SetColumns(2);
+    cxRadioGroup1->SetItemIndex(0);
+    raiz->addWidget(cxRadioGroup1);
+
+    GroupBox2 = new ui::GroupBox(ClientArea, QStringLiteral("GroupBox2"));
+    auto* g = new QGridLayout(GroupBox2);
+    CheckBox2 = new ui::CheckBox(GroupBox2, QStringLiteral("CheckBox2"), QStringLiteral("Gerar Bloco H - Inventário Físico"));
+    chkRegistroH010 = new ui::CheckBox(GroupBox2, QStringLiteral("chkRegistroH010"),
+                                       QStringLiteral("Editar Itens do Inventário - RegistroH010"));
+    Label4 = new ui::Label(GroupBox2, QStringLiteral("Label4"), QStringLiteral("Data Base"));
+    cxdDataBase = new ui::DateEdit(GroupBox2, QStringLiteral("cxdDataBase"));
+    lblValorUnitarioBaseado = new ui::Label(GroupBox2, QStringLiteral("lblValorUnitarioBaseado"),
+                                            QStringLiteral("Valor Unitário Baseado em"));
+    cxRadioGroup2ValorUnitario = new ui::RadioGroup(
+        GroupBox2, QStringLiteral("cxRadioGroup2ValorUnitario"), QString(),
+        {QStringLiteral("Custo do Produto"), QStringLiteral("Custo Médio Ponderado"), QStringLiteral("Tabela Preço Estoque"),
+         QStringLiteral("Última Entrada")});
+    cxRadioGroup2ValorUnitario->SetItemIndex(0);
+    Label3 = new ui::Label(GroupBox2, QStringLiteral("Label3"), QStringLiteral("Tabela de Preço"));
+    Ed_TabelaPreco = new ui::Edit(GroupBox2, QStringLiteral("Ed_TabelaPreco"));
+    SpeedButton1 = new ui::SpeedButton(GroupBox2, QStringLiteral("SpeedButton1"), QString(), QString(), ui::Glyph::Find);
+    L_DescricaoTabela = new ui::Label(GroupBox2, QStringLiteral("L_DescricaoTabela"), QStringLiteral("<Nenhuma>"));
+    Label5 = new ui::Label(GroupBox2, QStringLiteral("Label5"), QStringLiteral("Opção de Inclusão"));
+    cxRadioGroup3 = new ui::RadioGroup(GroupBox2, QStringLiteral("cxRadioGroup3"), QString(),
+                                       {QStringLiteral("Valores do Sistema"), QStringLiteral("Último Processamento"),
+                                        QStringLiteral("Vazio")});
+    cxRadioGroup3->SetItemIndex(0);
+    chkItensInativos = new ui::CheckBox(GroupBox2, QStringLiteral("chkItensInativos"), QStringLiteral("Não incluir Itens Inativos"));
+    chkItensInativos->SetChecked(true);
+    chkItensInativos->setEnabled(false);
+    Label6 = new ui::Label(GroupBox2, QStringLiteral("Label6"), QStringLiteral("Conta Contábil"));
+    DBEdtConta = new ui::Edit(GroupBox2, QStringLiteral("DBEdtConta"));
+    b_conta_contabil = new ui::SpeedButton(GroupBox2, QStringLiteral("b_conta_contabil"), QString(), QString(), ui::Glyph::Find);
+    lblContaContabil = new ui::Label(GroupBox2, QStringLiteral("lblContaContabil"));
+    g->addWidget(CheckBox2, 0, 0, 1, 2);
+    g->addWidget(chkRegistroH010, 0, 2, 1, 2);
+    g->addWidget(Label4, 1, 0);
+    g->addWidget(cxdDataBase, 1, 1);
+    g->addWidget(lblValorUnitarioBaseado, 2, 0);
+    g->addWidget(cxRadioGroup2ValorUnitario, 2, 1, 1, 3);
+    g->addWidget(Label3, 3, 0);
+    g->addWidget(Ed_TabelaPreco, 3, 1);
+    g->addWidget(SpeedButton1, 3, 2);
+    g->addWidget(L_DescricaoTabela, 3, 3);
+    g->addWidget(Label5, 4, 0);
+    g->addWidget(cxRadioGroup3, 4, 1, 1, 2);
+    g->addWidget(chkItensInativos, 4, 3);
+    g->addWidget(Label6, 5, 0);
+    g->addWidget(DBEdtConta, 5, 1);
+    g->addWidget(b_conta_contabil, 5, 2);
+    g->addWidget(lblContaContabil, 5, 3);
+    raiz->addWidget(GroupBox2);
+
+    GroupBox1 = new ui::GroupBox(ClientArea, QStringLiteral("GroupBox1"), QStringLiteral("Registro H010 - Itens do Inventário"));
+    auto* h = new QHBoxLayout(GroupBox1);
+    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adiciona"),
+                                            QString(), ui::Glyph::New);
+    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_ExcluiProduto"), QStringLiteral("Exclui"), QString(),
+                                          ui::Glyph::Delete);
+    h->addWidget(b_AdicionaProduto);
+    h->addWidget(b_ExcluiProduto);
+    h->addStretch();
+    raiz->addWidget(GroupBox1);
+    raiz->addStretch();
+}
+
+void TF_ExportacaoEFD316::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    GroupBox1->setVisible(false);
+    Label5->setVisible(false);
+    cxRadioGroup3->setVisible(false);
+    cxRadioGroup2ValorUnitario->setVisible(false);
+    lblValorUnitarioBaseado->setVisible(false);
+    const bool blocoH = CheckBox2->Checked();
+    cxdDataBase->setEnabled(blocoH);
+    chkRegistroH010->setEnabled(blocoH);
+    if (blocoH)
+        cxdDataBase->SetDate(v_DataFinal);
+    else
+        cxdDataBase->Clear();
+    SpeedButton1->setEnabled(false);
+    DBEdtConta->setEnabled(blocoH);
+    b_conta_contabil->setEnabled(blocoH);
+    ui::SetColor(DBEdtConta, blocoH ? ui::clWindow : ui::clMenu);
+}
+
+efd::Entradas TF_ExportacaoEFD316::Entradas() const
+{
+    efd::Entradas e;
+    e.CodigoEmpresa = v_CodigoEmpresa;
+    e.IdApuracao = v_idApuracaoIcms;
+    e.GeraBloco1010 = v_geraBloco1010;
+    e.DataInicial = v_DataInicial;
+    e.DataFinal = v_DataFinal;
+    e.CaminhoArquivo = v_caminhoArquivo;
+    e.ContaContabil = vconta_contabil;
+    e.Finalidade = cxRadioGroup1->ItemIndex() < 0 ? 0 : cxRadioGroup1->ItemIndex();
+    e.GeraBlocoH = CheckBox2->Checked();
+    e.EditaRegistroH010 = chkRegistroH010->Checked();
+    e.DataBase = cxdDataBase->Date();
+    e.ValorUnitario = cxRadioGroup2ValorUnitario->ItemIndex();
+    e.TabelaPreco = Ed_TabelaPreco->Text();
+    e.SeqTabelaPreco = nSeq_TabelaPreco;
+    e.OpcaoInclusao = cxRadioGroup3->ItemIndex();
+    e.NaoIncluirInativos = chkItensInativos->Checked();
+    return e;
+}
+
+qint64 TF_ExportacaoEFD316::v_Registro(const QString& codigo) const
+{
+    auto it = contadores_.find(codigo);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void TF_ExportacaoEFD316::B_ImprimeClick()
+{
+    TF_Print_Form5::B_ImprimeClick();
+    efd::Entradas e = Entradas();
+    contadores_.clear();
+    const efd::Resultado r = efd::Executa(perfil_, e, *this);
+    contadores_ = r.Contadores;
+    ArquivoGravado = ArquivoGravado || r.ArquivoGravado;
+}
+
+void TF_ExportacaoEFD316::IncluirClausulaIN(int chave, const QString& caracter, const QString& numero)
+{
+    sql::Query q;
+    q.SetSQL(QStringLiteral("INSERT INTO torva.clausula_in (chave, caracter, numero)\n"
+                            "VALUES (:chave, :caracter, CAST(:numero AS numeric))"));
+    q.ParamByName(QStringLiteral("chave")).SetInteger(chave);
+    q.ParamByName(QStringLiteral("caracter")).SetString(caracter);
+    q.ParamByName(QStringLiteral("numero")).SetNumeric(numero);
+    q.ExecSQL();
+}
+
+void TF_ExportacaoEFD316::Ed_TabelaPrecoExit()
+{
+    const QString texto = Ed_TabelaPreco->Text().trimmed();
+    if (texto.isEmpty() || texto == QStringLiteral("0")) {
+        L_DescricaoTabela->SetCaption(QStringLiteral("<Nenhuma>"));
+        Ed_TabelaPreco->SetText(QStringLiteral("0"));
+        return;
+    }
+    bool numero = false;
+    texto.toLongLong(&numero);
+    QVariant descricao, sequencia;
+    if (numero) {
+        descricao = BuscaValor(QStringLiteral("TORVA_VEN.TABELA_PRECO"), QStringLiteral("DESCRICAO"),
+                               QStringLiteral("NUMERO_TABELA"), QStringLiteral("CANCELADO = 0"), texto);
+        sequencia = BuscaValor(QStringLiteral("TORVA_VEN.TABELA_PRECO"), QStringLiteral("SEQUENCIAL_TABELA_PRECO"),
+                               QStringLiteral("NUMERO_TABELA"), QStringLiteral("CANCELADO = 0"), texto);
+    }
+    if (sequencia.isNull()) {
+        Mensagem(QStringLiteral("Tabela de Preço não cadastrada ou está cancelada!"), ui::MsgType::Error);
+        Ed_TabelaPreco->SetText(QString());
+        Ed_TabelaPreco->setFocus();
+        ui::Abort();
+    }
+    L_DescricaoTabela->SetCaption(descricao.toString());
+    nSeq_TabelaPreco = sequencia.toLongLong();
+}
+
+void TF_ExportacaoEFD316::AplicaEdicoesPendentes()
+{
+    // The H010 grid comes with the inventory editor; until then nothing is pending.
+}
+
+void TF_ExportacaoEFD316::InicioExecucao(efd::Entradas& entradas)
+{
+    b_AdicionaProduto->setEnabled(false);
+    b_ExcluiProduto->setEnabled(false);
+    nSeq_TabelaPreco = 0;
+    entradas.SeqTabelaPreco = 0;
+}
+
+void TF_ExportacaoEFD316::ResolveTabelaPreco(efd::Entradas& entradas)
+{
+    Ed_TabelaPrecoExit();
+    entradas.SeqTabelaPreco = nSeq_TabelaPreco;
+}
+
+void TF_ExportacaoEFD316::FimExecucao(const efd::Entradas& entradas)
+{
+    if (entradas.EditaRegistroH010)
+        B_Imprime->setEnabled(false);
+}
+
+bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
+                      const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil)
+{
+    // Owned by the application: a top-level window, released when it closes.
+    auto* w = new TF_ExportacaoEFD316(nullptr, CodigoEmpresa, IdApuracao, geraBloco1010, dataInicial, dataFinal,
+                                      caminhoArquivo, contaContabil);
+    w->ShowModal();
+    const bool gravado = w->ArquivoGravado;
+    delete w;
+    return gravado;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The EFD ICMS/IPI exporter window of layout "018": the launcher's inputs, the file purpose,
+// the block-H options and the generate button, whose run is the EFD engine's with this window's
+// profile. The family's windows of other layouts are this window with another profile.
+
+#include "C_Print_Form5.h"
+
+#include "engine/Entradas.h"
+#include "engine/Interacao.h"
+#include "engine/Perfil.h"
+
+#include <QDate>
+#include <QVariant>
+#include <map>
+
+namespace ui {
+class CheckBox;
+class DateEdit;
+class Edit;
+class GroupBox;
+class Label;
+class RadioGroup;
+class SpeedButton;
+}  // namespace ui
+
+class TF_ExportacaoEFD316 : public TF_Print_Form5, public efd::Interacao {
+    Q_OBJECT
+public:
+    TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
+                        const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
+                        const QVariant& contaContabil);
+
+    // Fields kept for the run.
+    int v_CodigoEmpresa = 0;
+    qint64 v_idApuracaoIcms = 0;
+    int v_geraBloco1010 = 0;  // kept; no step reads it
+    QDate v_DataInicial;
+    QDate v_DataFinal;
+    QString v_caminhoArquivo;
+    QVariant vconta_contabil;
+    qint64 nSeq_TabelaPreco = 0;
+    QString v_inscricao_estadual;
+    // Lines per register of the last run ("v_Registro" + code).
+    qint64 v_Registro(const QString& codigo) const;
+    // A run of this window wrote its file.
+    bool ArquivoGravado = false;
+
+    // "Finalidade do Arquivo": COD_FIN of 0000.
+    ui::RadioGroup* cxRadioGroup1;
+    // Block-H options.
+    ui::GroupBox* GroupBox2;
+    ui::CheckBox* CheckBox2;
+    ui::CheckBox* chkRegistroH010;
+    ui::Label* Label4;
+    ui::DateEdit* cxdDataBase;
+    ui::Label* lblValorUnitarioBaseado;
+    ui::RadioGroup* cxRadioGroup2ValorUnitario;
+    ui::Label* Label3;
+    ui::Edit* Ed_TabelaPreco;
+    ui::SpeedButton* SpeedButton1;
+    ui::Label* L_DescricaoTabela;
+    ui::Label* Label5;
+    ui::RadioGroup* cxRadioGroup3;
+    ui::CheckBox* chkItensInativos;
+    ui::Label* Label6;
+    ui::Edit* DBEdtConta;
+    ui::SpeedButton* b_conta_contabil;
+    ui::Label* lblContaContabil;
+    // The H010 item grid ("Registro H010 - Itens do Inventário").
+    ui::GroupBox* GroupBox1;
+    ui::SpeedButton* b_AdicionaProduto;
+    ui::SpeedButton* b_ExcluiProduto;
+
+    void FormShow() override;
+    // The generation run.
+    void B_ImprimeClick() override;
+    // One row of the IN-list work table, with its text and its number (an exact decimal).
+    void IncluirClausulaIN(int chave, const QString& caracter, const QString& numero);
+    // The typed price table: "<Nenhuma>" for none, else its description and sequence; a table
+    // that does not exist or is cancelled is refused.
+    void Ed_TabelaPrecoExit();
+
+    // The run's inputs as the window holds them now.
+    efd::Entradas Entradas() const;
+
+    // efd::Interacao
+    void AplicaEdicoesPendentes() override;
+    void InicioExecucao(efd::Entradas& entradas) override;
+    void ResolveTabelaPreco(efd::Entradas& entradas) override;
+    void FimExecucao(const efd::Entradas& entradas) override;
+
+protected:
+    TF_ExportacaoEFD316(QWidget* AOwner, efd::Perfil perfil, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
+                        const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
+                        const QVariant& contaContabil);
+    efd::Perfil perfil_;
+
+private:
+    void monta();
+    std::map<QString, qint64> contadores_;
+};
+
+// The exporter entry of layout "018" as the launcher calls it: the window is created owned by
+// the application, shown modally and released; true when a run wrote the file.
+bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
+                      const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil);

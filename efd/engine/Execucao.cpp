@@ -1,0 +1,517 @@
+#include "engine/Execucao.h"
+
+#include "engine/Interacao.h"
+#include "engine/ParametrosArray.h"
+
+#include "U_FuncoesTexto.h"
+
+#include "sql/Database.h"
+#include "sql/Query.h"
+#include "ui/Handler.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+
+namespace efd {
+
+namespace {
+
+sql::Database& linkDaExecucao(const Entradas& e)
+{
+    if (e.Banco)
+        return *e.Banco;
+    sql::Database* d = sql::Database::Find(QStringLiteral("Data_Base"));
+    if (!d)
+        throw ui::Error(QStringLiteral("A conexão Data_Base não existe."));
+    return *d;
+}
+
+const QString kSavepoint = QStringLiteral("efd_execucao");
+
+}  // namespace
+
+// A row read ahead: its line (and, once its children are read, theirs after it) and the values
+// of the columns its children are bound from.
+struct Execucao::Captura {
+    QByteArray bytes;
+    QHash<QString, std::optional<QString>> colunas;
+};
+
+Execucao::Execucao(const Perfil& p, Entradas& e, Interacao& i)
+    : perfil(p), entradas(e), interacao(i), banco(linkDaExecucao(e)), ListaIn(banco)
+{
+    DefineValor(QStringLiteral("codigo_empresa"), e.CodigoEmpresa);
+    DefineValor(QStringLiteral("id_apuracao_icms"), e.IdApuracao);
+    DefineValor(QStringLiteral("data_inicial"), e.DataInicial);
+    DefineValor(QStringLiteral("data_final"), e.DataFinal);
+    DefineValor(QStringLiteral("codigo_finalidade"), e.Finalidade);
+    DefineValor(QStringLiteral("escopo_grupo"), p.EscopoGrupo);
+    if (p.CodVer)
+        DefineValor(QStringLiteral("cod_ver"), p.CodVer(e));
+}
+
+Execucao::~Execucao()
+{
+    DesfazTransacao();
+}
+
+qint64 Execucao::ContadorDe(const QString& codigo) const
+{
+    auto it = contadores_.find(codigo);
+    return it == contadores_.end() ? 0 : it->second;
+}
+
+void Execucao::ZeraContadores()
+{
+    contadores_.clear();
+    LinhasBloco = 0;
+    LinhasArquivo = 0;
+    TotalInventario = QStringLiteral("0");
+}
+
+void Execucao::DefineValor(const QString& parametro, const QVariant& valor)
+{
+    valores_.insert(parametro.toLower(), valor);
+}
+
+QVariant Execucao::Valor(const QString& parametro) const
+{
+    return valores_.value(parametro.toLower());
+}
+
+sql::Query& Execucao::Consulta(const QString& nome)
+{
+    if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
+        return **it;
+    auto q = std::make_shared<sql::Query>(banco);
+    q->SetSQL(perfil.TextoConsulta(nome));
+    consultas_.insert(nome, q);
+    return *q;
+}
+
+void Execucao::vincula(sql::Query& q, const QString& nome, const QVariantMap& extras)
+{
+    for (const QString& p : q.ParamNames()) {
+        const QString chave = p.toLower();
+        if (auto it = extras.constFind(chave); it != extras.constEnd())
+            q.ParamByName(p).SetValue(*it);
+        else if (auto v = valores_.constFind(chave); v != valores_.constEnd())
+            q.ParamByName(p).SetValue(*v);
+        else
+            throw ui::Error(QStringLiteral("O parâmetro %1 de %2 não tem valor.").arg(p, nome));
+    }
+}
+
+sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool forwardOnly)
+{
+    sql::Query& q = Consulta(nome);
+    q.Close();
+    // What the statement may read of the IN-list is in the table before it runs.
+    ListaIn.Grava();
+    QVariantMap minusculas;
+    for (auto it = extras.constBegin(); it != extras.constEnd(); ++it)
+        minusculas.insert(it.key().toLower(), it.value());
+    if (auto h = perfil.AntesDeAbrir.constFind(nome); h != perfil.AntesDeAbrir.constEnd() && *h)
+        (*h)(*this, q);
+    vincula(q, nome, minusculas);
+    if (entradas.AoAbrir)
+        entradas.AoAbrir(nome, q);
+    q.SetForwardOnly(forwardOnly);
+    q.Open();
+    return q;
+}
+
+QVariant Execucao::Coluna(const QString& consulta, const QString& coluna)
+{
+    auto it = consultas_.constFind(consulta);
+    if (it == consultas_.constEnd() || !(*it)->Active() || (*it)->IsEmpty() || (*it)->Eof())
+        return {};
+    return (*it)->FieldByName(coluna).Value();
+}
+
+void Execucao::Fecha(const QString& nome)
+{
+    if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
+        (*it)->Close();
+}
+
+void Execucao::FechaTodas()
+{
+    for (auto& q : consultas_)
+        q->Close();
+}
+
+QStringList Execucao::ConsultasCriadas() const
+{
+    QStringList l = consultas_.keys();
+    l.sort();
+    return l;
+}
+
+// ---- lines
+
+void Execucao::escreve(const QByteArray& bytes)
+{
+    if (!arquivo_)
+        throw ui::Error(QStringLiteral("O arquivo não está aberto."));
+    if (arquivo_->write(bytes) != bytes.size())
+        throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(entradas.CaminhoArquivo, arquivo_->errorString()));
+}
+
+QByteArray Execucao::linha(sql::Query& q, int campos)
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    GravaLinhaRegistro(q, campos, QStringLiteral("|"), b, 1);
+    return b.data();
+}
+
+void Execucao::contaLinha(const QString& codigo)
+{
+    ++LinhasBloco;
+    ++LinhasArquivo;
+    ++contadores_[codigo];
+}
+
+void Execucao::EscreveLinha(sql::Query& q, int campos, const QString& codigo)
+{
+    escreve(linha(q, campos));
+    contaLinha(codigo);
+}
+
+void Execucao::EscreveLinhaManual(const QString& codigo, qint64 numero, bool contaNoBloco)
+{
+    escreve(QStringLiteral("|%1|%2|\r\n").arg(codigo).arg(numero).toLatin1());
+    ++LinhasArquivo;
+    if (contaNoBloco)
+        ++LinhasBloco;
+}
+
+// ---- registers
+
+void Execucao::incluiContagens(const Registro& r, bool)
+{
+    if (r.Condicao && !r.Condicao(*this))
+        return;
+    const qint64 n = ContadorDe(r.Codigo);
+    if (r.RegraContagem == Contagem::Sempre || n > 0)
+        IncluirClausulaIN(2, r.Codigo, n);
+    for (const Registro& f : r.Filhos)
+        incluiContagens(f, false);
+}
+
+namespace {
+
+// The columns of a register's rows that its children are bound from.
+QStringList colunasLigadas(const Registro& r)
+{
+    QStringList l;
+    for (const Registro& f : r.Filhos)
+        for (const Ligacao& g : f.Ligacoes)
+            if (!l.contains(g.ColunaPai, Qt::CaseInsensitive))
+                l << g.ColunaPai;
+    return l;
+}
+
+std::optional<QString> textoDoServidor(sql::Query& q, const QString& coluna)
+{
+    const sql::Field& f = q.FieldByName(coluna);
+    if (f.IsNull())
+        return std::nullopt;
+    const std::string_view v = f.AsUtf8();
+    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+}
+
+}  // namespace
+
+void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
+{
+    const std::size_t lote = std::size_t(std::max(1, entradas.TamanhoLote));
+    for (const Registro& filho : pai.Filhos) {
+        if (filho.Condicao && !filho.Condicao(*this))
+            continue;
+        const QStringList ligadas = colunasLigadas(filho);
+        for (std::size_t inicio = 0; inicio < linhas.size(); inicio += lote) {
+            const std::size_t fim = std::min(linhas.size(), inicio + lote);
+            QVariantMap arrays;
+            for (const Ligacao& g : filho.Ligacoes) {
+                std::vector<std::optional<QString>> valores;
+                valores.reserve(fim - inicio);
+                for (std::size_t i = inicio; i < fim; ++i)
+                    valores.push_back(linhas[i].colunas.value(g.ColunaPai.toLower()));
+                arrays.insert(g.Parametro, LiteralArray(valores));
+            }
+            sql::Query& q = Abre(filho.NomeConsulta(), arrays);
+            std::vector<Captura> deles;
+            std::vector<std::size_t> dono;
+            std::size_t ultimo = 0;
+            for (; !q.Eof(); q.Next()) {
+                const qint64 ordem = q.FieldByName(QStringLiteral("ORDEM_PAI")).AsInteger();
+                if (ordem < 1 || std::size_t(ordem) > fim - inicio || std::size_t(ordem) < ultimo)
+                    throw ui::Error(QStringLiteral("%1: ORDEM_PAI %2 fora da ordem dos registros pai.")
+                                        .arg(filho.NomeConsulta())
+                                        .arg(ordem));
+                if (filho.PrimeiraLinha && std::size_t(ordem) == ultimo)
+                    continue;
+                ultimo = std::size_t(ordem);
+                Captura c;
+                c.bytes = linha(q, filho.Campos);
+                contaLinha(filho.Codigo);
+                for (const QString& col : ligadas)
+                    c.colunas.insert(col.toLower(), textoDoServidor(q, col));
+                if (filho.PorLinha)
+                    filho.PorLinha(*this, q);
+                deles.push_back(std::move(c));
+                dono.push_back(inicio + std::size_t(ordem) - 1);
+            }
+            q.Close();
+            if (!filho.Filhos.empty())
+                capturaFilhos(filho, deles);
+            for (std::size_t i = 0; i < deles.size(); ++i)
+                linhas[dono[i]].bytes += deles[i].bytes;
+        }
+    }
+}
+
+void Execucao::EscreveRegistro(const Registro& r)
+{
+    if (r.Condicao && !r.Condicao(*this))
+        return;
+    sql::Query& q = Abre(r.NomeConsulta(), {}, !r.ManterAberta);
+    if (r.Filhos.empty()) {
+        for (; !q.Eof(); q.Next()) {
+            EscreveLinha(q, r.Campos, r.Codigo);
+            if (r.PorLinha)
+                r.PorLinha(*this, q);
+            if (r.PrimeiraLinha)
+                break;
+        }
+    } else {
+        const std::size_t lote = std::size_t(std::max(1, entradas.TamanhoLote));
+        const QStringList ligadas = colunasLigadas(r);
+        std::vector<Captura> linhas;
+        auto descarrega = [&] {
+            capturaFilhos(r, linhas);
+            for (const Captura& c : linhas)
+                escreve(c.bytes);
+            linhas.clear();
+        };
+        for (; !q.Eof(); q.Next()) {
+            Captura c;
+            c.bytes = linha(q, r.Campos);
+            contaLinha(r.Codigo);
+            for (const QString& col : ligadas)
+                c.colunas.insert(col.toLower(), textoDoServidor(q, col));
+            if (r.PorLinha)
+                r.PorLinha(*this, q);
+            linhas.push_back(std::move(c));
+            if (r.PrimeiraLinha)
+                break;
+            if (linhas.size() >= lote)
+                descarrega();
+        }
+        if (!linhas.empty())
+            descarrega();
+    }
+    if (!r.ManterAberta)
+        q.Close();
+    incluiContagens(r, true);
+}
+
+void Execucao::EscreveRegistros(const std::vector<Registro>& rs)
+{
+    for (const Registro& r : rs)
+        EscreveRegistro(r);
+}
+
+void Execucao::Coleta(const QString& consulta, int chave, const QString& colunaCaracter, const QString& colunaNumero,
+                      const QVariantMap& extras)
+{
+    sql::Query& q = Abre(consulta, extras, true);
+    for (; !q.Eof(); q.Next()) {
+        std::optional<QString> c = colunaCaracter.isEmpty() ? std::nullopt : std::optional<QString>(q.FieldByName(colunaCaracter).AsString());
+        std::optional<QString> n = colunaNumero.isEmpty() ? std::nullopt : textoDoServidor(q, colunaNumero);
+        if (c && n)
+            ListaIn.Inclui(chave, *c, *n);
+        else if (c)
+            ListaIn.IncluiTexto(chave, *c);
+        else if (n)
+            ListaIn.IncluiNumero(chave, *n);
+    }
+    q.Close();
+}
+
+// ---- blocks
+
+void Execucao::EscreveAbertura(const QString& codigo, const QVariantMap& extras)
+{
+    sql::Query& q = Abre(QStringLiteral("Q_Registro") + codigo, extras);
+    LinhasBloco = 0;
+    if (!q.Eof())
+        EscreveLinha(q, 2, codigo);
+    q.Close();
+    IncluirClausulaIN(2, codigo, ContadorDe(codigo));
+}
+
+void Execucao::EscreveEncerramento(const QString& codigo)
+{
+    EscreveLinhaManual(codigo, LinhasBloco + 1, false);
+    IncluirClausulaIN(2, codigo, 1);
+}
+
+void Execucao::EscreveBloco(const Bloco& b)
+{
+    if (b.Antes)
+        b.Antes(*this);
+    QVariantMap extras;
+    if (b.TemMovimento)
+        extras.insert(QStringLiteral("tem_movimento"), b.TemMovimento(*this) ? 1 : 0);
+    EscreveAbertura(b.Abertura(), extras);
+    EscreveRegistros(b.Registros);
+    if (b.ConsultaEncerramento.isEmpty()) {
+        EscreveEncerramento(b.Encerramento());
+        return;
+    }
+    // The closing line counts itself.
+    const qint64 total = LinhasBloco + 1;
+    sql::Query& q = Abre(b.ConsultaEncerramento, {{QStringLiteral("QTD_LIN_") + b.Letra, total}});
+    if (!q.Eof())
+        EscreveLinha(q, 2, b.Encerramento());
+    q.Close();
+    IncluirClausulaIN(2, b.Encerramento(), ContadorDe(b.Encerramento()));
+}
+
+void Execucao::EscreveBloco9()
+{
+    EscreveAbertura(QStringLiteral("9001"), {{QStringLiteral("tem_movimento"), 1}});
+    sql::Query& q = Abre(QStringLiteral("Q_Registro9900"));
+    for (; !q.Eof(); q.Next())
+        EscreveLinha(q, 3, QStringLiteral("9900"));
+    q.Close();
+    const qint64 linhas9900 = ContadorDe(QStringLiteral("9900"));
+    escreve(QStringLiteral("|9900|9900|%1|\r\n").arg(linhas9900 + 3).toLatin1());
+    escreve(QByteArrayLiteral("|9900|9990|1|\r\n"));
+    escreve(QByteArrayLiteral("|9900|9999|1|\r\n"));
+    LinhasBloco += 3;
+    LinhasArquivo += 3;
+    // 9990 counts itself and 9999.
+    EscreveLinhaManual(QStringLiteral("9990"), LinhasBloco + 2, false);
+    EscreveLinhaManual(QStringLiteral("9999"), LinhasArquivo + 1, false);
+}
+
+// ---- file and transaction
+
+void Execucao::AbreArquivo()
+{
+    const QString& caminho = entradas.CaminhoArquivo;
+    if (caminho.trimmed().isEmpty())
+        throw ui::Error(QStringLiteral("Informe o caminho do arquivo."));
+    arquivo_ = std::make_unique<QSaveFile>(caminho);
+    if (!arquivo_->open(QIODevice::WriteOnly)) {
+        const QString erro = arquivo_->errorString();
+        arquivo_.reset();
+        throw ui::Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, erro));
+    }
+    gravado_ = false;
+}
+
+void Execucao::ConcluiArquivo()
+{
+    if (!arquivo_)
+        throw ui::Error(QStringLiteral("O arquivo não está aberto."));
+    ListaIn.Grava();
+    if (!arquivo_->commit()) {
+        const QString erro = arquivo_->errorString();
+        arquivo_.reset();
+        throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(entradas.CaminhoArquivo, erro));
+    }
+    arquivo_.reset();
+    gravado_ = true;
+    if (transacaoAberta_) {
+        transacaoAberta_ = false;
+        if (transacaoPropria_)
+            banco.Commit();
+        else
+            banco.ReleaseSavepoint(kSavepoint);
+    }
+}
+
+// One REPEATABLE READ transaction per run: every statement of the run sees the same data, and
+// what the run writes to the work tables goes away with a failed run. Inside a caller's
+// transaction the run keeps to a savepoint of its own.
+void Execucao::IniciaTransacao()
+{
+    if (banco.InTransaction()) {
+        banco.Savepoint(kSavepoint);
+        transacaoPropria_ = false;
+    } else {
+        banco.StartTransaction();
+        transacaoPropria_ = true;
+        try {
+            banco.ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+        } catch (...) {
+            banco.Rollback();
+            throw;
+        }
+    }
+    transacaoAberta_ = true;
+}
+
+void Execucao::DesfazTransacao() noexcept
+{
+    try {
+        FechaTodas();
+    } catch (...) {
+    }
+    ListaIn.Descarta();
+    if (arquivo_) {
+        arquivo_->cancelWriting();
+        arquivo_.reset();
+    }
+    if (!transacaoAberta_)
+        return;
+    transacaoAberta_ = false;
+    try {
+        if (transacaoPropria_) {
+            banco.Rollback();
+        } else {
+            banco.RollbackToSavepoint(kSavepoint);
+            banco.ReleaseSavepoint(kSavepoint);
+        }
+    } catch (...) {
+    }
+}
+
+void Execucao::Recusa(const QString& mensagem)
+{
+    interacao.Mensagem(mensagem, ui::MsgType::Error, ui::mbOK);
+    ui::Abort();
+}
+
+// ---- the run
+
+Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao)
+{
+    interacao.AplicaEdicoesPendentes();
+    Execucao e(perfil, entradas, interacao);
+    try {
+        e.IniciaTransacao();
+        for (const Passo& p : perfil.Passos)
+            if (p.Executa)
+                p.Executa(e);
+        if (!e.ArquivoGravado())
+            throw ui::Error(QStringLiteral("O leiaute %1 não concluiu o arquivo.").arg(perfil.Codigo));
+    } catch (...) {
+        e.DesfazTransacao();
+        interacao.Mensagem(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::mbOK);
+        throw;
+    }
+    e.FechaTodas();
+    Resultado r;
+    r.ArquivoGravado = true;
+    r.Contadores = e.Contadores();
+    r.LinhasArquivo = e.LinhasArquivo;
+    return r;
+}
+
+}  // namespace efd

@@ -1,0 +1,137 @@
+#pragma once
+// One run of the EFD engine: the file being written, the register counters, the block and file
+// line counts, the IN-list of the run, the statements it opened and the values their parameters
+// take. Executa runs a profile's steps in order inside one REPEATABLE READ transaction and
+// replaces the target file only when the whole file is written.
+
+#include "engine/Entradas.h"
+#include "engine/ListaIN.h"
+#include "engine/Perfil.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSaveFile>
+#include <QVariant>
+#include <map>
+#include <memory>
+
+namespace sql {
+class Database;
+class Query;
+}
+
+namespace efd {
+
+class Interacao;
+
+// What a finished run leaves for its caller.
+struct Resultado {
+    bool ArquivoGravado = false;
+    std::map<QString, qint64> Contadores;  // lines per register code
+    qint64 LinhasArquivo = 0;
+};
+
+// The run. Returns when the file is written; a refusal (a message already shown) ends in
+// sql::SilentAbort, any other failure in its own exception, after "Erro ao tentar gerar o
+// arquivo!" was shown, the transaction rolled back and the target left as it was.
+Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao);
+
+class Execucao {
+public:
+    Execucao(const Perfil& perfil, Entradas& entradas, Interacao& interacao);
+    ~Execucao();
+    Execucao(const Execucao&) = delete;
+    Execucao& operator=(const Execucao&) = delete;
+
+    const Perfil& perfil;
+    Entradas& entradas;
+    Interacao& interacao;
+    sql::Database& banco;
+    ListaIN ListaIn;
+
+    // ---- counters
+    // The line counter of a register ("v_Registro" + code); 0 until it writes.
+    qint64& Contador(const QString& codigo) { return contadores_[codigo]; }
+    qint64 ContadorDe(const QString& codigo) const;
+    const std::map<QString, qint64>& Contadores() const { return contadores_; }
+    qint64 LinhasBloco = 0;
+    qint64 LinhasArquivo = 0;
+    // Sum of the block-H item values (exact decimal text with a point).
+    QString TotalInventario = QStringLiteral("0");
+    void ZeraContadores();
+
+    // ---- values bound by parameter name (without regard to case)
+    void DefineValor(const QString& parametro, const QVariant& valor);
+    QVariant Valor(const QString& parametro) const;
+
+    // ---- statements
+    // The run's statement of that name, created on first use from the profile's folders with
+    // its named blocks switched. Buffered unless forward-only is asked for.
+    sql::Query& Consulta(const QString& nome);
+    // Closes (when open), binds every parameter from the run's values (then `extras`), runs the
+    // profile's BeforeOpen hook and opens. A parameter without a value is a fault and raises.
+    sql::Query& Abre(const QString& nome, const QVariantMap& extras = {}, bool forwardOnly = false);
+    // A column of the current row of an open statement (0000's flags): null when it has no row.
+    QVariant Coluna(const QString& consulta, const QString& coluna);
+    void Fecha(const QString& nome);
+    void FechaTodas();
+    // Names of the statements created so far.
+    QStringList ConsultasCriadas() const;
+
+    // ---- lines
+    // The current row of the statement as one record line (GravaLinhaRegistro, "|", type 1),
+    // counted in the block, the file and the register's counter.
+    void EscreveLinha(sql::Query& q, int campos, const QString& codigo);
+    // "|" code "|" number "|" written by hand, counted in the file (and in the block when asked).
+    void EscreveLinhaManual(const QString& codigo, qint64 numero, bool contaNoBloco);
+    // The register-count row (key 2) of a register.
+    void IncluirClausulaIN(int chave, const QString& caracter, qint64 numero) { ListaIn.Inclui(chave, caracter, numero); }
+
+    // ---- the building blocks of the steps
+    // Writes a register with its children; top registers are read forward-only, each child
+    // statement runs once per batch of parent rows.
+    void EscreveRegistro(const Registro& r);
+    void EscreveRegistros(const std::vector<Registro>& rs);
+    // Every row of a statement adds its column to an IN-list key (a collection pass).
+    void Coleta(const QString& consulta, int chave, const QString& colunaCaracter, const QString& colunaNumero = {},
+                const QVariantMap& extras = {});
+    // A block between 0 and 9: X001 (with its movement), its registers, X990.
+    void EscreveBloco(const Bloco& b);
+    // The opening record of a block through its statement: the block count starts again.
+    void EscreveAbertura(const QString& codigo, const QVariantMap& extras = {});
+    // The closing record of a block by hand: block count + 1.
+    void EscreveEncerramento(const QString& codigo);
+    void EscreveBloco9();
+
+    // ---- the file
+    void AbreArquivo();
+    // Replaces the target by the written file and commits the run's transaction.
+    void ConcluiArquivo();
+    bool ArquivoGravado() const { return gravado_; }
+
+    // A refusal: the message (error type, OK), then a silent end of the run.
+    [[noreturn]] void Recusa(const QString& mensagem);
+
+    // Used by Executa.
+    void IniciaTransacao();
+    void DesfazTransacao() noexcept;
+
+private:
+    struct Captura;
+    void escreve(const QByteArray& bytes);
+    QByteArray linha(sql::Query& q, int campos);
+    void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
+    void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
+    void contaLinha(const QString& codigo);
+    void incluiContagens(const Registro& r, bool escreveu);
+
+    std::map<QString, qint64> contadores_;
+    QVariantMap valores_;
+    QHash<QString, std::shared_ptr<sql::Query>> consultas_;
+    std::unique_ptr<QSaveFile> arquivo_;
+    bool gravado_ = false;
+    bool transacaoPropria_ = false;
+    bool transacaoAberta_ = false;
+};
+
+}  // namespace efd

@@ -1,0 +1,68 @@
+#include "engine/ListaIN.h"
+
+#include "engine/ParametrosArray.h"
+
+#include "sql/Query.h"
+
+namespace efd {
+
+void ListaIN::Limpa(int chave)
+{
+    Grava();
+    sql::Query q(banco_);
+    q.SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = :chave"));
+    q.ParamByName(QStringLiteral("chave")).SetInteger(chave);
+    q.ExecSQL();
+}
+
+void ListaIN::Inclui(int chave, const QString& caracter, const QString& numero)
+{
+    linhas_.push_back({chave, caracter, numero, std::nullopt});
+}
+
+void ListaIN::IncluiTexto(int chave, const QString& caracter)
+{
+    linhas_.push_back({chave, caracter, std::nullopt, std::nullopt});
+}
+
+void ListaIN::IncluiNumero(int chave, const QString& numero)
+{
+    linhas_.push_back({chave, std::nullopt, numero, std::nullopt});
+}
+
+void ListaIN::IncluiData(int chave, const QDate& data)
+{
+    linhas_.push_back({chave, std::nullopt, std::nullopt, data.isValid() ? std::optional<QDate>(data) : std::nullopt});
+}
+
+void ListaIN::Grava()
+{
+    if (linhas_.empty())
+        return;
+    std::vector<std::optional<QString>> chaves, caracteres, numeros, datas;
+    chaves.reserve(linhas_.size());
+    caracteres.reserve(linhas_.size());
+    numeros.reserve(linhas_.size());
+    datas.reserve(linhas_.size());
+    for (const Linha& l : linhas_) {
+        chaves.push_back(QString::number(l.chave));
+        caracteres.push_back(l.caracter);
+        numeros.push_back(l.numero);
+        datas.push_back(l.data ? std::optional<QString>(l.data->toString(Qt::ISODate)) : std::nullopt);
+    }
+    sql::Query q(banco_);
+    q.SetSQL(QStringLiteral(
+        "INSERT INTO torva.clausula_in (chave, caracter, numero, data)\n"
+        "SELECT v.chave, v.caracter, v.numero, v.data\n"
+        "FROM unnest(CAST(:chaves AS integer[]), CAST(:caracteres AS varchar[]), CAST(:numeros AS numeric[]),\n"
+        "            CAST(:datas AS timestamp(0)[])) WITH ORDINALITY AS v(chave, caracter, numero, data, ordem)\n"
+        "ORDER BY v.ordem"));
+    VinculaArray(q.ParamByName(QStringLiteral("chaves")), chaves);
+    VinculaArray(q.ParamByName(QStringLiteral("caracteres")), caracteres);
+    VinculaArray(q.ParamByName(QStringLiteral("numeros")), numeros);
+    VinculaArray(q.ParamByName(QStringLiteral("datas")), datas);
+    q.ExecSQL();
+    linhas_.clear();
+}
+
+}  // namespace efd

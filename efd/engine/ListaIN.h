@@ -1,0 +1,47 @@
+#pragma once
+// The IN-list work table of a run (TORVA.CLAUSULA_IN, private to the session), buffered: values
+// gather in memory and go to the table in one statement per flush, before any statement that
+// may read them runs. Clearing a key flushes first, so the table always sees the run's order.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace sql {
+class Database;
+}
+
+namespace efd {
+
+class ListaIN {
+public:
+    explicit ListaIN(sql::Database& banco) : banco_(banco) {}
+
+    // Every row of the key is deleted.
+    void Limpa(int chave);
+    // One row with a text and a number (an exact decimal with a point, "12.50").
+    void Inclui(int chave, const QString& caracter, const QString& numero);
+    void Inclui(int chave, const QString& caracter, qint64 numero) { Inclui(chave, caracter, QString::number(numero)); }
+    // One row with one value, in the column of its type.
+    void IncluiTexto(int chave, const QString& caracter);
+    void IncluiNumero(int chave, const QString& numero);
+    void IncluiData(int chave, const QDate& data);
+
+    // Writes what is pending; nothing when nothing is.
+    void Grava();
+    std::size_t Pendentes() const { return linhas_.size(); }
+    // Forgets what is pending (the run failed and rolls back).
+    void Descarta() { linhas_.clear(); }
+
+private:
+    struct Linha {
+        int chave;
+        std::optional<QString> caracter, numero;
+        std::optional<QDate> data;
+    };
+    sql::Database& banco_;
+    std::vector<Linha> linhas_;
+};
+
+}  // namespace efd

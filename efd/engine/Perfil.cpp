@@ -1,0 +1,79 @@
+#include "engine/Perfil.h"
+
+#include "U_Funcoes.h"
+#include "U_TextoSQL.h"
+
+#include "ui/Handler.h"
+
+namespace efd {
+
+Passo& Perfil::PassoNomeado(const QString& nome)
+{
+    for (Passo& p : Passos)
+        if (p.Nome == nome)
+            return p;
+    throw ui::Error(QStringLiteral("O leiaute %1 não tem o passo %2.").arg(Codigo, nome));
+}
+
+const Passo& Perfil::PassoNomeado(const QString& nome) const
+{
+    return const_cast<Perfil*>(this)->PassoNomeado(nome);
+}
+
+Bloco& Perfil::BlocoNomeado(const QString& letra)
+{
+    for (Bloco& b : Blocos)
+        if (b.Letra == letra)
+            return b;
+    throw ui::Error(QStringLiteral("O leiaute %1 não tem o bloco %2.").arg(Codigo, letra));
+}
+
+namespace {
+
+void nomesDe(const Registro& r, QStringList& l)
+{
+    if (!l.contains(r.NomeConsulta()))
+        l << r.NomeConsulta();
+    for (const Registro& f : r.Filhos)
+        nomesDe(f, l);
+}
+
+}  // namespace
+
+QStringList Perfil::Consultas() const
+{
+    QStringList l;
+    for (const auto& lista : RegistrosBloco0)
+        for (const Registro& r : lista)
+            nomesDe(r, l);
+    for (const Bloco& b : Blocos) {
+        const QString abertura = QStringLiteral("Q_Registro") + b.Abertura();
+        if (!l.contains(abertura))
+            l << abertura;
+        for (const Registro& r : b.Registros)
+            nomesDe(r, l);
+        if (!b.ConsultaEncerramento.isEmpty() && !l.contains(b.ConsultaEncerramento))
+            l << b.ConsultaEncerramento;
+    }
+    for (const QString& n : OutrasConsultas)
+        if (!l.contains(n))
+            l << n;
+    return l;
+}
+
+QString Perfil::TextoConsulta(const QString& nome) const
+{
+    QString texto = TextoSQL(nome, Pastas);
+    if (auto it = BlocosSQL.constFind(nome); it != BlocosSQL.constEnd()) {
+        QStringList ligar, desligar;
+        for (auto b = it->constBegin(); b != it->constEnd(); ++b)
+            (b.value() ? ligar : desligar) << b.key();
+        if (!desligar.isEmpty())
+            texto = AlternaBlocosTexto(texto, desligar, false);
+        if (!ligar.isEmpty())
+            texto = AlternaBlocosTexto(texto, ligar, true);
+    }
+    return texto;
+}
+
+}  // namespace efd

@@ -1,0 +1,162 @@
+#include "layouts/Leiaute018.h"
+
+#include "engine/Execucao.h"
+#include "engine/Interacao.h"
+
+#include "U_Funcoes.h"
+
+#include "sql/Query.h"
+
+#include <mutex>
+
+// A static library's resources are registered only when something calls this; the macro may not
+// be used inside a namespace.
+static void registraRecursosEFD()
+{
+    Q_INIT_RESOURCE(efd_sql);
+}
+
+namespace efd {
+
+QString PastaLeiaute(const QString& codigo)
+{
+    static std::once_flag registrado;
+    std::call_once(registrado, registraRecursosEFD);
+    return QStringLiteral(":/efd/sql/") + codigo;
+}
+
+namespace {
+
+// A step that writes the block-0 registers listed under its own name.
+Passo registrosDoPasso(const QString& nome)
+{
+    return {nome, [nome](Execucao& e) {
+                if (auto it = e.perfil.RegistrosBloco0.constFind(nome); it != e.perfil.RegistrosBloco0.constEnd())
+                    e.EscreveRegistros(*it);
+            }};
+}
+
+Registro registro(const QString& codigo, int campos)
+{
+    Registro r;
+    r.Codigo = codigo;
+    r.Campos = campos;
+    return r;
+}
+
+Bloco bloco(const QString& letra, bool comMovimento)
+{
+    Bloco b;
+    b.Letra = letra;
+    // Until the block's registers are built, the block has no data.
+    if (comMovimento)
+        b.TemMovimento = [](Execucao&) { return false; };
+    return b;
+}
+
+}  // namespace
+
+void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)
+{
+    auto criterios = [](const char* letras) {
+        QStringList l;
+        for (const char* c = letras; *c; ++c)
+            l << QStringLiteral("CRITERIO-") + QLatin1Char(*c);
+        return l;
+    };
+    AlternaBlocosSQL(consulta, criterios("ABCDEFGHIJ"), false);
+    AlternaBlocosSQL(consulta, tipoDocBlocoK == 0 ? criterios("ABEF") : criterios("CDGHIJ"), true);
+}
+
+Perfil PerfilEFD018()
+{
+    Perfil p;
+    p.Codigo = QStringLiteral("018");
+    p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.6");
+    // Layout 018 is in force from January 2024; earlier periods keep 017's code.
+    p.CodVer = [](const Entradas& e) {
+        return e.DataInicial >= QDate(2024, 1, 1) ? QStringLiteral("018") : QStringLiteral("017");
+    };
+    p.Pastas = {PastaLeiaute(p.Codigo)};
+    p.EscopoGrupo = QStringLiteral("R");
+    p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+    p.OutrasConsultas = {QStringLiteral("Q_VerificaCepCidade"), QStringLiteral("Q_Registro9001"),
+                         QStringLiteral("Q_Registro9900")};
+
+    Registro r0000 = registro(QStringLiteral("0000"), 15);
+    r0000.ManterAberta = true;
+    p.RegistrosBloco0[passo::Registro0000] = {r0000};
+    p.RegistrosBloco0[passo::Registros0001a0005] = {registro(QStringLiteral("0001"), 2)};
+    Registro r0100 = registro(QStringLiteral("0100"), 14);
+    r0100.PrimeiraLinha = true;
+    p.RegistrosBloco0[passo::Registros0015e0100] = {r0100};
+    p.RegistrosBloco0[passo::Registros0150a0600] = {};
+
+    p.Blocos = {bloco(QStringLiteral("B"), false), bloco(QStringLiteral("C"), true), bloco(QStringLiteral("D"), true),
+                bloco(QStringLiteral("E"), false), bloco(QStringLiteral("G"), true), bloco(QStringLiteral("H"), true),
+                bloco(QStringLiteral("K"), true), bloco(QStringLiteral("1"), true)};
+    p.BlocoNomeado(QStringLiteral("K")).ConsultaEncerramento = QStringLiteral("Q_RegistroK990");
+
+    p.Passos = {
+        {passo::Inicio, [](Execucao& e) { e.interacao.InicioExecucao(e.entradas); }},
+        {passo::ZeraContadores, [](Execucao& e) { e.ZeraContadores(); }},
+        {passo::AbreArquivo, [](Execucao& e) { e.AbreArquivo(); }},
+        {passo::LimpaChaves,
+         [](Execucao& e) {
+             for (int chave : e.perfil.ChavesLimpas)
+                 e.ListaIn.Limpa(chave);
+         }},
+        // Report-list pre-passes of blocks C and D.
+        {passo::ValidacoesPrevias, {}},
+        {passo::VerificaExercicio,
+         [](Execucao& e) {
+             if (e.Abre(QStringLiteral("Q_VerificaCepCidade")).IsEmpty())
+                 e.Recusa(kEmpresaSemCepCidade);
+             e.Fecha(QStringLiteral("Q_VerificaCepCidade"));
+             if (e.Abre(QStringLiteral("Q_Registro0100")).IsEmpty())
+                 e.Recusa(kSemConfiguracaoExercicio);
+         }},
+        {passo::ColetaBlocoH,
+         [](Execucao& e) {
+             if (!e.entradas.GeraBlocoH)
+                 return;
+             if (e.entradas.ValorUnitario == 2 && e.entradas.SeqTabelaPreco == 0)
+                 e.interacao.ResolveTabelaPreco(e.entradas);
+         }},
+        registrosDoPasso(passo::Registro0000),
+        {passo::Coleta1400, {}},
+        registrosDoPasso(passo::Registros0001a0005),
+        registrosDoPasso(passo::Registros0015e0100),
+        {passo::ColetaParticipantes, {}},
+        registrosDoPasso(passo::Registros0150a0600),
+        {passo::Encerramento0990,
+         [](Execucao& e) {
+             e.ListaIn.Limpa(3);
+             e.EscreveEncerramento(QStringLiteral("0990"));
+         }},
+        {passo::FechaConsultasBloco0,
+         [](Execucao& e) {
+             for (const QString& n : e.ConsultasCriadas())
+                 if (n.startsWith(QStringLiteral("Q_Registro0")) && n != QStringLiteral("Q_Registro0000"))
+                     e.Fecha(n);
+         }},
+        {passo::Blocos,
+         [](Execucao& e) {
+             for (const Bloco& b : e.perfil.Blocos)
+                 e.EscreveBloco(b);
+         }},
+        {passo::Bloco9,
+         [](Execucao& e) {
+             e.EscreveBloco9();
+             e.ConcluiArquivo();
+         }},
+        // The inconsistency report of the state registrations.
+        {passo::RelatorioInconsistencias, {}},
+        {passo::Concluido,
+         [](Execucao& e) { e.interacao.Mensagem(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information); }},
+        {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
+    };
+    return p;
+}
+
+}  // namespace efd

@@ -1,0 +1,52 @@
+#pragma once
+// Layout "018" of the EFD ICMS/IPI file (guide 3.1.6), the reference layout of the family: the
+// run's twenty steps, the IN-list keys, block 0's opening, accountant and closing, the frames
+// of blocks B to 1 and block 9. The block work of the layout fills the steps and registers
+// named here; older layouts start from a copy of this profile.
+
+#include "engine/Perfil.h"
+
+namespace efd {
+
+// Names of the run's steps, in order.
+namespace passo {
+inline const QString Inicio = QStringLiteral("Inicio");
+inline const QString ZeraContadores = QStringLiteral("ZeraContadores");
+inline const QString AbreArquivo = QStringLiteral("AbreArquivo");
+inline const QString LimpaChaves = QStringLiteral("LimpaChaves");
+inline const QString ValidacoesPrevias = QStringLiteral("ValidacoesPrevias");
+inline const QString VerificaExercicio = QStringLiteral("VerificaExercicio");
+inline const QString ColetaBlocoH = QStringLiteral("ColetaBlocoH");
+inline const QString Registro0000 = QStringLiteral("Registro0000");
+inline const QString Coleta1400 = QStringLiteral("Coleta1400");
+inline const QString Registros0001a0005 = QStringLiteral("Registros0001a0005");
+inline const QString Registros0015e0100 = QStringLiteral("Registros0015e0100");
+inline const QString ColetaParticipantes = QStringLiteral("ColetaParticipantes");
+inline const QString Registros0150a0600 = QStringLiteral("Registros0150a0600");
+inline const QString Encerramento0990 = QStringLiteral("Encerramento0990");
+inline const QString FechaConsultasBloco0 = QStringLiteral("FechaConsultasBloco0");
+inline const QString Blocos = QStringLiteral("Blocos");
+inline const QString Bloco9 = QStringLiteral("Bloco9");
+inline const QString RelatorioInconsistencias = QStringLiteral("RelatorioInconsistencias");
+inline const QString Concluido = QStringLiteral("Concluido");
+inline const QString DesabilitaGeracao = QStringLiteral("DesabilitaGeracao");
+}  // namespace passo
+
+// The messages of the run's refusals.
+inline const QString kSemConfiguracaoExercicio =
+    QStringLiteral("Não existe Configuração do Exercício cadastrada para o Ano relativo ao período selecionado! ");
+inline const QString kEmpresaSemCepCidade = QStringLiteral(
+    "Não existe CEP ou Cidade cadastrada para a Empresa selecionada! Verifique o cadastro da Empresa.");
+
+// The BeforeOpen hook of K230's statement: its criteria blocks "CRITERIO-A" to "CRITERIO-J" all
+// off, then A, B, E and F on for production recorded by period (tipo_doc_bloco_k 0 of 0000),
+// else C, D, G, H, I and J.
+void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK);
+
+// The profile of layout "018" (a new copy each call).
+Perfil PerfilEFD018();
+
+// The resource folder of a layout's statements (":/efd/sql/018").
+QString PastaLeiaute(const QString& codigo);
+
+}  // namespace efd

@@ -1,0 +1,5 @@
+-- Children of a batch of parents, each parent's in order after its ordinal.
+SELECT 'T110' AS reg, i.seq, i.descricao, torva_fis.efd_valor(i.valor) AS valor, p.ordem AS ordem_pai
+FROM unnest(CAST(:ids AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+JOIN teste_efd.item i ON i.documento_id = p.id
+ORDER BY p.ordem, i.seq

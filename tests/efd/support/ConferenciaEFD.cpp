@@ -1,0 +1,314 @@
+#include "ConferenciaEFD.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <map>
+#include <stdexcept>
+
+namespace efdteste {
+
+namespace {
+
+QString decodifica(const QByteArray& bytes)
+{
+    QStringDecoder d("windows-1252");
+    if (d.isValid())
+        return d.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+}  // namespace
+
+std::vector<QStringList> LinhasEFD(const QByteArray& arquivo)
+{
+    std::vector<QStringList> linhas;
+    const QString texto = decodifica(arquivo);
+    const QStringList brutas = texto.split(QStringLiteral("\r\n"));
+    for (int i = 0; i < brutas.size(); ++i) {
+        if (i == brutas.size() - 1 && brutas[i].isEmpty())
+            break;
+        QString l = brutas[i];
+        if (l.startsWith(u'|'))
+            l.remove(0, 1);
+        if (l.endsWith(u'|'))
+            l.chop(1);
+        linhas.push_back(l.split(u'|'));
+    }
+    return linhas;
+}
+
+QStringList ConfereContagens(const QByteArray& arquivo)
+{
+    QStringList faltas;
+    if (!arquivo.endsWith("\r\n"))
+        faltas << QStringLiteral("o arquivo não termina em CR LF");
+    const QString texto = decodifica(arquivo);
+    const QStringList brutas = texto.split(QStringLiteral("\r\n"));
+    for (int i = 0; i + 1 < brutas.size(); ++i) {
+        const QString& l = brutas[i];
+        if (!l.startsWith(u'|') || !l.endsWith(u'|') || l.size() < 6)
+            faltas << QStringLiteral("linha %1 sem a moldura \"|\": %2").arg(i + 1).arg(l);
+        if (l.contains(u'\r') || l.contains(u'\n'))
+            faltas << QStringLiteral("linha %1 com CR ou LF solto").arg(i + 1);
+    }
+    const auto linhas = LinhasEFD(arquivo);
+    std::map<QString, qint64> porRegistro;
+    std::map<QString, qint64> porBloco;
+    std::map<QString, qint64> declarados;  // 9900
+    std::map<QString, int> vezes9900;
+    qint64 linhas9900 = 0;
+    for (const QStringList& campos : linhas) {
+        const QString reg = campos.value(0);
+        ++porRegistro[reg];
+        ++porBloco[reg.left(1)];
+        if (reg == QStringLiteral("9900")) {
+            ++linhas9900;
+            declarados[campos.value(1)] = campos.value(2).toLongLong();
+            ++vezes9900[campos.value(1)];
+        }
+    }
+    for (const QStringList& campos : linhas) {
+        const QString reg = campos.value(0);
+        if (reg.size() == 4 && reg.endsWith(QStringLiteral("990")) && reg != QStringLiteral("9990")) {
+            const qint64 n = campos.value(1).toLongLong();
+            if (n != porBloco[reg.left(1)])
+                faltas << QStringLiteral("%1 conta %2 linhas, o bloco tem %3").arg(reg).arg(n).arg(porBloco[reg.left(1)]);
+        }
+        if (reg == QStringLiteral("9990")) {
+            const qint64 n = campos.value(1).toLongLong();
+            if (n != porBloco[QStringLiteral("9")])
+                faltas << QStringLiteral("9990 conta %1 linhas, o bloco 9 tem %2").arg(n).arg(porBloco[QStringLiteral("9")]);
+            if (n != linhas9900 + 3)
+                faltas << QStringLiteral("9990 = %1, as linhas 9900 + 3 = %2").arg(n).arg(linhas9900 + 3);
+        }
+        if (reg == QStringLiteral("9999")) {
+            const qint64 n = campos.value(1).toLongLong();
+            if (n != qint64(linhas.size()))
+                faltas << QStringLiteral("9999 conta %1 linhas, o arquivo tem %2").arg(n).arg(linhas.size());
+        }
+    }
+    for (const auto& [reg, n] : porRegistro) {
+        auto it = declarados.find(reg);
+        if (it == declarados.end())
+            faltas << QStringLiteral("%1 sem linha 9900").arg(reg);
+        else if (it->second != n)
+            faltas << QStringLiteral("9900 de %1 diz %2, o arquivo tem %3").arg(reg).arg(it->second).arg(n);
+    }
+    for (const auto& [reg, n] : vezes9900) {
+        if (!porRegistro.count(reg))
+            faltas << QStringLiteral("9900 de %1, que não está no arquivo").arg(reg);
+        if (n > 1)
+            faltas << QStringLiteral("%1 linhas 9900 de %2").arg(n).arg(reg);
+    }
+    for (const char* fixo : {"0000", "9001", "9990", "9999"})
+        if (!porRegistro.count(QString::fromLatin1(fixo)) && !linhas.empty() && linhas.front().value(0) == QStringLiteral("0000"))
+            faltas << QStringLiteral("sem o registro %1").arg(QString::fromLatin1(fixo));
+    if (!linhas.empty() && linhas.back().value(0) != QStringLiteral("9999"))
+        faltas << QStringLiteral("a última linha não é 9999");
+    return faltas;
+}
+
+namespace {
+
+// Simple CSV reading: the tables hold no quoted separators but may quote every value.
+QStringList camposCsv(const QString& linha)
+{
+    QStringList r;
+    QString atual;
+    bool aspas = false;
+    for (int i = 0; i < linha.size(); ++i) {
+        const QChar c = linha[i];
+        if (aspas) {
+            if (c == u'"' && i + 1 < linha.size() && linha[i + 1] == u'"') {
+                atual += u'"';
+                ++i;
+            } else if (c == u'"') {
+                aspas = false;
+            } else {
+                atual += c;
+            }
+        } else if (c == u'"') {
+            aspas = true;
+        } else if (c == u',') {
+            r << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    r << atual;
+    return r;
+}
+
+std::vector<QStringList> leCsv(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(("tabela de leiaute não encontrada: " + arquivo).toStdString());
+    std::vector<QStringList> linhas;
+    bool primeira = true;
+    while (!f.atEnd()) {
+        const QString l = QString::fromUtf8(f.readLine()).trimmed();
+        if (primeira) {
+            primeira = false;
+            continue;
+        }
+        if (!l.isEmpty())
+            linhas.push_back(camposCsv(l));
+    }
+    return linhas;
+}
+
+CampoLeiaute campo(const QString& nome, const QString& tipo, const QString& tamanho, const QString& dec,
+                   const QString& obrigacao)
+{
+    CampoLeiaute c;
+    c.nome = nome;
+    c.tipo = tipo;
+    QString t = tamanho.trimmed();
+    c.exato = t.endsWith(u'*');
+    if (c.exato)
+        t.chop(1);
+    c.tamanho = t.toInt();
+    c.decimais = dec.trimmed().toInt();
+    c.obrigatorio = obrigacao.trimmed().startsWith(QStringLiteral("O")) && !obrigacao.trimmed().startsWith(QStringLiteral("OC"));
+    return c;
+}
+
+// Registers whose tables break across a page of the guide in both sources, typed from the guide.
+void registrosDoGuia(TabelaLeiaute& t)
+{
+    const QString v = QStringLiteral("02");
+    std::vector<CampoLeiaute> e210{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")),
+                                   campo(QStringLiteral("IND_MOV_ST"), QStringLiteral("C"), QStringLiteral("001*"), {}, QStringLiteral("O"))};
+    for (const char* n : {"VL_SLD_CRED_ANT_ST", "VL_DEVOL_ST", "VL_RESSARC_ST", "VL_OUT_CRED_ST", "VL_AJ_CREDITOS_ST",
+                          "VL_RETENCAO_ST", "VL_OUT_DEB_ST", "VL_AJ_DEBITOS_ST", "VL_SLD_DEV_ANT_ST", "VL_DEDUCOES_ST",
+                          "VL_ICMS_RECOL_ST", "VL_SLD_CRED_ST_TRANSPORTAR", "DEB_ESP_ST"})
+        e210.push_back(campo(QString::fromLatin1(n), QStringLiteral("N"), {}, v, QStringLiteral("O")));
+    t[QStringLiteral("E210")] = e210;
+    t[QStringLiteral("1110")] = {
+        campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")),
+        campo(QStringLiteral("COD_PART"), QStringLiteral("C"), QStringLiteral("060"), {}, QStringLiteral("O")),
+        campo(QStringLiteral("COD_MOD"), QStringLiteral("C"), QStringLiteral("002*"), {}, QStringLiteral("O")),
+        campo(QStringLiteral("SER"), QStringLiteral("C"), QStringLiteral("004"), {}, QStringLiteral("OC")),
+        campo(QStringLiteral("NUM_DOC"), QStringLiteral("N"), QStringLiteral("009"), {}, QStringLiteral("O")),
+        campo(QStringLiteral("DT_DOC"), QStringLiteral("N"), QStringLiteral("008*"), {}, QStringLiteral("O")),
+        campo(QStringLiteral("CHV_NFE"), QStringLiteral("N"), QStringLiteral("044*"), {}, QStringLiteral("OC")),
+        campo(QStringLiteral("NR_MEMO"), QStringLiteral("N"), {}, {}, QStringLiteral("O")),
+        campo(QStringLiteral("QTD"), QStringLiteral("N"), {}, QStringLiteral("03"), QStringLiteral("O")),
+        campo(QStringLiteral("UNID"), QStringLiteral("C"), QStringLiteral("006"), {}, QStringLiteral("O")),
+    };
+}
+
+}  // namespace
+
+TabelaLeiaute CarregaLeiaute316(const QString& pasta)
+{
+    // The structured table: register, index (from 2), code, type, length, decimal, required.
+    std::map<QString, std::map<int, CampoLeiaute>> estruturada;
+    for (const QStringList& c : leCsv(pasta + QStringLiteral("/latest-v19_campos.csv")))
+        estruturada[c.value(0)][c.value(1).toInt()] = campo(c.value(2), c.value(3), c.value(4), c.value(5), c.value(6));
+    // The guide's table: version, register, index (REG is 1), field, type, size, dec, required, …, parse_ok.
+    std::map<QString, std::map<int, std::pair<CampoLeiaute, bool>>> guia;
+    for (const QStringList& c : leCsv(pasta + QStringLiteral("/guia-3.1.6_campos.csv")))
+        guia[c.value(1)][c.value(2).toInt()] = {campo(c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)),
+                                                c.value(11) == QStringLiteral("yes")};
+    TabelaLeiaute t;
+    for (const auto& [reg, campos] : guia) {
+        std::vector<CampoLeiaute> v;
+        for (const auto& [i, par] : campos) {
+            if (par.second) {
+                v.push_back(par.first);
+                continue;
+            }
+            auto r = estruturada.find(reg);
+            if (r != estruturada.end() && r->second.count(i))
+                v.push_back(r->second.at(i));
+            else
+                v.push_back(par.first);
+        }
+        t[reg] = v;
+    }
+    for (const auto& [reg, campos] : estruturada) {
+        if (t.contains(reg))
+            continue;
+        std::vector<CampoLeiaute> v{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O"))};
+        for (const auto& [i, c] : campos)
+            v.push_back(c);
+        t[reg] = v;
+    }
+    registrosDoGuia(t);
+    return t;
+}
+
+QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros)
+{
+    static const QRegularExpression numero(QStringLiteral("^-?([0-9]+)(,([0-9]+))?$"));
+    QStringList faltas;
+    int n = 0;
+    for (const QStringList& campos : LinhasEFD(arquivo)) {
+        ++n;
+        const QString reg = campos.value(0);
+        if (!registros.isEmpty() && !registros.contains(reg))
+            continue;
+        auto it = tabela.constFind(reg);
+        if (it == tabela.constEnd()) {
+            faltas << QStringLiteral("linha %1: registro %2 fora do leiaute").arg(n).arg(reg);
+            continue;
+        }
+        const std::vector<CampoLeiaute>& def = *it;
+        if (campos.size() != int(def.size())) {
+            faltas << QStringLiteral("linha %1: %2 com %3 campos, o leiaute tem %4").arg(n).arg(reg).arg(campos.size()).arg(def.size());
+            continue;
+        }
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString& v = campos[i];
+            const CampoLeiaute& c = def[size_t(i)];
+            const QString onde = QStringLiteral("linha %1: %2.%3 \"%4\"").arg(n).arg(reg, c.nome, v);
+            if (v.isEmpty()) {
+                if (c.obrigatorio)
+                    faltas << onde + QStringLiteral(" obrigatório vazio");
+                continue;
+            }
+            if (v != v.trimmed())
+                faltas << onde + QStringLiteral(" com brancos nas pontas");
+            int tamanho = int(v.size());
+            if (c.tipo == QStringLiteral("N")) {
+                const auto m = numero.match(v);
+                if (!m.hasMatch()) {
+                    faltas << onde + QStringLiteral(" não é numérico");
+                    continue;
+                }
+                const int casas = int(m.captured(3).size());
+                if (casas > c.decimais)
+                    faltas << onde + QStringLiteral(" com %1 decimais, o leiaute aceita %2").arg(casas).arg(c.decimais);
+                tamanho = int(m.captured(1).size()) + casas;
+            }
+            if (c.tamanho > 0 && (c.exato ? tamanho != c.tamanho : tamanho > c.tamanho))
+                faltas << onde + QStringLiteral(" com tamanho %1, o leiaute pede %2%3")
+                                     .arg(tamanho)
+                                     .arg(c.tamanho)
+                                     .arg(c.exato ? QStringLiteral(" exato") : QString());
+        }
+    }
+    return faltas;
+}
+
+QStringList ConfereColunas(const QString& registro, const QStringList& colunas, int campos, const TabelaLeiaute& tabela)
+{
+    QStringList faltas;
+    auto it = tabela.constFind(registro);
+    if (it == tabela.constEnd())
+        return {QStringLiteral("%1 fora do leiaute").arg(registro)};
+    if (campos != int(it->size()))
+        faltas << QStringLiteral("%1 escreve %2 campos, o leiaute tem %3").arg(registro).arg(campos).arg(it->size());
+    for (int i = 0; i < campos && i < int(it->size()) && i < colunas.size(); ++i)
+        if (colunas[i].compare((*it)[size_t(i)].nome, Qt::CaseInsensitive) != 0)
+            faltas << QStringLiteral("%1 campo %2: coluna %3, o leiaute diz %4").arg(registro).arg(i + 1).arg(colunas[i], (*it)[size_t(i)].nome);
+    if (colunas.size() < campos)
+        faltas << QStringLiteral("%1 tem %2 colunas para %3 campos").arg(registro).arg(colunas.size()).arg(campos);
+    return faltas;
+}
+
+}  // namespace efdteste

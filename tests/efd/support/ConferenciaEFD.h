@@ -1,0 +1,46 @@
+#pragma once
+// The two checks every EFD ICMS/IPI file of the tests goes through.
+//   Counts: each block's closing record counts the block's lines; one 9900 per register
+//   written, equal to its lines, none for another; 9990 = 9900 lines + 3; 9999 = the file's
+//   lines; every line "|"-framed and ended by CR LF.
+//   Layout: every line against the published field table of its register (field count, and
+//   each field's type, size, decimals and obligation).
+// Both return the faults found, one text each; empty when the file passes.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace efdteste {
+
+QStringList ConfereContagens(const QByteArray& arquivo);
+
+struct CampoLeiaute {
+    QString nome;
+    QString tipo;       // "C" or "N"
+    int tamanho = 0;    // 0: no limit
+    bool exato = false; // the size is exact ("008*")
+    int decimais = 0;
+    bool obrigatorio = false;
+};
+using TabelaLeiaute = QMap<QString, std::vector<CampoLeiaute>>;
+
+// The field table of guide 3.1.6 from the guide's table per version, completed where a field of
+// it could not be read by the newest structured table, with E210 and 1110 typed from the guide.
+// The folder holds guia-3.1.6_campos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute316(const QString& pasta);
+
+// Registers: the codes checked (empty: every line); a line of a register the table does not
+// know is a fault when it is among them.
+QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
+
+// The first `campos` column names of a register's statement against the guide's field names, in
+// order (without regard to case).
+QStringList ConfereColunas(const QString& registro, const QStringList& colunas, int campos, const TabelaLeiaute& tabela);
+
+// The lines of a file (without CR LF) split into fields (without the framing "|").
+std::vector<QStringList> LinhasEFD(const QByteArray& arquivo);
+
+}  // namespace efdteste

@@ -1,0 +1,424 @@
+// Layout 018 through the engine: the fixture's file, 0000 by its cases, the refusals, runs that
+// fail or run twice or at once, the window and the profile's statements.
+#include "EFDTeste.h"
+
+#include "U_ExportacaoEFD316.h"
+#include "layouts/Leiaute018.h"
+
+#include "U_TextoSQL.h"
+
+#include "ui/Controls.h"
+
+#include <QDirIterator>
+#include <thread>
+
+namespace {
+
+class Leiaute018 : public EFDTeste {
+protected:
+    // The file of a run of the assessment (its bytes), with the messages shown.
+    QByteArray gera(qint64 apuracao, QStringList* mensagens = nullptr, int finalidade = 0)
+    {
+        efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1.txt").arg(apuracao));
+        e.Finalidade = finalidade;
+        InteracaoRegistrada i;
+        efd::Executa(efd::PerfilEFD018(), e, i);
+        if (mensagens)
+            *mensagens = i.mensagens;
+        return le(e.CaminhoArquivo);
+    }
+    static QByteArray linha(const QByteArray& arquivo, const char* registro)
+    {
+        for (const QByteArray& l : arquivo.split('\n'))
+            if (l.startsWith(QByteArray("|") + registro + "|"))
+                return l.trimmed();
+        return "<sem linha>";
+    }
+};
+
+TEST_F(Leiaute018, JanuaryOfTheFixtureIsTheGoldenFile)
+{
+    for (int lote : {1, 2, 1000}) {
+        SCOPED_TRACE(lote);
+        efd::Entradas e = entradas(100);
+        e.TamanhoLote = lote;
+        InteracaoRegistrada i;
+        const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
+        const QByteArray arquivo = le(e.CaminhoArquivo);
+        EXPECT_EQ(arquivo, dourado("efd-018-janeiro-2024.txt"));
+        EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        EXPECT_EQ(r.Contadores.at(QStringLiteral("0000")), 1);
+        EXPECT_EQ(r.Contadores.at(QStringLiteral("0100")), 1);
+        confere(arquivo);
+        confere(arquivo, {QStringLiteral("0000"), QStringLiteral("0001"), QStringLiteral("0100"), QStringLiteral("0990"),
+                          QStringLiteral("B001"), QStringLiteral("B990"), QStringLiteral("C001"), QStringLiteral("C990"),
+                          QStringLiteral("D001"), QStringLiteral("D990"), QStringLiteral("E001"), QStringLiteral("E990"),
+                          QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("H001"), QStringLiteral("H990"),
+                          QStringLiteral("K001"), QStringLiteral("K990"), QStringLiteral("1001"), QStringLiteral("1990"),
+                          QStringLiteral("9001"), QStringLiteral("9900"), QStringLiteral("9990"), QStringLiteral("9999")});
+    }
+}
+
+TEST_F(Leiaute018, OpeningRecordByItsCases)
+{
+    struct Caso {
+        const char* nome;
+        qint64 apuracao;
+        const char* ajuste;
+        int finalidade;
+        const char* linha0000;
+    } casos[] = {
+        {"018 from 01/01/2024", 100, "", 0,
+         "|0000|018|0|01012024|31012024|ALFA INDÚSTRIA E COMÉRCIO LTDA|11222333000181||SP|110042490114|3550308|12345||A|0|"},
+        {"017 from 31/12/2023", 101, "", 0,
+         "|0000|017|0|31122023|30012024|ALFA INDÚSTRIA E COMÉRCIO LTDA|11222333000181||SP|110042490114|3550308|12345||A|0|"},
+        {"CPF of a natural person", 100,
+         "update torva_fis.empresa set tipo_pessoa = 'F', cgc = '123.456.789-09', razao_social = 'JOSÉ PRODUTOR' "
+         "where codigo_empresa = 10",
+         0, "|0000|018|0|01012024|31012024|JOSÉ PRODUTOR||12345678909|SP|110042490114|3550308|12345||A|0|"},
+        {"IND_PERFIL B when empty, IM empty", 100,
+         "update torva_fis.empresa set perfil_efd = ' ', inscricao_municipal = null where codigo_empresa = 10", 0,
+         "|0000|018|0|01012024|31012024|ALFA INDÚSTRIA E COMÉRCIO LTDA|11222333000181||SP|110042490114|3550308|||B|0|"},
+        {"IND_ATIV 1 for another activity", 100,
+         "update torva_fis.apuracao_icms set atividade_preponderante = 2 where id_apuracao_icms = 100", 0,
+         "|0000|018|0|01012024|31012024|ALFA INDÚSTRIA E COMÉRCIO LTDA|11222333000181||SP|110042490114|3550308|12345||A|1|"},
+        {"COD_FIN 1 for a substitute file", 100, "", 1,
+         "|0000|018|1|01012024|31012024|ALFA INDÚSTRIA E COMÉRCIO LTDA|11222333000181||SP|110042490114|3550308|12345||A|0|"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        if (*c.ajuste)
+            exec(QString::fromUtf8(c.ajuste));
+        const QByteArray arquivo = gera(c.apuracao, nullptr, c.finalidade);
+        EXPECT_EQ(QString::fromLatin1(linha(arquivo, "0000")), QString::fromUtf8(c.linha0000));
+        confere(arquivo);
+    }
+}
+
+TEST_F(Leiaute018, AccountantOfAnotherCompanyFromTheOfficeWithoutTheAccountantsEntity)
+{
+    // Company 20's accountant has no entity of its own: the office's e-mail; IND_ATIV 1.
+    const QByteArray arquivo = gera(200);
+    EXPECT_EQ(linha(arquivo, "0100"),
+              QByteArray("|0100|JOÃO CONTADOR|98765432100|SP654321|44555666000199|13010000|RUA DAS FLORES|100||CENTRO|"
+                         "1932321000||contato@escritorio.com.br|3509502|")
+                  .replace("Ã", "\xC3"));
+    confere(arquivo);
+}
+
+TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
+{
+    struct Caso {
+        const char* nome;
+        qint64 apuracao;
+        bool pastaInvalida;
+        QStringList mensagens;
+        bool silencioso;
+    } casos[] = {
+        {"no exercise configuration", 400, false,
+         {efd::kSemConfiguracaoExercicio, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
+        {"company without CEP", 300, false,
+         {efd::kEmpresaSemCepCidade, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
+        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!")}, false},
+    };
+    // A previous run's rows and the previous file stay.
+    gera(100);
+    const QStringList antes = linhas(QStringLiteral("select chave, caracter, numero from torva.clausula_in order by chave, caracter collate \"C\", numero"));
+    ASSERT_FALSE(antes.isEmpty());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        efd::Entradas e = entradas(c.apuracao, QStringLiteral("anterior.txt"));
+        QFile anterior(e.CaminhoArquivo);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("arquivo anterior\r\n");
+        anterior.close();
+        if (c.pastaInvalida)
+            e.CaminhoArquivo = e.CaminhoArquivo + QStringLiteral("/nao/existe.txt");
+        InteracaoRegistrada i;
+        bool silencio = false, erro = false;
+        try {
+            efd::Executa(efd::PerfilEFD018(), e, i);
+        } catch (const sql::SilentAbort&) {
+            silencio = true;
+        } catch (const std::exception&) {
+            erro = true;
+        }
+        EXPECT_EQ(silencio, c.silencioso);
+        EXPECT_EQ(erro, !c.silencioso);
+        EXPECT_EQ(i.mensagens, c.mensagens);
+        EXPECT_EQ(le(caminho(QStringLiteral("anterior.txt"))), QByteArray("arquivo anterior\r\n"));
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+        EXPECT_EQ(linhas(QStringLiteral("select chave, caracter, numero from torva.clausula_in order by chave, caracter collate \"C\", numero")), antes);
+        EXPECT_FALSE(link->InTransaction());
+    }
+}
+
+TEST_F(Leiaute018, SecondRunWritesTheSameBytesOverTheFirst)
+{
+    QStringList m1, m2;
+    const QByteArray primeiro = gera(100, &m1);
+    const QByteArray segundo = gera(100, &m2);
+    EXPECT_EQ(primeiro, segundo);
+    EXPECT_EQ(m1, m2);
+}
+
+TEST_F(Leiaute018, RunsAtOnceWriteTheBytesOfSerialRuns)
+{
+    const QByteArray serial100 = gera(100), serial200 = gera(200);
+    struct Caso {
+        const char* nome;
+        qint64 a, b;
+        QByteArray esperadoA, esperadoB;
+    } casos[] = {{"one assessment", 100, 100, serial100, serial100}, {"two companies", 100, 200, serial100, serial200}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PGconn* ca = db->connect();
+        PGconn* cb = db->connect();
+        sql::Database la(QStringLiteral("Data_Base_A")), lb(QStringLiteral("Data_Base_B"));
+        la.Bind(ca);
+        lb.Bind(cb);
+        efd::Entradas ea = entradas(c.a, QStringLiteral("a.txt")), eb = entradas(c.b, QStringLiteral("b.txt"));
+        ea.Banco = &la;
+        eb.Banco = &lb;
+        ea.TamanhoLote = 1;
+        const efd::Perfil pa = efd::PerfilEFD018(), pb = efd::PerfilEFD018();
+        InteracaoRegistrada ia, ib;
+        std::string falhaA, falhaB;
+        auto roda = [](const efd::Perfil& p, efd::Entradas& e, InteracaoRegistrada& i, std::string& falha) {
+            try {
+                for (int n = 0; n < 5; ++n)
+                    efd::Executa(p, e, i);
+            } catch (const std::exception& x) {
+                falha = x.what();
+            }
+        };
+        std::thread ta([&] { roda(pa, ea, ia, falhaA); });
+        std::thread tb([&] { roda(pb, eb, ib, falhaB); });
+        ta.join();
+        tb.join();
+        la.Unbind();
+        lb.Unbind();
+        PQfinish(ca);
+        PQfinish(cb);
+        EXPECT_EQ(falhaA, "");
+        EXPECT_EQ(falhaB, "");
+        EXPECT_EQ(le(ea.CaminhoArquivo), c.esperadoA);
+        EXPECT_EQ(le(eb.CaminhoArquivo), c.esperadoB);
+    }
+}
+
+// ---- the window
+
+class Janela : public Leiaute018 {
+protected:
+    std::unique_ptr<TF_ExportacaoEFD316> abre(const QVariant& conta = {})
+    {
+        auto w = std::make_unique<TF_ExportacaoEFD316>(nullptr, 10, 100, 1, QDate(2024, 1, 1), QDate(2024, 1, 31),
+                                                        QStringLiteral("  ") + caminho(QStringLiteral("janela.txt")) +
+                                                            QStringLiteral("  "),
+                                                        conta);
+        w->FormShow();
+        return w;
+    }
+    ui::DialogScript dialogos;
+};
+
+TEST_F(Janela, CreatedWithTheLaunchersInputsAndShownWithBlockHOff)
+{
+    auto w = abre(QVariant(qint64(7001)));
+    EXPECT_EQ(w->Caption(), QStringLiteral("Escrituração Fiscal Digital - V. 3.1.6"));
+    EXPECT_EQ(w->size(), QSize(957, 340));
+    EXPECT_EQ(w->B_Imprime->Caption(), QStringLiteral("&Gerar Arquivo"));
+    EXPECT_EQ(w->B_Imprime->Hint(), QStringLiteral("Gerar arquivo"));
+    EXPECT_EQ(w->v_caminhoArquivo, caminho(QStringLiteral("janela.txt")));
+    EXPECT_EQ(w->v_geraBloco1010, 1);
+    EXPECT_EQ(w->vconta_contabil, QVariant(qint64(7001)));
+    EXPECT_EQ(w->lblContaContabil->Caption(), QStringLiteral("ESTOQUE DE MERCADORIAS"));
+    EXPECT_EQ(w->DBEdtConta->Text(), QStringLiteral("1.1.04.001"));
+    EXPECT_EQ(w->cxRadioGroup1->Items(),
+              (QStringList{QStringLiteral("Remessa do Arquivo Original"), QStringLiteral("Remessa do Arquivo Substituto")}));
+    EXPECT_EQ(w->cxRadioGroup1->ItemIndex(), 0);
+    // Block H starts off: its controls are disabled and the base date empty.
+    EXPECT_FALSE(w->CheckBox2->Checked());
+    EXPECT_FALSE(w->cxdDataBase->isEnabled());
+    EXPECT_TRUE(w->cxdDataBase->IsEmpty());
+    EXPECT_FALSE(w->chkRegistroH010->isEnabled());
+    EXPECT_FALSE(w->DBEdtConta->isEnabled());
+    EXPECT_FALSE(w->GroupBox1->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->chkItensInativos->Checked());
+    EXPECT_FALSE(w->chkItensInativos->isEnabled());
+    // With block H on, the base date is the period's end.
+    w->CheckBox2->SetChecked(true);
+    w->FormShow();
+    EXPECT_TRUE(w->cxdDataBase->isEnabled());
+    EXPECT_EQ(w->cxdDataBase->Date(), QDate(2024, 1, 31));
+    EXPECT_TRUE(w->chkRegistroH010->isEnabled());
+}
+
+TEST_F(Janela, GenerateWritesTheFileAndADoubleClickInARunIsDropped)
+{
+    // The profile of the window with one more step: a second click while the run is under way,
+    // delivered as the event loop delivers clicks.
+    class JanelaCliqueDuplo : public TF_ExportacaoEFD316 {
+    public:
+        JanelaCliqueDuplo(efd::Perfil p, const QString& arquivo)
+            : TF_ExportacaoEFD316(nullptr, std::move(p), 10, 100, 0, QDate(2024, 1, 1), QDate(2024, 1, 31), arquivo, {})
+        {
+        }
+    };
+    efd::Perfil p = efd::PerfilEFD018();
+    bool segundoRodou = true;
+    JanelaCliqueDuplo* janela = nullptr;
+    p.Passos.insert(p.Passos.begin() + 5, efd::Passo{QStringLiteral("CliqueDuplo"), [&](efd::Execucao&) {
+                                                          segundoRodou = ui::Run([&] { janela->B_Imprime->Click(); });
+                                                      }});
+    JanelaCliqueDuplo w(p, caminho(QStringLiteral("janela.txt")));
+    janela = &w;
+    w.FormShow();
+    w.B_Imprime->Click();
+    EXPECT_FALSE(segundoRodou);
+    EXPECT_TRUE(w.ArquivoGravado);
+    EXPECT_EQ(dialogos.Messages(), QStringList{QStringLiteral("Processamento Concluído!")});
+    EXPECT_EQ(le(caminho(QStringLiteral("janela.txt"))), dourado("efd-018-janeiro-2024.txt"));
+    EXPECT_EQ(w.v_Registro(QStringLiteral("0000")), 1);
+    EXPECT_TRUE(w.B_Imprime->isEnabled());
+}
+
+TEST_F(Janela, EditedInventoryItemsDisableGenerateAfterARun)
+{
+    auto w = abre();
+    w->CheckBox2->SetChecked(true);
+    w->FormShow();
+    w->chkRegistroH010->SetChecked(true);
+    w->B_Imprime->Click();
+    EXPECT_TRUE(w->ArquivoGravado);
+    EXPECT_FALSE(w->B_Imprime->isEnabled());
+    EXPECT_FALSE(w->b_AdicionaProduto->isEnabled());
+    EXPECT_FALSE(w->b_ExcluiProduto->isEnabled());
+}
+
+TEST_F(Janela, PriceTableTypedIsLookedUpOrRefused)
+{
+    exec(QStringLiteral("delete from torva_ven.tabela_preco where sequencial_tabela_preco in (801, 802);"
+                        "insert into torva_ven.tabela_preco values (801, 5, 'TABELA VAREJO', 0), (802, 6, 'TABELA ANTIGA', 1)"));
+    auto w = abre();
+    struct Caso {
+        const char* digitado;
+        const char* edit;
+        const char* descricao;
+        qint64 sequencia;
+        bool recusa;
+    } casos[] = {
+        {"", "0", "<Nenhuma>", 0, false},
+        {"5", "5", "TABELA VAREJO", 801, false},
+        {"6", "", "TABELA VAREJO", 801, true},
+        {"x", "", "TABELA VAREJO", 801, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogos.Clear();
+        w->Ed_TabelaPreco->SetText(QString::fromLatin1(c.digitado));
+        bool silencio = false;
+        try {
+            w->Ed_TabelaPrecoExit();
+        } catch (const sql::SilentAbort&) {
+            silencio = true;
+        }
+        EXPECT_EQ(silencio, c.recusa);
+        EXPECT_EQ(w->Ed_TabelaPreco->Text(), QString::fromLatin1(c.edit));
+        EXPECT_EQ(w->L_DescricaoTabela->Caption(), QString::fromLatin1(c.descricao));
+        EXPECT_EQ(w->nSeq_TabelaPreco, c.sequencia);
+        EXPECT_EQ(dialogos.Messages(),
+                  c.recusa ? QStringList{QStringLiteral("Tabela de Preço não cadastrada ou está cancelada!")} : QStringList());
+    }
+}
+
+TEST_F(Janela, IncluirClausulaINStoresTheTextAndTheExactNumber)
+{
+    auto w = abre();
+    exec(QStringLiteral("delete from torva.clausula_in"));
+    w->IncluirClausulaIN(2, QStringLiteral("0150"), QStringLiteral("12"));
+    w->IncluirClausulaIN(13, QStringLiteral("X"), QStringLiteral("12345678901234.56"));
+    EXPECT_EQ(linhas(QStringLiteral("select chave, caracter, numero from torva.clausula_in order by chave")),
+              (QStringList{QStringLiteral("2;0150;12"), QStringLiteral("13;X;12345678901234,56")}));
+}
+
+// ---- the profile's statements
+
+TEST(PerfilEFD, EveryStatementResolvesNoFolderRepeatsItsParentAndEveryNamedBlockExists)
+{
+    const std::vector<efd::Perfil> perfis{efd::PerfilEFD018()};
+    for (const efd::Perfil& p : perfis) {
+        SCOPED_TRACE(p.Codigo.toStdString());
+        for (const QString& nome : p.Consultas())
+            EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
+        for (qsizetype i = 0; i + 1 < p.Pastas.size(); ++i) {
+            QDirIterator it(p.Pastas[i], {QStringLiteral("*.sql")}, QDir::Files);
+            while (it.hasNext()) {
+                const QString arquivo = it.next();
+                const QString nome = QFileInfo(arquivo).completeBaseName();
+                const QStringList pais = p.Pastas.mid(i + 1);
+                if (!PastaTextoSQL(nome, pais).isEmpty()) {
+                    EXPECT_NE(TextoSQL(nome, {p.Pastas[i]}), TextoSQL(nome, pais)) << arquivo.toStdString();
+                }
+            }
+        }
+        for (auto q = p.BlocosSQL.constBegin(); q != p.BlocosSQL.constEnd(); ++q) {
+            const QString texto = TextoSQL(q.key(), p.Pastas);
+            for (const QString& bloco : q.value().keys())
+                EXPECT_TRUE(texto.contains(QStringLiteral("/*%1(I)*/").arg(bloco)) ||
+                            texto.contains(QStringLiteral("/*%1(R)").arg(bloco)))
+                    << q.key().toStdString() << " " << bloco.toStdString();
+        }
+    }
+    // The steps of the run, in order.
+    QStringList passos;
+    for (const efd::Passo& s : efd::PerfilEFD018().Passos)
+        passos << s.Nome;
+    EXPECT_EQ(passos.size(), 20);
+    EXPECT_EQ(passos.first(), efd::passo::Inicio);
+    EXPECT_EQ(passos.last(), efd::passo::DesabilitaGeracao);
+}
+
+}  // namespace
+
+namespace {
+
+class ColunasEFD : public EFDTeste {};
+
+// Every register the profile writes through a statement names its columns as the guide names
+// its fields, in the guide's order, as many as the guide has.
+TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
+{
+    const efd::Perfil p = efd::PerfilEFD018();
+    std::vector<std::pair<QString, int>> registros;
+    std::function<void(const efd::Registro&)> junta = [&](const efd::Registro& r) {
+        registros.emplace_back(r.Codigo, r.Campos);
+        for (const efd::Registro& f : r.Filhos)
+            junta(f);
+    };
+    for (const auto& lista : p.RegistrosBloco0)
+        for (const efd::Registro& r : lista)
+            junta(r);
+    for (const efd::Bloco& b : p.Blocos) {
+        registros.emplace_back(b.Abertura(), 2);
+        for (const efd::Registro& r : b.Registros)
+            junta(r);
+        if (!b.ConsultaEncerramento.isEmpty())
+            registros.emplace_back(b.Encerramento(), 2);
+    }
+    registros.emplace_back(QStringLiteral("9001"), 2);
+    registros.emplace_back(QStringLiteral("9900"), 3);
+    for (const auto& [codigo, campos] : registros) {
+        SCOPED_TRACE(codigo.toStdString());
+        sql::Query q(*link);
+        q.SetSQL(p.TextoConsulta(QStringLiteral("Q_Registro") + codigo));
+        for (const QString& n : q.ParamNames())
+            q.ParamByName(n).Clear();
+        q.Open();
+        EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), campos, leiaute316()), QStringList());
+    }
+}
+
+}  // namespace
