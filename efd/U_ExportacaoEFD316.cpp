@@ -3,6 +3,7 @@
 #include "engine/Execucao.h"
 #include "layouts/Leiaute018.h"
 
+#include "U_Fabricas.h"
 #include "U_Funcoes.h"
 
 #include "sql/Query.h"
@@ -265,4 +266,9 @@ bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, c
     const bool gravado = w->ArquivoGravado;
     delete w;
     return gravado;
+}
+
+void RegistraExportacaoEFD316()
+{
+    Fabricas::Registra<TFabricaExportacaoEFD>(QStringLiteral("TF_ExportacaoEFD316"), &ExportacaoEFD316);
 }

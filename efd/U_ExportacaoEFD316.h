@@ -100,7 +100,14 @@ private:
     std::map<QString, qint64> contadores_;
 };
 
-// The exporter entry of layout "018" as the launcher calls it: the window is created owned by
-// the application, shown modally and released; true when a run wrote the file.
+// The signature of an EFD exporter's entry in the factory registry: the window is created owned
+// by the application, shown modally and released; true when a run wrote the file.
+using TFabricaExportacaoEFD = bool(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
+                                   const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil);
+
+// Registers the exporter of layout "018" as "TF_ExportacaoEFD316".
+void RegistraExportacaoEFD316();
+
+// The exporter entry of layout "018".
 bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
                       const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil);

@@ -8,6 +8,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD316.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -40,6 +41,7 @@ void Inicia() {
     // Each library registers its windows and exporters before anything asks for one.
     RegistraApuracaoIcmsIPI();
     RegistraApuracaoIcmsIPIDetalhe();
+    RegistraExportacaoEFD316();
     CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;

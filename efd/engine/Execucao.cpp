@@ -224,6 +224,19 @@ std::optional<QString> textoDoServidor(sql::Query& q, const QString& coluna)
 
 }  // namespace
 
+// The current row read ahead: its line written and counted, the columns its children need kept.
+Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const QStringList& ligadas)
+{
+    Captura c;
+    c.bytes = linha(q, r.Campos);
+    contaLinha(r.Codigo);
+    for (const QString& col : ligadas)
+        c.colunas.insert(col.toLower(), textoDoServidor(q, col));
+    if (r.PorLinha)
+        r.PorLinha(*this, q);
+    return c;
+}
+
 void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
 {
     const std::size_t lote = std::size_t(std::max(1, entradas.TamanhoLote));
@@ -254,14 +267,7 @@ void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
                 if (filho.PrimeiraLinha && std::size_t(ordem) == ultimo)
                     continue;
                 ultimo = std::size_t(ordem);
-                Captura c;
-                c.bytes = linha(q, filho.Campos);
-                contaLinha(filho.Codigo);
-                for (const QString& col : ligadas)
-                    c.colunas.insert(col.toLower(), textoDoServidor(q, col));
-                if (filho.PorLinha)
-                    filho.PorLinha(*this, q);
-                deles.push_back(std::move(c));
+                deles.push_back(capturaLinha(q, filho, ligadas));
                 dono.push_back(inicio + std::size_t(ordem) - 1);
             }
             q.Close();
@@ -297,14 +303,7 @@ void Execucao::EscreveRegistro(const Registro& r)
             linhas.clear();
         };
         for (; !q.Eof(); q.Next()) {
-            Captura c;
-            c.bytes = linha(q, r.Campos);
-            contaLinha(r.Codigo);
-            for (const QString& col : ligadas)
-                c.colunas.insert(col.toLower(), textoDoServidor(q, col));
-            if (r.PorLinha)
-                r.PorLinha(*this, q);
-            linhas.push_back(std::move(c));
+            linhas.push_back(capturaLinha(q, r, ligadas));
             if (r.PrimeiraLinha)
                 break;
             if (linhas.size() >= lote)

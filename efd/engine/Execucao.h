@@ -121,6 +121,7 @@ private:
     void escreve(const QByteArray& bytes);
     QByteArray linha(sql::Query& q, int campos);
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
+    Captura capturaLinha(sql::Query& q, const Registro& r, const QStringList& ligadas);
     void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
     void contaLinha(const QString& codigo);
     void incluiContagens(const Registro& r, bool escreveu);

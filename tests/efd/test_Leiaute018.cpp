@@ -3,6 +3,7 @@
 #include "EFDTeste.h"
 
 #include "U_ExportacaoEFD316.h"
+#include "U_Fabricas.h"
 #include "layouts/Leiaute018.h"
 
 #include "U_TextoSQL.h"
@@ -10,6 +11,7 @@
 #include "ui/Controls.h"
 
 #include <QDirIterator>
+#include <QPointer>
 #include <thread>
 
 namespace {
@@ -418,6 +420,40 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
             q.ParamByName(n).Clear();
         q.Open();
         EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), campos, leiaute316()), QStringList());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class EntradaEFD : public EFDTeste {};
+
+TEST_F(EntradaEFD, RegistryEntryShowsTheWindowModallyAndReportsTheFileWritten)
+{
+    RegistraExportacaoEFD316();
+    const auto exporta = Fabricas::Busca<TFabricaExportacaoEFD>(QStringLiteral("TF_ExportacaoEFD316"));
+    ui::DialogScript dialogos;
+    struct Caso {
+        bool gera;
+        bool gravado;
+    } casos[] = {{true, true}, {false, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.gera);
+        QPointer<ui::Form> janela;
+        dialogos.OnModal([&](ui::Form& f) {
+            janela = &f;
+            auto* w = dynamic_cast<TF_ExportacaoEFD316*>(&f);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->parentWidget(), nullptr);
+            if (c.gera)
+                w->B_Imprime->Click();
+            f.SetModalResult(ui::mrCancel);
+        });
+        const QString arquivo = caminho(QStringLiteral("entrada-%1.txt").arg(c.gera));
+        EXPECT_EQ(exporta(10, 100, 0, QDate(2024, 1, 1), QDate(2024, 1, 31), arquivo, QVariant()), c.gravado);
+        EXPECT_EQ(QFile::exists(arquivo), c.gravado);
+        EXPECT_TRUE(janela.isNull()) << "released";
     }
 }
 
