@@ -444,14 +444,8 @@ void Execucao::IniciaTransacao()
         banco.Savepoint(kSavepoint);
         transacaoPropria_ = false;
     } else {
-        banco.StartTransaction();
+        banco.StartTransaction(sql::IsolationLevel::RepeatableRead);
         transacaoPropria_ = true;
-        try {
-            banco.ExecSQL(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-        } catch (...) {
-            banco.Rollback();
-            throw;
-        }
     }
     transacaoAberta_ = true;
 }
