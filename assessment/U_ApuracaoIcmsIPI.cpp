@@ -25,9 +25,7 @@ namespace {
 
 QString sqlDaJanela(const char* nome)
 {
-    static std::once_flag registrado;
-    std::call_once(registrado, registraRecursosSQL);
-    return TextoSQL(QLatin1String(nome), {QStringLiteral(":/assessment/sql/U_ApuracaoIcmsIPI")});
+    return TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPI/") + QLatin1String(nome));
 }
 
 bool editando(const sql::Query& q)
@@ -417,6 +415,13 @@ void TF_ApuracaoIcmsIPI::MainTableBeforeDelete()
         recusa(QStringLiteral("Operação não permitida!\rEsta apuração possui apurações parciais: exclua-as antes de excluir a "
                               "apuração."),
                ui::MsgType::Warning);
+}
+
+QString TextoSQLApuracao(const QString& Nome)
+{
+    static std::once_flag registrado;
+    std::call_once(registrado, registraRecursosSQL);
+    return TextoSQL(Nome, {QStringLiteral(":/assessment/sql")});
 }
 
 void RegistraApuracaoIcmsIPI()

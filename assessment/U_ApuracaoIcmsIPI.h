@@ -85,3 +85,7 @@ private:
 
 // Makes Ex_F_ApuracaoIcmsIPI open this window (module start-up calls it).
 void RegistraApuracaoIcmsIPI();
+
+// The text of "sql/<Nome>.sql" of the assessment windows, for example
+// "U_ApuracaoIcmsIPI/QryEmpresa" (TextoSQL on the assessment's resource folder).
+QString TextoSQLApuracao(const QString& Nome);

@@ -16,7 +16,7 @@ namespace {
 
 QString sqlDaJanela(const char* nome)
 {
-    return TextoSQL(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome));
+    return TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace {
 
 QString sqlDaJanela(const char* nome)
 {
-    return TextoSQL(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome));
+    return TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome));
 }
 
 // Ids are typed as digits only, and no more than a bigint holds.
@@ -463,7 +463,7 @@ void TF_ApuracaoIcmsIPIDetalhe::DBEdt_HistoricoDevolucaoSaidaExit()
     }
     // The same historic reading as the list window's check before saving.
     sql::Query q(QStringLiteral("Data_Base"));
-    q.SetSQL(TextoSQL(QStringLiteral("U_ApuracaoIcmsIPI/HistoricoIcms")));
+    q.SetSQL(TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPI/HistoricoIcms")));
     q.ParamByName(QStringLiteral("id_historico_icms")).SetInteger(h.FieldByName(QStringLiteral("ID_HISTORICO_ICMS")).AsInteger());
     q.Open();
     auto recusa = [&](const QString& texto) {

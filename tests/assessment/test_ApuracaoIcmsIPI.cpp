@@ -610,7 +610,7 @@ TEST_F(Lista, TwoWorkstationsCreatingTheSamePeriodTheSecondIsRefused)
     // The first workstation: it has locked the company, found the month free and inserted its
     // assessment, and commits once the second one waits.
     const QString bloqueio =
-        TextoSQL(QStringLiteral("BloqueiaEmpresa"), {QStringLiteral(":/assessment/sql/U_ApuracaoIcmsIPI")}).replace(QStringLiteral(":codigo_empresa"), QStringLiteral("123"));
+        TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPI/BloqueiaEmpresa")).replace(QStringLiteral(":codigo_empresa"), QStringLiteral("123"));
     std::atomic<bool> pronto{false}, esperou{false};
     std::string falha;
     std::thread primeira([&] {
