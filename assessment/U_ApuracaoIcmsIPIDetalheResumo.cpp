@@ -11,7 +11,7 @@ namespace {
 
 QString sqlDaJanela(const char* nome)
 {
-    return TextoSQL(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome));
+    return TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome));
 }
 
 // One row of the box: its caption, the ICMS and IPI columns (null where the row has no box) and

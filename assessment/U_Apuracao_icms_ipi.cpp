@@ -1,6 +1,7 @@
 #include "U_Apuracao_icms_ipi.h"
 
 #include "U_Funcoes.h"
+#include "U_ApuracaoIcmsIPI.h"
 #include "U_TextoSQL.h"
 
 #include "ui/Dialogs.h"
@@ -73,7 +74,7 @@ QString TNumeracaoLivro::Texto(double Valor) { return ui::FormatFloat(QStringLit
 
 namespace {
 
-QString texto(const char* nome) { return TextoSQL(QStringLiteral("U_Apuracao_icms_ipi/") + QLatin1String(nome)); }
+QString texto(const char* nome) { return TextoSQLApuracao(QStringLiteral("U_Apuracao_icms_ipi/") + QLatin1String(nome)); }
 
 const QString kValor = QStringLiteral(",0.00;-,0.00");
 const QString kCNPJ = QStringLiteral("99.999.999/9999-99;0;_");

@@ -87,7 +87,7 @@ protected:
                                             QStringList* colunas = nullptr)
     {
         sql::Query q(QStringLiteral("Data_Base"));
-        q.SetSQL(TextoSQL(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/QryResumo")));
+        q.SetSQL(TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/QryResumo")));
         q.ParamByName(QStringLiteral("DATA_INICIAL")).SetDate(inicio);
         q.ParamByName(QStringLiteral("DATA_FINAL")).SetDate(fim);
         q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetInteger(empresa);
