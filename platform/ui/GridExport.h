@@ -3,7 +3,10 @@
 // row, every row of the dataset below, values in their native types (numbers as numbers with
 // the column's format, dates as dates, texts as texts, NULL as an empty cell), and the footer
 // summaries in a last row when the grid shows a footer. The file is written under a temporary
-// name in the target folder and renamed over the target only when complete.
+// name in the target folder and renamed over the target only when complete: any error of the
+// writer, or a part of the workbook cut short (a full disk, a file-size limit), leaves the
+// previous file as it was. Temporary files a killed export left in the folder go at the next
+// export there.
 
 #include <QString>
 

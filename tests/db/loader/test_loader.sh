@@ -68,38 +68,42 @@ gen=2
 
 # A kill before or after each statement of the build, from creating the scratch database to
 # dropping the previous one. The name then holds the previous or the new generation, as the
-# step says; the next build cleans up and holds its own.
+# step says (between the two renames the previous one waits aside); the next build, killed at
+# the next step, first puts back or clears what this one left. The order keeps each pattern's
+# first match at the step named, not at that clean-up.
+survivor=$gen
 while read -r when pattern expect; do
-  prev=$gen
+  prev=$survivor
   gen=$((gen + 1))
   generation $gen
   rm -f "$WORK/killed"
   KILL_AT=$pattern KILL_WHEN=$when build || true
-  [[ -e $WORK/killed ]] || { echo "FAIL no statement matched '$pattern'"; failures=$((failures + 1)); continue; }
+  [[ -e $WORK/killed ]] || { echo "FAIL no statement matched '$pattern': $(cat "$WORK/out")"; failures=$((failures + 1)); continue; }
   want=$([[ $expect == previous ]] && echo $prev || echo $gen)
   got=$(current $NAME)
   if [[ $got == none ]]; then
     # Killed between the two renames: the name is empty only until the next build runs.
-    check "kill $when /$pattern/: set aside" "$(psql "$ADMIN" -XtA -c "SELECT count(*) FROM pg_database WHERE datname = '${NAME}__anterior'")" 1
     got=$(current ${NAME}__anterior)
+    check "kill $when /$pattern/: set aside" "$got" "$prev"
   fi
   check "kill $when /$pattern/" "$got" "$want"
-  gen=$((gen + 1))
-  generation $gen
-  build
-  check "build after kill $when /$pattern/" "$(current $NAME) $(leftovers)" "$gen "
+  survivor=$want
 done <<STEPS
-before CREATE.DATABASE previous
 after CREATE.DATABASE previous
-before /db/schema/001.sql previous
 after /db/schema/001.sql previous
 before RENAME.TO.${NAME}__anterior previous
 after RENAME.TO.${NAME}__anterior previous
-before RENAME.TO.${NAME}\$ previous
-after RENAME.TO.${NAME}\$ new
+before __build_[0-9]+.RENAME.TO.${NAME}\$ previous
+after __build_[0-9]+.RENAME.TO.${NAME}\$ new
+before CREATE.DATABASE previous
 before DROP.DATABASE.IF.EXISTS.${NAME}__anterior new
+before CREATE.DATABASE previous
 after DROP.DATABASE.IF.EXISTS.${NAME}__anterior new
 STEPS
+gen=$((gen + 1))
+generation $gen
+build
+check "build after the kills" "$(current $NAME) $(leftovers)" "$gen "
 
 # A build that fails to load keeps the previous database.
 echo 'SELECT no_such_function();' >"$WORK/root/db/schema/002.sql"
