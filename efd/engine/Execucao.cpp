@@ -26,8 +26,6 @@ sql::Database& linkDaExecucao(const Entradas& e)
     return *d;
 }
 
-const QString kSavepoint = QStringLiteral("efd_execucao");
-
 }  // namespace
 
 // A row read ahead: its line (and, once its children are read, theirs after it) and the values
@@ -426,12 +424,9 @@ void Execucao::ConcluiArquivo()
     }
     arquivo_.reset();
     gravado_ = true;
-    if (transacaoAberta_) {
-        transacaoAberta_ = false;
-        if (transacaoPropria_)
-            banco.Commit();
-        else
-            banco.ReleaseSavepoint(kSavepoint);
+    if (transacao_) {
+        transacao_->Commit();
+        transacao_.reset();
     }
 }
 
@@ -440,14 +435,9 @@ void Execucao::ConcluiArquivo()
 // transaction the run keeps to a savepoint of its own.
 void Execucao::IniciaTransacao()
 {
-    if (banco.InTransaction()) {
-        banco.Savepoint(kSavepoint);
-        transacaoPropria_ = false;
-    } else {
-        banco.StartTransaction(sql::IsolationLevel::RepeatableRead);
-        transacaoPropria_ = true;
-    }
-    transacaoAberta_ = true;
+    // A caller's transaction keeps its own isolation; the run then works under a savepoint of it.
+    transacao_ = std::make_unique<sql::Transaction>(
+        banco, banco.TransactionOpen() ? sql::IsolationLevel::Default : sql::IsolationLevel::RepeatableRead);
 }
 
 void Execucao::DesfazTransacao() noexcept
@@ -461,18 +451,12 @@ void Execucao::DesfazTransacao() noexcept
         arquivo_->cancelWriting();
         arquivo_.reset();
     }
-    if (!transacaoAberta_)
-        return;
-    transacaoAberta_ = false;
     try {
-        if (transacaoPropria_) {
-            banco.Rollback();
-        } else {
-            banco.RollbackToSavepoint(kSavepoint);
-            banco.ReleaseSavepoint(kSavepoint);
-        }
+        if (transacao_)
+            transacao_->Rollback();
     } catch (...) {
     }
+    transacao_.reset();
 }
 
 void Execucao::Recusa(const QString& mensagem)

@@ -8,6 +8,8 @@
 #include "engine/ListaIN.h"
 #include "engine/Perfil.h"
 
+#include "sql/Transaction.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QSaveFile>
@@ -131,8 +133,7 @@ private:
     QHash<QString, std::shared_ptr<sql::Query>> consultas_;
     std::unique_ptr<QSaveFile> arquivo_;
     bool gravado_ = false;
-    bool transacaoPropria_ = false;
-    bool transacaoAberta_ = false;
+    std::unique_ptr<sql::Transaction> transacao_;
 };
 
 }  // namespace efd

@@ -156,6 +156,26 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
     }
 }
 
+// Inside a caller's transaction a run works under a savepoint: the caller's work and its
+// transaction outlive a failed run and a finished one, and nothing is committed for it.
+TEST_F(Leiaute018, RunInsideACallersTransactionLeavesItOpen)
+{
+    link->StartTransaction();
+    exec(QStringLiteral("create temp table marca_chamador (x int) on commit drop"));
+    exec(QStringLiteral("insert into marca_chamador values (1)"));
+    InteracaoRegistrada falha;
+    efd::Entradas recusada = entradas(400, QStringLiteral("recusada.txt"));
+    EXPECT_THROW(efd::Executa(efd::PerfilEFD018(), recusada, falha), sql::SilentAbort);
+    EXPECT_TRUE(link->InTransaction());
+    EXPECT_EQ(linhas(QStringLiteral("select x from marca_chamador")), QStringList{QStringLiteral("1")});
+    InteracaoRegistrada ok;
+    efd::Entradas boa = entradas(100, QStringLiteral("boa.txt"));
+    EXPECT_TRUE(efd::Executa(efd::PerfilEFD018(), boa, ok).ArquivoGravado);
+    EXPECT_TRUE(link->InTransaction());
+    EXPECT_EQ(linhas(QStringLiteral("select x from marca_chamador")), QStringList{QStringLiteral("1")});
+    link->Rollback();
+}
+
 TEST_F(Leiaute018, SecondRunWritesTheSameBytesOverTheFirst)
 {
     QStringList m1, m2;
