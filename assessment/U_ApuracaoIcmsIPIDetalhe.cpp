@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +30,17 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
       QryResumo(QStringLiteral("Data_Base")),
       DS_Resumo(&QryResumo),
       Q_TabelaObrigacaoIcms(QStringLiteral("Data_Base")),
-      DS_TabelaObrigacaoIcms(&Q_TabelaObrigacaoIcms)
+      DS_TabelaObrigacaoIcms(&Q_TabelaObrigacaoIcms),
+      Q_ResumoIcmsST(QStringLiteral("Data_Base")),
+      DS_ResumoIcmsST(&Q_ResumoIcmsST),
+      Q_ResumoDIFAL(QStringLiteral("Data_Base")),
+      DS_ResumoDIFAL(&Q_ResumoDIFAL),
+      Q_ResumoFCP(QStringLiteral("Data_Base")),
+      DS_ResumoFCP(&Q_ResumoFCP),
+      Q_ResumoFundersul(QStringLiteral("Data_Base")),
+      DS_ResumoFundersul(&Q_ResumoFundersul),
+      Q_ResumoFundeinfra(QStringLiteral("Data_Base")),
+      DS_ResumoFundeinfra(&Q_ResumoFundeinfra)
 {
     setObjectName(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
     SetCaption(QStringLiteral("Apuração ICMS e IPI - Detalhe"));
@@ -49,6 +60,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     CriaFechamento();
     LigaCampos();
     LigaEventos();
+    LigaEstados();
 
     Q_EFDClassificacaoEstabelecimento.SetSQL(sqlDaJanela("Q_EFDClassificacaoEstabelecimento"));
     FirstTabField = dtpDataInicial;
@@ -59,6 +71,12 @@ TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
     // The list source goes before the controls that show it.
     cmbClassificacaoEstabelecimento->SetListSource(nullptr);
     rcbCodigoObrigacaoIcms->SetListSource(nullptr);
+    // The list posts this window's pending ICMS ST row with the header; not once it is gone.
+    if (Lista.Q_ResumoIcmsSTDetalhe == &Q_ResumoIcmsST)
+        Lista.Q_ResumoIcmsSTDetalhe = nullptr;
+    // The grids stop painting before their queries go.
+    for (ui::DBCtrlGrid* g : {dcgICMSST, DBCtrlGrid1, grdFCP, DBCtrlGrid2, DBCtrlGrid3})
+        g->SetDataSource(nullptr);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaPaginas(QWidget* Pai)
@@ -73,8 +91,20 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaPaginas(QWidget* Pai)
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
 {
+    // The tab is taller than the window: it scrolls.
     auto* pagina = new QVBoxLayout(TabSheet4);
-    gbFechamento = new ui::GroupBox(TabSheet4, QStringLiteral("gbFechamento"), QStringLiteral("Fechamento"));
+    pagina->setContentsMargins(0, 0, 0, 0);
+    auto* rolagem = new QScrollArea(TabSheet4);
+    rolagem->setObjectName(QStringLiteral("sbxFechamento"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    auto* conteudo = new QWidget(rolagem);
+    conteudo->setObjectName(QStringLiteral("pnlFechamento"));
+    rolagem->setWidget(conteudo);
+    pagina->addWidget(rolagem);
+    auto* corpo = new QVBoxLayout(conteudo);
+
+    gbFechamento = new ui::GroupBox(conteudo, QStringLiteral("gbFechamento"), QStringLiteral("Fechamento"));
     auto* grade = new QGridLayout(gbFechamento);
     btnReabrir = new ui::SpeedButton(gbFechamento, QStringLiteral("btnReabrir"), QStringLiteral("Fechar"));
     lblUsuarioFechamento = new ui::Label(gbFechamento, QStringLiteral("lblUsuarioFechamento"), QStringLiteral("Usuário"));
@@ -95,13 +125,38 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
     grade->addWidget(lblDataFechamento, 3, 1);
     grade->addWidget(dbtDataFechamento, 3, 2);
     grade->setColumnStretch(2, 1);
-    CriaResultado(TabSheet4);
+
+    pnlPeriodoInconsistencia = new ui::Panel(conteudo, QStringLiteral("pnlPeriodoInconsistencia"), QColor(255, 235, 156));
+    auto* aviso = new QHBoxLayout(pnlPeriodoInconsistencia);
+    auto* texto = new ui::Label(pnlPeriodoInconsistencia, QStringLiteral("lblPeriodoInconsistencia"),
+                                QStringLiteral("Periodo com Inconsistências"));
+    QFont negrito = texto->font();
+    negrito.setBold(true);
+    texto->setFont(negrito);
+    ui::SetFontColor(texto, QColor(192, 0, 0));
+    aviso->addWidget(texto);
+    btnVisualizarDocInconsistencias = new ui::SpeedButton(conteudo, QStringLiteral("btnVisualizarDocInconsistencias"),
+                                                          QStringLiteral("Documentos"), QStringLiteral("Documentos Inconsistentes"));
+    pnlPeriodoInconsistencia->setVisible(false);
+    btnVisualizarDocInconsistencias->setVisible(false);
+
+    CriaResultado(conteudo);
+    auto* lateral = new QVBoxLayout();
+    lateral->addWidget(gbFechamento);
+    auto* indicador = new QHBoxLayout();
+    indicador->addWidget(pnlPeriodoInconsistencia);
+    indicador->addWidget(btnVisualizarDocInconsistencias);
+    indicador->addStretch(1);
+    lateral->addLayout(indicador);
+    lateral->addStretch(1);
     auto* linha = new QHBoxLayout();
     linha->addWidget(gbResultadoApuracao);
-    linha->addWidget(gbFechamento, 0, Qt::AlignTop);
+    linha->addLayout(lateral);
     linha->addStretch(1);
-    pagina->addLayout(linha);
-    pagina->addStretch(1);
+    corpo->addLayout(linha);
+    CriaEstados(conteudo);
+    corpo->addWidget(cxPageControl1);
+    corpo->addStretch(1);
     // Both act only once generation and closing are linked in.
     btnApurar->setVisible(false);
     btnReabrir->setVisible(false);
@@ -204,6 +259,9 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
         rdgBlocoKCompletoClick();
     rgpAtividadeClick();
 
+    pnlPeriodoInconsistencia->setVisible(false);
+    btnVisualizarDocInconsistencias->setVisible(false);
+
     GpB_ApuracaoConsolidada->setVisible(Lista.QryEmpresa.Active() && !Lista.QryEmpresa.IsEmpty() &&
                                         Lista.QryEmpresa.FieldByName(QStringLiteral("QTDE_CGC")).AsInteger() > 1);
 }
@@ -235,6 +293,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
     }
     repaint();
 
+    AbreResumosEstados();
+
     Q_TabelaObrigacaoIcms.Close();
     Q_TabelaObrigacaoIcms.Open();
 
@@ -242,16 +302,20 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
         return;
     AtualizaSituacaoApuracao();
     AbreResumo();
-    AtivaPagamentoIcms();
+    AtivaPagamentos();
     AtivaDesativaCampos(QStringLiteral("PARAMETROS"), btnReabrir->Caption() == QLatin1String("Fechar"));
     repaint();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const QString& Tipo, bool ativa)
 {
-    // A tax to pay in any group opens the payment data; nothing here locks it again.
+    // A tax to pay in any group opens the payment data of every group; nothing here locks it
+    // again.
     if (ativa) {
-        for (QWidget* w : std::initializer_list<QWidget*>{rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt,
+                 ddeDataVencimentoST, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL,
+                 cmbCodigoObrigadoFCP, edtCodigoReceitaFCP, edtDataVencimentoFCP, RxDBComboBox1, DBEdit1, DBDateEdit1}) {
             w->setEnabled(true);
             ui::SetFontColor(w, ui::clBlack);
         }
@@ -264,7 +328,9 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaDesativaCampos(const QString& Tipo, bool at
         rgpAtividade->setEnabled(ativa);
     }
     // Nothing of the payment data changes on an assessment closed in the database.
-    Panel12->setEnabled(ApuracaoFechada(IdApuracaoAtual()));
+    const bool aberta = ApuracaoFechada(IdApuracaoAtual());
+    for (ui::Panel* p : {Panel12, Panel23, Panel179, Panel263, pnlFCP})
+        p->setEnabled(aberta);
 }
 
 // ---- saving, deleting, closing ----

@@ -7,15 +7,18 @@
 // per part of the window: U_ApuracaoIcmsIPIDetalhe.cpp (creation, showing, loading, the
 // open/closed state, saving and deleting), U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
 // strip and the tab "Parâmetros" with their handlers) and U_ApuracaoIcmsIPIDetalheResumo.cpp (the
-// result of the assessment on the tab "Fechamento" and the ICMS payment data).
+// tab "Fechamento": the result of the assessment, the per-state pages, the payment data of every
+// tax and the period's inconsistency indicator).
 
 #include "C_DetailGrid5.h"
 #include "U_ApuracaoIcmsIPI.h"
 
 #include "sql/DataSource.h"
 #include "sql/Query.h"
+#include "sql/UpdateSQL.h"
 #include "ui/Controls.h"
 #include "ui/DBControls.h"
+#include "ui/DBCtrlGrid.h"
 
 class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
@@ -117,6 +120,48 @@ public:
     ui::DBLookupComboBox* rcbCodigoObrigacaoIcms;  // ID_TABELA_OBRIGACAO_ICMS
     ui::DBEdit* dbeCodigoReceita;                  // CODIGO_RECEITA_EFD
     ui::DBDateEdit* ddeDataVencimentoIcms;         // DATA_VENCIMENTO_RECOLHER
+    // The period has documents that keep it from being assessed.
+    ui::Panel* pnlPeriodoInconsistencia;  // "Periodo com Inconsistências"
+    ui::SpeedButton* btnVisualizarDocInconsistencias;
+
+    // ---- "Fechamento": one page per further tax, one panel per state ----
+    ui::PageControl* cxPageControl1;
+    QWidget* tbsICMSST;
+    QWidget* tbsDIFAL;
+    QWidget* tbsFCP;
+    QWidget* tbsFundersul;
+    QWidget* tbsFundeInfra;
+    ui::DBCtrlGrid* dcgICMSST;
+    ui::DBCtrlGrid* DBCtrlGrid1;  // DIFAL
+    ui::DBCtrlGrid* grdFCP;
+    ui::DBCtrlGrid* DBCtrlGrid2;  // FUNDERSUL
+    ui::DBCtrlGrid* DBCtrlGrid3;  // FUNDEINFRA
+    // The payment data of each page, bound to its query's current row.
+    ui::Panel* Panel23;
+    ui::DBComboBoxLista* rcbCodigoObrigacaoSt;
+    ui::DBEdit* dbeCodigoReceitaSt;
+    ui::DBDateEdit* ddeDataVencimentoST;
+    ui::Panel* Panel179;
+    ui::DBComboBoxLista* cmbCodigoObrigadoDIFAL;
+    ui::DBEdit* edtCodigoReceitaDIFAL;
+    ui::DBDateEdit* edtDataVencimentoDIFAL;
+    ui::Panel* pnlFCP;
+    ui::DBComboBoxLista* cmbCodigoObrigadoFCP;
+    ui::DBEdit* edtCodigoReceitaFCP;
+    ui::DBDateEdit* edtDataVencimentoFCP;
+    ui::Panel* Panel263;
+    ui::DBComboBoxLista* RxDBComboBox1;  // FUNDERSUL obligation, read-only
+    ui::DBEdit* DBEdit1;                 // FUNDERSUL revenue code, read-only
+    ui::DBDateEdit* DBDateEdit1;
+    ui::Panel* pnlPagamentoFundeinfra;
+    ui::ComboBox* cmbCodigoObrigacaoFundeinfra;  // blank, disabled
+    ui::Edit* edtCodigoReceitaFundeinfra;        // blank, disabled
+    ui::DBDateEdit* DBDateEdit2;
+    // The box of a column in a page's panel, nullptr for another name.
+    ui::DBText* CaixaEstado(ui::DBCtrlGrid* grade, const QString& coluna) const;
+    // The "Detalhes" label beside a column's box in a page's panel, nullptr where there is none.
+    ui::Label* DetalhesEstado(ui::DBCtrlGrid* grade, const QString& coluna) const;
+
     // The box of a column of QryResumo ("IMPOSTO_RECOLHER_ICMS"), nullptr for another name.
     ui::DBText* CaixaResumo(const QString& coluna) const;
     // The "Detalhes" label beside a column's box, nullptr where there is none.
@@ -131,6 +176,28 @@ public:
     // The ICMS obligation codes.
     sql::Query Q_TabelaObrigacaoIcms;
     sql::DataSource DS_TabelaObrigacaoIcms;
+    // The per-state results (ICMS ST, DIFAL, FCP), the FUNDERSUL items and the FUNDEINFRA row.
+    sql::Query Q_ResumoIcmsST;
+    sql::DataSource DS_ResumoIcmsST;
+    sql::Query Q_ResumoDIFAL;
+    sql::DataSource DS_ResumoDIFAL;
+    sql::Query Q_ResumoFCP;
+    sql::DataSource DS_ResumoFCP;
+    sql::Query Q_ResumoFundersul;
+    sql::DataSource DS_ResumoFundersul;
+    sql::UpdateSQL UpdResumoFundersul;
+    sql::Query Q_ResumoFundeinfra;
+    sql::DataSource DS_ResumoFundeinfra;
+
+    // The header company pays FUNDEINFRA by assessment.
+    bool GeraContribuicaoFundeinfra();
+    // Documents of the period that keep it from being assessed ("S": those issued in contingency
+    // left out).
+    bool ExisteInconsistenciaFiscal(const QString& ExcluiContingencia);
+    // Shows pnlPeriodoInconsistencia and btnVisualizarDocInconsistencias exactly when there are.
+    void AtualizaIndicadorInconsistencia();
+    // Fills an obligation box with the rows of Q_TabelaObrigacaoIcms, once.
+    void AtualizaListTabelaObrigacao(ui::DBComboBox* comBo);
 
     // True while the assessment is open in the database: both closing stamps null, and also for
     // an id without a row. The name says the opposite of the answer; other windows call it as
@@ -177,6 +244,31 @@ public:
     virtual void DBEdt_HistoricoDevolucaoSaidaKeyDown(QKeyEvent* Key, bool& handled);
     virtual void SpB_HistoricoDevolucaoSaidaClick();
     virtual void QryResumoAfterOpen();
+    virtual void Q_ResumoIcmsSTBeforeOpen();
+    virtual void Q_ResumoIcmsSTAfterOpen();
+    virtual void Q_ResumoIcmsSTBeforePost();
+    virtual void Q_ResumoDIFALBeforeOpen();
+    virtual void Q_ResumoDIFALAfterOpen();
+    virtual void Q_ResumoDIFALBeforePost();
+    virtual void Q_ResumoFCPBeforeOpen();
+    virtual void Q_ResumoFCPAfterOpen();
+    virtual void Q_ResumoFCPBeforePost();
+    virtual void Q_ResumoFundersulBeforeOpen();
+    virtual void Q_ResumoFundersulAfterOpen();
+    virtual void Q_ResumoFundersulBeforePost();
+    virtual void Q_ResumoFundersulAfterPost();
+    virtual void Q_ResumoFundeinfraAfterOpen();
+    virtual void Q_ResumoFundeinfraAfterPost();
+    virtual void dcgICMSSTPaintPanel(ui::DBCtrlGrid& grade, int indice);
+    virtual void DBCtrlGrid1PaintPanel(ui::DBCtrlGrid& grade, int indice);
+    virtual void grdFCPPaintPanel(ui::DBCtrlGrid& grade, int indice);
+    virtual void DBCtrlGrid2PaintPanel(ui::DBCtrlGrid& grade, int indice);
+    virtual void rcbCodigoObrigacaoStDropDown();
+    virtual void cmbCodigoObrigadoDIFALDropDown();
+    virtual void cmbCodigoObrigadoFCPDropDown();
+    virtual void TabSheet4Show();
+    virtual void PageControl1Change();
+    virtual void DBDateEdit1Exit();
 
     // Used by the invoice review grids.
     bool vAtualizaCreditoPresumidoManual = false;
@@ -199,14 +291,24 @@ private:
     void CriaResultado(QWidget* Pai);
     // Reopens QryResumo for the header (in insert state: the typed period, company and id 0).
     void AbreResumo();
-    // The ICMS payment data enabled by its tax to pay on an open assessment.
-    void AtivaPagamentoIcms();
+    // The payment data of ICMS, ST, DIFAL and FCP enabled by their tax to pay on an open assessment.
+    void AtivaPagamentos();
     void LigaCampos();
     void LigaEventos();
     // Clears the devolution historic when its edit was just locked.
     void LimpaHistoricoDevolucaoTravado();
     // PERMITE_ALT_PERIODO_APURACAO of the configuration (-1 when it has no value).
     int PermiteAlterarPeriodo();
+
+    // The per-state pages.
+    void CriaEstados(QWidget* Pai);
+    void LigaEstados();
+    // Reopens the per-state queries (CarregaTela) and puts those holding a row into edit state.
+    void AbreResumosEstados();
+    // Reopens Q_ResumoFundeinfra for the list's current row and the typed period.
+    void AbreResumoFundeinfra();
+    // Writes a state row's payment data (ICMS ST or DIFAL/FCP).
+    void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
 
     QString OldDataInicial;
     QString NewDataInicial;
