@@ -6,6 +6,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "C_PesquisaGlobal5.h"
+#include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
@@ -41,6 +42,7 @@ void Inicia() {
     // Each library registers its windows and exporters before anything asks for one.
     RegistraApuracaoIcmsIPI();
     RegistraApuracaoIcmsIPIDetalhe();
+    RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD316();
     CriaPesquisasGlobais();
     F_Erro = new TF_Erro();

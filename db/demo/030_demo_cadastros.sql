@@ -625,8 +625,8 @@ BEGIN
   FROM torva_ven.entidade e
   WHERE e.id_entidade IN (SELECT id_entidade FROM demo_estado.participante WHERE papel IN ('F', 'R', 'T', 'B', 'E', 'A', 'G', 'L', 'X', 'C'))
      OR e.id_entidade IN (101, 102, 103, 104, 105, 106, 107, 110);
-  INSERT INTO torva_fin.cliente (codigo_cliente, id_entidade)
-  SELECT e.id_entidade, e.id_entidade FROM torva_ven.entidade e
+  INSERT INTO torva_fin.cliente (codigo_cliente, id_entidade, razao_social, uf, situacao)
+  SELECT e.id_entidade, e.id_entidade, e.nome, e.uf, 'A' FROM torva_ven.entidade e
   WHERE e.id_entidade IN (SELECT id_entidade FROM demo_estado.participante WHERE papel IN ('C', 'P', 'Y', 'F', 'B'))
      OR e.id_entidade BETWEEN 101 AND 107;
 

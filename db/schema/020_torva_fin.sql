@@ -36,6 +36,9 @@ CREATE TABLE torva_fin.cidade (
 CREATE TABLE torva_fin.cliente (
   codigo_cliente integer NOT NULL,  -- customer code
   id_entidade bigint,  -- entity id (TORVA_VEN.ENTIDADE)
+  razao_social varchar(255),  -- legal name
+  uf varchar(2),  -- state
+  situacao varchar(1),  -- 'A' active
   PRIMARY KEY (codigo_cliente)
 );
 

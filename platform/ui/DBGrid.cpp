@@ -1,5 +1,6 @@
 #include "ui/DBGrid.h"
 
+#include "ui/Dialogs.h"
 #include "ui/Formats.h"
 #include "ui/Handler.h"
 
@@ -276,6 +277,23 @@ public:
             sql::Field* f = c.Field();
             if (!f)
                 throw sql::SilentAbort();
+            QVariant texto = value;
+            if (role != Qt::CheckStateRole && c.OnValidate) {
+                const sql::DataSetState estado = q->State();
+                const QVariant antes = f->Value();
+                QString erro;
+                bool recusado = false;
+                c.OnValidate(texto, erro, recusado);
+                if (recusado) {
+                    if (!erro.isEmpty())
+                        ShowError(erro);
+                    throw sql::SilentAbort();
+                }
+                // A handler that stored the value itself (posted, written, reopened) is done.
+                f = c.Field();
+                if (!f || q->State() != estado || f->Value() != antes)
+                    return;
+            }
             if (q->State() != sql::DataSetState::Edit && q->State() != sql::DataSetState::Insert) {
                 if (grid->DataSource())
                     grid->DataSource()->Edit();
@@ -285,7 +303,7 @@ public:
             if (role == Qt::CheckStateRole)
                 f->SetString(value.toInt() == Qt::Checked ? c.ValueChecked() : c.ValueUnchecked());
             else
-                f->SetString(value.toString());
+                f->SetString(texto.toString());
         });
         writing = false;
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));

@@ -70,6 +70,12 @@ public:
     GridColumn& SetBand(int band);
     int Band() const { return band_; }
 
+    // Checks a value typed into a cell (Enter, leaving the cell) before it reaches the field.
+    // The handler may change DisplayValue (what gets written); Error refuses the value, with
+    // ErrorText shown when given; a silent abort refuses it quietly. The dataset may be left
+    // posted by the handler: a value the field already holds is not written again.
+    std::function<void(QVariant& DisplayValue, QString& ErrorText, bool& Error)> OnValidate;
+
 private:
     friend class DBGrid;
     GridColumn(DBGrid* grid, const QString& field, const QString& caption) : grid_(grid), fieldName_(field), caption_(caption) {}

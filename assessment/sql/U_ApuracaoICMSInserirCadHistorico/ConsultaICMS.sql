@@ -1,0 +1,9 @@
+SELECT H.ID_HISTORICO_ICMS "Código",
+       H.DESCRICAO "Descrição",
+       H.DESCRICAO_FUNDAMENTACAO_LEGAL "Descrição Fundamentação Legal",
+       H.CODIGO_SUBITEM "Código SubItem"
+  FROM TORVA_FIS.HISTORICO_ICMS H
+ WHERE H.EFD_GIA = 1
+   AND H.ESTORNO = %ESTORNO%
+/*GRUPO(I)*/   AND H.TIPO = '%TIPO%' /*GRUPO(F)*/
+/*EXTRA(I)*/   AND H.TIPO IN ('D', 'E') AND H.EXTRA_APURACAO = 1 /*EXTRA(F)*/

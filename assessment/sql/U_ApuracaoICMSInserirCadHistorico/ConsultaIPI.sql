@@ -1,0 +1,7 @@
+SELECT H.ID_HISTORICO_IPI "Código",
+       H.DESCRICAO "Descrição",
+       H.DESCRICAO_FUNDAMENTACAO_LEGAL "Descrição Fundamentação Legal",
+       H.CODIGO_SUBITEM "Código SubItem"
+  FROM TORVA_FIS.HISTORICO_IPI H
+ WHERE H.TIPO = '%TIPO%'
+   AND H.ESTORNO = %ESTORNO%

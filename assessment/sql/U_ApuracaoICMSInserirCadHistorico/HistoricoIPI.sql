@@ -1,0 +1,9 @@
+-- One IPI historic code of the entry's group.
+SELECT H.ID_HISTORICO_IPI ID_HISTORICO,
+       H.DESCRICAO "Descrição",
+       H.CODIGO_SUBITEM "Código SubItem",
+       H.DESCRICAO_FUNDAMENTACAO_LEGAL "Descrição Fundamentação Legal"
+  FROM TORVA_FIS.HISTORICO_IPI H
+ WHERE H.ID_HISTORICO_IPI = :ID_HISTORICO
+   AND H.TIPO = :TIPO
+   AND H.ESTORNO = :ESTORNO
