@@ -9,6 +9,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoICMSInserirCadHistorico.h"
+#include "U_ApuracaoIcmsIPI.h"
 #include "U_Funcoes.h"
 
 #include <functional>

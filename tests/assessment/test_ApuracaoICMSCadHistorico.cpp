@@ -174,8 +174,9 @@ TEST_F(AjusteTeste, IncluiAlteraEExcluiPorTipo)
         EXPECT_EQ(valor(QStringLiteral("select string_agg(concat_ws('|', valor, observacao, %1), ',') from %2")
                             .arg(QString::fromLatin1(c.dono), tabela)),
                   QStringLiteral("123.45|OBS|%1").arg(c.valorDono));
-        if (QString::fromLatin1(c.tipo) == QStringLiteral("ICMS"))
+        if (QString::fromLatin1(c.tipo) == QStringLiteral("ICMS")) {
             EXPECT_EQ(valor(QStringLiteral("select origem || codigo_ajuste from %1").arg(tabela)), QStringLiteral("MSP020002"));
+        }
         ASSERT_EQ(j.MainTable.RecordCount(), 1);
 
         EXPECT_TRUE(naEntrada(j.B_Altera, [&](TF_ApuracaoICMSInserirCadHistorico& en) {
@@ -336,8 +337,9 @@ TEST_F(AjusteTeste, ChecagensAntesDeGravar)
             if (*c.mensagem) {
                 ASSERT_FALSE(script.Log().empty());
                 EXPECT_EQ(script.Log().front().text, QString::fromUtf8(c.mensagem));
-                if (*c.titulo)
+                if (*c.titulo) {
                     EXPECT_EQ(script.Log().front().caption, QString::fromUtf8(c.titulo));
+                }
                 EXPECT_TRUE(en.isVisible());
                 EXPECT_EQ(w->MainTable.State(), sql::DataSetState::Insert);
             } else {
@@ -391,8 +393,9 @@ TEST_F(AjusteTeste, RessarcimentoPorSubItem)
             EXPECT_EQ(en.DBGrid1->Columns(2).Visible(), c.data);
             EXPECT_EQ(en.DBGrid1->Columns(3).Visible(), c.aut);
             EXPECT_EQ(en.DBGrid1->Columns(4).Visible(), c.valor);
-            if (c.titulo)
+            if (c.titulo) {
                 EXPECT_EQ(en.DBGrid1->Columns(0).Caption(), QString::fromUtf8(c.titulo));
+            }
             sql::Query& r = en.Q_Ressarcimento;
             r.FieldByName(QStringLiteral("VALOR")).SetNumeric(QStringLiteral("7.5"));
             ui::Run([&] { en.B_GravaRessarcimentoClick(); });
@@ -451,4 +454,26 @@ TEST_F(AjusteTeste, LeiautesDaEntrada)
         en.edt_CodigoExit();
         grava(en, "ajustes_entrada_compacta");
     }));
+}
+
+// An "Outros Créditos" entry added here is what the record window's summary adds up.
+TEST_F(AjusteTeste, EntradaDeOutrosCreditosEntraNoResumo)
+{
+    const auto resumo = [] {
+        sql::Query q(QStringLiteral("Data_Base"));
+        q.SetSQL(TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/QryResumo")));
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetInteger(5);
+        q.ParamByName(QStringLiteral("ID_APURACAO")).SetInteger(2);
+        q.ParamByName(QStringLiteral("DATA_INICIAL")).SetDate(QDate(2020, 2, 1));
+        q.ParamByName(QStringLiteral("DATA_FINAL")).SetDate(QDate(2020, 2, 29));
+        q.Open();
+        return q.FieldByName(QStringLiteral("OUTROS_CREDITO_ICMS")).AsFloat();
+    };
+    const double antes = resumo();
+    auto& j = abre(QStringLiteral("ICMS"), QStringLiteral("Outros Créditos - ICMS"), 2);
+    EXPECT_TRUE(naEntrada(j.B_Novo, [&](TF_ApuracaoICMSInserirCadHistorico& en) {
+        preenche(206, QStringLiteral("250.75"), QStringLiteral("SP020099"));
+        en.B_Grava->Click();
+    }));
+    EXPECT_DOUBLE_EQ(resumo(), antes + 250.75);
 }
