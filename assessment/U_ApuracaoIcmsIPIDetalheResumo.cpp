@@ -733,6 +733,10 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
 
     const bool fundeinfra = GeraContribuicaoFundeinfra();
     cxPageControl1->SetTabVisible(tbsFundeInfra, fundeinfra);
+    // Loading left it closed when the company did not pay FUNDEINFRA then: its page is not shown
+    // empty.
+    if (fundeinfra && !Q_ResumoFundeinfra.Active())
+        AbreResumoFundeinfra();
     if (fundeinfra && !st && !difal && !fcp && !fundersul)
         cxPageControl1->SetActivePage(tbsFundeInfra);
 }
