@@ -441,8 +441,6 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaEstados(QWidget* Pai)
     RxDBComboBox1->SetReadOnly(true);
     DBEdit1->SetReadOnly(true);
     DBDateEdit2->setEnabled(true);
-    for (ui::DBComboBoxLista* c : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP})
-        c->SetDropDownWidth(0);
 
     LigaPagamento(&DS_ResumoIcmsST, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt, ddeDataVencimentoST);
     LigaPagamento(&DS_ResumoDIFAL, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL);
