@@ -1,5 +1,7 @@
 #include "U_ExportacaoEFD316.h"
 
+#include "U_Preview.h"
+
 #include "engine/Execucao.h"
 #include "layouts/Leiaute018.h"
 
@@ -254,6 +256,13 @@ void TF_ExportacaoEFD316::FimExecucao(const efd::Entradas& entradas)
 {
     if (entradas.EditaRegistroH010)
         B_Imprime->setEnabled(false);
+}
+
+void TF_ExportacaoEFD316::MostraRelatorio(report::Report& relatorio)
+{
+    // A preview owned by the exporter, released when it is closed.
+    TF_Preview preview(this);
+    preview.Execute(relatorio);
 }
 
 bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,

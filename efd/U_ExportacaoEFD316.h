@@ -88,6 +88,7 @@ public:
     void InicioExecucao(efd::Entradas& entradas) override;
     void ResolveTabelaPreco(efd::Entradas& entradas) override;
     void FimExecucao(const efd::Entradas& entradas) override;
+    void MostraRelatorio(report::Report& relatorio) override;
 
 protected:
     TF_ExportacaoEFD316(QWidget* AOwner, efd::Perfil perfil, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,

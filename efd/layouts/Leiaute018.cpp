@@ -156,6 +156,7 @@ Perfil PerfilEFD018()
          [](Execucao& e) { e.interacao.Mensagem(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information); }},
         {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
     };
+    RegistrosBloco0(p);
     return p;
 }
 

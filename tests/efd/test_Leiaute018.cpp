@@ -47,7 +47,7 @@ TEST_F(Leiaute018, JanuaryOfTheFixtureIsTheGoldenFile)
         InteracaoRegistrada i;
         const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
         const QByteArray arquivo = le(e.CaminhoArquivo);
-        EXPECT_EQ(arquivo, dourado("efd-018-janeiro-2024.txt"));
+        confereDourado(arquivo, "efd-018-janeiro-2024.txt");
         EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
         EXPECT_EQ(r.Contadores.at(QStringLiteral("0000")), 1);
         EXPECT_EQ(r.Contadores.at(QStringLiteral("0100")), 1);
@@ -438,6 +438,10 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
         q.SetSQL(p.TextoConsulta(QStringLiteral("Q_Registro") + codigo));
         for (const QString& n : q.ParamNames())
             q.ParamByName(n).Clear();
+        // The document queries take their companies by a group scope that must be valid.
+        for (const QString& n : q.ParamNames())
+            if (n.compare(QStringLiteral("escopo_grupo"), Qt::CaseInsensitive) == 0)
+                q.ParamByName(n).SetValue(QStringLiteral("R"));
         q.Open();
         EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), campos, leiaute316()), QStringList());
     }
