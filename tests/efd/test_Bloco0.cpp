@@ -7,12 +7,12 @@
 
 #include "report/Report.h"
 
+#include "U_ExportacaoEFD316.h"
 #include "U_Preview.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
-#include <QSet>
-#include <set>
 
 namespace {
 
@@ -179,46 +179,6 @@ protected:
     static QByteArray cp1252(const char* utf8) { return QString::fromUtf8(utf8).toLatin1(); }
 };
 
-// Every code a register refers to has its block-0 line.
-QStringList ConfereReferencias(const QByteArray& arquivo)
-{
-    struct Referencia {
-        const char* registro;
-        int campo;
-        const char* alvo;
-    };
-    // Fields that name a block-0 code; later blocks add theirs here.
-    static const Referencia referencias[] = {
-        {"0220", 1, "0190"}, {"0200", 5, "0190"},
-    };
-    QMap<QString, QSet<QString>> codigos;
-    const auto linhas = efdteste::LinhasEFD(arquivo);
-    for (const QStringList& l : linhas) {
-        if (l.size() < 2)
-            continue;
-        const QString& r = l[0];
-        if (r == QLatin1String("0150") || r == QLatin1String("0190") || r == QLatin1String("0200") ||
-            r == QLatin1String("0400") || r == QLatin1String("0450") || r == QLatin1String("0460"))
-            codigos[r].insert(l[1]);
-    }
-    QStringList faltas;
-    for (const QStringList& l : linhas)
-        for (const Referencia& ref : referencias)
-            if (l[0] == QLatin1String(ref.registro) && ref.campo < l.size() && !l[ref.campo].isEmpty() &&
-                !codigos[QLatin1String(ref.alvo)].contains(l[ref.campo]))
-                faltas << QStringLiteral("%1 campo %2 \"%3\" sem %4").arg(l[0]).arg(ref.campo + 1).arg(l[ref.campo], QLatin1String(ref.alvo));
-    // Each code once in its register.
-    for (auto it = codigos.constBegin(); it != codigos.constEnd(); ++it) {
-        qsizetype n = 0;
-        for (const QStringList& l : linhas)
-            if (l[0] == it.key())
-                ++n;
-        if (n != it.value().size())
-            faltas << QStringLiteral("%1 com códigos repetidos").arg(it.key());
-    }
-    return faltas;
-}
-
 const QStringList kRegistrosBloco0{QStringLiteral("0002"), QStringLiteral("0005"), QStringLiteral("0015"),
                                    QStringLiteral("0150"), QStringLiteral("0190"), QStringLiteral("0200"),
                                    QStringLiteral("0205"), QStringLiteral("0220"), QStringLiteral("0400"),
@@ -232,7 +192,6 @@ TEST_F(Bloco0, TheFixturesBlockZeroIsTheGoldenFile)
                             "insert into torva.clausula_in (chave, caracter) values (11, 'M3'), (11, 'XX')"));
     confereDourado(arquivo, "efd-018-bloco0.txt");
     confere(arquivo, kRegistrosBloco0);
-    EXPECT_EQ(ConfereReferencias(arquivo), QStringList());
 }
 
 TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
@@ -445,6 +404,29 @@ TEST_F(Bloco0, InconsistencyReportAskedShownAndCounted)
         EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
         EXPECT_EQ(i.mostrados, 0);
     }
+}
+
+// The window's run: Yes opens the preview owned by the window, released when it closes.
+TEST_F(Bloco0, WindowShowsTheReportInAPreviewItOwns)
+{
+    exec(QStringLiteral("update torva.config_torva set validar_inscricao_estadual = 1"));
+    ui::DialogScript dialogos;
+    dialogos.Answer(ui::mrYes);
+    QPointer<ui::Form> preview;
+    QWidget* dono = nullptr;
+    dialogos.OnModal([&](ui::Form& f) {
+        preview = &f;
+        dono = f.parentWidget();
+        EXPECT_NE(dynamic_cast<TF_Preview*>(&f), nullptr);
+        f.SetModalResult(ui::mrCancel);
+    });
+    TF_ExportacaoEFD316 w(nullptr, 10, 100, 0, QDate(2024, 1, 1), QDate(2024, 1, 31), caminho(QStringLiteral("janela.txt")), {});
+    w.FormShow();
+    w.B_Imprime->Click();
+    EXPECT_TRUE(w.ArquivoGravado);
+    EXPECT_EQ(dialogos.Messages(), (QStringList{efd::kPerguntaInconsistencias, QStringLiteral("Processamento Concluído!")}));
+    EXPECT_EQ(dono, &w);
+    EXPECT_TRUE(preview.isNull()) << "released";
 }
 
 }  // namespace

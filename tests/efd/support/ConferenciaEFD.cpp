@@ -1,5 +1,8 @@
 #include "ConferenciaEFD.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -240,6 +243,45 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     }
     registrosDoGuia(t);
     return t;
+}
+
+QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela)
+{
+    // A field of these names refers to the code of its block-0 register (the register's own
+    // second field); units are named in three ways.
+    static const QMap<QString, QString> alvos{
+        {QStringLiteral("COD_PART"), QStringLiteral("0150")}, {QStringLiteral("COD_ITEM"), QStringLiteral("0200")},
+        {QStringLiteral("UNID"), QStringLiteral("0190")},     {QStringLiteral("UNID_INV"), QStringLiteral("0190")},
+        {QStringLiteral("UNID_CONV"), QStringLiteral("0190")}, {QStringLiteral("COD_NAT"), QStringLiteral("0400")},
+        {QStringLiteral("COD_INF"), QStringLiteral("0450")},  {QStringLiteral("COD_OBS"), QStringLiteral("0460")},
+    };
+    const std::vector<QStringList> linhas = LinhasEFD(arquivo);
+    QMap<QString, QSet<QString>> codigos;
+    QMap<QString, int> vezes;
+    for (const QStringList& l : linhas)
+        if (l.size() > 1 && std::find(alvos.cbegin(), alvos.cend(), l[0]) != alvos.cend()) {
+            codigos[l[0]].insert(l[1]);
+            ++vezes[l[0]];
+        }
+    QStringList faltas;
+    for (auto it = vezes.constBegin(); it != vezes.constEnd(); ++it)
+        if (it.value() != codigos[it.key()].size())
+            faltas << QStringLiteral("%1: códigos repetidos").arg(it.key());
+    int n = 0;
+    for (const QStringList& l : linhas) {
+        ++n;
+        auto def = tabela.constFind(l.value(0));
+        if (def == tabela.constEnd())
+            continue;
+        for (std::size_t i = 0; i < def->size() && int(i) < l.size(); ++i) {
+            const QString alvo = alvos.value((*def)[i].nome);
+            if (alvo.isEmpty() || alvo == l[0] || l[int(i)].isEmpty())
+                continue;
+            if (!codigos.value(alvo).contains(l[int(i)]))
+                faltas << QStringLiteral("linha %1: %2.%3 \"%4\" sem linha %5").arg(n).arg(l[0], (*def)[i].nome, l[int(i)], alvo);
+        }
+    }
+    return faltas;
 }
 
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros)

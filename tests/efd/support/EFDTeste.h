@@ -135,6 +135,7 @@ protected:
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
         if (!registrosLeiaute.isEmpty() || arquivo.startsWith("|0000|")) {
             EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute316(), registrosLeiaute), QStringList());
+            EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
         }
     }
     static const efdteste::TabelaLeiaute& leiaute316()
