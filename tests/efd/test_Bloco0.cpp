@@ -29,10 +29,10 @@ constexpr const char* LIMPA_BLOCO0 = R"(
     delete from torva.config_torva; delete from torva_pdv.cupom; delete from torva_pdv.cupom_recebimento;
     delete from torva_pdv.cartao_tarifa; delete from torva_pdv.cartao_operadora; delete from torva_pdv.categoria_pedido;
     delete from torva_fin.movimento_bancario; delete from torva_fin.especie_movimento; delete from torva_fin.conta_corrente;
-    delete from torva_fis.empresa_historico_bancario_efd; delete from torva_mat.familia;
+    delete from torva_fis.empresa_historico_bancario_efd; delete from torva_mat.familia; delete from torva_fis.cte;
     delete from torva_ven.entidade where id_entidade between 600 and 699;
     delete from torva_fin.cep where cep in ('50010-000', '20010-000');
-    delete from torva_fin.cidade where id_cidade in (9003, 9004);
+    delete from torva_fin.cidade where id_cidade in (9003, 9004, 9005);
 )";
 
 constexpr const char* CADASTRO_BLOCO0 = R"(
@@ -201,6 +201,42 @@ TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
         exec(QStringLiteral("update torva.config_torva set inicio_vigencia_codigo_cest = '2024-01-02'"));
         const QByteArray arquivo = gera();
         EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P100|CAFE TORRADO|7891000100||KG|00|09012100|01|09||18,00||\r\n"));
+    }
+    {
+        // A CT-e from Mato Grosso brings its unit even when its items make no item registers.
+        SCOPED_TRACE("CT-e from Mato Grosso");
+        exec(QStringLiteral(
+            "update torva.config_torva set inicio_vigencia_codigo_cest = '2023-01-01';"
+            "insert into torva_mat.unidade_medida values ('TON', 'TONELADA'), ('SC', 'SACO');"
+            "insert into torva_fin.cidade (id_cidade, codigo, codigo_municipio_ibge, uf, descricao) values (9005, 5, 5103403, 'MT', 'CUIABÁ');"
+            "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
+            "  numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, gerarregistroitem) values"
+            "  (7001, 10, 1, 1, 'A', '1', 31, '2024-01-20', '2024-01-20', 602, '57', 0),"
+            "  (7002, 10, 1, 1, 'A', '1', 32, '2024-01-21', '2024-01-21', 602, '57', 0);"
+            "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, descricao, quantidade, unidade_medida, cfop) values"
+            "  (71, 7001, 'FRETE', 1, 'TON', 5353), (72, 7002, 'FRETE', 1, 'SC', 5353);"
+            "insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (711, 7001, 10), (712, 7002, 10);"
+            "insert into torva_fis.cte (sequencial_nota_saida, id_cidade_inicio_prestacao, situacao) values (711, 9005, 'A'), (712, 9001, 'A')"));
+        const QByteArray arquivo = gera();
+        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0190")}).contains("|0190|TON|TONELADA|"));
+        EXPECT_FALSE(linhasDe(arquivo, {QStringLiteral("0190")}).contains("|0190|SC|"));
+        exec(QStringLiteral("delete from torva_fis.cte; delete from torva_fin.cidade where id_cidade = 9005"));
+    }
+    {
+        // A transport entry of D197 without material: its NCM marker is its description.
+        SCOPED_TRACE("D197 transport entry");
+        exec(QStringLiteral(
+            "update torva_fis.empresa set gerar_registro_d197 = 1 where codigo_empresa = 10;"
+            "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
+            "  numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, gerarregistroitem) values"
+            "  (7003, 10, 0, 0, 'A', '1', 33, '2024-01-22', '2024-01-22', 607, '57', 0);"
+            "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, descricao, quantidade, unidade_medida, cfop)"
+            "  values (73, 7003, 'P500', 'FRETE DE CAFÉ', 1, 'UN', 1353);"
+            "insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values (9000003, 7003, 'DIFAL')"));
+        const QByteArray arquivo = gera();
+        // The marker is shorter than an NCM: the file shows the item to be mended.
+        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P500|FRETE DE CAFE|||UN|04|FRETEDE||||||\r\n"));
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
     }
     {
         // Company 20: another activity and no documents: 0000, 0001, 0005, 0100 and 0990.

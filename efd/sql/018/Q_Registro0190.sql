@@ -1,7 +1,8 @@
 -- 0190: the units of measure the file uses: of the period's entry and exit items (the item's,
 -- else its product's, else its material's) and their materials' own units, of the items of the
--- assets with a CIAP entry in the period, of the inventory when block H is generated (the stock
--- of the listed materials and products, or the stored snapshot), and of the unit list (key 11).
+-- assets with a CIAP entry in the period, of the exits with a CT-e whose service starts in Mato
+-- Grosso, of the inventory when block H is generated (the stock of the listed materials and
+-- products, or the stored snapshot), and of the unit list (key 11).
 -- Only units of the unit table, by code.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
@@ -26,6 +27,18 @@ itens AS (
   WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
+  UNION ALL
+  -- Exits of the period with a CT-e whose service starts in Mato Grosso.
+  SELECT it.unidade_medida, it.codigo_produto, it.codigo_material
+  FROM torva_fis.cte ct
+  JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = ct.sequencial_nota_saida
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
+  WHERE nf.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND nf.data_emissao BETWEEN :data_inicial AND :data_final
+    AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
+    AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
 ),
 unidades AS (
   SELECT coalesce(nullif(trim(i.unidade_medida), ''), p.codigo_unidade_medida, m.codigo_unidade_medida) AS unidade

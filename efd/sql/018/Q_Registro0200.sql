@@ -2,8 +2,9 @@
 -- for an item met more than once (then the lowest document and item): the period's entry items
 -- (C100, C400, C500, D500) and exit items (C100, C400, C500, D100, D500) that are not cancelled
 -- and generate item registers, the items of the assets with a CIAP entry in the period, the
--- materials of the material list (key 6) and the principal products of type-'P' materials of
--- the item list (key 10). An item without product is 'M' + its material code.
+-- transport entries of D197, the materials of the material list (key 6) and the principal
+-- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
+-- material code.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
@@ -34,11 +35,22 @@ fontes AS (
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
   UNION ALL
-  SELECT 4, 0, 0, NULL, m.codigo_material, m.nome, m.codigo_unidade_medida, NULL, NULL
+  -- Transport entries of D197: of a company that generates it, with a book observation.
+  SELECT 4, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
+         v.ncm, v.aliquota_icms
+  FROM torva_fis.v_nota_entrada_icms v
+  JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd = 'D100'
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.observacoes_livros = 1
+    AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  UNION ALL
+  SELECT 5, 0, 0, NULL, m.codigo_material, m.nome, m.codigo_unidade_medida, NULL, NULL
   FROM torva_mat.material m
   WHERE m.codigo_material IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 6)
   UNION ALL
-  SELECT 5, 0, 0, p.codigo_produto, m.codigo_material, p.descricao, m.codigo_unidade_medida, NULL, NULL
+  SELECT 6, 0, 0, p.codigo_produto, m.codigo_material, p.descricao, m.codigo_unidade_medida, NULL, NULL
   FROM torva_ven.produto p
   JOIN torva_mat.material m ON m.codigo_material = p.codigo_material AND m.tipo_material = 'P'
   WHERE p.principal = 1
