@@ -70,15 +70,17 @@ QString EscolheInscricaoEstadual(Execucao& e, const QString& ie, const QString& 
     const bool valida = !invalida(ie, uf);
     if (valida && !pe)
         return ie;
-    sql::Query& q = e.Abre(QStringLiteral("Q_entidade"), {{QStringLiteral("id_entidade"), entidade}});
+    // A row without entity looks up none (its values are then empty).
+    const QVariant id = entidade.isEmpty() ? QVariant() : QVariant(entidade.toLongLong());
+    sql::Query& q = e.Abre(QStringLiteral("Q_entidade"), {{QStringLiteral("id_entidade"), id}});
     // An entity that is not found has empty values, which go through the check like any other.
     const QString idSt = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("id_st")).AsString().trimmed();
     const QString ufSt = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("uf_st")).AsString().trimmed();
     q.Close();
     if (valida && idSt == ie)
         return ie;
-    if (invalida(idSt, ufSt))
-        e.IncluirClausulaIN(7, QStringLiteral("I"), entidade.toLongLong());
+    if (invalida(idSt, ufSt) && id.isValid())
+        e.IncluirClausulaIN(7, QStringLiteral("I"), id.toLongLong());
     return idSt;
 }
 

@@ -278,7 +278,8 @@ TEST_F(Bloco0, RegistrationRuleByItsCases)
         {"PE equal to the entity", "1", "J", "DE", "032141840", "PE", "603", "032141840", false},
         {"PE differs, entity valid", "1", "J", "DE", "123456797", "PE", "603", "032141840", false},
         {"PE differs, entity invalid", "1", "J", "DE", "123456797", "PE", "610", "123456700", true},
-        {"invalid, no entity", "1", "J", "DE", "999", "SP", "699", "", true},
+        {"invalid, no entity found", "1", "J", "DE", "999", "SP", "699", "", true},
+        {"invalid, a row without entity", "1", "J", "DE", "999", "SP", "", "", false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
