@@ -61,6 +61,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     LigaCampos();
     LigaEventos();
     LigaEstados();
+    LigaDetalhes();
 
     Q_EFDClassificacaoEstabelecimento.SetSQL(sqlDaJanela("Q_EFDClassificacaoEstabelecimento"));
     FirstTabField = dtpDataInicial;

@@ -310,6 +310,11 @@ private:
     // Writes a state row's payment data (ICMS ST or DIFAL/FCP).
     void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
 
+    // The "Detalhes" links of the summaries (U_ApuracaoIcmsIPIDetalheDetalhes.cpp): shown and
+    // bound at creation; a click opens the adjustment list of its kind and reopens the summary.
+    void LigaDetalhes();
+    void AbreDetalhes(const QString& Tipo, const QString& Detalhe, int origem);
+
     QString OldDataInicial;
     QString NewDataInicial;
 };

@@ -202,9 +202,9 @@ TEST_F(ResumoTeste, FechamentoMostraOResultadoELiberaOPagamentoDoIcms)
         EXPECT_EQ(j.CaixaResumo(QStringLiteral("IMPOSTO_RECOLHER_ICMS"))->text(), QStringLiteral("842,00"));
         EXPECT_EQ(j.CaixaResumo(QStringLiteral("IMPOSTO_RECOLHER_IPI"))->text(), QStringLiteral("161,00"));
         EXPECT_EQ(j.CaixaResumo(QStringLiteral("DEVOLUCAO_IPI"))->text(), QStringLiteral("0,00"));
-        // The drill-down labels are there, hidden until their windows are bound.
+        // The drill-down links stand beside the adjustment rows only.
         ASSERT_NE(j.DetalhesResumo(QStringLiteral("DEDUCAO_ICMS")), nullptr);
-        EXPECT_FALSE(j.DetalhesResumo(QStringLiteral("DEDUCAO_ICMS"))->isVisibleTo(&j));
+        EXPECT_TRUE(j.DetalhesResumo(QStringLiteral("DEDUCAO_ICMS"))->isVisibleTo(&j));
         EXPECT_EQ(j.DetalhesResumo(QStringLiteral("SALDO_DEVEDOR_ICMS")), nullptr);
         // A tax to pay on an open assessment: the payment data can be typed.
         EXPECT_TRUE(j.Panel12->isEnabled());
