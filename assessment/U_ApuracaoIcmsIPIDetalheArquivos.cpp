@@ -89,13 +89,26 @@ void FocaSePuder(QWidget* w)
         w->setFocus();
 }
 
+// The box layout, at any depth under raiz, that holds the widget.
+QBoxLayout* LayoutDe(QLayout* raiz, QWidget* w)
+{
+    if (!raiz)
+        return nullptr;
+    if (raiz->indexOf(w) >= 0)
+        return qobject_cast<QBoxLayout*>(raiz);
+    for (int i = 0; i < raiz->count(); ++i)
+        if (QBoxLayout* l = LayoutDe(raiz->itemAt(i)->layout(), w))
+            return l;
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- the pages ----
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaArquivos()
 {
-    gbArquivos = new ui::GroupBox(TabSheet4, QStringLiteral("gbArquivos"), QStringLiteral("Arquivos"));
+    gbArquivos = new ui::GroupBox(gbFechamento->parentWidget(), QStringLiteral("gbArquivos"), QStringLiteral("Arquivos"));
     auto* corpo = new QVBoxLayout(gbArquivos);
     PgcArquivos = new ui::PageControl(gbArquivos, QStringLiteral("PgcArquivos"));
     corpo->addWidget(PgcArquivos);
@@ -135,13 +148,13 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaArquivos()
         const QString sufixo = QLatin1String(p.sufixo);
         grade->addWidget(new ui::Label(p.pagina, QStringLiteral("lblSalvarEm") + sufixo, QStringLiteral("Salvar em")), 0, 0);
         p.edit = new ui::Edit(p.pagina, QLatin1String(p.nomeEdit));
-        p.edit->setMinimumWidth(320);
+        p.edit->setMinimumWidth(220);
         grade->addWidget(p.edit, 0, 1);
         p.diretorio = new ui::SpeedButton(p.pagina, QLatin1String(p.nomeDiretorio), QString(),
                                           QStringLiteral("Escolher o arquivo"), ui::Glyph::Folder);
         grade->addWidget(p.diretorio, 0, 2);
         p.gerar = new ui::SpeedButton(p.pagina, QLatin1String(p.nomeGerar), QString::fromUtf8(p.legendaGerar));
-        grade->addWidget(p.gerar, 0, 3);
+        grade->addWidget(p.gerar, 3, 0, 1, 3, Qt::AlignRight);
         grade->addWidget(new ui::Label(p.pagina, QStringLiteral("lblUltimaGeracao") + sufixo, QStringLiteral("Última geração")),
                          1, 0);
         auto* usuario = new ui::DBText(p.pagina, QStringLiteral("dbtUsuarioGeracao") + sufixo);
@@ -153,7 +166,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaArquivos()
         grade->addWidget(usuario, 1, 1);
         grade->addWidget(data, 2, 1);
         grade->setColumnStretch(1, 1);
-        grade->setRowStretch(3, 1);
+        grade->setRowStretch(4, 1);
     }
 
     SaveDialog1.filter = QStringLiteral("Arquivo Texto (*.txt)|*.TXT|Todos (*.*)|*.*");
@@ -175,10 +188,12 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaArquivos()
     b_GerarArquivoPGVAT->OnClick = [this] { b_GerarArquivoPGVATClick(); };
     b_GerarArquivoDIEF->OnClick = [this] { b_GerarArquivoDIEFClick(); };
 
-    // Below the result and the closing box of "Fechamento".
-    auto* pagina = qobject_cast<QVBoxLayout*>(TabSheet4->layout());
-    if (pagina)
-        pagina->insertWidget(1, gbArquivos, 0, Qt::AlignLeft);
+    // Under the closing box of "Fechamento", before the space that ends its column.
+    if (QBoxLayout* coluna = LayoutDe(gbFechamento->parentWidget()->layout(), gbFechamento)) {
+        const int ultimo = coluna->count() - 1;
+        const bool espaco = ultimo >= 0 && coluna->itemAt(ultimo)->spacerItem();
+        coluna->insertWidget(espaco ? ultimo : coluna->count(), gbArquivos);
+    }
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::MostraArquivos()
