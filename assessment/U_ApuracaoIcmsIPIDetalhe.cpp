@@ -58,6 +58,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     corpo->addWidget(PageControl1, 1);
     CriaParametros();
     CriaFechamento();
+    CriaArquivos();
     LigaCampos();
     LigaEventos();
     LigaEstados();
@@ -262,6 +263,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
 
     pnlPeriodoInconsistencia->setVisible(false);
     btnVisualizarDocInconsistencias->setVisible(false);
+
+    MostraArquivos();
 
     GpB_ApuracaoConsolidada->setVisible(Lista.QryEmpresa.Active() && !Lista.QryEmpresa.IsEmpty() &&
                                         Lista.QryEmpresa.FieldByName(QStringLiteral("QTDE_CGC")).AsInteger() > 1);

@@ -8,9 +8,11 @@
 // open/closed state, saving and deleting), U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
 // strip and the tab "Parâmetros" with their handlers) and U_ApuracaoIcmsIPIDetalheResumo.cpp (the
 // tab "Fechamento": the result of the assessment, the per-state pages, the payment data of every
-// tax and the period's inconsistency indicator).
+// tax and the period's inconsistency indicator) and U_ApuracaoIcmsIPIDetalheArquivos.cpp (the group
+// "Arquivos" of "Fechamento": the fiscal files' pages and their launchers).
 
 #include "C_DetailGrid5.h"
+#include "U_FabricaExportacao.h"
 #include "U_ApuracaoIcmsIPI.h"
 
 #include "sql/DataSource.h"
@@ -19,6 +21,7 @@
 #include "ui/Controls.h"
 #include "ui/DBControls.h"
 #include "ui/DBCtrlGrid.h"
+#include "ui/Dialogs.h"
 
 class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
@@ -273,6 +276,63 @@ public:
     // Used by the invoice review grids.
     bool vAtualizaCreditoPresumidoManual = false;
 
+    // ---- "Fechamento": the fiscal files of the period (U_ApuracaoIcmsIPIDetalheArquivos.cpp) ----
+    ui::GroupBox* gbArquivos;  // "Arquivos"
+    ui::PageControl* PgcArquivos;
+    QWidget* tbsEFD;
+    QWidget* tbsSintegra;
+    QWidget* tbsGIA;
+    QWidget* tbsDMA;
+    QWidget* tbsDIME;
+    QWidget* tbsPGVAT;
+    QWidget* tbsDIEF;
+    ui::Edit* EdtSalvarEmEFD;
+    ui::Edit* EdtSalvarEmSintegra;
+    ui::Edit* EdtSalvarEmGIA;
+    ui::Edit* EdtSalvarEmDma;
+    ui::Edit* EdtSalvarEmDIME;
+    ui::Edit* EdtSalvarEmPGVAT;
+    ui::Edit* edtSalvarEmDIEF;
+    ui::SpeedButton* b_diretorioEFD;
+    ui::SpeedButton* b_diretorioSintegra;
+    ui::SpeedButton* b_diretorioGIA;
+    ui::SpeedButton* b_diretorioDMA;
+    ui::SpeedButton* b_diretorioDIME;
+    ui::SpeedButton* b_diretorioPGVAT;
+    ui::SpeedButton* b_DiretorioDIEF;
+    ui::SpeedButton* SpeedButton10;  // EFD
+    ui::SpeedButton* SpeedButton12;  // Sintegra
+    ui::SpeedButton* b_GerarArquivoGIA;
+    ui::SpeedButton* b_GerarArquivoDMA;
+    ui::SpeedButton* b_GerarArquivoDIME;
+    ui::SpeedButton* b_GerarArquivoPGVAT;
+    ui::SpeedButton* b_GerarArquivoDIEF;
+    ui::FileDialogRequest SaveDialog1;
+
+    // Opens the EFD exporter of the layout code; true when it wrote its file.
+    bool GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010, const QDate& dataInicial,
+                                const QDate& dataFinal, const QString& versaoEFD, const QString& caminhoArquivo);
+    // Opens the PGVAT exporter when the version is "01"; true when it wrote its file.
+    bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, const QDate& dataInicial,
+                                  const QDate& dataFinal, const QString& versaoEFD, const QString& caminhoArquivo);
+    // What the exporters read of this window and the list: the header, the company, the DIEF path.
+    TContextoApuracao ContextoApuracao();
+
+    virtual void b_diretorioEFDClick();
+    virtual void b_diretorioSintegraClick();
+    virtual void b_diretorioGIAClick();
+    virtual void b_diretorioDMAClick();
+    virtual void b_diretorioDIMEClick();
+    virtual void b_diretorioPGVATClick();
+    virtual void b_DiretorioDIEFClick();
+    virtual void SpeedButton10Click();
+    virtual void SpeedButton12Click();
+    virtual void b_GerarArquivoGIAClick();
+    virtual void b_GerarArquivoDMAClick();
+    virtual void b_GerarArquivoDIMEClick();
+    virtual void b_GerarArquivoPGVATClick();
+    virtual void b_GerarArquivoDIEFClick();
+
 protected:
     // The header: the current row of the list's query.
     sql::Query& Cabecalho() const { return Lista.MainTable; }
@@ -317,6 +377,26 @@ private:
 
     QString OldDataInicial;
     QString NewDataInicial;
+
+    // The fiscal files (U_ApuracaoIcmsIPIDetalheArquivos.cpp).
+    void CriaArquivos();
+    // The files' part of showing: the page "EFD", the emptied names, the state's pages.
+    void MostraArquivos();
+    bool ExisteContingenciaNaoAutorizada();
+    void VerificaFechamentoArquivo(const QString& arquivo);
+    void AplicaAlteracoesPendentes();
+    void CarimbaGeracao(const char* colunaUsuario, const char* colunaData);
+    void GravaCabecalhoGerado();
+    void EscolheArquivo(ui::Edit* Edit, const QString& nome);
+    // Sintegra and GIA: an empty path is refused with the focus on the edit.
+    void ExigeCaminho(ui::Edit* Edit);
+    // DMA, DIME and DIEF: an empty path is said and the launch ends.
+    bool ArquivoInformado(ui::Edit* Edit);
+    // The DMA and DIME launchers.
+    void GeraDeclaracao(const char* arquivo, ui::Edit* Edit, const char* classe, const char* colunaUsuario,
+                        const char* colunaData);
+    void ValidaOrdensProducao();
+    void ValidaEscritorioLeiaute007();
 };
 
 // Registers this window under "TF_ApuracaoIcmsIPIDetalhe", where the list window finds it

@@ -12,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/Handler.h"
 
+#include <memory>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -265,19 +266,19 @@ void TF_ExportacaoEFD316::MostraRelatorio(report::Report& relatorio)
     preview.Execute(relatorio);
 }
 
-bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
-                      const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil)
+bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao&, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
+                      const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
+                      const QVariant& contaContabil)
 {
-    // Owned by the application: a top-level window, released when it closes.
-    auto* w = new TF_ExportacaoEFD316(nullptr, CodigoEmpresa, IdApuracao, geraBloco1010, dataInicial, dataFinal,
-                                      caminhoArquivo, contaContabil);
+    // Owned by the application: a top-level window. Released also when the run fails.
+    std::unique_ptr<TF_ExportacaoEFD316> w(new TF_ExportacaoEFD316(qobject_cast<QWidget*>(AOwner), CodigoEmpresa,
+                                                                   IdApuracao, geraBloco1010, dataInicial, dataFinal,
+                                                                   caminhoArquivo, contaContabil));
     w->ShowModal();
-    const bool gravado = w->ArquivoGravado;
-    delete w;
-    return gravado;
+    return w->ArquivoGravado;
 }
 
 void RegistraExportacaoEFD316()
 {
-    Fabricas::Registra<TFabricaExportacaoEFD>(QStringLiteral("TF_ExportacaoEFD316"), &ExportacaoEFD316);
+    Fabricas::Registra<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD316"), &ExportacaoEFD316);
 }

@@ -10,6 +10,7 @@
 
 #include "ui/Controls.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QPointer>
 #include <thread>
@@ -456,7 +457,8 @@ class EntradaEFD : public EFDTeste {};
 TEST_F(EntradaEFD, RegistryEntryShowsTheWindowModallyAndReportsTheFileWritten)
 {
     RegistraExportacaoEFD316();
-    const auto exporta = Fabricas::Busca<TFabricaExportacaoEFD>(QStringLiteral("TF_ExportacaoEFD316"));
+    const auto exporta = Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD316"));
+    TContextoApuracao contexto;
     ui::DialogScript dialogos;
     struct Caso {
         bool gera;
@@ -475,7 +477,7 @@ TEST_F(EntradaEFD, RegistryEntryShowsTheWindowModallyAndReportsTheFileWritten)
             f.SetModalResult(ui::mrCancel);
         });
         const QString arquivo = caminho(QStringLiteral("entrada-%1.txt").arg(c.gera));
-        EXPECT_EQ(exporta(10, 100, 0, QDate(2024, 1, 1), QDate(2024, 1, 31), arquivo, QVariant()), c.gravado);
+        EXPECT_EQ(exporta(QCoreApplication::instance(), contexto, 10, 100, 0, QDate(2024, 1, 1), QDate(2024, 1, 31), arquivo, QVariant()), c.gravado);
         EXPECT_EQ(QFile::exists(arquivo), c.gravado);
         EXPECT_TRUE(janela.isNull()) << "released";
     }
