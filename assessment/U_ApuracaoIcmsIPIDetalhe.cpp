@@ -126,6 +126,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
     grade->addWidget(dbtUsuarioFechamento, 2, 2);
     grade->addWidget(lblDataFechamento, 3, 1);
     grade->addWidget(dbtDataFechamento, 3, 2);
+    CriaImprimirApuracao(grade, 4);
     grade->setColumnStretch(2, 1);
 
     pnlPeriodoInconsistencia = new ui::Panel(conteudo, QStringLiteral("pnlPeriodoInconsistencia"), QColor(255, 235, 156));

@@ -23,6 +23,8 @@
 #include "ui/DBCtrlGrid.h"
 #include "ui/Dialogs.h"
 
+class QGridLayout;
+
 class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
 public:
@@ -112,6 +114,7 @@ public:
     ui::Label* lblDataFechamento;
     ui::DBText* dbtDataFechamento;
     ui::SpeedButton* btnApurar;
+    ui::SpeedButton* btnImprimirApuracao;  // "&Imprimir": the assessment book
     ui::Label* lblUltimaApuracao;
     ui::DBText* dbtDataApuracao;
     ui::DBText* dbtUsuarioApuracao;
@@ -241,6 +244,7 @@ public:
     virtual void chkGeraBlocoKClick();
     virtual void rdgBlocoKCompletoClick();
     virtual void BTN_InformacaoClick();
+    virtual void btnImprimirApuracaoClick();
     virtual void CK_DevolucaoSaidaCredito_e110Click();
     virtual void CK_DevolucaoSaidaDebito_e110Click();
     virtual void DBEdt_HistoricoDevolucaoSaidaExit();
@@ -348,6 +352,8 @@ private:
     void CriaPaginas(QWidget* Pai);
     void CriaParametros();
     void CriaFechamento();
+    // "&Imprimir" under the closing buttons, on row `linha` of their grid.
+    void CriaImprimirApuracao(QGridLayout* grade, int linha);
     void CriaResultado(QWidget* Pai);
     // Reopens QryResumo for the header (in insert state: the typed period, company and id 0).
     void AbreResumo();
