@@ -356,6 +356,10 @@ public:
     // Inserts or updates the assessment's APURACAO_IPI row from QryResumo and the header;
     // DATA_APURACAO takes dataApuracao's date only.
     void GravaAtualizaApuracaoIPI(qint64 idCodigoApuracao, const QDateTime& dataApuracao);
+    // Write the per-state summary's totals into every listed APURACAO_ICMS_ST, respectively
+    // APURACAO_DIFAL row (FCP rows are not written).
+    void GravaAtualizaApuracaoIcmsST();
+    void GravaAtualizaApuracaoDIFAL();
     // An earlier assessment of the header's company still open.
     bool ExisteApuracaoAnterior(const QDateTime& dataInicial);
     // A later assessment of the header's company already closed.
@@ -421,6 +425,11 @@ private:
     void FechaApuracao();
     void ReabreApuracao();
     void FimReabrirFechar();
+    // Reopens a per-state summary (a typed change posted first); shows its page exactly when it
+    // holds a row.
+    void AtualizaResumoEstado(sql::Query& Resumo, QWidget* Pagina);
+    // The payment data of every state with a tax to pay, in the summary's order.
+    void VerificaPagamentoEstados(sql::Query& Resumo, const char* Valor, const char* Imposto);
 
     QString OldDataInicial;
     QString NewDataInicial;

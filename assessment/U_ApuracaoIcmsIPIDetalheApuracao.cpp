@@ -16,6 +16,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -194,6 +195,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundersul(qint64 codigo_empresa, qi
                     DataInicial, DataFinal);
         q.ParamByName(QStringLiteral("p_consolidar_empresa_cnpj")).SetInteger(1);
     });
+    AtualizaResumoEstado(Q_ResumoFundersul, tbsFundersul);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS,
@@ -205,6 +207,11 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoFundeinfra(qint64 codigo_empresa, q
                     DataInicial, DataFinal);
         q.ParamByName(QStringLiteral("p_data_vencimento")).SetDate(DataVencimento);
     });
+    AbreResumoFundeinfra();
+    const bool gera = GeraContribuicaoFundeinfra();
+    cxPageControl1->SetTabVisible(tbsFundeInfra, gera);
+    if (gera)
+        cxPageControl1->SetActivePage(tbsFundeInfra);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoICMS(qint64 P_CodigoEmpresa, qint64 P_IdCodigoApuracaoICMS,
@@ -224,6 +231,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoIcmsST(qint64 idCodigoApuracao)
     ExecutaPassoApuracao("ApurarIcmsST", [&](sql::Query& q) {
         q.ParamByName(QStringLiteral("p_id_apuracao_icms")).SetInteger(idCodigoApuracao);
     });
+    AtualizaResumoEstado(Q_ResumoIcmsST, tbsICMSST);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(qint64 idCodigoApuracao)
@@ -231,6 +239,18 @@ void TF_ApuracaoIcmsIPIDetalhe::GerarApuracaoDIFAL(qint64 idCodigoApuracao)
     ExecutaPassoApuracao("ApurarDIFAL", [&](sql::Query& q) {
         q.ParamByName(QStringLiteral("p_id_apuracao_icms")).SetInteger(idCodigoApuracao);
     });
+    AtualizaResumoEstado(Q_ResumoDIFAL, tbsDIFAL);
+    AtualizaResumoEstado(Q_ResumoFCP, tbsFCP);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::AtualizaResumoEstado(sql::Query& Resumo, QWidget* Pagina)
+{
+    if (Resumo.Active() && (Resumo.State() == sql::DataSetState::Edit || Resumo.State() == sql::DataSetState::Insert) &&
+        Resumo.Modified())
+        Resumo.Post();
+    Resumo.Close();
+    Resumo.Open();
+    cxPageControl1->SetTabVisible(Pagina, !Resumo.IsEmpty());
 }
 
 // ---- the IPI row ----
@@ -293,6 +313,58 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(qint64 idCodigoApuracao
     q.ExecSQL();
 }
 
+namespace {
+
+// The summary's columns behind each bind of the per-state writers, ST and DIFAL.
+struct ColunaEstado {
+    const char* bind;
+    const char* st;
+    const char* difal;
+};
+const ColunaEstado ColunasEstado[] = {
+    {"p_total_debito", "total_debito_imposto_icms", "total_debito_imposto_difal"},
+    {"p_outro_debito", "outros_debitos_icms", "outros_debitos_difal"},
+    {"p_total_credito", "total_credito_imposto_icms", "total_credito_imposto_difal"},
+    {"p_outro_credito", "outros_credito_icms", "outros_credito_difal"},
+    {"p_estorno_credito", "estornos_credito_icms", "estornos_credito_difal"},
+    {"p_estorno_debito", "estornos_debito_icms", "estornos_debito_difal"},
+    {"p_saldo_devedor", "saldo_devedor_icms", "saldo_devedor_difal"},
+    {"p_imposto_recolher", "imposto_recolher_icms", "imposto_recolher_difal"},
+    {"p_saldo_credor_transportar", "saldocr_trans_seguinte_icms", "saldocr_trans_seguinte_difal"},
+    {"p_valor_deducao", "deducao_icms", "deducao_difal"},
+    {"p_devolucao_difal", nullptr, "devolucao_difal"},
+};
+
+// Every row of the summary written by one statement; the caller's transaction decides.
+void GravaEstados(sql::Query& Resumo, const char* bloco, const char* chave, const char* bindChave, bool difal)
+{
+    Resumo.Close();
+    Resumo.Open();
+    sql::Query q(QStringLiteral("Data_Base"));
+    q.SetSQL(sqlDaJanela(bloco));
+    for (Resumo.First(); !Resumo.Eof(); Resumo.Next()) {
+        for (const ColunaEstado& c : ColunasEstado) {
+            const char* coluna = difal ? c.difal : c.st;
+            if (coluna)
+                LigaCampo(q.ParamByName(QLatin1String(c.bind)), Resumo.FieldByName(QLatin1String(coluna)));
+        }
+        q.ParamByName(QLatin1String(bindChave)).SetInteger(Resumo.FieldByName(QLatin1String(chave)).AsInteger());
+        q.ExecSQL();
+    }
+}
+
+}  // namespace
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST()
+{
+    GravaEstados(Q_ResumoIcmsST, "GravaAtualizaApuracaoIcmsST", "id_apuracao_icms_st", "p_id_Apuracao_Icms_St", false);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL()
+{
+    GravaEstados(Q_ResumoDIFAL, "GravaAtualizaApuracaoDIFAL", "id_apuracao_difal", "p_id_apuracao_difal", true);
+}
+
 // ---- "&Apurar" ----
 
 void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
@@ -328,16 +400,17 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
                 const QDate fim = h.FieldByName(QStringLiteral("DATA_FINAL")).AsDate();
                 GerarApuracaoIcmsFeef(empresa, id, 0, inicio, fim);
                 GerarApuracaoFundersul(empresa, id, 0, inicio, fim);
-                // No due date is shown for FUNDEINFRA yet: the procedure reckons its own.
-                GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, QDate());
+                // Empty for a company that does not pay FUNDEINFRA: the procedure reckons its own.
+                GerarApuracaoFundeinfra(empresa, id, 0, inicio, fim, DBDateEdit2->Date());
                 GravaAtualizaApuracaoIPI(IdApuracaoAtual(), DataHoraServidor());
                 GerarApuracaoIcmsST(IdApuracaoAtual());
                 GerarApuracaoDIFAL(IdApuracaoAtual());
                 GerarApuracaoICMS(empresa, id, 0, inicio, fim);
             });
         } catch (...) {
-            // The summary read what the rolled back run had written.
+            // The summaries read what the rolled back run had written.
             AbreResumo();
+            AbreResumosEstados();
             throw;
         }
 
@@ -350,6 +423,10 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
         }
     }
     repaint();
+    for (sql::Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
+        if (q->Active() && !q->IsEmpty() && q->State() == sql::DataSetState::Browse)
+            q->Edit();
+    AtualizaIndicadorInconsistencia();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AvisaParametrosDifal()
@@ -414,6 +491,11 @@ bool TF_ApuracaoIcmsIPIDetalhe::ExisteApuracaoAnteriorDataFechamento()
 
 void TF_ApuracaoIcmsIPIDetalhe::btnReabrirClick()
 {
+    // The typed per-state payment data is stored first.
+    for (sql::Query* q : {&Q_ResumoIcmsST, &Q_ResumoDIFAL, &Q_ResumoFCP, &Q_ResumoFundersul})
+        if (q->Active() && !q->IsEmpty() &&
+            (q->State() == sql::DataSetState::Edit || q->State() == sql::DataSetState::Insert))
+            q->Post();
     if (ReabrirOuFechar(IdApuracaoAtual()) == QLatin1String("Fechar"))
         FechaApuracao();
     else
@@ -439,6 +521,9 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao()
             throw ui::Error(QStringLiteral("Operação não permitida! Por favor informe a Data do Vencimento do recolhimento "
                                            "para o ICMS Próprio."));
     }
+    VerificaPagamentoEstados(Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST");
+    VerificaPagamentoEstados(Q_ResumoDIFAL, "IMPOSTO_RECOLHER", "DIFAL");
+    VerificaPagamentoEstados(Q_ResumoFCP, "IMPOSTO_RECOLHER", "FCP");
     if (!CabecalhoEditando())
         return;
 
@@ -470,6 +555,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao()
         }
         Grava();
         GravaAtualizaApuracaoIPI(id, h.FieldByName(QStringLiteral("DATA_APURACAO")).AsDateTime());
+        GravaAtualizaApuracaoIcmsST();
+        GravaAtualizaApuracaoDIFAL();
         // The partial assessments close with their principal, with the same stamps.
         if (!h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).IsNull()) {
             for (const char* bloco : {"FechaParciais", "FechaParciaisIPI"}) {
@@ -486,6 +573,36 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao()
         }
     });
     AtualizaSituacaoApuracao();
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::VerificaPagamentoEstados(sql::Query& Resumo, const char* Valor, const char* Imposto)
+{
+    if (!Resumo.Active())
+        return;
+    const QString imposto = QLatin1String(Imposto);
+    Resumo.DisableControls();
+    try {
+        for (Resumo.First(); !Resumo.Eof(); Resumo.Next()) {
+            if (Resumo.FieldByName(QLatin1String(Valor)).AsFloat() <= 0)
+                continue;
+            const QString uf = Resumo.FieldByName(QStringLiteral("UF")).AsString();
+            QString falta;
+            if (IdVazio(Resumo.FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS"))))
+                falta = QStringLiteral("o Código Obrigação");
+            else if (TextoVazio(Resumo.FieldByName(QStringLiteral("CODIGO_RECEITA_EFD"))))
+                falta = QStringLiteral("o Código Receita");
+            else if (DataVazia(Resumo.FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER"))))
+                falta = QStringLiteral("a Data do Vencimento do recolhimento");
+            if (!falta.isEmpty())
+                throw ui::Error(QStringLiteral("Operação não permitida! Por favor informe %1 para o %2 (%3).")
+                                    .arg(falta, imposto, uf));
+        }
+        Resumo.First();
+    } catch (...) {
+        Resumo.EnableControls();
+        throw;
+    }
+    Resumo.EnableControls();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::ReabreApuracao()
@@ -530,9 +647,15 @@ void TF_ApuracaoIcmsIPIDetalhe::FimReabrirFechar()
 
     const bool fechar = btnReabrir->Caption() == QLatin1String("Fechar");
     dtpDataInicial->SetLocked(!fechar);
-    const bool temResumo = QryResumo.Active() && !QryResumo.IsEmpty();
-    AtivaDesativaCampos(QStringLiteral("ICMS"),
-                        fechar && temResumo && QryResumo.FieldByName(QStringLiteral("IMPOSTO_RECOLHER_ICMS")).AsFloat() > 0);
+    const std::tuple<const char*, sql::Query*, const char*> grupos[] = {
+        {"ST", &Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS"}, {"DIFAL", &Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL"},
+        {"FCP", &Q_ResumoFCP, "IMPOSTO_RECOLHER_DIFAL"},  {"FUNDERSUL", &Q_ResumoFundersul, "VALOR"},
+        {"ICMS", &QryResumo, "IMPOSTO_RECOLHER_ICMS"},
+    };
+    for (const auto& [tipo, q, coluna] : grupos) {
+        const bool aPagar = q->Active() && !q->IsEmpty() && q->FieldByName(QLatin1String(coluna)).AsFloat() > 0;
+        AtivaDesativaCampos(QLatin1String(tipo), aPagar && fechar);
+    }
     AtivaDesativaCampos(QStringLiteral("PARAMETROS"), fechar);
     for (QWidget* w : std::initializer_list<QWidget*>{gbBlocoK, rdgBlocoKCompleto, rdgTipoDocBlocoK})
         w->setEnabled(chkGeraBlocoK->isChecked() && aberta);

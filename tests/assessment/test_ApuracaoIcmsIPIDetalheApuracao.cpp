@@ -219,11 +219,38 @@ TEST_F(Geracao, MissingDifalParametersAreWarnedAfterTheRun)
             } else {
                 EXPECT_TRUE(script.Messages().isEmpty()) << script.Messages().join(QLatin1Char('\n')).toStdString();
             }
-            if (c.item)
+            if (c.item) {
                 EXPECT_EQ(j.Q_DiferencialAliquota.FieldByName(QStringLiteral("vl_icms")).AsString(), QStringLiteral("12,34"));
+            }
         });
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Geracao, AfterARunEachStatePageShowsExactlyWhenItsSummaryHasARow)
+{
+    abre(123);
+    for (const bool comLinhas : {false, true}) {
+        SCOPED_TRACE(comLinhas);
+        if (comLinhas)
+            exec(QStringLiteral("insert into public.teste_uf_st (uf) values ('SP'); "
+                                "insert into public.teste_uf_difal (uf, origem) values ('GO', 'D'), ('GO', 'F'); "
+                                "insert into public.teste_fundersul values (10); "
+                                "insert into torva_ven.parametros (codigo_empresa, recolhimento_fundeinfra, "
+                                "gerar_contribuicao_fundeinfra) values (123, 'A', 1)"));
+        altera(31, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+            ASSERT_TRUE(clica(j.btnApurar));
+            for (QWidget* p : {j.tbsICMSST, j.tbsDIFAL, j.tbsFCP, j.tbsFundersul, j.tbsFundeInfra})
+                EXPECT_EQ(j.cxPageControl1->TabVisible(p), comLinhas) << p->objectName().toStdString();
+            if (comLinhas) {
+                EXPECT_EQ(j.cxPageControl1->ActivePage(), j.tbsFundeInfra);
+            }
+            // The per-state rows stay editable.
+            for (sql::Query* q : {&j.Q_ResumoIcmsST, &j.Q_ResumoDIFAL, &j.Q_ResumoFCP, &j.Q_ResumoFundersul})
+                EXPECT_EQ(q->State(), comLinhas ? sql::DataSetState::Edit : sql::DataSetState::Browse);
+        });
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(Geracao, WithTheHeaderInBrowseStateNothingIsGenerated)
@@ -285,8 +312,9 @@ TEST_F(Geracao, ClosingRefusals)
         SCOPED_TRACE(c.nome);
         erros.clear();
         altera(c.id, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
-            if (c.gera)
+            if (c.gera) {
                 ASSERT_TRUE(clica(j.btnApurar));
+            }
             for (const QString& par : QString::fromUtf8(c.preparo).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
                 const QStringList kv = par.split(QLatin1Char('='));
                 campo(kv[0].toLatin1().constData()).SetString(kv[1]);
@@ -303,6 +331,75 @@ TEST_F(Geracao, ClosingRefusals)
                             .arg(c.id)),
                   c.erro ? QStringLiteral("True") : QStringLiteral("False"));
     }
+}
+
+TEST_F(Geracao, ClosingRefusesAStateToPayWithoutItsPaymentData)
+{
+    struct Caso {
+        const char* tabela;  // teste_uf_st or teste_uf_difal (with its origin)
+        const char* origem;
+        const char* falta;  // the column left empty on SC
+        const char* erro;
+    };
+    const Caso casos[] = {
+        {"teste_uf_st", nullptr, "obrigacao", "Operação não permitida! Por favor informe o Código Obrigação para o ICMS ST (SC)."},
+        {"teste_uf_st", nullptr, "receita", "Operação não permitida! Por favor informe o Código Receita para o ICMS ST (SC)."},
+        {"teste_uf_st", nullptr, "vencimento",
+         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o ICMS ST (SC)."},
+        {"teste_uf_difal", "D", "obrigacao", "Operação não permitida! Por favor informe o Código Obrigação para o DIFAL (SC)."},
+        {"teste_uf_difal", "D", "receita", "Operação não permitida! Por favor informe o Código Receita para o DIFAL (SC)."},
+        {"teste_uf_difal", "D", "vencimento",
+         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL (SC)."},
+        {"teste_uf_difal", "F", "obrigacao", "Operação não permitida! Por favor informe o Código Obrigação para o FCP (SC)."},
+        {"teste_uf_difal", "F", "receita", "Operação não permitida! Por favor informe o Código Receita para o FCP (SC)."},
+        {"teste_uf_difal", "F", "vencimento",
+         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o FCP (SC)."},
+        {"teste_uf_st", nullptr, nullptr, nullptr},
+    };
+    exec(QStringLiteral("insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao, descricao) "
+                        "values (905, '000', 'ICMS A RECOLHER') on conflict do nothing"));
+    abre(123);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro ? c.erro : "complete");
+        erros.clear();
+        exec(QStringLiteral("delete from public.teste_uf_st; delete from public.teste_uf_difal; "
+                            "update torva_fis.apuracao_icms set usuario_fechamento = null, data_fechamento = null "
+                            "where id_apuracao_icms = 30"));
+        // PR complete, SC to pay with one column left empty (a revenue code of blanks), RS with
+        // nothing to pay and nothing typed.
+        const QString origem = c.origem ? QStringLiteral("'%1', ").arg(QLatin1String(c.origem)) : QString();
+        const QString colunas = c.origem ? QStringLiteral("uf, origem, valor, obrigacao, receita, vencimento")
+                                         : QStringLiteral("uf, valor, obrigacao, receita, vencimento");
+        const auto linha = [&](const char* uf, int valor, const char* vazia) {
+            const QString f = QString::fromLatin1(vazia ? vazia : "");
+            return QStringLiteral("('%1', %2%3, %4, %5, %6)")
+                .arg(QLatin1String(uf), origem)
+                .arg(valor)
+                .arg(f == QLatin1String("obrigacao") ? QStringLiteral("0") : QStringLiteral("905"),
+                     f == QLatin1String("receita") ? QStringLiteral("'   '") : QStringLiteral("'100-9'"),
+                     f == QLatin1String("vencimento") ? QStringLiteral("null") : QStringLiteral("'2019-03-09'"));
+        };
+        exec(QStringLiteral("insert into public.%1 (%2) values %3, %4, ('RS', %5 0, null, null, null)")
+                 .arg(QLatin1String(c.tabela), colunas, linha("PR", 40, nullptr), linha("SC", 25, c.falta), origem));
+        altera(30, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+            ASSERT_TRUE(clica(j.btnApurar));
+            campo("ID_TABELA_OBRIGACAO_ICMS").SetInteger(905);
+            campo("CODIGO_RECEITA_EFD").SetString(QStringLiteral("100-2"));
+            campo("DATA_VENCIMENTO_RECOLHER").SetDate(QDate(2019, 4, 10));
+            EXPECT_EQ(clica(j.btnReabrir), c.erro == nullptr);
+            for (sql::Query* q : {&j.Q_ResumoIcmsST, &j.Q_ResumoDIFAL, &j.Q_ResumoFCP})
+                EXPECT_FALSE(q->ControlsDisabled());
+        });
+        if (c.erro)
+            EXPECT_EQ(erros, QStringList{texto(c.erro)});
+        else
+            EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
+    }
+    // The closing wrote each state's totals as the summary showed them (the stand-in wrote only
+    // the debit).
+    EXPECT_EQ(valor(QStringLiteral("select string_agg(uf || ' ' || total_debito || ' ' || imposto_recolher, ', ' order by uf) "
+                                   "from torva_fis.apuracao_icms_st where id_apuracao_icms = 30")),
+              QStringLiteral("PR 40.00 40.00, RS 0.00 0.00, SC 25.00 25.00"));
 }
 
 TEST_F(Geracao, ClosingFreezesTheSummaryAndStampsThePartialsTogether)
