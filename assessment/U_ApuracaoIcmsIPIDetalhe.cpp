@@ -160,9 +160,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
     CriaEstados(conteudo);
     corpo->addWidget(cxPageControl1);
     corpo->addStretch(1);
-    // Both act only once generation and closing are linked in.
-    btnApurar->setVisible(false);
-    btnReabrir->setVisible(false);
+    LigaApuracao();
 }
 
 // ---- the open or closed state ----

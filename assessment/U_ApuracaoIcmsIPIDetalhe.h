@@ -6,10 +6,11 @@
 // The window is one class whose definitions are spread over several sources of this unit, one
 // per part of the window: U_ApuracaoIcmsIPIDetalhe.cpp (creation, showing, loading, the
 // open/closed state, saving and deleting), U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
-// strip and the tab "Parâmetros" with their handlers) and U_ApuracaoIcmsIPIDetalheResumo.cpp (the
+// strip and the tab "Parâmetros" with their handlers), U_ApuracaoIcmsIPIDetalheResumo.cpp (the
 // tab "Fechamento": the result of the assessment, the per-state pages, the payment data of every
-// tax and the period's inconsistency indicator) and U_ApuracaoIcmsIPIDetalheArquivos.cpp (the group
-// "Arquivos" of "Fechamento": the fiscal files' pages and their launchers).
+// tax and the period's inconsistency indicator), U_ApuracaoIcmsIPIDetalheArquivos.cpp (the group
+// "Arquivos" of "Fechamento": the fiscal files' pages and their launchers) and
+// U_ApuracaoIcmsIPIDetalheApuracao.cpp (generation, closing and reopening).
 
 #include "C_DetailGrid5.h"
 #include "U_FabricaExportacao.h"
@@ -337,6 +338,45 @@ public:
     virtual void b_GerarArquivoPGVATClick();
     virtual void b_GerarArquivoDIEFClick();
 
+    // ---- generation, closing and reopening (U_ApuracaoIcmsIPIDetalheApuracao.cpp) ----
+    // "&Apurar": the whole generation, in one transaction.
+    virtual void btnApurarClick();
+    // "Fechar" / "Reabrir", each in one transaction.
+    virtual void btnReabrirClick();
+    // The generation steps. Each saves a header in edit or insert state, runs its procedure and
+    // stamps the header; it joins a transaction its caller opened and commits only one it
+    // opened itself. The partial assessment window calls them with a partial's id.
+    void GerarApuracaoIcmsFeef(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS, qint64 idCodigoApuracaoParcial,
+                               const QDate& DataInicial, const QDate& DataFinal);
+    // Nothing before 01/03/2019.
+    void GerarApuracaoFundersul(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS, qint64 idCodigoApuracaoParcial,
+                                const QDate& DataInicial, const QDate& DataFinal);
+    void GerarApuracaoFundeinfra(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS, qint64 idCodigoApuracaoParcial,
+                                 const QDate& DataInicial, const QDate& DataFinal, const QDate& DataVencimento);
+    void GerarApuracaoICMS(qint64 P_CodigoEmpresa, qint64 P_IdCodigoApuracaoICMS, qint64 P_IdCodigoApuracaoParcial,
+                           const QDate& P_DataInicial, const QDate& P_DataFinal);
+    void GerarApuracaoIcmsST(qint64 idCodigoApuracao);
+    void GerarApuracaoDIFAL(qint64 idCodigoApuracao);
+    // Inserts or updates the assessment's APURACAO_IPI row from QryResumo and the header;
+    // DATA_APURACAO takes dataApuracao's date only.
+    void GravaAtualizaApuracaoIPI(qint64 idCodigoApuracao, const QDateTime& dataApuracao);
+    // Write the per-state summary's totals into every listed APURACAO_ICMS_ST, respectively
+    // APURACAO_DIFAL row (FCP rows are not written).
+    void GravaAtualizaApuracaoIcmsST();
+    void GravaAtualizaApuracaoDIFAL();
+    // An earlier assessment of the header's company still open.
+    bool ExisteApuracaoAnterior(const QDateTime& dataInicial);
+    // A later assessment of the header's company already closed.
+    bool ExisteApuracaoPosterior(const QDateTime& dataFinal);
+    // An earlier assessment closed after the header's last generation.
+    bool ExisteApuracaoAnteriorDataFechamento();
+    // The CAT 66 procedure for inputs ("E") or outputs ("S"); the header is left in edit state,
+    // also on an error.
+    void AtualizarPortariaCAT66(qint64 P_CodigoEmpresa, qint64 P_IdCodigoApuracaoICMS, const QDate& P_DataInicial,
+                                const QDate& P_DataFinal, const QString& P_TipoNota);
+    // The rate-differential input items and the company's DIFAL book parameters.
+    sql::Query Q_DiferencialAliquota{QStringLiteral("Data_Base")};
+
 protected:
     // The header: the current row of the list's query.
     sql::Query& Cabecalho() const { return Lista.MainTable; }
@@ -380,6 +420,22 @@ private:
     // bound at creation; a click opens the adjustment list of its kind and reopens the summary.
     void LigaDetalhes();
     void AbreDetalhes(const QString& Tipo, const QString& Detalhe, int origem);
+
+    // Generation and closing (U_ApuracaoIcmsIPIDetalheApuracao.cpp).
+    void LigaApuracao();
+    void ExecutaPassoApuracao(const char* bloco, const std::function<void(sql::Query&)>& binds);
+    // Runs trabalho in one transaction on the header's link: committed, the header's cached
+    // changes count as saved; failed, the header is back in edit state as it was before.
+    void EmTransacaoDoCabecalho(const std::function<void()>& trabalho);
+    void AvisaParametrosDifal();
+    void FechaApuracao();
+    void ReabreApuracao();
+    void FimReabrirFechar();
+    // Reopens a per-state summary (a typed change posted first); shows its page exactly when it
+    // holds a row.
+    void AtualizaResumoEstado(sql::Query& Resumo, QWidget* Pagina);
+    // The payment data of every state with a tax to pay, in the summary's order.
+    void VerificaPagamentoEstados(sql::Query& Resumo, const char* Valor, const char* Imposto);
 
     QString OldDataInicial;
     QString NewDataInicial;
