@@ -43,7 +43,7 @@ TEST_F(Geracao, StepsRunInOrderWithTheirArgumentsInOneTransaction)
                             "drop trigger if exists teste_ipi on torva_fis.apuracao_ipi; "
                             "create trigger teste_ipi before insert on torva_fis.apuracao_ipi for each row "
                             "execute function public.teste_ipi_antes()"));
-        const QString antes = valor(QStringLiteral("select to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')"));
+        const QString antes = valor(QStringLiteral("select to_char(date_trunc('second', localtimestamp), 'YYYY-MM-DD HH24:MI:SS')"));
         altera(c.id, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
             EXPECT_FALSE(j.btnApurar->isHidden());
             EXPECT_TRUE(clica(j.btnApurar));
