@@ -9,10 +9,6 @@ JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
 JOIN torva_fis.historico_icms_doc d ON d.id_apuracao_icms_item = i.id_apuracao_icms_item
 JOIN torva_fis.historico_icms_doc_itens di ON di.id_historico_icms_doc = d.id_historico_icms_doc
 LEFT JOIN torva_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = d.modelo
-LEFT JOIN LATERAL (SELECT pr.codigo_produto
-                   FROM torva_ven.produto pr
-                   WHERE pr.codigo_material = di.codigo_material AND pr.principal = 1
-                   ORDER BY pr.sequencial_produto
-                   LIMIT 1) pp ON true
+CROSS JOIN LATERAL (SELECT torva_fis.efd_produto_principal(di.codigo_material) AS codigo_produto) pp
 WHERE i.id_apuracao_icms = :id_apuracao_icms
   AND h.efd_gia = 1 AND i.origem IS NOT NULL AND i.origem <> 'U'

@@ -34,17 +34,8 @@ itens AS (
   WHERE coalesce(h.estorno, 0) = 0
 ),
 difal AS (
-  SELECT n.registro_efd,
-         trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS valor,
-         substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), trim(c.codigo_ajuste_dif_aliquota)), 3, 1) AS c3,
-         substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), trim(c.codigo_ajuste_dif_aliquota)), 4, 1) AS c4
-  FROM cab
-  JOIN torva_fis.v_nota_entrada_icms n ON n.codigo_empresa = cab.codigo_empresa
-  LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-  WHERE n.data_saida_entrada BETWEEN cab.data_inicial AND cab.data_final
-    AND coalesce(n.cod_sit, '00') NOT IN ('02', '03', '04', '05')
-    AND n.diferencial_aliquota_icms > 0
-    AND coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')) IS NOT NULL
+  SELECT f.registro_efd, f.valor, substr(f.codigo_ajuste, 3, 1) AS c3, substr(f.codigo_ajuste, 4, 1) AS c4
+  FROM cab, torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
 ),
 soma AS (
   SELECT coalesce(sum(valor_saida), 0) AS valor_saida,

@@ -24,14 +24,9 @@ fundos AS (
   WHERE h.efd_gia = 1 AND i.origem IN ('F', 'U')
 ),
 difal AS (
-  SELECT trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS valor
-  FROM cab
-  JOIN torva_fis.v_nota_entrada_icms n ON n.codigo_empresa = cab.codigo_empresa
-  LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-  WHERE n.data_saida_entrada BETWEEN cab.data_inicial AND cab.data_final
-    AND coalesce(n.cod_sit, '00') NOT IN ('02', '03', '04', '05')
-    AND n.diferencial_aliquota_icms > 0
-    AND substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), trim(c.codigo_ajuste_dif_aliquota)), 3, 2) = '70'
+  SELECT f.valor
+  FROM cab, torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
+  WHERE substr(f.codigo_ajuste, 3, 2) = '70'
 ),
 linhas AS (
   SELECT 1 AS ordem, o.codigo_obrigacao AS cod_or, cab.imposto_recolher AS vl_or,
