@@ -2,13 +2,11 @@
 // documents, ICMS-ST and DIFAL per state, the IPI assessment with a partial; E110 field by
 // field from the items' codes, historic codes and switches; the collection of E113's
 // participants and items.
-#include "EFDTeste.h"
-
-#include "layouts/Leiaute018.h"
+#include "BlocoTeste.h"
 
 namespace {
 
-class BlocoE : public EFDTeste {
+class BlocoE : public BlocoTeste {
 protected:
     void SetUp() override
     {
@@ -27,23 +25,6 @@ protected:
                             "delete from torva_fis.parametro_livros where codigo_empresa in (10, 20);"));
     }
 
-    QByteArray gera(qint64 apuracao, int lote = 1000)
-    {
-        efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1-%2.txt").arg(apuracao).arg(lote));
-        e.TamanhoLote = lote;
-        InteracaoRegistrada i;
-        efd::Executa(efd::PerfilEFD018(), e, i);
-        return le(e.CaminhoArquivo);
-    }
-    // The lines of the registers whose code starts with the prefix, without CR LF, one per line.
-    static QString bloco(const QByteArray& arquivo, const char* prefixo)
-    {
-        QStringList r;
-        for (const QByteArray& l : arquivo.split('\n'))
-            if (l.startsWith(QByteArray("|") + prefixo))
-                r << QString::fromLatin1(l.trimmed());
-        return r.join(u'\n');
-    }
     static double num(const QString& s) { return QString(s).replace(u',', u'.').toDouble(); }
 
     // The guide's balance of E110: debits less credits is the balance found (or, negative, the
