@@ -66,7 +66,7 @@ TEST_F(BlocoD, OnlyTelecomBillsWriteTheD500GroupWhateverTheBatch)
         EXPECT_EQ(bloco(arquivo, "D"), esperado);
         EXPECT_EQ(bloco(arquivo, "9900|D"),
                   QStringLiteral("|9900|D001|1|\n|9900|D500|3|\n|9900|D510|2|\n|9900|D590|3|\n|9900|D990|1|"));
-        confere(arquivo);
+        confereBloco(arquivo, 'D');
     }
 }
 

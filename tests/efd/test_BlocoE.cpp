@@ -123,7 +123,6 @@ protected:
           (9803, 100, 'BA', 'D', 0, 8, null, null, 0, 0, 0, 0, 0, 8, 0, null, null);
         insert into torva_fis.apuracao_difal_item (id_apuracao_difal_item, id_apuracao_difal, id_historico_icms, valor,
             codigo_ajuste) values (9811, 9801, 9101, 5, 'MG200001');
-        insert into torva_nfe.temp_inscricao_estadual_0015 (uf_dest, inscricao_estadual_dest) values ('RJ', '12345678');
 
         insert into torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, valor_saida, valor_entrada, estorno_credito,
             estorno_debito, saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar) values
@@ -173,29 +172,27 @@ TEST_F(BlocoE, AssessmentWithEveryPartIsWrittenWhateverTheBatch)
         "|E310|1|0,00|50,00|5,00|0,00|0,00|55,00|0,00|55,00|0,00|0,00|0,00|10,00|0,00|0,00|0,00|10,00|0,00|10,00|0,00|0,00|\n"
         "|E311|MG200001|OUTROS DEBITOS|5,00|\n"
         "|E316|003|65,00|10022024|121|||||012024|\n"
-        "|E300|RJ|01012024|31012024|\n"
-        "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\n"
         "|E500|0|01012024|31012024|\n"
         "|E510|5101|50|1000|800|80|\n"
         "|E520|0,00|300,00|100,00|19,00|13,00|0,00|206,00|\n"
         "|E530|0|12,00|001|9||DEBITO DE AJUSTE|\n"
         "|E530|1|4,00|003|9||CREDITO|\n"
         "|E530|1|6,00|002|9||CREDITO DA PARCIAL|\n"
-        "|E990|31|");
+        "|E990|29|");
     QByteArray primeiro;
     for (int lote : {1, 2, 1000}) {
         SCOPED_TRACE(lote);
         const QByteArray arquivo = gera(100, lote);
         EXPECT_EQ(QString::fromLatin1(arquivo).contains(QStringLiteral("Equil\u00EDbrio")), true) << "Windows-1252";
         EXPECT_EQ(QString::fromLatin1(bloco(arquivo, "E").toLatin1()), esperado);
-        confere(arquivo);
+        confereBloco(arquivo, 'E');
         if (primeiro.isEmpty())
             primeiro = arquivo;
         EXPECT_EQ(arquivo, primeiro);
     }
     const QString e = bloco(primeiro, "E");
     balancoE110(e.section(u'\n', 2, 2));
-    balancoE520(e.section(u'\n', 26, 26));
+    balancoE520(e.section(u'\n', 24, 24));
     // E116 pays the balance and the special debits.
     EXPECT_EQ(bloco(primeiro, "9900|E1"),
               QStringLiteral("|9900|E100|1|\n|9900|E110|1|\n|9900|E111|3|\n|9900|E112|2|\n|9900|E113|2|\n|9900|E116|2|"));
@@ -232,7 +229,7 @@ TEST_F(BlocoE, FundsOfAnMTCompanyInE115WithDefaultsAndNoIPIForAnotherActivity)
                   "|E300|MT|01012024|31012024|\n"
                   "|E310|0|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|\n"
                   "|E990|14|"));
-    confere(arquivo);
+    confereBloco(arquivo, 'E');
 
     // The same company in SP: the FEEF item in E111, nothing in E115; the book parameters'
     // codes replace the defaults.

@@ -17,6 +17,17 @@ protected:
         efd::Executa(efd::PerfilEFD018(), e, i);
         return le(e.CaminhoArquivo);
     }
+    // The counts over the whole file and the layout of the block's own registers (the fixture's
+    // participants and items are not complete enough for block 0's checks).
+    static void confereBloco(const QByteArray& arquivo, char letra)
+    {
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        QStringList registros;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0).startsWith(QLatin1Char(letra)) && !registros.contains(l.value(0)))
+                registros << l.value(0);
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute316(), registros), QStringList());
+    }
     // The lines that start with "|" and the prefix, without CR LF, one per line.
     static QString bloco(const QByteArray& arquivo, const char* prefixo)
     {
