@@ -321,7 +321,10 @@ void Execucao::EscreveRegistro(const Registro& r)
         if (!linhas.empty())
             descarrega();
     }
-    if (!r.ManterAberta)
+    // A statement kept open is read by later steps on its first row (0000's flags).
+    if (r.ManterAberta)
+        q.First();
+    else
         q.Close();
     incluiContagens(r, true);
 }

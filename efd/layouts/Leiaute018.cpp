@@ -54,6 +54,114 @@ Bloco bloco(const QString& letra, bool comMovimento)
     return b;
 }
 
+Registro filho(const QString& codigo, int campos, const QString& coluna, TipoArray tipo)
+{
+    Registro r = registro(codigo, campos);
+    r.Ligacoes = {{coluna, coluna, tipo}};
+    return r;
+}
+
+// A collection pass whose rows may carry a participant (key 13, a number), a product code
+// (key 10, a text) and a material code (key 6, a number); a null column adds nothing.
+void coletaParticipantesItens(Execucao& e, const QString& consulta)
+{
+    sql::Query& q = e.Abre(consulta, {}, true);
+    for (; !q.Eof(); q.Next()) {
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("id_entidade")); !f.IsNull())
+            e.ListaIn.IncluiNumero(13, f.AsString());
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("codigo_produto")); !f.IsNull())
+            e.ListaIn.IncluiTexto(10, f.AsString());
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("codigo_material")); !f.IsNull())
+            e.ListaIn.IncluiNumero(6, f.AsString());
+    }
+    q.Close();
+}
+
+// Adds work after what a step already does.
+void acrescentaAoPasso(Perfil& p, const QString& nome, std::function<void(Execucao&)> mais)
+{
+    Passo& passo = p.PassoNomeado(nome);
+    passo.Executa = [antes = std::move(passo.Executa), mais = std::move(mais)](Execucao& e) {
+        if (antes)
+            antes(e);
+        mais(e);
+    };
+}
+
+// Block E: the ICMS assessment (E100 to E116), ICMS-ST per state (E200 to E250), DIFAL and
+// FCP per state (E300 to E316) and, for an industrial activity, the IPI assessment (E500 to
+// E530). E112 and E113 follow their own E111 item.
+void RegistrosBlocoE(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("E"));
+    b.Antes = [](Execucao& e) { e.DefineValor(QStringLiteral("p_id_apuracao_icms"), e.entradas.IdApuracao); };
+
+    Registro e111 = registro(QStringLiteral("E111"), 4);
+    e111.Filhos = {filho(QStringLiteral("E112"), 6, QStringLiteral("id_apuracao_icms_item"), TipoArray::Inteiro),
+                   filho(QStringLiteral("E113"), 10, QStringLiteral("id_apuracao_icms_item"), TipoArray::Inteiro)};
+
+    Registro e210 = filho(QStringLiteral("E210"), 15, QStringLiteral("id_apuracao_icms_st"), TipoArray::Inteiro);
+    e210.Filhos = {filho(QStringLiteral("E220"), 4, QStringLiteral("id_apuracao_icms_st"), TipoArray::Inteiro)};
+    Registro e200 = registro(QStringLiteral("E200"), 4);
+    e200.Filhos = {e210, filho(QStringLiteral("E250"), 10, QStringLiteral("id_apuracao_icms_st"), TipoArray::Inteiro)};
+
+    Registro e310 = filho(QStringLiteral("E310"), 22, QStringLiteral("uf"), TipoArray::Texto);
+    e310.Filhos = {filho(QStringLiteral("E311"), 4, QStringLiteral("uf"), TipoArray::Texto),
+                   filho(QStringLiteral("E316"), 10, QStringLiteral("uf"), TipoArray::Texto)};
+    Registro e300 = registro(QStringLiteral("E300"), 4);
+    e300.Filhos = {e310};
+
+    // IPI only for an industrial (or equivalent) activity: IND_ATIV 0 of 0000.
+    auto industrial = [](Execucao& e) {
+        return e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("ind_ativ")).toInt() == 0;
+    };
+    std::vector<Registro> ipi{registro(QStringLiteral("E500"), 4), registro(QStringLiteral("E510"), 6),
+                              registro(QStringLiteral("E520"), 8), registro(QStringLiteral("E530"), 7)};
+    for (Registro& r : ipi)
+        r.Condicao = industrial;
+
+    b.Registros = {registro(QStringLiteral("E100"), 3), registro(QStringLiteral("E110"), 15), e111,
+                   registro(QStringLiteral("E115"), 4), registro(QStringLiteral("E116"), 10), e200, e300};
+    b.Registros.insert(b.Registros.end(), ipi.begin(), ipi.end());
+
+    // The participants and items of the E113 documents reach 0150 and 0200.
+    p.OutrasConsultas << QStringLiteral("Q_ColetaE113");
+    acrescentaAoPasso(p, passo::ColetaParticipantes,
+                      [](Execucao& e) { coletaParticipantesItens(e, QStringLiteral("Q_ColetaE113")); });
+}
+
+// Block D: the communication and telecommunication bills (D500 with D510 and D590 per
+// document); the block has data when there is a bill.
+void RegistrosBlocoD(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("D"));
+    b.TemMovimento = [](Execucao& e) {
+        const bool tem = !e.Abre(QStringLiteral("Q_RegistroD500")).IsEmpty();
+        e.Fecha(QStringLiteral("Q_RegistroD500"));
+        return tem;
+    };
+    Registro d500 = registro(QStringLiteral("D500"), 24);
+    d500.Filhos = {filho(QStringLiteral("D510"), 20, QStringLiteral("id_nota_fiscal"), TipoArray::Inteiro),
+                   filho(QStringLiteral("D590"), 11, QStringLiteral("id_nota_fiscal"), TipoArray::Inteiro)};
+    b.Registros = {d500};
+}
+
+// Block 1: 1001 (the block always has 1010) and 1010, whose indicators say which of the
+// block's registers have lines; the exports, values added, card operations and contingency
+// documents are not written, so their indicators are "N".
+void RegistrosBloco1(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("1"));
+    b.TemMovimento = [](Execucao&) { return true; };
+    b.Antes = [](Execucao& e) {
+        for (const char* indicador : {"ind_exp", "ind_va", "ind_cart", "ind_form"})
+            e.DefineValor(QString::fromLatin1(indicador), QStringLiteral("N"));
+    };
+    Registro r1010 = registro(QStringLiteral("1010"), 14);
+    r1010.PrimeiraLinha = true;
+    b.Registros = {r1010};
+}
+
 }  // namespace
 
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)
@@ -157,6 +265,9 @@ Perfil PerfilEFD018()
         {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
     };
     RegistrosBloco0(p);
+    RegistrosBlocoD(p);
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 

@@ -190,6 +190,16 @@ void registrosDoGuia(TabelaLeiaute& t)
                           "VL_ICMS_RECOL_ST", "VL_SLD_CRED_ST_TRANSPORTAR", "DEB_ESP_ST"})
         e210.push_back(campo(QString::fromLatin1(n), QStringLiteral("N"), {}, v, QStringLiteral("O")));
     t[QStringLiteral("E210")] = e210;
+    // E310 of guide 3.1.6 (both sources carry the fields of the first DIFAL layout).
+    std::vector<CampoLeiaute> e310{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")),
+                                   campo(QStringLiteral("IND_MOV_FCP_DIFAL"), QStringLiteral("C"), QStringLiteral("001*"), {}, QStringLiteral("O"))};
+    for (const char* n : {"VL_SLD_CRED_ANT_DIFAL", "VL_TOT_DEBITOS_DIFAL", "VL_OUT_DEB_DIFAL", "VL_TOT_CREDITOS_DIFAL",
+                          "VL_OUT_CRED_DIFAL", "VL_SLD_DEV_ANT_DIFAL", "VL_DEDUCOES_DIFAL", "VL_RECOL_DIFAL",
+                          "VL_SLD_CRED_TRANSPORTAR_DIFAL", "DEB_ESP_DIFAL", "VL_SLD_CRED_ANT_FCP", "VL_TOT_DEB_FCP",
+                          "VL_OUT_DEB_FCP", "VL_TOT_CRED_FCP", "VL_OUT_CRED_FCP", "VL_SLD_DEV_ANT_FCP", "VL_DEDUCOES_FCP",
+                          "VL_RECOL_FCP", "VL_SLD_CRED_TRANSPORTAR_FCP", "DEB_ESP_FCP"})
+        e310.push_back(campo(QString::fromLatin1(n), QStringLiteral("N"), {}, v, QStringLiteral("O")));
+    t[QStringLiteral("E310")] = e310;
     t[QStringLiteral("1110")] = {
         campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")),
         campo(QStringLiteral("COD_PART"), QStringLiteral("C"), QStringLiteral("060"), {}, QStringLiteral("O")),
@@ -233,8 +243,12 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
         }
         t[reg] = v;
     }
+    // Registers whose table in the guide's source lost rows at a page break: the structured
+    // table whole.
+    const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
+                                  QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316")};
     for (const auto& [reg, campos] : estruturada) {
-        if (t.contains(reg))
+        if (t.contains(reg) && !incompletos.contains(reg))
             continue;
         std::vector<CampoLeiaute> v{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O"))};
         for (const auto& [i, c] : campos)

@@ -29,7 +29,7 @@ struct CampoLeiaute {
 using TabelaLeiaute = QMap<QString, std::vector<CampoLeiaute>>;
 
 // The field table of guide 3.1.6 from the guide's table per version, completed where a field of
-// it could not be read by the newest structured table, with E210 and 1110 typed from the guide.
+// it could not be read by the newest structured table, with E210, E310 and 1110 typed from the guide.
 // The folder holds guia-3.1.6_campos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute316(const QString& pasta);
 
