@@ -54,7 +54,98 @@ Bloco bloco(const QString& letra, bool comMovimento)
     return b;
 }
 
+// A child register bound by its parent's columns.
+Registro filho(const QString& codigo, int campos, std::vector<Ligacao> ligacoes, bool primeiraLinha = false)
+{
+    Registro r = registro(codigo, campos);
+    r.Ligacoes = std::move(ligacoes);
+    r.PrimeiraLinha = primeiraLinha;
+    return r;
+}
+
+Ligacao porDocumento(const QString& colunaPai, const QString& parametro = QStringLiteral("id_nota_fiscal"))
+{
+    return {parametro, colunaPai, TipoArray::Inteiro, {}};
+}
+
+// Whether a statement has a row (read forward-only and closed), kept as "tem_linhas_<name>"
+// for the registers' conditions.
+bool temLinhas(Execucao& e, const QString& consulta)
+{
+    const bool tem = !e.Abre(consulta, {}, true).Eof();
+    e.Fecha(consulta);
+    e.DefineValor(QStringLiteral("tem_linhas_") + consulta, tem);
+    return tem;
+}
+
+// A step's work followed by more of it (each block adds its pre-passes to the shared steps).
+void acrescentaAoPasso(Perfil& p, const QString& nome, std::function<void(Execucao&)> mais)
+{
+    Passo& passo = p.PassoNomeado(nome);
+    passo.Executa = [antes = passo.Executa, mais = std::move(mais)](Execucao& e) {
+        if (antes)
+            antes(e);
+        mais(e);
+    };
+}
+
+// Block C: the goods documents. Its movement is whether any of its top statements has a row;
+// the invoice group (and its counts) only when C100 has one.
+void RegistrosBlocoC(Perfil& p)
+{
+    acrescentaAoPasso(p, passo::ValidacoesPrevias, [](Execucao& e) {
+        e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+    });
+    p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197");
+
+    Registro c110 = filho(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
+    Registro c170 = filho(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
+    c170.Filhos = {filho(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
+    Registro c190 = filho(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
+    c190.Filhos = {filho(QStringLiteral("C191"), 4,
+                         {porDocumento(QStringLiteral("ID_NOTA_C191")),
+                          {QStringLiteral("cst"), QStringLiteral("CST"), TipoArray::Inteiro, {}},
+                          {QStringLiteral("cfop"), QStringLiteral("CFOP_GRUPO"), TipoArray::Numerico, {}},
+                          {QStringLiteral("aliquota"), QStringLiteral("ALIQUOTA_GRUPO"), TipoArray::Numerico, {}}})};
+    Registro c195 = filho(QStringLiteral("C195"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))});
+    c195.Filhos = {filho(QStringLiteral("C197"), 8, LigacoesAjustesDocumento(QStringLiteral("C197")))};
+
+    Registro c100 = registro(QStringLiteral("C100"), 29);
+    c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
+    c100.Filhos = {filho(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}), c110, c170, c190, c195};
+
+    Bloco& c = p.BlocoNomeado(QStringLiteral("C"));
+    c.Registros = {c100};
+    c.Antes = [](Execucao& e) {
+        e.DefineValor(QStringLiteral("gera_credito_presumido_c197"),
+                      e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("GERA_REGISTRO_C197")).toInt());
+    };
+    c.TemMovimento = [](Execucao& e) {
+        bool tem = false;
+        for (const QString& q : {QStringLiteral("Q_RegistroC100")})
+            tem = temLinhas(e, q) || tem;
+        return tem;
+    };
+}
+
 }  // namespace
+
+std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro)
+{
+    const QString ultimo = QStringLiteral("ultimo_documento_") + registro;
+    Ligacao documento{QStringLiteral("id_nota_fiscal"), QStringLiteral("ID_NOTA_AJUSTES"), TipoArray::Inteiro,
+                      [ultimo](Execucao& e, sql::Query& q) -> std::optional<QString> {
+                          const qint64 nota = q.FieldByName(QStringLiteral("ID_NOTA_FISCAL")).AsInteger();
+                          // An adjustment observation starts again: its lines are its own.
+                          if (q.FieldByName(QStringLiteral("ID_OBSERVACAO_FISCAL_AJUSTE")).AsInteger() > 0)
+                              e.DefineValor(ultimo, qint64(0));
+                          if (e.Valor(ultimo).toLongLong() == nota)
+                              return std::nullopt;
+                          e.DefineValor(ultimo, nota);
+                          return QString::number(nota);
+                      }};
+    return {documento, {QStringLiteral("id_observacao_livro"), QStringLiteral("ID_OBSERVACAO_FISCAL_AJUSTE"), TipoArray::Inteiro, {}}};
+}
 
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)
 {
@@ -156,6 +247,7 @@ Perfil PerfilEFD018()
          [](Execucao& e) { e.interacao.Mensagem(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information); }},
         {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
     };
+    RegistrosBlocoC(p);
     return p;
 }
 

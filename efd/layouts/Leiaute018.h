@@ -43,6 +43,14 @@ inline const QString kEmpresaSemCepCidade = QStringLiteral(
 // else C, D, G, H, I and J.
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK);
 
+// The bindings of a document's adjustment lines (C197, D197) to its observation lines, which
+// carry ID_NOTA_FISCAL and ID_OBSERVACAO_FISCAL_AJUSTE (the observation's id for a CAT 66 or
+// energy adjustment, else 0). The run keeps the last document whose adjustment lines were
+// written (0 at the start, one number per register): an observation line of another document
+// writes them (bound with its document and adjustment observation), an adjustment observation
+// line first starts the number again at 0; any other line writes none (its document bound null).
+std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro);
+
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();
 

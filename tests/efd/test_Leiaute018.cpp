@@ -11,6 +11,7 @@
 #include "ui/Controls.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QPointer>
 #include <thread>
 
@@ -439,7 +440,9 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
         for (const QString& n : q.ParamNames())
             q.ParamByName(n).Clear();
         q.Open();
-        EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), campos, leiaute316()), QStringList());
+        // A line written up to "#FIM#" has its fields before the column FIM.
+        const int escritos = campos > 0 ? campos : int(q.FieldNames().indexOf(QRegularExpression(QStringLiteral("^fim$"), QRegularExpression::CaseInsensitiveOption)));
+        EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), escritos, leiaute316()), QStringList());
     }
 }
 

@@ -1,0 +1,143 @@
+// Block C of layout 018 through the engine: the fixture's documents against a golden block,
+// batches of parents, the movement indicator and the counts, the pre-pass of key 16.
+#include "DocumentosBlocoC.h"
+#include "EFDTeste.h"
+
+#include "layouts/Leiaute018.h"
+
+namespace {
+
+class BlocoC : public EFDTeste {
+protected:
+    // Each test's rows go away with its transaction; the run keeps to a savepoint inside it.
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        link->StartTransaction();
+        exec(QString::fromUtf8(CADASTRO_EFD));
+    }
+    void TearDown() override
+    {
+        if (link->InTransaction())
+            link->Rollback();
+    }
+    void documentos() { exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C)); }
+
+    QByteArray gera(int lote = 1000, efd::Resultado* resultado = nullptr)
+    {
+        efd::Entradas e = entradas(100, QStringLiteral("efd-%1.txt").arg(lote));
+        e.TamanhoLote = lote;
+        InteracaoRegistrada i;
+        const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
+        if (resultado)
+            *resultado = r;
+        EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        return le(e.CaminhoArquivo);
+    }
+    // The lines of block C, C001 to C990.
+    static QByteArray blocoC(const QByteArray& arquivo)
+    {
+        const qsizetype inicio = arquivo.indexOf("|C001|");
+        const qsizetype fim = arquivo.indexOf("\r\n", arquivo.indexOf("|C990|"));
+        if (inicio < 0 || fim < 0)
+            return "<sem bloco C>";
+        return arquivo.mid(inicio, fim + 2 - inicio);
+    }
+    static QStringList registrosBlocoC()
+    {
+        return {QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C101"), QStringLiteral("C110"),
+                QStringLiteral("C170"), QStringLiteral("C172"), QStringLiteral("C190"), QStringLiteral("C191"),
+                QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C990")};
+    }
+    static QStringList contagens(const char* prefixo)
+    {
+        return linhas(QStringLiteral("select caracter, numero from torva.clausula_in where chave = 2 and caracter like '%1%' "
+                                     "order by caracter collate \"C\"")
+                          .arg(QLatin1String(prefixo)));
+    }
+};
+
+TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
+{
+    documentos();
+    for (int lote : {1, 2, 1000}) {
+        SCOPED_TRACE(lote);
+        const QByteArray arquivo = gera(lote);
+        EXPECT_EQ(blocoC(arquivo), dourado("bloco-c-janeiro-2024.txt"));
+        confere(arquivo);
+        confere(arquivo, registrosBlocoC());
+    }
+    // Every register of the group has its count, 0 included; 9900 only for those written.
+    EXPECT_EQ(contagens("C"),
+              (QStringList{"C001;1", "C100;8", "C101;2", "C110;2", "C170;5", "C172;0", "C190;9", "C191;2", "C195;5",
+                           "C197;4", "C990;1"}));
+}
+
+TEST_F(BlocoC, WithoutDocumentsTheBlockIsEmptyAndTheInvoiceGroupHasNoCounts)
+{
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(blocoC(arquivo), QByteArray("|C001|1|\r\n|C990|2|\r\n"));
+    EXPECT_EQ(contagens("C"), (QStringList{"C001;1", "C990;1"}));
+    confere(arquivo);
+}
+
+TEST_F(BlocoC, RateDifferentialInputsWithoutAdjustmentCodeGoToTheInconsistencyKey)
+{
+    documentos();
+    // A second observation lists the document twice; a cancelled one and one of February none.
+    exec(QStringLiteral("insert into torva_fis.observacao_livro values (900008, 1006, 'OUTRA', null);"
+                        "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, "
+                        "  serie, numero_documento, data_emissao, data_saida_entrada, valor_total, id_entidade_dest, modelo) values "
+                        "  (1010, 10, 0, 1, 'C', '1', 5010, '2024-01-10', '2024-01-10', 10, 602, '55'),"
+                        "  (1011, 10, 0, 1, null, '1', 5011, '2024-01-31', '2024-02-01', 10, 602, '55');"
+                        "insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa,"
+                        "  id_nota_fiscal) values (7010, 802, 10, 1010), (7011, 802, 10, 1011);"
+                        "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, quantidade, cst_icms, cfop, diferencial_aliquota_icms)"
+                        "  values (10101, 1010, 1, 0, 2102, 6), (10111, 1011, 1, 0, 2102, 6);"
+                        "insert into torva_fis.observacao_livro values (900010, 1010, 'X', null), (900011, 1011, 'Y', null);"));
+    gera();
+    EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")),
+              (QStringList{"7006", "7006"}));
+}
+
+// The adjustment lines follow the first observation line of a document and each adjustment
+// observation's own line, wherever the batches of documents end.
+TEST_F(BlocoC, ManyDocumentsWriteTheSameBlockWhateverTheBatchSize)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gerar_registro_c197 = 1 where codigo_empresa = 10;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf)
+          values (601, 601, 'CLIENTE', '55.666.777/0001-88', 'J', 'SP');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete,
+            inf_complementares, id_entidade_dest, modelo)
+          select 20000 + g, 10, 1, 0, '1', g, lpad(g::text, 44, '3'), date '2024-01-01' + (g % 31), date '2024-01-01' + (g % 31),
+                 g, g, 0, 0, case when g % 3 = 0 then 'OBS ' || g end, 601, '55'
+          from generate_series(1, 2500) g;
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cst_ipi, cst_pis, cst_cofins, valor_fundersul,
+            valor_combate_pobreza)
+          select 100000 + g * 2 + k, 20000 + g, 'P-' || k, 1 + k, 'UN', g, case when k = 0 then 0 else 60 end, 5102 + k * 303,
+                 g, 18, g * 0.18, 50, 1, 1, case when g % 5 = 0 then 1 end, case when g % 7 = 0 then 0.5 end
+          from generate_series(1, 2500) g, generate_series(0, 1) k;
+        insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao)
+          select 3000000 + g * 3 + k, 20000 + g, 'OBSERVACAO ' || k from generate_series(1, 2500) g, generate_series(0, 2) k
+          where (g + k) % 4 <> 0;
+        insert into torva_nfe.nota_fiscal_ajuste (id_nota_fiscal_ajuste, id_apuracao_icms, id_nota_fiscal, tipo_ajuste,
+            cod_ajuste, decricao, aliquota_icms, base_calculo_icms, valor_icms, outros_valores, id_observacao_livro)
+          select 4000000 + g, 100, 20000 + g, 'PC', 'SP50000311', 'CAT 66', 18, g, g * 0.18, 0, 3000000 + g * 3 + 2
+          from generate_series(1, 2500) g where g % 2 = 0 and (g + 2) % 4 <> 0;
+    )"));
+    efd::Resultado r;
+    const QByteArray esperado = blocoC(gera(1000, &r));
+    EXPECT_EQ(r.Contadores.at(QStringLiteral("C100")), 2500);
+    EXPECT_GT(r.Contadores.at(QStringLiteral("C197")), 1000);
+    for (int lote : {1, 2}) {
+        SCOPED_TRACE(lote);
+        const QByteArray arquivo = gera(lote);
+        EXPECT_EQ(blocoC(arquivo), esperado);
+        confere(arquivo);
+    }
+}
+
+}  // namespace
