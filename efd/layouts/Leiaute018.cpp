@@ -114,15 +114,32 @@ void RegistrosBlocoC(Perfil& p)
     c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
     c100.Filhos = {filho(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}), c110, c170, c190, c195};
 
+    Registro c500 = registro(QStringLiteral("C500"), 40);
+    c500.Filhos = {filho(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
+                   filho(QStringLiteral("C590"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+
+    Registro c800 = registro(QStringLiteral("C800"), 17);
+    c800.Filhos = {filho(QStringLiteral("C850"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
+                   filho(QStringLiteral("C855"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+
+    const Ligacao dia{QStringLiteral("data_emissao"), QStringLiteral("DATA_EMISSAO"), TipoArray::Data, {}};
+    const Ligacao empresa{QStringLiteral("codigo_empresa"), QStringLiteral("CODIGO_EMPRESA"), TipoArray::Inteiro, {}};
+    Registro c860 = registro(QStringLiteral("C860"), 6);
+    c860.Filhos = {
+        filho(QStringLiteral("C890"), 8,
+              {dia, empresa, {QStringLiteral("sat_numero_serie_equipamento"), QStringLiteral("NR_SAT"), TipoArray::Texto, {}}}),
+        filho(QStringLiteral("C895"), 0, {dia, empresa, {QStringLiteral("cod_mod"), QStringLiteral("COD_MOD"), TipoArray::Texto, {}}})};
+
     Bloco& c = p.BlocoNomeado(QStringLiteral("C"));
-    c.Registros = {c100};
+    c.Registros = {c100, c500, c800, c860};
     c.Antes = [](Execucao& e) {
         e.DefineValor(QStringLiteral("gera_credito_presumido_c197"),
                       e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("GERA_REGISTRO_C197")).toInt());
     };
     c.TemMovimento = [](Execucao& e) {
         bool tem = false;
-        for (const QString& q : {QStringLiteral("Q_RegistroC100")})
+        for (const QString& q : {QStringLiteral("Q_RegistroC100"), QStringLiteral("Q_RegistroC500"),
+                                 QStringLiteral("Q_RegistroC800"), QStringLiteral("Q_RegistroC860")})
             tem = temLinhas(e, q) || tem;
         return tem;
     };

@@ -47,7 +47,9 @@ protected:
     {
         return {QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C101"), QStringLiteral("C110"),
                 QStringLiteral("C170"), QStringLiteral("C172"), QStringLiteral("C190"), QStringLiteral("C191"),
-                QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C990")};
+                QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C500"), QStringLiteral("C510"),
+                QStringLiteral("C590"), QStringLiteral("C800"), QStringLiteral("C850"), QStringLiteral("C855"),
+                QStringLiteral("C860"), QStringLiteral("C890"), QStringLiteral("C895"), QStringLiteral("C990")};
     }
     static QStringList contagens(const char* prefixo)
     {
@@ -70,14 +72,17 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
     // Every register of the group has its count, 0 included; 9900 only for those written.
     EXPECT_EQ(contagens("C"),
               (QStringList{"C001;1", "C100;8", "C101;2", "C110;2", "C170;5", "C172;0", "C190;9", "C191;2", "C195;5",
-                           "C197;4", "C990;1"}));
+                           "C197;4", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
+                           "C890;1", "C895;1", "C990;1"}));
 }
 
 TEST_F(BlocoC, WithoutDocumentsTheBlockIsEmptyAndTheInvoiceGroupHasNoCounts)
 {
     const QByteArray arquivo = gera();
     EXPECT_EQ(blocoC(arquivo), QByteArray("|C001|1|\r\n|C990|2|\r\n"));
-    EXPECT_EQ(contagens("C"), (QStringList{"C001;1", "C990;1"}));
+    // The other groups store their counts, 0 included.
+    EXPECT_EQ(contagens("C"), (QStringList{"C001;1", "C500;0", "C510;0", "C590;0", "C800;0", "C850;0", "C855;0", "C860;0",
+                                           "C890;0", "C895;0", "C990;1"}));
     confere(arquivo);
 }
 

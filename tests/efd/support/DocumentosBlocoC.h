@@ -106,4 +106,48 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
         cod_ajuste, decricao, aliquota_icms, base_calculo_icms, valor_icms, outros_valores, id_observacao_livro) values
       (950001, 100, 1001, 5102, 0, 'PC', 'SP50000311', 'RESSARCIMENTO CAT 66', 18, 100.00, 18.00, 0, 900003),
       (950002, 100, 1001, 5102, 0, 'PC', 'SP50000311', 'RESSARCIMENTO CAT 66', 18, 50.00, 9.00, 1.00, 900003);
+    -- Service bills and electronic coupons: company 11 takes profile B and company 13 (of the same
+    -- registration group) profile D.
+    update torva_fis.empresa set perfil_efd = 'B' where codigo_empresa = 11;
+    insert into torva_fis.empresa (codigo_empresa, razao_social, tipo_pessoa, cgc, inscricao_estadual, uf, cep, perfil_efd)
+      values (13, 'ALFA - LOJA', 'J', '11222333000181', '110.042.490.114', 'SP', '01310-100', 'D');
+    insert into torva_fin.pdv (sequencial_pdv, serie_nota, modelo, numero_serie, codigo_pdv, sat_numero_serie_equipamento) values
+      (61, 'S1', 'SAT', 'SERIE61', 1, '900001234'), (62, 'S2', 'SAT', 'SERIE62', 2, '900005678');
+    insert into torva_pdv.cupom (id_cupom, sequencial_pdv, situacao, data_emissao, codigo_empresa) values
+      (71, 61, 'A', '2024-01-20 10:00', 10), (72, 62, 'A', '2024-01-21 10:00', 11), (73, 62, 'A', '2024-01-21 11:00', 11),
+      (74, 62, 'A', '2024-01-21 12:00', 13);
+    insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, id_cupom, sequencial_pdv, serie, nota_saida) values
+      (8101, 1101, 71, 61, 'S1', '123'), (8102, 1102, 72, 62, 'S2', '10'), (8103, 1103, 73, 62, 'S2', '9'),
+      (8104, 1104, 74, 62, 'S2', '11');
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,
+        numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento,
+        modalidade_frete, id_entidade_dest, modelo, codigo_tipo_ligacao, codigo_grupo_tensao) values
+      -- an electricity bill received, an electricity bill issued by a profile-A and by a profile-B company, a model-66 bill
+      (1201, 10, 0, 1, null, '1', 777, null, '2024-01-09', '2024-01-11', 500.00, 500.00, 1, 9, 602, '06', 1, 4),
+      (1202, 10, 1, 0, null, '1', 888, null, '2024-01-16', '2024-01-16', 80.00, 80.00, 1, 9, 601, '06', 0, null),
+      (1203, 11, 1, 0, null, '1', 889, null, '2024-01-16', '2024-01-16', 90.00, 90.00, 1, 9, 601, '06', 0, null),
+      (1204, 10, 0, 1, null, '1', 999, '35240166777888000199660010000009991000009990', '2024-01-17', '2024-01-18',
+       60.00, 60.00, 1, 9, 602, '66', 2, 1),
+      -- electronic coupons of profiles A, B (numbers 10 and 9 on one day and equipment) and D
+      (1101, 10, 1, 0, null, 'S1', 123, '35240111222333000181590009000012310000001230', '2024-01-20', '2024-01-20',
+       30.00, 30.00, 0, 9, null, '59', null, null),
+      (1102, 11, 1, 0, null, 'S2', 10, '35240111222333000181590009000056781000000100', '2024-01-21', '2024-01-21',
+       15.00, 15.00, 0, 9, null, '59', null, null),
+      (1103, 11, 1, 0, null, 'S2', 9, '35240111222333000181590009000056781000000090', '2024-01-21', '2024-01-21',
+       25.00, 25.00, 0, 9, null, '59', null, null),
+      (1104, 13, 1, 0, null, 'S2', 11, '35240111222333000181590009000056781000000110', '2024-01-21', '2024-01-21',
+       5.00, 5.00, 0, 9, null, '59', null, null);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
+        total_item, valor_desconto, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, valor_pis, valor_cofins) values
+      (12011, 1201, null, 3002, 1200.5, 'KWH', 500.00, 0, 0, 1253, 500.00, 18, 90.00, 8.25, 38.00),
+      (12021, 1202, 'P-3001', 3001, 100, 'KWH', 80.00, 0, 0, 5252, 80.00, 18, 14.40, 0, 0),
+      (12031, 1203, 'P-3001', 3001, 100, 'KWH', 90.00, 0, 0, 5252, 90.00, 18, 16.20, 0, 0),
+      (12041, 1204, null, 3002, 10, 'M3', 60.00, 0, 0, 1253, 60.00, 12, 7.20, 0, 0),
+      (11011, 1101, 'P-3001', 3001, 3, 'UN', 30.00, 0, 0, 5102, 30.00, 18, 5.40, 0.50, 2.28),
+      (11021, 1102, 'P-3001', 3001, 1, 'UN', 15.00, 0, 0, 5102, 15.00, 18, 2.70, 0, 0),
+      (11031, 1103, 'P-3001', 3001, 1, 'UN', 25.00, 0, 0, 5102, 25.00, 18, 4.50, 0, 0),
+      (11041, 1104, 'P-3001', 3001, 1, 'UN', 5.00, 0, 0, 5102, 5.00, 18, 0.90, 0, 0);
+    insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao, tipo_ajuste_observacao) values
+      (900101, 1101, 'CUPOM A', null), (900102, 1102, 'CUPOM B', null), (900103, 1103, 'CUPOM B', null),
+      (900201, 1201, 'ENERGIA' || chr(13) || chr(10) || 'JANEIRO', null);
 )";
