@@ -47,6 +47,14 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT replace((round(p_valor, p_casas) + 0)::text, '.', ',')
 $$;
 
+-- A number without fixed decimals, with a decimal comma: 1310.00 gives '1310', 2.50 gives '2,5'.
+-- Null stays null.
+CREATE OR REPLACE FUNCTION torva_fis.efd_numero(p_valor numeric)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT replace(trim_scale(p_valor)::text, '.', ',')
+$$;
+
 -- A date as "DDMMYYYY"; null stays null.
 CREATE OR REPLACE FUNCTION torva_fis.efd_data(p_data date)
 RETURNS text
@@ -65,4 +73,4 @@ $$;
 
 GRANT EXECUTE ON FUNCTION torva_fis.grupo_empresas(integer, text), torva_fis.efd_valor(numeric, integer),
   torva_fis.efd_valor_arredondado(numeric, integer), torva_fis.efd_quantidade(numeric, integer),
-  torva_fis.efd_data(date), torva_fis.efd_nome(text) TO torva_user;
+  torva_fis.efd_data(date), torva_fis.efd_nome(text), torva_fis.efd_numero(numeric) TO torva_user;

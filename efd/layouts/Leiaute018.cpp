@@ -2,6 +2,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "engine/ParametrosArray.h"
 
 #include "U_Funcoes.h"
 
@@ -97,8 +98,40 @@ void RegistrosBlocoC(Perfil& p)
         e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     });
     p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197");
+    // The carriers' participants: C160 of each document, in batches of documents.
+    acrescentaAoPasso(p, passo::ColetaParticipantes, [](Execucao& e) {
+        const std::size_t lote = std::size_t(std::max(1, e.entradas.TamanhoLote));
+        std::vector<std::optional<QString>> notas;
+        auto coleta = [&] {
+            if (notas.empty())
+                return;
+            e.Coleta(QStringLiteral("Q_RegistroC160"), 13, {}, QStringLiteral("CODIGO_PARTICIPANTE"),
+                     {{QStringLiteral("id_nota_fiscal"), LiteralArray(notas)}});
+            notas.clear();
+        };
+        sql::Query& q = e.Abre(QStringLiteral("Q_RegistroC100"), {}, true);
+        for (; !q.Eof(); q.Next()) {
+            const sql::Field& f = q.FieldByName(QStringLiteral("ID_NOTA_C160"));
+            if (f.IsNull())
+                continue;
+            notas.push_back(f.AsString());
+            if (notas.size() >= lote)
+                coleta();
+        }
+        coleta();
+        e.Fecha(QStringLiteral("Q_RegistroC100"));
+    });
 
     Registro c110 = filho(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
+    // The referenced documents once per document, after its first C110 line.
+    Registro c113 = filho(QStringLiteral("C113"), 0, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))});
+    c113.PorLinha = [](Execucao& e, sql::Query& q) {
+        // A producer invoice's participant is the document's own, already among the participants.
+        const QString participante = q.FieldByName(QStringLiteral("COD_PART")).AsString().trimmed();
+        if (!participante.isEmpty() && q.FieldByName(QStringLiteral("DESCRICAO")).AsString() == QStringLiteral("PRODUTOR"))
+            e.ListaIn.IncluiTexto(13, participante);
+    };
+    c110.Filhos = {c113};
     Registro c170 = filho(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
     c170.Filhos = {filho(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
     Registro c190 = filho(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
@@ -112,7 +145,14 @@ void RegistrosBlocoC(Perfil& p)
 
     Registro c100 = registro(QStringLiteral("C100"), 29);
     c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
-    c100.Filhos = {filho(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}), c110, c170, c190, c195};
+    c100.Filhos = {filho(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
+                   c110,
+                   filho(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
+                   filho(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
+                   filho(QStringLiteral("C160"), 7, {porDocumento(QStringLiteral("ID_NOTA_C160"))}, true),
+                   c170,
+                   c190,
+                   c195};
 
     Registro c500 = registro(QStringLiteral("C500"), 40);
     c500.Filhos = {filho(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),

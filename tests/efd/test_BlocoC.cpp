@@ -46,6 +46,7 @@ protected:
     static QStringList registrosBlocoC()
     {
         return {QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C101"), QStringLiteral("C110"),
+                QStringLiteral("C113"), QStringLiteral("C120"), QStringLiteral("C130"), QStringLiteral("C160"),
                 QStringLiteral("C170"), QStringLiteral("C172"), QStringLiteral("C190"), QStringLiteral("C191"),
                 QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C500"), QStringLiteral("C510"),
                 QStringLiteral("C590"), QStringLiteral("C800"), QStringLiteral("C850"), QStringLiteral("C855"),
@@ -71,8 +72,8 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
     }
     // Every register of the group has its count, 0 included; 9900 only for those written.
     EXPECT_EQ(contagens("C"),
-              (QStringList{"C001;1", "C100;8", "C101;2", "C110;2", "C170;5", "C172;0", "C190;9", "C191;2", "C195;5",
-                           "C197;4", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
+              (QStringList{"C001;1", "C100;11", "C101;2", "C110;3", "C113;3", "C120;1", "C130;1", "C160;2", "C170;8",
+                           "C172;2", "C190;12", "C191;2", "C195;5", "C197;4", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
                            "C890;1", "C895;1", "C990;1"}));
 }
 
@@ -103,6 +104,11 @@ TEST_F(BlocoC, RateDifferentialInputsWithoutAdjustmentCodeGoToTheInconsistencyKe
     gera();
     EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")),
               (QStringList{"7006", "7006"}));
+    // Participants: the carrier of the model-01 output (not the company's own transport) and the
+    // participant of the producer invoices.
+    EXPECT_EQ(linhas(QStringLiteral("select x from (select coalesce(caracter, '') || ';' || coalesce(numero::text, '') as x "
+                                    "from torva.clausula_in where chave = 13) s order by x collate \"C\"")),
+              (QStringList{"602;", "602;", ";601"}));
 }
 
 // The adjustment lines follow the first observation line of a document and each adjustment

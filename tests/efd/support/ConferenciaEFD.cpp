@@ -220,6 +220,14 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
         for (const auto& [i, par] : campos) {
             if (par.second) {
                 v.push_back(par.first);
+                // A name the guide's table cut or glued ("VL_", "COFINSIMP") is the structured table's.
+                auto r = estruturada.find(reg);
+                if (r != estruturada.end() && r->second.count(i)) {
+                    const QString cheio = r->second.at(i).nome;
+                    QString curto = par.first.nome;
+                    if (cheio != curto && QString(cheio).remove(u'_').startsWith(curto.remove(u'_')))
+                        v.back().nome = cheio;
+                }
                 continue;
             }
             auto r = estruturada.find(reg);
@@ -228,8 +236,9 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
             else
                 v.push_back(par.first);
         }
-        // The guide's rows of C500 break off after its field 27: the structured table goes on.
-        if (auto r = estruturada.find(reg); reg == QStringLiteral("C500") && r != estruturada.end())
+        // The guide's rows of C113 and C500 break off (after fields 9 and 27): the structured table goes on.
+        if (auto r = estruturada.find(reg);
+            (reg == QStringLiteral("C113") || reg == QStringLiteral("C500")) && r != estruturada.end())
             for (const auto& [i, c] : r->second)
                 if (i > int(v.size()))
                     v.push_back(c);
@@ -238,6 +247,9 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     // C500 field 26 is TP_LIGACAO in the guide; its table cuts the name, the structured one drops the underscore.
     if (t.contains(QStringLiteral("C500")) && t[QStringLiteral("C500")].size() > 25)
         t[QStringLiteral("C500")][25].nome = QStringLiteral("TP_LIGACAO");
+    // C120 field 5 is COFINS_IMP in the guide; both tables glue it.
+    if (t.contains(QStringLiteral("C120")) && t[QStringLiteral("C120")].size() > 4)
+        t[QStringLiteral("C120")][4].nome = QStringLiteral("COFINS_IMP");
     for (const auto& [reg, campos] : estruturada) {
         if (t.contains(reg))
             continue;

@@ -150,4 +150,34 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
     insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao, tipo_ajuste_observacao) values
       (900101, 1101, 'CUPOM A', null), (900102, 1102, 'CUPOM B', null), (900103, 1103, 'CUPOM B', null),
       (900201, 1201, 'ENERGIA' || chr(13) || chr(10) || 'JANEIRO', null);
+    -- A returned input and a producer invoice referenced, an import of model 01, withholdings of an
+    -- output, a model-01 output with its carrier data and one carried by the company itself.
+    update torva_nfe.nota_fiscal set inf_complementares = 'ACERTO 55' where id_nota_fiscal = 1006;
+    insert into torva_nfe.nota_fiscal_devolucao (id_nota_fiscal, id_nota_fiscal_devolucao) values (1001, 1006);
+    insert into torva_pec.acerto (id_acerto) values (81);
+    insert into torva_pec.acerto_nota_fiscal (id_acerto, id_nota_fiscal, tipo) values (81, 1006, 'J');
+    insert into torva_pec.nota_fiscal_produtor (id_acerto, id_entidade, numero_nota_fiscal_produtor, modelo, serie, data_emissao,
+                                                chave_acesso) values
+      (81, 603, '4455', 5, '890', '2024-01-09', '31240112345678909550890000044551000044550123'),
+      (81, 603, '4456', 4, '1', '2024-01-09', null), (81, 603, '4457', 7, '1', '2024-01-09', null);
+    insert into torva_mat.natureza_operacao (codigo_natureza_operacao, operacao) values (2102, 'E');
+    insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, importacao) values (803, 1, 1);
+    insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, ramo_atividade) values
+      (605, 605, 'ALFA TRANSPORTES', '11.222.333/0001-81', 'J', 'SP', 'TRAN');
+    insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, serie, nota_saida) values (8107, 1007, '1', '1007');
+    insert into torva_fis.tributacao_saida (sequencial_nota_saida, codigo_tipo_imposto, base_calculo, imposto_debitado) values
+      (8107, 11, 100.00, 5.00), (8107, 5, 100.00, 1.50);
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+        data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+        modelo, categoria, placa, uf_placa, quantidade_volumes, peso_bruto, peso_liquido) values
+      (1301, 10, 0, 1, '1', 1301, '2024-01-22', '2024-01-22', 100.00, 100.00, 1, 9, 602, '01', 803, null, null, null, null, null),
+      (1302, 10, 1, 0, '1', 1302, '2024-01-23', '2024-01-23', 40.00, 40.00, 0, 0, 601, '01', null, 'ABC1234', 'SP', 2.6,
+       12.3456, 11.5),
+      (1303, 10, 1, 0, '1', 1303, '2024-01-23', '2024-01-23', 40.00, 40.00, 0, 0, 605, '01', null, null, null, null, 1, 1);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
+        total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cst_pis, valor_pis, cst_cofins, valor_cofins,
+        tipo_di, numero_di, numero_acdraw) values
+      (13011, 1301, null, 3002, 1, 'LT', 100.00, 100, 3102, 100.00, 18, 18.00, 50, 1.65, 50, 7.60, null, 'DI123', '20240001'),
+      (13021, 1302, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null),
+      (13031, 1303, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null);
 )";
