@@ -96,8 +96,9 @@ void RegistrosBlocoC(Perfil& p)
 {
     acrescentaAoPasso(p, passo::ValidacoesPrevias, [](Execucao& e) {
         e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+        e.Coleta(QStringLiteral("Q_ValidaRegistroC400"), 12, {}, QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
     });
-    p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197");
+    p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197") << QStringLiteral("Q_ValidaRegistroC400");
     // The carriers' participants: C160 of each document, in batches of documents.
     acrescentaAoPasso(p, passo::ColetaParticipantes, [](Execucao& e) {
         const std::size_t lote = std::size_t(std::max(1, e.entradas.TamanhoLote));
@@ -154,6 +155,16 @@ void RegistrosBlocoC(Perfil& p)
                    c190,
                    c195};
 
+    const Ligacao reducao{QStringLiteral("id_reducao_z"), QStringLiteral("ID_REDUCAO_Z"), TipoArray::Inteiro, {}};
+    Registro c460 = filho(QStringLiteral("C460"), 10, {reducao});
+    c460.Filhos = {filho(QStringLiteral("C470"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    Registro c405 = filho(QStringLiteral("C405"), 7,
+                          {{QStringLiteral("sequencial_pdv"), QStringLiteral("SEQUENCIAL_PDV"), TipoArray::Inteiro, {}}});
+    c405.Filhos = {filho(QStringLiteral("C410"), 3, {reducao}), filho(QStringLiteral("C420"), 5, {reducao}), c460,
+                   filho(QStringLiteral("C490"), 8, {reducao})};
+    Registro c400 = registro(QStringLiteral("C400"), 5);
+    c400.Filhos = {c405};
+
     Registro c500 = registro(QStringLiteral("C500"), 40);
     c500.Filhos = {filho(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
                    filho(QStringLiteral("C590"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
@@ -171,14 +182,14 @@ void RegistrosBlocoC(Perfil& p)
         filho(QStringLiteral("C895"), 0, {dia, empresa, {QStringLiteral("cod_mod"), QStringLiteral("COD_MOD"), TipoArray::Texto, {}}})};
 
     Bloco& c = p.BlocoNomeado(QStringLiteral("C"));
-    c.Registros = {c100, c500, c800, c860};
+    c.Registros = {c100, c400, c500, c800, c860};
     c.Antes = [](Execucao& e) {
         e.DefineValor(QStringLiteral("gera_credito_presumido_c197"),
                       e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("GERA_REGISTRO_C197")).toInt());
     };
     c.TemMovimento = [](Execucao& e) {
         bool tem = false;
-        for (const QString& q : {QStringLiteral("Q_RegistroC100"), QStringLiteral("Q_RegistroC500"),
+        for (const QString& q : {QStringLiteral("Q_RegistroC100"), QStringLiteral("Q_RegistroC400"), QStringLiteral("Q_RegistroC500"),
                                  QStringLiteral("Q_RegistroC800"), QStringLiteral("Q_RegistroC860")})
             tem = temLinhas(e, q) || tem;
         return tem;

@@ -48,7 +48,9 @@ protected:
         return {QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C101"), QStringLiteral("C110"),
                 QStringLiteral("C113"), QStringLiteral("C120"), QStringLiteral("C130"), QStringLiteral("C160"),
                 QStringLiteral("C170"), QStringLiteral("C172"), QStringLiteral("C190"), QStringLiteral("C191"),
-                QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C500"), QStringLiteral("C510"),
+                QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C400"), QStringLiteral("C405"),
+                QStringLiteral("C410"), QStringLiteral("C420"), QStringLiteral("C460"), QStringLiteral("C470"),
+                QStringLiteral("C490"), QStringLiteral("C500"), QStringLiteral("C510"),
                 QStringLiteral("C590"), QStringLiteral("C800"), QStringLiteral("C850"), QStringLiteral("C855"),
                 QStringLiteral("C860"), QStringLiteral("C890"), QStringLiteral("C895"), QStringLiteral("C990")};
     }
@@ -73,7 +75,7 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
     // Every register of the group has its count, 0 included; 9900 only for those written.
     EXPECT_EQ(contagens("C"),
               (QStringList{"C001;1", "C100;11", "C101;2", "C110;3", "C113;3", "C120;1", "C130;1", "C160;2", "C170;8",
-                           "C172;2", "C190;12", "C191;2", "C195;5", "C197;4", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
+                           "C172;2", "C190;12", "C191;2", "C195;5", "C197;4", "C400;1", "C405;4", "C410;4", "C420;3", "C460;6", "C470;5", "C490;3", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
                            "C890;1", "C895;1", "C990;1"}));
 }
 
@@ -82,7 +84,8 @@ TEST_F(BlocoC, WithoutDocumentsTheBlockIsEmptyAndTheInvoiceGroupHasNoCounts)
     const QByteArray arquivo = gera();
     EXPECT_EQ(blocoC(arquivo), QByteArray("|C001|1|\r\n|C990|2|\r\n"));
     // The other groups store their counts, 0 included.
-    EXPECT_EQ(contagens("C"), (QStringList{"C001;1", "C500;0", "C510;0", "C590;0", "C800;0", "C850;0", "C855;0", "C860;0",
+    EXPECT_EQ(contagens("C"), (QStringList{"C001;1", "C400;0", "C405;0", "C410;0", "C420;0", "C460;0", "C470;0",
+                                           "C490;0", "C500;0", "C510;0", "C590;0", "C800;0", "C850;0", "C855;0", "C860;0",
                                            "C890;0", "C895;0", "C990;1"}));
     confere(arquivo);
 }
@@ -104,6 +107,8 @@ TEST_F(BlocoC, RateDifferentialInputsWithoutAdjustmentCodeGoToTheInconsistencyKe
     gera();
     EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")),
               (QStringList{"7006", "7006"}));
+    // The coupon of a series of no fiscal printer.
+    EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 12")), QStringList{"8299"});
     // Participants: the carrier of the model-01 output (not the company's own transport) and the
     // participant of the producer invoices.
     EXPECT_EQ(linhas(QStringLiteral("select x from (select coalesce(caracter, '') || ';' || coalesce(numero::text, '') as x "

@@ -180,4 +180,28 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       (13011, 1301, null, 3002, 1, 'LT', 100.00, 100, 3102, 100.00, 18, 18.00, 50, 1.65, 50, 7.60, null, 'DI123', '20240001'),
       (13021, 1302, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null),
       (13031, 1303, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null);
+    -- A fiscal printer (series E1) with three reductions Z on the 25th and one without coupons on
+    -- the 26th; its coupons 50, 60 (cancelled), 100, 150, 250 and 350; a coupon of a series of no
+    -- printer.
+    insert into torva_fin.pdv (sequencial_pdv, serie_nota, modelo, numero_serie, codigo_pdv) values
+      (63, 'E1', 'MP4200TH', 'BE091210100011229876', 1234);
+    insert into torva_fis.tipo_totalizador_ecf (id_tipo_totalizador_ecf, codigo_totalizador, descricao, possui_carga_tributaria) values
+      (91, '01T1800', 'TRIBUTADO 18%', 1), (92, 'F1', 'SUBSTITUICAO TRIBUTARIA', 0);
+    insert into torva_fis.reducao_z (id_reducao_z, sequencial_pdv, codigo_empresa, data, contador_reinicio, contador_reducao_z,
+                                     numero_coo, valor_grande_total, valor_venda_bruta) values
+      (5001, 63, 10, '2024-01-25', 1, 11, 100, 100000.00, 15.00), (5002, 63, 10, '2024-01-25', 1, 12, 200, 100015.00, 15.00),
+      (5003, 63, 10, '2024-01-25', 1, 13, 300, 100030.00, 60.00), (5004, 63, 10, '2024-01-26', 1, 14, 400, 100090.00, 0);
+    insert into torva_fis.reducao_z_item (id_reducao_z, id_tipo_totalizador_ecf, valor_acumulado) values
+      (5001, 91, 10.00), (5001, 92, 5.00), (5003, 91, 60.00);
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,
+        numero_documento, data_emissao, data_saida_entrada, valor_total, modelo)
+      select 1400 + g.n, 10, 1, 0, case when g.n = 60 then 'C' end, 'E1', g.n, '2024-01-25', '2024-01-25', g.n / 10.0, '2D'
+      from (values (50), (60), (100), (150), (250), (350)) g(n);
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+        data_emissao, data_saida_entrada, valor_total, modelo) values (1499, 10, 1, 0, 'ZZ', 7, '2024-01-25', '2024-01-25', 1, '2D');
+    insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, serie, nota_saida) values (8299, 1499, 'ZZ', '7');
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
+        total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, valor_pis, valor_cofins)
+      select 14000 + g.n, 1400 + g.n, 'P-3001', 3001, 1.0005, 'UN', g.n / 10.0, 0, 5102, g.n / 10.0, 18, g.n * 0.018, 0.10, 0.50
+      from (values (50), (60), (100), (150), (250), (350), (99)) g(n);
 )";
