@@ -1,6 +1,7 @@
 -- C113: the documents a document refers to, written up to "#FIM#": returned inputs and outputs
 -- of the same company, the inputs of a livestock settlement that the document complements and
 -- the producer invoices of the document's settlement (whose participant is the document's own).
+-- The referenced ids restrict the views first (= ANY of an array), so no view is read whole.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -20,6 +21,7 @@ WITH docs AS (
   FROM atual a
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao AND r.codigo_empresa = a.codigo_empresa
+  WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
   UNION
   SELECT a.ordem, 2, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao,
@@ -29,6 +31,9 @@ WITH docs AS (
   JOIN torva_pec.acerto_nota_fiscal j ON j.id_acerto = c.id_acerto AND j.tipo = 'J'
   JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = j.id_nota_fiscal
   WHERE a.nota_complemento = 1
+    AND r.id_nota_fiscal = ANY(ARRAY(SELECT jj.id_nota_fiscal FROM torva_pec.acerto_nota_fiscal cc
+                                     JOIN torva_pec.acerto_nota_fiscal jj ON jj.id_acerto = cc.id_acerto AND jj.tipo = 'J'
+                                     WHERE cc.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND cc.tipo = 'C'))
   UNION
   SELECT a.ordem, 3, NULL::bigint, CASE WHEN op.operacao = 'E' THEN 0 ELSE 1 END,
          CASE WHEN torva.so_numero(en.cpf_cnpj) = torva.so_numero(em.cgc) THEN 0 ELSE 1 END,
@@ -53,6 +58,7 @@ WITH docs AS (
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao AND r.codigo_empresa = a.codigo_empresa
   WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65', '59')
+    AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
 )
 SELECT 'C113' AS reg,
        r.ind_oper AS ind_oper,

@@ -2,7 +2,7 @@
 -- (null: no lines after that C195) and the C195's adjustment observation (0 for an ordinary
 -- one). The document-level sources (rate differential, FUNDERSUL, presumed credit, exempted
 -- ICMS) hold only when the observation has no CAT 66 or energy adjustment; those two are the
--- observation's own.
+-- observation's own. The documents' item rows are read once, only the columns used.
 WITH pais AS (
   SELECT p.id, p.observacao, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -12,7 +12,10 @@ WITH pais AS (
   WHERE NOT EXISTS (SELECT 1 FROM torva_nfe.nota_fiscal_ajuste a
                     WHERE a.id_observacao_livro = coalesce(p.observacao, 0) AND a.tipo_ajuste IN ('PC', 'EE'))
 ), entradas AS (
-  SELECT d.ordem, n.*, e.gerar_registro_c197, coalesce(e.cons_dif_aliquota_c197, 'I') AS considera_difal,
+  SELECT d.ordem, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
+         n.valor_icms_diferencial, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
+         n.cod_ajuste_icms_desonerado, n.base_desoneracao_icms, n.aliq_desoneracao_icms, n.desoneracao_valor_icms,
+         e.gerar_registro_c197, coalesce(e.cons_dif_aliquota_c197, 'I') AS considera_difal,
          substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')), 1, 10) AS codigo_difal,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
   FROM documento d
@@ -21,7 +24,10 @@ WITH pais AS (
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
 ), saidas AS (
-  SELECT d.ordem, n.*, e.gerar_registro_c197, coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
+  SELECT d.ordem, n.valor_fundersul, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
+         n.cod_ajuste_credito_presumido, n.cod_ajuste_icms_desonerado, n.base_desoneracao_icms,
+         n.aliquota_desoneracao_icms, n.valor_desoneracao_icms, e.gerar_registro_c197,
+         coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
   FROM documento d
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
   JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
