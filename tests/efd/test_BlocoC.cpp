@@ -143,6 +143,9 @@ TEST_F(BlocoC, ManyDocumentsWriteTheSameBlockWhateverTheBatchSize)
             cod_ajuste, decricao, aliquota_icms, base_calculo_icms, valor_icms, outros_valores, id_observacao_livro)
           select 4000000 + g, 100, 20000 + g, 'PC', 'SP50000311', 'CAT 66', 18, g, g * 0.18, 0, 3000000 + g * 3 + 2
           from generate_series(1, 2500) g where g % 2 = 0 and (g + 2) % 4 <> 0;
+        -- Statistics of these tables as a real database has them: without, the plans of earlier,
+        -- near-empty states read whole views per statement.
+        analyze torva_nfe.nota_fiscal, torva_nfe.item_nota, torva_fis.observacao_livro, torva_nfe.nota_fiscal_ajuste;
     )"));
     efd::Resultado r;
     const QByteArray esperado = blocoC(gera(1000, &r));
