@@ -58,9 +58,11 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     corpo->addWidget(PageControl1, 1);
     CriaParametros();
     CriaFechamento();
+    CriaArquivos();
     LigaCampos();
     LigaEventos();
     LigaEstados();
+    LigaDetalhes();
 
     Q_EFDClassificacaoEstabelecimento.SetSQL(sqlDaJanela("Q_EFDClassificacaoEstabelecimento"));
     FirstTabField = dtpDataInicial;
@@ -124,6 +126,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
     grade->addWidget(dbtUsuarioFechamento, 2, 2);
     grade->addWidget(lblDataFechamento, 3, 1);
     grade->addWidget(dbtDataFechamento, 3, 2);
+    CriaImprimirApuracao(grade, 4);
     grade->setColumnStretch(2, 1);
 
     pnlPeriodoInconsistencia = new ui::Panel(conteudo, QStringLiteral("pnlPeriodoInconsistencia"), QColor(255, 235, 156));
@@ -157,9 +160,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFechamento()
     CriaEstados(conteudo);
     corpo->addWidget(cxPageControl1);
     corpo->addStretch(1);
-    // Both act only once generation and closing are linked in.
-    btnApurar->setVisible(false);
-    btnReabrir->setVisible(false);
+    LigaApuracao();
 }
 
 // ---- the open or closed state ----
@@ -261,6 +262,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
 
     pnlPeriodoInconsistencia->setVisible(false);
     btnVisualizarDocInconsistencias->setVisible(false);
+
+    MostraArquivos();
 
     GpB_ApuracaoConsolidada->setVisible(Lista.QryEmpresa.Active() && !Lista.QryEmpresa.IsEmpty() &&
                                         Lista.QryEmpresa.FieldByName(QStringLiteral("QTDE_CGC")).AsInteger() > 1);

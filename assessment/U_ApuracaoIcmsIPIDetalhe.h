@@ -6,11 +6,14 @@
 // The window is one class whose definitions are spread over several sources of this unit, one
 // per part of the window: U_ApuracaoIcmsIPIDetalhe.cpp (creation, showing, loading, the
 // open/closed state, saving and deleting), U_ApuracaoIcmsIPIDetalheParametros.cpp (the period
-// strip and the tab "Parâmetros" with their handlers) and U_ApuracaoIcmsIPIDetalheResumo.cpp (the
+// strip and the tab "Parâmetros" with their handlers), U_ApuracaoIcmsIPIDetalheResumo.cpp (the
 // tab "Fechamento": the result of the assessment, the per-state pages, the payment data of every
-// tax and the period's inconsistency indicator).
+// tax and the period's inconsistency indicator), U_ApuracaoIcmsIPIDetalheArquivos.cpp (the group
+// "Arquivos" of "Fechamento": the fiscal files' pages and their launchers) and
+// U_ApuracaoIcmsIPIDetalheApuracao.cpp (generation, closing and reopening).
 
 #include "C_DetailGrid5.h"
+#include "U_FabricaExportacao.h"
 #include "U_ApuracaoIcmsIPI.h"
 
 #include "sql/DataSource.h"
@@ -19,6 +22,9 @@
 #include "ui/Controls.h"
 #include "ui/DBControls.h"
 #include "ui/DBCtrlGrid.h"
+#include "ui/Dialogs.h"
+
+class QGridLayout;
 
 class TF_ApuracaoIcmsIPIDetalhe : public TF_DetailGrid5 {
     Q_OBJECT
@@ -109,6 +115,7 @@ public:
     ui::Label* lblDataFechamento;
     ui::DBText* dbtDataFechamento;
     ui::SpeedButton* btnApurar;
+    ui::SpeedButton* btnImprimirApuracao;  // "&Imprimir": the assessment book
     ui::Label* lblUltimaApuracao;
     ui::DBText* dbtDataApuracao;
     ui::DBText* dbtUsuarioApuracao;
@@ -238,6 +245,7 @@ public:
     virtual void chkGeraBlocoKClick();
     virtual void rdgBlocoKCompletoClick();
     virtual void BTN_InformacaoClick();
+    virtual void btnImprimirApuracaoClick();
     virtual void CK_DevolucaoSaidaCredito_e110Click();
     virtual void CK_DevolucaoSaidaDebito_e110Click();
     virtual void DBEdt_HistoricoDevolucaoSaidaExit();
@@ -273,6 +281,102 @@ public:
     // Used by the invoice review grids.
     bool vAtualizaCreditoPresumidoManual = false;
 
+    // ---- "Fechamento": the fiscal files of the period (U_ApuracaoIcmsIPIDetalheArquivos.cpp) ----
+    ui::GroupBox* gbArquivos;  // "Arquivos"
+    ui::PageControl* PgcArquivos;
+    QWidget* tbsEFD;
+    QWidget* tbsSintegra;
+    QWidget* tbsGIA;
+    QWidget* tbsDMA;
+    QWidget* tbsDIME;
+    QWidget* tbsPGVAT;
+    QWidget* tbsDIEF;
+    ui::Edit* EdtSalvarEmEFD;
+    ui::Edit* EdtSalvarEmSintegra;
+    ui::Edit* EdtSalvarEmGIA;
+    ui::Edit* EdtSalvarEmDma;
+    ui::Edit* EdtSalvarEmDIME;
+    ui::Edit* EdtSalvarEmPGVAT;
+    ui::Edit* edtSalvarEmDIEF;
+    ui::SpeedButton* b_diretorioEFD;
+    ui::SpeedButton* b_diretorioSintegra;
+    ui::SpeedButton* b_diretorioGIA;
+    ui::SpeedButton* b_diretorioDMA;
+    ui::SpeedButton* b_diretorioDIME;
+    ui::SpeedButton* b_diretorioPGVAT;
+    ui::SpeedButton* b_DiretorioDIEF;
+    ui::SpeedButton* SpeedButton10;  // EFD
+    ui::SpeedButton* SpeedButton12;  // Sintegra
+    ui::SpeedButton* b_GerarArquivoGIA;
+    ui::SpeedButton* b_GerarArquivoDMA;
+    ui::SpeedButton* b_GerarArquivoDIME;
+    ui::SpeedButton* b_GerarArquivoPGVAT;
+    ui::SpeedButton* b_GerarArquivoDIEF;
+    ui::FileDialogRequest SaveDialog1;
+
+    // Opens the EFD exporter of the layout code; true when it wrote its file.
+    bool GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010, const QDate& dataInicial,
+                                const QDate& dataFinal, const QString& versaoEFD, const QString& caminhoArquivo);
+    // Opens the PGVAT exporter when the version is "01"; true when it wrote its file.
+    bool GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, const QDate& dataInicial,
+                                  const QDate& dataFinal, const QString& versaoEFD, const QString& caminhoArquivo);
+    // What the exporters read of this window and the list: the header, the company, the DIEF path.
+    TContextoApuracao ContextoApuracao();
+
+    virtual void b_diretorioEFDClick();
+    virtual void b_diretorioSintegraClick();
+    virtual void b_diretorioGIAClick();
+    virtual void b_diretorioDMAClick();
+    virtual void b_diretorioDIMEClick();
+    virtual void b_diretorioPGVATClick();
+    virtual void b_DiretorioDIEFClick();
+    virtual void SpeedButton10Click();
+    virtual void SpeedButton12Click();
+    virtual void b_GerarArquivoGIAClick();
+    virtual void b_GerarArquivoDMAClick();
+    virtual void b_GerarArquivoDIMEClick();
+    virtual void b_GerarArquivoPGVATClick();
+    virtual void b_GerarArquivoDIEFClick();
+
+    // ---- generation, closing and reopening (U_ApuracaoIcmsIPIDetalheApuracao.cpp) ----
+    // "&Apurar": the whole generation, in one transaction.
+    virtual void btnApurarClick();
+    // "Fechar" / "Reabrir", each in one transaction.
+    virtual void btnReabrirClick();
+    // The generation steps. Each saves a header in edit or insert state, runs its procedure and
+    // stamps the header; it joins a transaction its caller opened and commits only one it
+    // opened itself. The partial assessment window calls them with a partial's id.
+    void GerarApuracaoIcmsFeef(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS, qint64 idCodigoApuracaoParcial,
+                               const QDate& DataInicial, const QDate& DataFinal);
+    // Nothing before 01/03/2019.
+    void GerarApuracaoFundersul(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS, qint64 idCodigoApuracaoParcial,
+                                const QDate& DataInicial, const QDate& DataFinal);
+    void GerarApuracaoFundeinfra(qint64 codigo_empresa, qint64 idCodigoApuracaoICMS, qint64 idCodigoApuracaoParcial,
+                                 const QDate& DataInicial, const QDate& DataFinal, const QDate& DataVencimento);
+    void GerarApuracaoICMS(qint64 P_CodigoEmpresa, qint64 P_IdCodigoApuracaoICMS, qint64 P_IdCodigoApuracaoParcial,
+                           const QDate& P_DataInicial, const QDate& P_DataFinal);
+    void GerarApuracaoIcmsST(qint64 idCodigoApuracao);
+    void GerarApuracaoDIFAL(qint64 idCodigoApuracao);
+    // Inserts or updates the assessment's APURACAO_IPI row from QryResumo and the header;
+    // DATA_APURACAO takes dataApuracao's date only.
+    void GravaAtualizaApuracaoIPI(qint64 idCodigoApuracao, const QDateTime& dataApuracao);
+    // Write the per-state summary's totals into every listed APURACAO_ICMS_ST, respectively
+    // APURACAO_DIFAL row (FCP rows are not written).
+    void GravaAtualizaApuracaoIcmsST();
+    void GravaAtualizaApuracaoDIFAL();
+    // An earlier assessment of the header's company still open.
+    bool ExisteApuracaoAnterior(const QDateTime& dataInicial);
+    // A later assessment of the header's company already closed.
+    bool ExisteApuracaoPosterior(const QDateTime& dataFinal);
+    // An earlier assessment closed after the header's last generation.
+    bool ExisteApuracaoAnteriorDataFechamento();
+    // The CAT 66 procedure for inputs ("E") or outputs ("S"); the header is left in edit state,
+    // also on an error.
+    void AtualizarPortariaCAT66(qint64 P_CodigoEmpresa, qint64 P_IdCodigoApuracaoICMS, const QDate& P_DataInicial,
+                                const QDate& P_DataFinal, const QString& P_TipoNota);
+    // The rate-differential input items and the company's DIFAL book parameters.
+    sql::Query Q_DiferencialAliquota{QStringLiteral("Data_Base")};
+
 protected:
     // The header: the current row of the list's query.
     sql::Query& Cabecalho() const { return Lista.MainTable; }
@@ -288,6 +392,8 @@ private:
     void CriaPaginas(QWidget* Pai);
     void CriaParametros();
     void CriaFechamento();
+    // "&Imprimir" under the closing buttons, on row `linha` of their grid.
+    void CriaImprimirApuracao(QGridLayout* grade, int linha);
     void CriaResultado(QWidget* Pai);
     // Reopens QryResumo for the header (in insert state: the typed period, company and id 0).
     void AbreResumo();
@@ -310,8 +416,49 @@ private:
     // Writes a state row's payment data (ICMS ST or DIFAL/FCP).
     void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
 
+    // The "Detalhes" links of the summaries (U_ApuracaoIcmsIPIDetalheDetalhes.cpp): shown and
+    // bound at creation; a click opens the adjustment list of its kind and reopens the summary.
+    void LigaDetalhes();
+    void AbreDetalhes(const QString& Tipo, const QString& Detalhe, int origem);
+
+    // Generation and closing (U_ApuracaoIcmsIPIDetalheApuracao.cpp).
+    void LigaApuracao();
+    void ExecutaPassoApuracao(const char* bloco, const std::function<void(sql::Query&)>& binds);
+    // Runs trabalho in one transaction on the header's link: committed, the header's cached
+    // changes count as saved; failed, the header is back in edit state as it was before.
+    void EmTransacaoDoCabecalho(const std::function<void()>& trabalho);
+    void AvisaParametrosDifal();
+    void FechaApuracao();
+    void ReabreApuracao();
+    void FimReabrirFechar();
+    // Reopens a per-state summary (a typed change posted first); shows its page exactly when it
+    // holds a row.
+    void AtualizaResumoEstado(sql::Query& Resumo, QWidget* Pagina);
+    // The payment data of every state with a tax to pay, in the summary's order.
+    void VerificaPagamentoEstados(sql::Query& Resumo, const char* Valor, const char* Imposto);
+
     QString OldDataInicial;
     QString NewDataInicial;
+
+    // The fiscal files (U_ApuracaoIcmsIPIDetalheArquivos.cpp).
+    void CriaArquivos();
+    // The files' part of showing: the page "EFD", the emptied names, the state's pages.
+    void MostraArquivos();
+    bool ExisteContingenciaNaoAutorizada();
+    void VerificaFechamentoArquivo(const QString& arquivo);
+    void AplicaAlteracoesPendentes();
+    void CarimbaGeracao(const char* colunaUsuario, const char* colunaData);
+    void GravaCabecalhoGerado();
+    void EscolheArquivo(ui::Edit* Edit, const QString& nome);
+    // Sintegra and GIA: an empty path is refused with the focus on the edit.
+    void ExigeCaminho(ui::Edit* Edit);
+    // DMA, DIME and DIEF: an empty path is said and the launch ends.
+    bool ArquivoInformado(ui::Edit* Edit);
+    // The DMA and DIME launchers.
+    void GeraDeclaracao(const char* arquivo, ui::Edit* Edit, const char* classe, const char* colunaUsuario,
+                        const char* colunaData);
+    void ValidaOrdensProducao();
+    void ValidaEscritorioLeiaute007();
 };
 
 // Registers this window under "TF_ApuracaoIcmsIPIDetalhe", where the list window finds it

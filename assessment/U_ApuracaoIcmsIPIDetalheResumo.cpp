@@ -441,8 +441,6 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaEstados(QWidget* Pai)
     RxDBComboBox1->SetReadOnly(true);
     DBEdit1->SetReadOnly(true);
     DBDateEdit2->setEnabled(true);
-    for (ui::DBComboBoxLista* c : {rcbCodigoObrigacaoSt, cmbCodigoObrigadoDIFAL, cmbCodigoObrigadoFCP})
-        c->SetDropDownWidth(0);
 
     LigaPagamento(&DS_ResumoIcmsST, rcbCodigoObrigacaoSt, dbeCodigoReceitaSt, ddeDataVencimentoST);
     LigaPagamento(&DS_ResumoDIFAL, cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL);
@@ -733,6 +731,10 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
 
     const bool fundeinfra = GeraContribuicaoFundeinfra();
     cxPageControl1->SetTabVisible(tbsFundeInfra, fundeinfra);
+    // Loading left it closed when the company did not pay FUNDEINFRA then: its page is not shown
+    // empty.
+    if (fundeinfra && !Q_ResumoFundeinfra.Active())
+        AbreResumoFundeinfra();
     if (fundeinfra && !st && !difal && !fcp && !fundersul)
         cxPageControl1->SetActivePage(tbsFundeInfra);
 }

@@ -683,37 +683,50 @@ QString TF_Apuracao_icms_ipi::TextoPeriodo() const
            + ui::FormatDateTime(QStringLiteral("dd/mm/yyyy"), FDataFinal.startOfDay());
 }
 
+namespace {
+
+// A book text of an open assessment around the record window's own summary statement.
+QString comResumo(const char* livro, const char* resumo)
+{
+    return texto(livro).replace(QStringLiteral("{RESUMO}"),
+                                TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(resumo)));
+}
+
+}  // namespace
+
 // The one place the books' figures come from. An assessment closed in the database prints what
-// closing froze (header, IPI row, ST and DIFAL rows) and its items. The figures of an open
-// assessment are the record window's summary, whose statements are not part of this module yet:
-// such a book is refused with a message rather than printed from figures of its own.
+// closing froze (header, IPI row, ST and DIFAL rows) and its items; an open one prints the record
+// window's summary, so its scope and balance rules are the screen's.
 void TF_Apuracao_icms_ipi::AbreFiguras()
 {
     sql::Query fechada;
     fechada.SetSQL(texto("ApuracaoFechada"));
     fechada.ParamByName(QStringLiteral("ID_APURACAO")).SetInteger(qRound64(FCodigoApuracao));
     fechada.Open();
-    if (!fechada.IsEmpty() && fechada.FieldByName(QStringLiteral("FECHADA")).AsInteger() == 0) {
-        ui::MessageDlg(QStringLiteral("O livro de uma apuração aberta ainda não pode ser impresso: feche a apuração e "
-                                      "imprima o livro em seguida."),
-                       ui::MsgType::Warning, ui::mbOK);
-        ui::Abort();
-    }
+    const bool aberta = !fechada.IsEmpty() && fechada.FieldByName(QStringLiteral("FECHADA")).AsInteger() == 0;
 
     Q_Relatorio.Close();
-    Q_Relatorio.SetSQL(texto("Q_Relatorio_Fechada"));
+    Q_Relatorio.SetSQL(aberta ? comResumo("Q_Relatorio_Aberta", "QryResumo") : texto("Q_Relatorio_Fechada"));
     Q_Relatorio.ParamByName(QStringLiteral("ID_APURACAO")).SetInteger(qRound64(FCodigoApuracao));
     Q_Relatorio.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetInteger(qRound64(FCodigoEmpresa));
+    if (aberta) {
+        Q_Relatorio.ParamByName(QStringLiteral("DATA_INICIAL")).SetDate(FDataInicial);
+        Q_Relatorio.ParamByName(QStringLiteral("DATA_FINAL")).SetDate(FDataFinal);
+    }
     Q_Relatorio.Open();
 
     Q_RelatorioIcmsST.Close();
-    Q_RelatorioIcmsST.SetSQL(texto("Q_RelatorioIcmsST_Fechada"));
+    Q_RelatorioIcmsST.SetSQL(aberta ? comResumo("Q_RelatorioIcmsST_Aberta", "Q_ResumoIcmsST")
+                                    : texto("Q_RelatorioIcmsST_Fechada"));
     Q_RelatorioIcmsST.ParamByName(QStringLiteral("p_id_apuracao_icms")).SetInteger(qRound64(FCodigoApuracao));
     Q_RelatorioIcmsST.Open();
 
     Q_RelatorioDifal.Close();
-    Q_RelatorioDifal.SetSQL(texto("Q_RelatorioDifal_Fechada"));
+    Q_RelatorioDifal.SetSQL(aberta ? comResumo("Q_RelatorioDifal_Aberta", "Q_ResumoDIFAL")
+                                   : texto("Q_RelatorioDifal_Fechada"));
     Q_RelatorioDifal.ParamByName(QStringLiteral("p_id_apuracao_icms")).SetInteger(qRound64(FCodigoApuracao));
+    if (aberta)
+        Q_RelatorioDifal.ParamByName(QStringLiteral("ORIGEM")).SetString(QStringLiteral("D"));
     Q_RelatorioDifal.Open();
 }
 

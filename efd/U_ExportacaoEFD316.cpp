@@ -1,5 +1,7 @@
 #include "U_ExportacaoEFD316.h"
 
+#include "U_Preview.h"
+
 #include "engine/Execucao.h"
 #include "layouts/Leiaute018.h"
 
@@ -10,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/Handler.h"
 
+#include <memory>
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -256,19 +259,26 @@ void TF_ExportacaoEFD316::FimExecucao(const efd::Entradas& entradas)
         B_Imprime->setEnabled(false);
 }
 
-bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
-                      const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil)
+void TF_ExportacaoEFD316::MostraRelatorio(report::Report& relatorio)
 {
-    // Owned by the application: a top-level window, released when it closes.
-    auto* w = new TF_ExportacaoEFD316(nullptr, CodigoEmpresa, IdApuracao, geraBloco1010, dataInicial, dataFinal,
-                                      caminhoArquivo, contaContabil);
+    // A preview owned by the exporter, released when it is closed.
+    TF_Preview preview(this);
+    preview.Execute(relatorio);
+}
+
+bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao&, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
+                      const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
+                      const QVariant& contaContabil)
+{
+    // Owned by the application: a top-level window. Released also when the run fails.
+    std::unique_ptr<TF_ExportacaoEFD316> w(new TF_ExportacaoEFD316(qobject_cast<QWidget*>(AOwner), CodigoEmpresa,
+                                                                   IdApuracao, geraBloco1010, dataInicial, dataFinal,
+                                                                   caminhoArquivo, contaContabil));
     w->ShowModal();
-    const bool gravado = w->ArquivoGravado;
-    delete w;
-    return gravado;
+    return w->ArquivoGravado;
 }
 
 void RegistraExportacaoEFD316()
 {
-    Fabricas::Registra<TFabricaExportacaoEFD>(QStringLiteral("TF_ExportacaoEFD316"), &ExportacaoEFD316);
+    Fabricas::Registra<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD316"), &ExportacaoEFD316);
 }

@@ -4,6 +4,7 @@
 // profile. The family's windows of other layouts are this window with another profile.
 
 #include "C_Print_Form5.h"
+#include "U_FabricaExportacao.h"
 
 #include "engine/Entradas.h"
 #include "engine/Interacao.h"
@@ -88,6 +89,7 @@ public:
     void InicioExecucao(efd::Entradas& entradas) override;
     void ResolveTabelaPreco(efd::Entradas& entradas) override;
     void FimExecucao(const efd::Entradas& entradas) override;
+    void MostraRelatorio(report::Report& relatorio) override;
 
 protected:
     TF_ExportacaoEFD316(QWidget* AOwner, efd::Perfil perfil, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
@@ -100,14 +102,12 @@ private:
     std::map<QString, qint64> contadores_;
 };
 
-// The signature of an EFD exporter's entry in the factory registry: the window is created owned
-// by the application, shown modally and released; true when a run wrote the file.
-using TFabricaExportacaoEFD = bool(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
-                                   const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil);
-
-// Registers the exporter of layout "018" as "TF_ExportacaoEFD316".
+// Registers the exporter of layout "018" as "TF_ExportacaoEFD316", an entry of the E4 style
+// (U_FabricaExportacao).
 void RegistraExportacaoEFD316();
 
-// The exporter entry of layout "018".
-bool ExportacaoEFD316(int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010, const QDate& dataInicial,
-                      const QDate& dataFinal, const QString& caminhoArquivo, const QVariant& contaContabil);
+// The exporter entry of layout "018": the window is created owned by AOwner (the application:
+// a top-level window), shown modally and released; true when a run wrote the file.
+bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, qint64 IdApuracao,
+                      int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
+                      const QString& caminhoArquivo, const QVariant& contaContabil);

@@ -40,6 +40,7 @@ CREATE TABLE torva_pcp.item_tabela_pcp (
 );
 
 CREATE TABLE torva_pcp.linha_producao (
+  id_linha_producao bigint,  -- production line
   codigo_empresa integer,  -- company code
   tipo_processo varchar(1)  -- 'B' processing by third parties
 );

@@ -14,6 +14,7 @@ CREATE TABLE torva_pdv.cartao_tarifa (
 );
 
 CREATE TABLE torva_pdv.categoria_pedido (
+  sequencial_categoria_pedido bigint,  -- sale category (TORVA_MAT.NOTA_SAIDA of the coupon)
   cnpj_intermediador varchar(18)  -- intermediary CNPJ (inconsistency report)
 );
 

@@ -100,7 +100,7 @@ void Execucao::vincula(sql::Query& q, const QString& nome, const QVariantMap& ex
     }
 }
 
-sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool forwardOnly)
+sql::Query& Execucao::prepara(const QString& nome, const QVariantMap& extras)
 {
     sql::Query& q = Consulta(nome);
     q.Close();
@@ -114,9 +114,20 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
     vincula(q, nome, minusculas);
     if (entradas.AoAbrir)
         entradas.AoAbrir(nome, q);
+    return q;
+}
+
+sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool forwardOnly)
+{
+    sql::Query& q = prepara(nome, extras);
     q.SetForwardOnly(forwardOnly);
     q.Open();
     return q;
+}
+
+qint64 Execucao::ExecutaComando(const QString& nome, const QVariantMap& extras)
+{
+    return prepara(nome, extras).ExecSQL();
 }
 
 QVariant Execucao::Coluna(const QString& consulta, const QString& coluna)
@@ -314,7 +325,10 @@ void Execucao::EscreveRegistro(const Registro& r)
         if (!linhas.empty())
             descarrega();
     }
-    if (!r.ManterAberta)
+    // A statement kept open is read by later steps on its first row (0000's flags).
+    if (r.ManterAberta)
+        q.First();
+    else
         q.Close();
     incluiContagens(r, true);
 }

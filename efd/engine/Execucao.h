@@ -73,6 +73,9 @@ public:
     // Closes (when open), binds every parameter from the run's values (then `extras`), runs the
     // profile's BeforeOpen hook and opens. A parameter without a value is a fault and raises.
     sql::Query& Abre(const QString& nome, const QVariantMap& extras = {}, bool forwardOnly = false);
+    // A statement that returns no rows (a work table's delete or insert), bound as Abre binds;
+    // the rows it touched.
+    qint64 ExecutaComando(const QString& nome, const QVariantMap& extras = {});
     // A column of the current row of an open statement (0000's flags): null when it has no row.
     QVariant Coluna(const QString& consulta, const QString& coluna);
     void Fecha(const QString& nome);
@@ -123,6 +126,8 @@ private:
     void escreve(const QByteArray& bytes);
     QByteArray linha(sql::Query& q, int campos);
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
+    // The statement closed, the IN-list written, its parameters bound, its hooks run.
+    sql::Query& prepara(const QString& nome, const QVariantMap& extras);
     Captura capturaLinha(sql::Query& q, const Registro& r, const QStringList& ligadas);
     void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
     void contaLinha(const QString& codigo);

@@ -9,6 +9,10 @@
 
 #include <QString>
 
+namespace report {
+class Report;
+}
+
 namespace efd {
 
 class Interacao {
@@ -17,6 +21,9 @@ public:
 
     // A message box (through the dialog service).
     virtual int Mensagem(const QString& texto, ui::MsgType tipo, ui::Buttons botoes = ui::mbOK);
+
+    // A report of the run shown on screen in a preview window, released when it is closed.
+    virtual void MostraRelatorio(report::Report& relatorio);
 
     // Before the run opens its transaction: a pending edit of the H010 item grid is posted, so
     // the run reads what the person sees.

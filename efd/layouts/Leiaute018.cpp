@@ -56,7 +56,7 @@ Bloco bloco(const QString& letra, bool comMovimento)
 }
 
 // A child register bound by its parent's columns.
-Registro filho(const QString& codigo, int campos, std::vector<Ligacao> ligacoes, bool primeiraLinha = false)
+Registro filhoLigado(const QString& codigo, int campos, std::vector<Ligacao> ligacoes, bool primeiraLinha = false)
 {
     Registro r = registro(codigo, campos);
     r.Ligacoes = std::move(ligacoes);
@@ -79,11 +79,35 @@ bool temLinhas(Execucao& e, const QString& consulta)
     return tem;
 }
 
-// A step's work followed by more of it (each block adds its pre-passes to the shared steps).
+// A child register bound by one column of its parent that names its parameter too.
+Registro filho(const QString& codigo, int campos, const QString& coluna, TipoArray tipo)
+{
+    Registro r = registro(codigo, campos);
+    r.Ligacoes = {{coluna, coluna, tipo}};
+    return r;
+}
+
+// A collection pass whose rows may carry a participant (key 13, a number), a product code
+// (key 10, a text) and a material code (key 6, a number); a null column adds nothing.
+void coletaParticipantesItens(Execucao& e, const QString& consulta)
+{
+    sql::Query& q = e.Abre(consulta, {}, true);
+    for (; !q.Eof(); q.Next()) {
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("id_entidade")); !f.IsNull())
+            e.ListaIn.IncluiNumero(13, f.AsString());
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("codigo_produto")); !f.IsNull())
+            e.ListaIn.IncluiTexto(10, f.AsString());
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("codigo_material")); !f.IsNull())
+            e.ListaIn.IncluiNumero(6, f.AsString());
+    }
+    q.Close();
+}
+
+// Adds work after what a step already does.
 void acrescentaAoPasso(Perfil& p, const QString& nome, std::function<void(Execucao&)> mais)
 {
     Passo& passo = p.PassoNomeado(nome);
-    passo.Executa = [antes = passo.Executa, mais = std::move(mais)](Execucao& e) {
+    passo.Executa = [antes = std::move(passo.Executa), mais = std::move(mais)](Execucao& e) {
         if (antes)
             antes(e);
         mais(e);
@@ -123,9 +147,9 @@ void RegistrosBlocoC(Perfil& p)
         e.Fecha(QStringLiteral("Q_RegistroC100"));
     });
 
-    Registro c110 = filho(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
+    Registro c110 = filhoLigado(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
     // The referenced documents once per document, after its first C110 line.
-    Registro c113 = filho(QStringLiteral("C113"), 0, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))});
+    Registro c113 = filhoLigado(QStringLiteral("C113"), 0, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))});
     c113.PorLinha = [](Execucao& e, sql::Query& q) {
         // A producer invoice's participant is the document's own, already among the participants.
         const QString participante = q.FieldByName(QStringLiteral("COD_PART")).AsString().trimmed();
@@ -133,53 +157,53 @@ void RegistrosBlocoC(Perfil& p)
             e.ListaIn.IncluiTexto(13, participante);
     };
     c110.Filhos = {c113};
-    Registro c170 = filho(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
-    c170.Filhos = {filho(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
-    Registro c190 = filho(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
-    c190.Filhos = {filho(QStringLiteral("C191"), 4,
+    Registro c170 = filhoLigado(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
+    c170.Filhos = {filhoLigado(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
+    Registro c190 = filhoLigado(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
+    c190.Filhos = {filhoLigado(QStringLiteral("C191"), 4,
                          {porDocumento(QStringLiteral("ID_NOTA_C191")),
                           {QStringLiteral("cst"), QStringLiteral("CST"), TipoArray::Inteiro, {}},
                           {QStringLiteral("cfop"), QStringLiteral("CFOP_GRUPO"), TipoArray::Numerico, {}},
                           {QStringLiteral("aliquota"), QStringLiteral("ALIQUOTA_GRUPO"), TipoArray::Numerico, {}}})};
-    Registro c195 = filho(QStringLiteral("C195"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))});
-    c195.Filhos = {filho(QStringLiteral("C197"), 8, LigacoesAjustesDocumento(QStringLiteral("C197")))};
+    Registro c195 = filhoLigado(QStringLiteral("C195"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))});
+    c195.Filhos = {filhoLigado(QStringLiteral("C197"), 8, LigacoesAjustesDocumento(QStringLiteral("C197")))};
 
     Registro c100 = registro(QStringLiteral("C100"), 29);
     c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
-    c100.Filhos = {filho(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
+    c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
                    c110,
-                   filho(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
-                   filho(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
-                   filho(QStringLiteral("C160"), 7, {porDocumento(QStringLiteral("ID_NOTA_C160"))}, true),
+                   filhoLigado(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
+                   filhoLigado(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
+                   filhoLigado(QStringLiteral("C160"), 7, {porDocumento(QStringLiteral("ID_NOTA_C160"))}, true),
                    c170,
                    c190,
                    c195};
 
     const Ligacao reducao{QStringLiteral("id_reducao_z"), QStringLiteral("ID_REDUCAO_Z"), TipoArray::Inteiro, {}};
-    Registro c460 = filho(QStringLiteral("C460"), 10, {reducao});
-    c460.Filhos = {filho(QStringLiteral("C470"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
-    Registro c405 = filho(QStringLiteral("C405"), 7,
+    Registro c460 = filhoLigado(QStringLiteral("C460"), 10, {reducao});
+    c460.Filhos = {filhoLigado(QStringLiteral("C470"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    Registro c405 = filhoLigado(QStringLiteral("C405"), 7,
                           {{QStringLiteral("sequencial_pdv"), QStringLiteral("SEQUENCIAL_PDV"), TipoArray::Inteiro, {}}});
-    c405.Filhos = {filho(QStringLiteral("C410"), 3, {reducao}), filho(QStringLiteral("C420"), 5, {reducao}), c460,
-                   filho(QStringLiteral("C490"), 8, {reducao})};
+    c405.Filhos = {filhoLigado(QStringLiteral("C410"), 3, {reducao}), filhoLigado(QStringLiteral("C420"), 5, {reducao}), c460,
+                   filhoLigado(QStringLiteral("C490"), 8, {reducao})};
     Registro c400 = registro(QStringLiteral("C400"), 5);
     c400.Filhos = {c405};
 
     Registro c500 = registro(QStringLiteral("C500"), 40);
-    c500.Filhos = {filho(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
-                   filho(QStringLiteral("C590"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    c500.Filhos = {filhoLigado(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
+                   filhoLigado(QStringLiteral("C590"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
 
     Registro c800 = registro(QStringLiteral("C800"), 17);
-    c800.Filhos = {filho(QStringLiteral("C850"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
-                   filho(QStringLiteral("C855"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    c800.Filhos = {filhoLigado(QStringLiteral("C850"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
+                   filhoLigado(QStringLiteral("C855"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
 
     const Ligacao dia{QStringLiteral("data_emissao"), QStringLiteral("DATA_EMISSAO"), TipoArray::Data, {}};
     const Ligacao empresa{QStringLiteral("codigo_empresa"), QStringLiteral("CODIGO_EMPRESA"), TipoArray::Inteiro, {}};
     Registro c860 = registro(QStringLiteral("C860"), 6);
     c860.Filhos = {
-        filho(QStringLiteral("C890"), 8,
+        filhoLigado(QStringLiteral("C890"), 8,
               {dia, empresa, {QStringLiteral("sat_numero_serie_equipamento"), QStringLiteral("NR_SAT"), TipoArray::Texto, {}}}),
-        filho(QStringLiteral("C895"), 0, {dia, empresa, {QStringLiteral("cod_mod"), QStringLiteral("COD_MOD"), TipoArray::Texto, {}}})};
+        filhoLigado(QStringLiteral("C895"), 0, {dia, empresa, {QStringLiteral("cod_mod"), QStringLiteral("COD_MOD"), TipoArray::Texto, {}}})};
 
     Bloco& c = p.BlocoNomeado(QStringLiteral("C"));
     c.Registros = {c100, c400, c500, c800, c860};
@@ -194,6 +218,80 @@ void RegistrosBlocoC(Perfil& p)
             tem = temLinhas(e, q) || tem;
         return tem;
     };
+}
+
+// Block E: the ICMS assessment (E100 to E116), ICMS-ST per state (E200 to E250), DIFAL and
+// FCP per state (E300 to E316) and, for an industrial activity, the IPI assessment (E500 to
+// E530). E112 and E113 follow their own E111 item.
+void RegistrosBlocoE(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("E"));
+    b.Antes = [](Execucao& e) { e.DefineValor(QStringLiteral("p_id_apuracao_icms"), e.entradas.IdApuracao); };
+
+    Registro e111 = registro(QStringLiteral("E111"), 4);
+    e111.Filhos = {filho(QStringLiteral("E112"), 6, QStringLiteral("id_apuracao_icms_item"), TipoArray::Inteiro),
+                   filho(QStringLiteral("E113"), 10, QStringLiteral("id_apuracao_icms_item"), TipoArray::Inteiro)};
+
+    Registro e210 = filho(QStringLiteral("E210"), 15, QStringLiteral("id_apuracao_icms_st"), TipoArray::Inteiro);
+    e210.Filhos = {filho(QStringLiteral("E220"), 4, QStringLiteral("id_apuracao_icms_st"), TipoArray::Inteiro)};
+    Registro e200 = registro(QStringLiteral("E200"), 4);
+    e200.Filhos = {e210, filho(QStringLiteral("E250"), 10, QStringLiteral("id_apuracao_icms_st"), TipoArray::Inteiro)};
+
+    Registro e310 = filho(QStringLiteral("E310"), 22, QStringLiteral("uf"), TipoArray::Texto);
+    e310.Filhos = {filho(QStringLiteral("E311"), 4, QStringLiteral("uf"), TipoArray::Texto),
+                   filho(QStringLiteral("E316"), 10, QStringLiteral("uf"), TipoArray::Texto)};
+    Registro e300 = registro(QStringLiteral("E300"), 4);
+    e300.Filhos = {e310};
+
+    // IPI only for an industrial (or equivalent) activity: IND_ATIV 0 of 0000.
+    auto industrial = [](Execucao& e) {
+        return e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("ind_ativ")).toInt() == 0;
+    };
+    std::vector<Registro> ipi{registro(QStringLiteral("E500"), 4), registro(QStringLiteral("E510"), 6),
+                              registro(QStringLiteral("E520"), 8), registro(QStringLiteral("E530"), 7)};
+    for (Registro& r : ipi)
+        r.Condicao = industrial;
+
+    b.Registros = {registro(QStringLiteral("E100"), 3), registro(QStringLiteral("E110"), 15), e111,
+                   registro(QStringLiteral("E115"), 4), registro(QStringLiteral("E116"), 10), e200, e300};
+    b.Registros.insert(b.Registros.end(), ipi.begin(), ipi.end());
+
+    // The participants and items of the E113 documents reach 0150 and 0200.
+    p.OutrasConsultas << QStringLiteral("Q_ColetaE113");
+    acrescentaAoPasso(p, passo::ColetaParticipantes,
+                      [](Execucao& e) { coletaParticipantesItens(e, QStringLiteral("Q_ColetaE113")); });
+}
+
+// Block D: the communication and telecommunication bills (D500 with D510 and D590 per
+// document); the block has data when there is a bill.
+void RegistrosBlocoD(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("D"));
+    b.TemMovimento = [](Execucao& e) {
+        const bool tem = !e.Abre(QStringLiteral("Q_RegistroD500")).IsEmpty();
+        e.Fecha(QStringLiteral("Q_RegistroD500"));
+        return tem;
+    };
+    Registro d500 = registro(QStringLiteral("D500"), 24);
+    d500.Filhos = {filho(QStringLiteral("D510"), 20, QStringLiteral("id_nota_fiscal"), TipoArray::Inteiro),
+                   filho(QStringLiteral("D590"), 11, QStringLiteral("id_nota_fiscal"), TipoArray::Inteiro)};
+    b.Registros = {d500};
+}
+
+// Block 1: 1001 (the block always has 1010) and 1010, whose indicators say which of the
+// block's registers have lines; the exports, values added, card operations and contingency
+// documents are not written, so their indicators are "N".
+void RegistrosBloco1(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("1"));
+    b.TemMovimento = [](Execucao&) { return true; };
+    b.Antes = [](Execucao& e) {
+        for (const char* indicador : {"ind_exp", "ind_va", "ind_cart", "ind_form"})
+            e.DefineValor(QString::fromLatin1(indicador), QStringLiteral("N"));
+    };
+    Registro r1010 = registro(QStringLiteral("1010"), 14);
+    r1010.PrimeiraLinha = true;
+    b.Registros = {r1010};
 }
 
 }  // namespace
@@ -315,7 +413,11 @@ Perfil PerfilEFD018()
          [](Execucao& e) { e.interacao.Mensagem(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information); }},
         {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
     };
+    RegistrosBloco0(p);
     RegistrosBlocoC(p);
+    RegistrosBlocoD(p);
+    RegistrosBlocoE(p);
+    RegistrosBloco1(p);
     return p;
 }
 

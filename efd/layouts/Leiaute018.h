@@ -6,6 +6,15 @@
 
 #include "engine/Perfil.h"
 
+#include <memory>
+
+namespace report {
+class Report;
+}
+namespace sql {
+class Query;
+}
+
 namespace efd {
 
 // Names of the run's steps, in order.
@@ -50,6 +59,18 @@ void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK);
 // writes them (bound with its document and adjustment observation), an adjustment observation
 // line first starts the number again at 0; any other line writes none (its document bound null).
 std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro);
+
+// ---- block 0: participants, units, items, natures, observations (Leiaute018Bloco0.cpp)
+void RegistrosBloco0(Perfil& p);
+// The state registration written for a 0015 or 0150 row: the row's, or its entity's when the
+// check (on when validar_inscricao_estadual is 1) finds the row's invalid, or, in 'PE', when
+// the entity's differs; an entity whose own registration fails too goes to key 7 ('I', entity).
+QString EscolheInscricaoEstadual(Execucao& e, const QString& ie, const QString& uf, const QString& tipo,
+                                 const QString& entidade, const QString& origem);
+// The question of the run when the inconsistency report has rows.
+extern const QString kPerguntaInconsistencias;
+// The inconsistency report over the rows of Q_Inscricao (RB_Inscricao).
+std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao);
 
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();

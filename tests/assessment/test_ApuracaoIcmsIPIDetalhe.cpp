@@ -46,9 +46,8 @@ TEST_F(Detalhe, TheListCreatesTheRecordWindowWithItsTabs)
     }
     EXPECT_EQ(j.BTN_Informacao->Hint(), texto("Visualizar Registros previstos nas opções: Completo, Simplificado e Apenas "
                                               "registros de Saldos"));
-    // Generation and closing are not linked in: their buttons stay hidden.
-    EXPECT_TRUE(j.btnApurar->isHidden());
-    EXPECT_TRUE(j.btnReabrir->isHidden());
+    EXPECT_FALSE(j.btnApurar->isHidden());
+    EXPECT_FALSE(j.btnReabrir->isHidden());
     EXPECT_FALSE(j.vAtualizaCreditoPresumidoManual);
 }
 

@@ -220,6 +220,9 @@ TEST_F(EstadosTeste, PaginasMostradasAoEntrarNoFechamento)
             EXPECT_EQ(j.cxPageControl1->TabVisible(j.tbsFundeInfra), c.fundeinfra);
             if (c.ativa)
                 EXPECT_EQ(j.cxPageControl1->ActivePage()->objectName(), QLatin1String(c.ativa));
+            // FUNDEINFRA's page shows its one panel, also when the company began to pay it after loading.
+            if (c.fundeinfra)
+                EXPECT_EQ(j.DBCtrlGrid3->PanelCount(), 1);
         }
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();

@@ -5,9 +5,11 @@
 // (January 2020) is closed and carries an ICMS credit of 100, and January's IPI assessment carries 20.
 #include "ApuracaoDetalheTeste.h"
 
+#include "U_Apuracao_icms_ipi.h"
 #include "U_TextoSQL.h"
 
 #include <QDate>
+#include <QPointer>
 #include <map>
 
 namespace {
@@ -202,9 +204,9 @@ TEST_F(ResumoTeste, FechamentoMostraOResultadoELiberaOPagamentoDoIcms)
         EXPECT_EQ(j.CaixaResumo(QStringLiteral("IMPOSTO_RECOLHER_ICMS"))->text(), QStringLiteral("842,00"));
         EXPECT_EQ(j.CaixaResumo(QStringLiteral("IMPOSTO_RECOLHER_IPI"))->text(), QStringLiteral("161,00"));
         EXPECT_EQ(j.CaixaResumo(QStringLiteral("DEVOLUCAO_IPI"))->text(), QStringLiteral("0,00"));
-        // The drill-down labels are there, hidden until their windows are bound.
+        // The drill-down links stand beside the adjustment rows only.
         ASSERT_NE(j.DetalhesResumo(QStringLiteral("DEDUCAO_ICMS")), nullptr);
-        EXPECT_FALSE(j.DetalhesResumo(QStringLiteral("DEDUCAO_ICMS"))->isVisibleTo(&j));
+        EXPECT_TRUE(j.DetalhesResumo(QStringLiteral("DEDUCAO_ICMS"))->isVisibleTo(&j));
         EXPECT_EQ(j.DetalhesResumo(QStringLiteral("SALDO_DEVEDOR_ICMS")), nullptr);
         // A tax to pay on an open assessment: the payment data can be typed.
         EXPECT_TRUE(j.Panel12->isEnabled());
@@ -238,5 +240,47 @@ TEST_F(ResumoTeste, DataDeVencimentoDoIcmsGravadaComOCabecalho)
     q.SetSQL(QStringLiteral("select data_vencimento_recolher from torva_fis.apuracao_icms where id_apuracao_icms = 2"));
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("data_vencimento_recolher")).AsDate(), QDate(2020, 3, 20));
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
+}
+
+TEST_F(ResumoTeste, ImprimirAbreOLivroDaApuracaoDoCabecalho)
+{
+    abre(5);
+    altera(2, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        j.PageControl1->SetActivePage(j.TabSheet4);
+        EXPECT_EQ(j.btnImprimirApuracao->Caption(), QStringLiteral("&Imprimir"));
+        ui::DialogScript script;
+        QWidget* dono = nullptr;
+        QPointer<QWidget> livro;
+        QString caption;
+        double empresa = 0, apuracao = 0;
+        QDate inicio, fim;
+        script.OnModal([&](ui::Form& f) {
+            auto& l = dynamic_cast<TF_Apuracao_icms_ipi&>(f);
+            dono = l.parentWidget();
+            livro = &l;
+            caption = l.windowTitle();
+            empresa = l.CodigoEmpresa();
+            apuracao = l.CodigoApuracao();
+            inicio = l.DataInicial();
+            fim = l.DataFinal();
+            l.B_Sair->click();
+        });
+        j.btnImprimirApuracao->click();
+        EXPECT_EQ(dono, &j);
+        EXPECT_EQ(caption, QStringLiteral("Apuração ICMS/IPI"));
+        EXPECT_EQ(empresa, 5);
+        EXPECT_EQ(apuracao, 2);
+        EXPECT_EQ(inicio, QDate(2020, 2, 1));
+        EXPECT_EQ(fim, QDate(2020, 2, 29));
+        EXPECT_TRUE(livro.isNull());  // freed once closed
+
+        // Without a summary row nothing opens.
+        script.Clear();
+        j.QryResumo.Close();
+        j.btnImprimirApuracao->click();
+        EXPECT_TRUE(script.Log().empty());
+        j.QryResumo.Open();
+    });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
 }

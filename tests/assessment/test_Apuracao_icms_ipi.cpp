@@ -1,6 +1,7 @@
 // The assessment books: the sheet numbering, the window's checks, and the four books of an
 // assessment closed in the database, printed to PDF and read back.
 #include "U_Apuracao_icms_ipi.h"
+#include "U_ApuracaoIcmsIPI.h"
 
 #include "../platform/report/SalesReport.h"
 #include "QtPrinters.h"
@@ -14,6 +15,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -162,6 +164,28 @@ protected:
               (5, 5, 1102, 9999, 9999, 999, 0, 0, 0),
               (11, 11, 5102, 2000, 2000, 360, 0, 2000, 100), (12, 12, 6102, 1000, 1000, 120, 0, 0, 0),
               (13, 13, 5102, 777, 777, 77, 0, 0, 0);
+            -- April 2024 (60, open): an output and an input of 5, an input of 8 (another registration:
+            -- left out); an IPI deduction above the IPI balance; one ST and one DIFAL state.
+            insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, situacao, data_emissao,
+                                               data_saida_entrada) values
+              (21, 5, 1, null, '2024-04-10', null), (22, 5, 0, null, '2024-04-03', '2024-04-03'),
+              (23, 8, 0, null, '2024-04-04', '2024-04-04');
+            insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_contabil, base_calculo_icms,
+                                             valor_icms, base_calculo_ipi, valor_ipi, valor_ipi_item) values
+              (21, 21, 5102, 500, 500, 90, 500, 40, 40), (22, 22, 1102, 250, 250, 30, 250, 10, 10),
+              (23, 23, 1102, 5000, 5000, 500, 0, 0, 0);
+            insert into torva_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno, descricao_fundamentacao_legal)
+              values (21, 'Dedução de IPI', 'E', 0, 'RIPI art. 21');
+            insert into torva_fis.apuracao_icms_item (id_apuracao_icms, id_historico_icms, valor) values
+              (60, 10, 8), (60, 14, 5);
+            insert into torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa) values (60, 5);
+            insert into torva_fis.apuracao_ipi_item (id_apuracao_ipi, id_historico_ipi, valor) values (60, 21, 500);
+            insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada)
+              values (611, 60, 'PR', 200, 50);
+            insert into torva_fis.apuracao_icms_st_item (id_apuracao_icms_st, id_apuracao_icms, id_historico_icms, valor)
+              values (611, 60, 11, 7);
+            insert into torva_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem, valor_saida_difal,
+                valor_entrada_difal, saldo_devedor, imposto_recolher) values (621, 60, 'BA', 'D', 30, 0, 30, 30);
         )");
         conn = db->connect();
         link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
@@ -536,16 +560,8 @@ TEST_F(Livro, PreviewShowsEachBookWithThePdfPages)
     EXPECT_TRUE(textos[0].contains("002"));
 }
 
-TEST_F(Livro, OpenAssessmentAndEmptyBooks)
+TEST_F(Livro, EmptyBooks)
 {
-    // The figures of an open assessment come from the record window's summary: refused here.
-    {
-        auto w = janela(60, QDate(2024, 4, 1), QDate(2024, 4, 30), true);
-        const auto livros = imprime(*w);
-        EXPECT_TRUE(livros.empty());
-        ASSERT_EQ(mensagens.size(), 1);
-        EXPECT_TRUE(mensagens[0].contains("apuração aberta"));
-    }
     // Another company's assessment: nothing for the period when every kind is ticked.
     {
         auto w = marco(true, false, true, true);
@@ -564,4 +580,62 @@ TEST_F(Livro, OpenAssessmentAndEmptyBooks)
         EXPECT_TRUE(livros[0][0].contains("Registro de Apuração do ICMS ST"));
     }
     EXPECT_TRUE(erros.isEmpty()) << erros.join(" | ").toStdString();
+}
+
+namespace {
+
+// Every column of the record window's summary statement `nome` against the same column of the
+// book's query, row by row.
+void MesmasColunas(const char* nome, sql::Query& livro, const std::function<void(sql::Query&)>& parametros)
+{
+    sql::Query resumo(QStringLiteral("Data_Base"));
+    resumo.SetSQL(TextoSQLApuracao(QStringLiteral("U_ApuracaoIcmsIPIDetalhe/") + QLatin1String(nome)));
+    parametros(resumo);
+    resumo.Open();
+    ASSERT_FALSE(resumo.IsEmpty()) << nome;
+    ASSERT_EQ(livro.RecordCount(), resumo.RecordCount()) << nome;
+    livro.First();
+    for (; !resumo.Eof(); resumo.Next(), livro.Next())
+        for (int i = 0; i < resumo.FieldCount(); ++i) {
+            const QString coluna = resumo.Fields(i).FieldName();
+            EXPECT_EQ(livro.FieldByName(coluna).AsString(), resumo.Fields(i).AsString()) << nome << " " << coluna.toStdString();
+        }
+}
+
+}  // namespace
+
+TEST_F(Livro, OpenAssessmentPrintsTheRecordWindowsSummary)
+{
+    auto w = janela(60, QDate(2024, 4, 1), QDate(2024, 4, 30), true, true, true, true);
+    const auto livros = imprime(*w);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(" | ").toStdString();
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    ASSERT_EQ(livros.size(), 4u);
+
+    MesmasColunas("QryResumo", w->Q_Relatorio, [](sql::Query& q) {
+        q.ParamByName(QStringLiteral("DATA_INICIAL")).SetDate(QDate(2024, 4, 1));
+        q.ParamByName(QStringLiteral("DATA_FINAL")).SetDate(QDate(2024, 4, 30));
+        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetInteger(5);
+        q.ParamByName(QStringLiteral("ID_APURACAO")).SetInteger(60);
+    });
+    MesmasColunas("Q_ResumoIcmsST", w->Q_RelatorioIcmsST,
+                  [](sql::Query& q) { q.ParamByName(QStringLiteral("p_id_apuracao_icms")).SetInteger(60); });
+    MesmasColunas("Q_ResumoDIFAL", w->Q_RelatorioDifal, [](sql::Query& q) {
+        q.ParamByName(QStringLiteral("p_id_apuracao_icms")).SetInteger(60);
+        q.ParamByName(QStringLiteral("ORIGEM")).SetString(QStringLiteral("D"));
+    });
+
+    // 8's input (another registration) is left out; the IPI deduction above the balance leaves no
+    // tax and carries the excess.
+    const QString icms = tudo(livros[0]);
+    EXPECT_TRUE(HasLine(icms, {"Por entradas com Crédito do Imposto", "30,00"}));
+    EXPECT_TRUE(HasLine(icms, {"Imposto a Recolher", "63,00"}));  // 90 + 8 - 30 - 5
+    EXPECT_FALSE(icms.contains("5.000,00"));
+    const QString ipi = tudo(livros[1]);
+    EXPECT_TRUE(HasLine(ipi, {"Imposto a Recolher", "0,00"}));
+    EXPECT_TRUE(HasLine(ipi, {"Saldo Credor a Transportar para o Período Seguinte", "470,00"}));
+    EXPECT_TRUE(livros[2][0].contains("Registro de Apuração do ICMS ST (PR)"));
+    EXPECT_TRUE(HasLine(tudo(livros[2]), {"Imposto a Recolher", "143,00"}));
+    EXPECT_TRUE(livros[3][0].contains("Registro de Apuração do DIFAL (BA)"));
+    EXPECT_TRUE(HasLine(tudo(livros[3]), {"Imposto a Recolher", "30,00"}));
 }

@@ -21,7 +21,14 @@ protected:
         if (link->InTransaction())
             link->Rollback();
     }
-    void documentos() { exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C)); }
+    // The month's documents; their rate-differential input without adjustment code and the coupon
+    // of no fiscal printer make the run offer the inconsistency report.
+    void documentos()
+    {
+        exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+        inconsistencias = true;
+    }
+    bool inconsistencias = false;
 
     QByteArray gera(int lote = 1000, efd::Resultado* resultado = nullptr)
     {
@@ -31,7 +38,10 @@ protected:
         const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
         if (resultado)
             *resultado = r;
-        EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        QStringList esperadas{QStringLiteral("Processamento Concluído!")};
+        if (inconsistencias)
+            esperadas.prepend(efd::kPerguntaInconsistencias);
+        EXPECT_EQ(i.mensagens, esperadas);
         return le(e.CaminhoArquivo);
     }
     // The lines of block C, C001 to C990.
@@ -68,7 +78,7 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
     for (int lote : {1, 2, 1000}) {
         SCOPED_TRACE(lote);
         const QByteArray arquivo = gera(lote);
-        EXPECT_EQ(blocoC(arquivo), dourado("bloco-c-janeiro-2024.txt"));
+        confereDourado(blocoC(arquivo), "bloco-c-janeiro-2024.txt");
         confere(arquivo);
         confere(arquivo, registrosBlocoC());
     }
@@ -122,8 +132,16 @@ TEST_F(BlocoC, ManyDocumentsWriteTheSameBlockWhateverTheBatchSize)
 {
     exec(QStringLiteral(R"(
         update torva_fis.empresa set gerar_registro_c197 = 1 where codigo_empresa = 10;
-        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf)
-          values (601, 601, 'CLIENTE', '55.666.777/0001-88', 'J', 'SP');
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep, endereco,
+                                        numero, bairro)
+          values (601, 601, 'CLIENTE', '55.666.777/0001-88', 'J', 'SP', '01310-100', 'RUA B', '2', 'CENTRO');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE');
+        insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
+          (5102, 'VENDA DE MERCADORIA'), (5405, 'VENDA COM ST');
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (31, '7318.15.00');
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, principal, descricao, codigo_unidade_medida,
+                                       id_classificacao_fiscal) values
+          (4100, 'P-0', 1, 'PRODUTO ZERO', 'UN', 31), (4101, 'P-1', 1, 'PRODUTO UM', 'UN', 31);
         insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
             chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete,
             inf_complementares, id_entidade_dest, modelo)

@@ -1,4 +1,4 @@
-// The two whole-file checks find the faults they are there for.
+// The whole-file checks find the faults they are there for.
 #include "ConferenciaEFD.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,30 @@ TEST(ConferenciaEFD, LayoutCheckFindsFieldsOutOfTheGuide)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);
         const QStringList faltas = efdteste::ConfereLeiaute(arquivo({QString::fromLatin1(c.linha)}), t);
+        EXPECT_TRUE(faltas.contains(QString::fromUtf8(c.falta))) << faltas.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+TEST(ConferenciaEFD, ReferencesCheckFindsCodesWithoutTheirBlockZeroLine)
+{
+    const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    const QStringList bom{
+        QStringLiteral("|0150|1|A|01058|11222333000181||||||||"), QStringLiteral("|0190|UN|UNIDADE|"),
+        QStringLiteral("|0200|P1|ITEM||||UN|04|||||||"),           QStringLiteral("|0220|UN|1||"),
+        QStringLiteral("|0450|000001|TEXTO|"),
+    };
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo(bom), t), QStringList());
+    struct Caso {
+        const char* linha;
+        const char* falta;
+    } casos[] = {
+        {"|0220|CX|12||", "linha 6: 0220.UNID_CONV \"CX\" sem linha 0190"},
+        {"|C110|000002|TEXTO|", "linha 6: C110.COD_INF \"000002\" sem linha 0450"},
+        {"|0150|1|B|01058|11222333000181||||||||", "0150: códigos repetidos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        const QStringList faltas = efdteste::ConfereReferencias(arquivo(bom + QStringList{QString::fromLatin1(c.linha)}), t);
         EXPECT_TRUE(faltas.contains(QString::fromUtf8(c.falta))) << faltas.join(QStringLiteral("; ")).toStdString();
     }
 }

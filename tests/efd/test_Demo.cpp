@@ -37,13 +37,20 @@ TEST(DemoEFD, January2024OfTheHeadOfficePassesBothChecks)
         InteracaoRegistrada i;
         const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
         EXPECT_TRUE(r.ArquivoGravado);
-        EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        // The demo leaves a few rate-differential inputs without an adjustment code: the run
+        // offers the inconsistency report before it ends.
+        EXPECT_EQ(i.mensagens, (QStringList{efd::kPerguntaInconsistencias, QStringLiteral("Processamento Concluído!")}));
         QFile f(e.CaminhoArquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray arquivo = f.readAll();
         EXPECT_TRUE(arquivo.startsWith("|0000|018|0|01012024|31012024|"));
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
-        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR))), QStringList());
+        const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
+        // The registers of block 0 that name what the file talks about have lines.
+        for (const char* r : {"0150", "0190", "0200", "0400", "0450", "0460"})
+            EXPECT_TRUE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
         banco.Unbind();
     }
     PQfinish(c);

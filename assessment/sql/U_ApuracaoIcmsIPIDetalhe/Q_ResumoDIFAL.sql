@@ -1,6 +1,7 @@
 -- The DIFAL (origin 'D') or FCP (origin 'F') result of the assessment, one row per state, in the
 -- shape of register E310, from the balances the assessment stored. DIFAL's credit is the DIFAL
--- entry value, FCP's the FCP one; the debit is both output values.
+-- entry value, FCP's the FCP one; the debit is both output values. The credit carried is the one
+-- the assessment stored.
 WITH estados AS (
   SELECT
     d.id_apuracao_icms, d.id_apuracao_difal, d.uf, d.codigo_receita_efd, d.id_tabela_obrigacao_icms,
@@ -42,6 +43,11 @@ SELECT
   e.credito + e.estornos_debito + e.outros_creditos + e.saldo_anterior + e.devolucao AS total_credito_imposto_difal,
   CASE WHEN e.imposto_recolher > 0 THEN e.imposto_recolher ELSE 0 END AS imposto_recolher_difal,
   CASE WHEN e.imposto_recolher > 0 THEN e.saldo_devedor ELSE 0 END AS saldo_devedor_difal,
-  e.saldo_credor_transportar AS saldocr_trans_seguinte_difal
+  e.saldo_credor_transportar AS saldocr_trans_seguinte_difal,
+  -- the constant columns of either form
+  CAST(0 AS numeric) AS valor_saida_fcp,
+  CAST(0 AS numeric) AS valor_entrada_fcp,
+  CAST(0 AS numeric) AS valor_entrada_difal,
+  CAST(0 AS numeric) AS valor_saida_difal
 FROM estados e
 ORDER BY e.uf, e.id_apuracao_difal

@@ -1,10 +1,11 @@
 -- C500: the service bills (electricity, water, gas, model 66) of the registration group in the
 -- period: inputs by the later of entry and issue date, outputs by issue date; voided and denied
 -- bills and bills without value left out, outputs of models 06, 28 and 29 only for profile A.
--- Cancelled bills (02, 03) keep only their identification.
+-- Cancelled bills (02, 03) keep only their identification. COD_INF is the bill's own code of
+-- 0450 (its complementary information), not the code of a book observation, which 0450 lacks.
 WITH itens AS (
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
-         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.cod_obs, n.codigo_tipo_ligacao,
+         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.codigo_tipo_ligacao,
          n.codigo_grupo_tensao, NULL::integer AS codigo_municipio, n.valor_desconto, n.despesas_acessorias,
          n.base_calculo_icms, n.valor_icms, n.valor_pis, n.valor_cofins
   FROM torva_fis.v_nota_entrada_icms n
@@ -13,7 +14,7 @@ WITH itens AS (
     AND n.registro_efd = 'C500' AND n.valor_total > 0 AND n.cod_sit NOT IN ('04', '05')
   UNION ALL
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
-         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.cod_obs, n.codigo_tipo_ligacao,
+         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.codigo_tipo_ligacao,
          n.codigo_grupo_tensao, n.codigo_municipio, n.valor_desconto, n.despesas_acessorias,
          n.base_calculo_icms, n.valor_icms, n.valor_pis, n.valor_cofins
   FROM torva_fis.v_nota_saida_icms n
@@ -23,7 +24,8 @@ WITH itens AS (
     AND (trim(n.modelo) NOT IN ('06', '28', '29') OR n.ind_perfil = 'A')
 ), documentos AS (
   SELECT i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo) AS modelo, i.cod_sit,
-         i.serie, i.documento, i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.valor_total, i.cod_obs,
+         i.serie, i.documento, i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.valor_total,
+         nullif(trim(i.observacoes), '') IS NOT NULL AS tem_observacoes,
          i.codigo_tipo_ligacao, i.codigo_grupo_tensao, i.codigo_municipio,
          coalesce(sum(i.valor_desconto), 0) AS desconto, coalesce(sum(i.despesas_acessorias), 0) AS despesas,
          coalesce(sum(i.base_calculo_icms), 0) AS base_icms, coalesce(sum(i.valor_icms), 0) AS icms,
@@ -31,7 +33,7 @@ WITH itens AS (
          i.cod_sit IN ('02', '03') AS cancelado
   FROM itens i
   GROUP BY i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo), i.cod_sit, i.serie,
-           i.documento, i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.valor_total, i.cod_obs,
+           i.documento, i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.valor_total, nullif(trim(i.observacoes), '') IS NOT NULL,
            i.codigo_tipo_ligacao, i.codigo_grupo_tensao, i.codigo_municipio
 )
 SELECT 'C500' AS reg,
@@ -56,7 +58,7 @@ SELECT 'C500' AS reg,
        CASE WHEN d.cancelado THEN ' ' ELSE torva_fis.efd_valor(d.icms) END AS vl_icms,
        CASE WHEN d.cancelado THEN ' ' ELSE '0' END AS vl_bc_icms_st,
        CASE WHEN d.cancelado THEN ' ' ELSE '0' END AS vl_icms_st,
-       CASE WHEN d.cancelado THEN ' ' ELSE coalesce(d.cod_obs, ' ') END AS cod_inf,
+       CASE WHEN d.cancelado OR NOT d.tem_observacoes THEN ' ' ELSE lpad(right(d.id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
        CASE WHEN d.cancelado THEN ' ' ELSE torva_fis.efd_valor(d.pis) END AS vl_pis,
        CASE WHEN d.cancelado THEN ' ' ELSE torva_fis.efd_valor(d.cofins) END AS vl_cofins,
        CASE WHEN d.codigo_tipo_ligacao > 0 THEN d.codigo_tipo_ligacao::text ELSE ' ' END AS tp_ligacao,

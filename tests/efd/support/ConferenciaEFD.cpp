@@ -1,5 +1,8 @@
 #include "ConferenciaEFD.h"
 
+#include <QSet>
+#include <algorithm>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -187,6 +190,16 @@ void registrosDoGuia(TabelaLeiaute& t)
                           "VL_ICMS_RECOL_ST", "VL_SLD_CRED_ST_TRANSPORTAR", "DEB_ESP_ST"})
         e210.push_back(campo(QString::fromLatin1(n), QStringLiteral("N"), {}, v, QStringLiteral("O")));
     t[QStringLiteral("E210")] = e210;
+    // E310 of guide 3.1.6 (both sources carry the fields of the first DIFAL layout).
+    std::vector<CampoLeiaute> e310{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")),
+                                   campo(QStringLiteral("IND_MOV_FCP_DIFAL"), QStringLiteral("C"), QStringLiteral("001*"), {}, QStringLiteral("O"))};
+    for (const char* n : {"VL_SLD_CRED_ANT_DIFAL", "VL_TOT_DEBITOS_DIFAL", "VL_OUT_DEB_DIFAL", "VL_TOT_CREDITOS_DIFAL",
+                          "VL_OUT_CRED_DIFAL", "VL_SLD_DEV_ANT_DIFAL", "VL_DEDUCOES_DIFAL", "VL_RECOL_DIFAL",
+                          "VL_SLD_CRED_TRANSPORTAR_DIFAL", "DEB_ESP_DIFAL", "VL_SLD_CRED_ANT_FCP", "VL_TOT_DEB_FCP",
+                          "VL_OUT_DEB_FCP", "VL_TOT_CRED_FCP", "VL_OUT_CRED_FCP", "VL_SLD_DEV_ANT_FCP", "VL_DEDUCOES_FCP",
+                          "VL_RECOL_FCP", "VL_SLD_CRED_TRANSPORTAR_FCP", "DEB_ESP_FCP"})
+        e310.push_back(campo(QString::fromLatin1(n), QStringLiteral("N"), {}, v, QStringLiteral("O")));
+    t[QStringLiteral("E310")] = e310;
     t[QStringLiteral("1110")] = {
         campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")),
         campo(QStringLiteral("COD_PART"), QStringLiteral("C"), QStringLiteral("060"), {}, QStringLiteral("O")),
@@ -250,8 +263,12 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     // C120 field 5 is COFINS_IMP in the guide; both tables glue it.
     if (t.contains(QStringLiteral("C120")) && t[QStringLiteral("C120")].size() > 4)
         t[QStringLiteral("C120")][4].nome = QStringLiteral("COFINS_IMP");
+    // Registers whose table in the guide's source lost rows at a page break: the structured
+    // table whole.
+    const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
+                                  QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316")};
     for (const auto& [reg, campos] : estruturada) {
-        if (t.contains(reg))
+        if (t.contains(reg) && !incompletos.contains(reg))
             continue;
         std::vector<CampoLeiaute> v{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O"))};
         for (const auto& [i, c] : campos)
@@ -260,6 +277,45 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     }
     registrosDoGuia(t);
     return t;
+}
+
+QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela)
+{
+    // A field of these names refers to the code of its block-0 register (the register's own
+    // second field); units are named in three ways.
+    static const QMap<QString, QString> alvos{
+        {QStringLiteral("COD_PART"), QStringLiteral("0150")}, {QStringLiteral("COD_ITEM"), QStringLiteral("0200")},
+        {QStringLiteral("UNID"), QStringLiteral("0190")},     {QStringLiteral("UNID_INV"), QStringLiteral("0190")},
+        {QStringLiteral("UNID_CONV"), QStringLiteral("0190")}, {QStringLiteral("COD_NAT"), QStringLiteral("0400")},
+        {QStringLiteral("COD_INF"), QStringLiteral("0450")},  {QStringLiteral("COD_OBS"), QStringLiteral("0460")},
+    };
+    const std::vector<QStringList> linhas = LinhasEFD(arquivo);
+    QMap<QString, QSet<QString>> codigos;
+    QMap<QString, int> vezes;
+    for (const QStringList& l : linhas)
+        if (l.size() > 1 && std::find(alvos.cbegin(), alvos.cend(), l[0]) != alvos.cend()) {
+            codigos[l[0]].insert(l[1]);
+            ++vezes[l[0]];
+        }
+    QStringList faltas;
+    for (auto it = vezes.constBegin(); it != vezes.constEnd(); ++it)
+        if (it.value() != codigos[it.key()].size())
+            faltas << QStringLiteral("%1: códigos repetidos").arg(it.key());
+    int n = 0;
+    for (const QStringList& l : linhas) {
+        ++n;
+        auto def = tabela.constFind(l.value(0));
+        if (def == tabela.constEnd())
+            continue;
+        for (std::size_t i = 0; i < def->size() && int(i) < l.size(); ++i) {
+            const QString alvo = alvos.value((*def)[i].nome);
+            if (alvo.isEmpty() || alvo == l[0] || l[int(i)].isEmpty())
+                continue;
+            if (!codigos.value(alvo).contains(l[int(i)]))
+                faltas << QStringLiteral("linha %1: %2.%3 \"%4\" sem linha %5").arg(n).arg(l[0], (*def)[i].nome, l[int(i)], alvo);
+        }
+    }
+    return faltas;
 }
 
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros)

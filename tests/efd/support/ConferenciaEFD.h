@@ -3,6 +3,7 @@
 //   Counts: each block's closing record counts the block's lines; one 9900 per register
 //   written, equal to its lines, none for another; 9990 = 9900 lines + 3; 9999 = the file's
 //   lines; every line "|"-framed and ended by CR LF.
+//   References: every code a line names has its block-0 line.
 //   Layout: every line against the published field table of its register (field count, and
 //   each field's type, size, decimals and obligation).
 // Both return the faults found, one text each; empty when the file passes.
@@ -28,13 +29,19 @@ struct CampoLeiaute {
 using TabelaLeiaute = QMap<QString, std::vector<CampoLeiaute>>;
 
 // The field table of guide 3.1.6 from the guide's table per version, completed where a field of
-// it could not be read by the newest structured table, with E210 and 1110 typed from the guide.
+// it could not be read by the newest structured table, with E210, E310 and 1110 typed from the guide.
 // The folder holds guia-3.1.6_campos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute316(const QString& pasta);
 
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
+
+// Consistency: every participant, item, unit, nature, document information and observation
+// code a line names (by the guide's field names COD_PART, COD_ITEM, UNID, UNID_INV, UNID_CONV,
+// COD_NAT, COD_INF, COD_OBS) has its 0150, 0200, 0190, 0400, 0450 or 0460 line, and each of those
+// registers names a code once.
+QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela);
 
 // The first `campos` column names of a register's statement against the guide's field names, in
 // order (without regard to case).

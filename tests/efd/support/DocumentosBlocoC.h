@@ -17,8 +17,14 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       (602, 602, 'FORNECEDOR MINEIRO LTDA', '66.777.888/0001-99', 'J', 'MG', '30130-000', 'RUA C', '3', 'CENTRO'),
       (603, 603, 'CLIENTE CARIOCA', '123.456.789-09', 'F', 'RJ', '20040-000', 'RUA D', '4', 'CENTRO'),
       (604, 604, 'SEM ESTADO LTDA', '77.888.999/0001-00', 'J', null, null, 'RUA E', '5', 'CENTRO');
-    insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida) values
-      (3001, 'PARAFUSO', 'P', 'UN'), (3002, 'ÓLEO LUBRIFICANTE', 'M', 'LT');
+    insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values
+      ('UN', 'UNIDADE'), ('LT', 'LITRO'), ('KWH', 'QUILOWATT-HORA'), ('M3', 'METRO CÚBICO');
+    insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
+      (5102, 'VENDA DE MERCADORIA'), (5405, 'VENDA COM ST'), (2556, 'COMPRA PARA USO E CONSUMO'),
+      (6108, 'VENDA A NÃO CONTRIBUINTE'), (6102, 'VENDA INTERESTADUAL'), (3102, 'COMPRA DO EXTERIOR');
+    insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (31, '7318.15.00'), (32, '2710.19.32');
+    insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_classificacao_fiscal) values
+      (3001, 'PARAFUSO', 'P', 'UN', 31), (3002, 'ÓLEO LUBRIFICANTE', 'M', 'LT', 32);
     insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao) values
       (4001, 'P-3001', 3001, 1, 'PARAFUSO SEXTAVADO AÇO' || chr(13) || chr(10) || 'INOX'),
       (4002, 'P-3001B', 3001, 0, 'OUTRO');
@@ -150,6 +156,7 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
     insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao, tipo_ajuste_observacao) values
       (900101, 1101, 'CUPOM A', null), (900102, 1102, 'CUPOM B', null), (900103, 1103, 'CUPOM B', null),
       (900201, 1201, 'ENERGIA' || chr(13) || chr(10) || 'JANEIRO', null);
+    update torva_nfe.nota_fiscal set inf_complementares = 'LEITURA DE JANEIRO' where id_nota_fiscal = 1201;
     -- A returned input and a producer invoice referenced, an import of model 01, withholdings of an
     -- output, a model-01 output with its carrier data and one carried by the company itself.
     update torva_nfe.nota_fiscal set inf_complementares = 'ACERTO 55' where id_nota_fiscal = 1006;
@@ -162,8 +169,9 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       (81, 603, '4456', 4, '1', '2024-01-09', null), (81, 603, '4457', 7, '1', '2024-01-09', null);
     insert into torva_mat.natureza_operacao (codigo_natureza_operacao, operacao) values (2102, 'E');
     insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, importacao) values (803, 1, 1);
-    insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, ramo_atividade) values
-      (605, 605, 'ALFA TRANSPORTES', '11.222.333/0001-81', 'J', 'SP', 'TRAN');
+    insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, ramo_atividade, cep,
+                                    endereco, numero, bairro) values
+      (605, 605, 'ALFA TRANSPORTES', '11.222.333/0001-81', 'J', 'SP', 'TRAN', '01310-100', 'RUA F', '6', 'CENTRO');
     insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, serie, nota_saida) values (8107, 1007, '1', '1007');
     insert into torva_fis.tributacao_saida (sequencial_nota_saida, codigo_tipo_imposto, base_calculo, imposto_debitado) values
       (8107, 11, 100.00, 5.00), (8107, 5, 100.00, 1.50);

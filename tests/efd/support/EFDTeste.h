@@ -31,12 +31,14 @@ inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.jo
 // Messages of a run kept in order, without the dialog service (runs on other threads use it).
 class InteracaoRegistrada : public efd::Interacao {
 public:
-    int Mensagem(const QString& texto, ui::MsgType, ui::Buttons) override
+    int Mensagem(const QString& texto, ui::MsgType, ui::Buttons botoes) override
     {
         mensagens << texto;
-        return ui::mrOk;
+        return botoes == ui::mbOK ? ui::mrOk : resposta;
     }
     QStringList mensagens;
+    // The answer to a question (buttons other than OK alone).
+    int resposta = ui::mrNo;
 };
 
 class EFDTeste : public ::testing::Test {
@@ -113,12 +115,27 @@ protected:
     // A golden file of tests/efd/golden, typed by hand.
     static QByteArray dourado(const char* nome) { return le(QStringLiteral(EFD_GOLDEN_DIR "/%1").arg(QString::fromLatin1(nome))); }
 
+    // A file against its golden file; when they differ the file is left in the build folder
+    // (golden-atual/) for a person to compare.
+    static void confereDourado(const QByteArray& arquivo, const char* nome)
+    {
+        const QByteArray esperado = dourado(nome);
+        EXPECT_EQ(arquivo, esperado) << nome;
+        if (arquivo != esperado) {
+            QDir().mkpath(QStringLiteral(EFD_BUILD_DIR "/golden-atual"));
+            QFile f(QStringLiteral(EFD_BUILD_DIR "/golden-atual/%1").arg(QString::fromLatin1(nome)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(arquivo);
+        }
+    }
+
     // Both checks over a whole file.
     static void confere(const QByteArray& arquivo, const QStringList& registrosLeiaute = {})
     {
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
         if (!registrosLeiaute.isEmpty() || arquivo.startsWith("|0000|")) {
             EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute316(), registrosLeiaute), QStringList());
+            EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
         }
     }
     static const efdteste::TabelaLeiaute& leiaute316()
@@ -146,18 +163,19 @@ protected:
           (9001, 1, 3550308, 'SP', 'SÃO PAULO'), (9002, 2, 3509502, 'SP', 'CAMPINAS');
         insert into torva_fin.cep (cep, codigo_cidade) values
           ('01310-100', 9001), ('04538-132', 9001), ('13010-000', 9002);
-        insert into torva_fis.empresa (codigo_empresa, razao_social, tipo_pessoa, cgc, inscricao_estadual,
-                                       inscricao_municipal, uf, cep, cidade, endereco, numero, bairro, perfil_efd) values
-          (10, 'ALFA INDÚSTRIA E COMÉRCIO LTDA', 'J', '11222333000181', '110.042.490.114', '12345', 'SP',
-           '01310-100', 'SÃO PAULO', 'AVENIDA PAULISTA', '1000', 'BELA VISTA', 'A'),
-          (11, 'ALFA INDÚSTRIA E COMÉRCIO LTDA - DEPÓSITO', 'J', ' 11222333000181 ', '110.042.490.114 ', null, 'SP',
-           '01310-100', 'SÃO PAULO', 'AVENIDA PAULISTA', '1002', 'BELA VISTA', 'A'),
-          (20, 'BETA COMÉRCIO DE ALIMENTOS LTDA', 'J', '22.333.444/0001-05', '111.222.333.444', null, 'SP',
-           '04538-132', 'SÃO PAULO', 'RUA FUNCHAL', '200', 'VILA OLÍMPIA', 'B'),
-          (30, 'GAMA SEM CEP LTDA', 'J', '33.444.555/0001-10', '222.333.444.555', null, 'SP',
-           null, 'SÃO PAULO', 'RUA SEM CEP', '1', 'CENTRO', 'A'),
-          (40, 'DELTA SEM EXERCÍCIO LTDA', 'J', '44.555.666/0001-20', '333.444.555.666', null, 'SP',
-           '01310-100', 'SÃO PAULO', 'AVENIDA PAULISTA', '2000', 'BELA VISTA', 'A');
+        insert into torva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, tipo_pessoa, cgc, inscricao_estadual,
+                                       inscricao_municipal, uf, cep, cidade, endereco, numero, bairro, perfil_efd,
+                                       fone, fax, e_mail) values
+          (10, 'ALFA INDÚSTRIA E COMÉRCIO LTDA', ' ALFA   INDÚSTRIA ', 'J', '11222333000181', '110.042.490.114', '12345', 'SP',
+           '01310-100', 'SÃO PAULO', ' AVENIDA  PAULISTA ', '1000', 'BELA VISTA', 'A', '(11) 3333-4444', null, null),
+          (11, 'ALFA INDÚSTRIA E COMÉRCIO LTDA - DEPÓSITO', 'ALFA DEPÓSITO', 'J', ' 11222333000181 ', '110.042.490.114 ', null, 'SP',
+           '01310-100', 'SÃO PAULO', 'AVENIDA PAULISTA', '1002', 'BELA VISTA', 'A', null, null, null),
+          (20, 'BETA COMÉRCIO DE ALIMENTOS LTDA', 'BETA ALIMENTOS', 'J', '22.333.444/0001-05', '111.222.333.444', null, 'SP',
+           '04538-132', 'SÃO PAULO', 'RUA FUNCHAL', '200', 'VILA OLÍMPIA', 'B', '11 98765-4321', '(11) 3030.4040', 'beta@beta.com.br'),
+          (30, 'GAMA SEM CEP LTDA', 'GAMA', 'J', '33.444.555/0001-10', '222.333.444.555', null, 'SP',
+           null, 'SÃO PAULO', 'RUA SEM CEP', '1', 'CENTRO', 'A', null, null, null),
+          (40, 'DELTA SEM EXERCÍCIO LTDA', 'DELTA', 'J', '44.555.666/0001-20', '333.444.555.666', null, 'SP',
+           '01310-100', 'SÃO PAULO', 'AVENIDA PAULISTA', '2000', 'BELA VISTA', 'A', null, null, null);
         insert into torva_fis.configuracao_exercicio (id_configuracao_exercicio, codigo_empresa, data_inicio, data_final) values
           (1, 10, '2023-01-01', '2023-12-31'), (2, 10, '2024-01-01', '2024-12-31'),
           (3, 20, '2024-01-01', '2024-12-31'), (4, 30, '2024-01-01', '2024-12-31');

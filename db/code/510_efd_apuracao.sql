@@ -1,0 +1,34 @@
+-- Functions the assessment registers of the EFD ICMS/IPI exporters share: the input-invoice
+-- rate differential of a company's period and the item code of a material.
+
+-- The rate-differential rows of a company's input invoices entered in the period (the company
+-- alone, not its group), not cancelled or denied: one row per item with a differential and an
+-- adjustment code (the item's, else its category's), the value truncated to 2 decimals.
+CREATE OR REPLACE FUNCTION torva_fis.efd_difal_entrada(p_codigo_empresa integer, p_data_inicial date, p_data_final date)
+RETURNS TABLE (registro_efd varchar, id_nota_fiscal bigint, codigo_ajuste text, valor numeric)
+LANGUAGE sql STABLE AS $$
+  SELECT n.registro_efd, n.id_nota_fiscal,
+         coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')),
+         trunc(coalesce(n.valor_icms_diferencial, 0), 2)
+  FROM torva_fis.v_nota_entrada_icms n
+  LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
+  WHERE n.codigo_empresa = p_codigo_empresa
+    AND n.data_saida_entrada BETWEEN p_data_inicial AND p_data_final
+    AND coalesce(n.cod_sit, '00') NOT IN ('02', '03', '04', '05')
+    AND n.diferencial_aliquota_icms > 0
+    AND coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')) IS NOT NULL
+$$;
+
+-- The code of a material's principal product (the first one), null when it has none.
+CREATE OR REPLACE FUNCTION torva_fis.efd_produto_principal(p_codigo_material bigint)
+RETURNS varchar
+LANGUAGE sql STABLE AS $$
+  SELECT p.codigo_produto
+  FROM torva_ven.produto p
+  WHERE p.codigo_material = p_codigo_material AND p.principal = 1
+  ORDER BY p.sequencial_produto
+  LIMIT 1
+$$;
+
+GRANT EXECUTE ON FUNCTION torva_fis.efd_difal_entrada(integer, date, date),
+  torva_fis.efd_produto_principal(bigint) TO torva_user;

@@ -1,0 +1,277 @@
+// Block 0 of layout "018" besides its opening, accountant and closing: 0002, 0005, the
+// substitute's registrations (0015), the participants (0150), units (0190), items with their
+// earlier descriptions and conversions (0200, 0205, 0220), natures (0400), document and book
+// observations (0450, 0460); the choice of the state registrations of 0015 and 0150 and the
+// inconsistency report offered after the file is written.
+
+#include "layouts/Leiaute018.h"
+
+#include "engine/Execucao.h"
+#include "engine/Interacao.h"
+#include "engine/ParametrosArray.h"
+
+#include "U_Funcoes.h"
+
+#include "report/Report.h"
+#include "sql/Query.h"
+
+#include <optional>
+#include <vector>
+
+namespace efd {
+
+namespace {
+
+Registro registro(const QString& codigo, int campos)
+{
+    Registro r;
+    r.Codigo = codigo;
+    r.Campos = campos;
+    return r;
+}
+
+using Coluna = std::vector<std::optional<QString>>;
+
+std::optional<QString> texto(sql::Query& q, const QString& coluna)
+{
+    const sql::Field& f = q.FieldByName(coluna);
+    if (f.IsNull())
+        return std::nullopt;
+    return f.AsString();
+}
+
+// The check's switch of the configuration, read once per run (the run sees one snapshot).
+bool validaInscricoes(Execucao& e)
+{
+    const QString chave = QStringLiteral("validar_inscricao_estadual");
+    QVariant v = e.Valor(chave);
+    if (!v.isValid()) {
+        sql::Query& q = e.Abre(QStringLiteral("Q_ConfiguracaoInscricao"));
+        v = q.IsEmpty() || q.Fields(0).IsNull() ? QVariant(0) : QVariant(q.Fields(0).AsInteger());
+        q.Close();
+        e.DefineValor(chave, v);
+    }
+    return v.toInt() == 1;
+}
+
+bool invalida(const QString& ie, const QString& uf)
+{
+    return ValidaInscricaoEstadual(ie, uf) == 1;
+}
+
+}  // namespace
+
+QString EscolheInscricaoEstadual(Execucao& e, const QString& ie, const QString& uf, const QString& tipo,
+                                 const QString& entidade, const QString& origem)
+{
+    if (tipo != QLatin1String("J") || origem == QLatin1String("FE") || !validaInscricoes(e))
+        return ie;
+    const bool pe = uf == QLatin1String("PE");
+    const bool valida = !invalida(ie, uf);
+    if (valida && !pe)
+        return ie;
+    // A row without entity looks up none (its values are then empty).
+    const QVariant id = entidade.isEmpty() ? QVariant() : QVariant(entidade.toLongLong());
+    sql::Query& q = e.Abre(QStringLiteral("Q_entidade"), {{QStringLiteral("id_entidade"), id}});
+    // An entity that is not found has empty values, which go through the check like any other.
+    const QString idSt = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("id_st")).AsString().trimmed();
+    const QString ufSt = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("uf_st")).AsString().trimmed();
+    q.Close();
+    if (valida && idSt == ie)
+        return ie;
+    if (invalida(idSt, ufSt) && id.isValid())
+        e.IncluirClausulaIN(7, QStringLiteral("I"), id.toLongLong());
+    return idSt;
+}
+
+namespace {
+
+// 0015: the work table emptied, one registration chosen per state, stored in one statement.
+void escolhe0015(Execucao& e)
+{
+    e.ExecutaComando(QStringLiteral("Q_DeleteTable0015"));
+    sql::Query& q = e.Abre(QStringLiteral("Q_inscricao_estadual_0015"));
+    struct Linha {
+        QString uf, ie, tipo, entidade, origem;
+    };
+    std::vector<Linha> linhas;
+    for (; !q.Eof(); q.Next())
+        linhas.push_back({q.FieldByName(QStringLiteral("uf_st")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("id_st")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("tipo_dest")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("id_entidade_dest")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("origem")).AsString().trimmed()});
+    q.Close();
+    if (linhas.empty())
+        return;
+    Coluna ufs, ies;
+    for (const Linha& l : linhas) {
+        ufs.push_back(l.uf);
+        ies.push_back(EscolheInscricaoEstadual(e, l.ie, l.uf, l.tipo, l.entidade, l.origem));
+    }
+    e.ExecutaComando(QStringLiteral("Q_Incluir_inscricao_estadual_0015"),
+                     {{QStringLiteral("uf_dest"), LiteralArray(ufs)}, {QStringLiteral("inscricao_estadual_dest"), LiteralArray(ies)}});
+}
+
+// 0150: the participants gathered, each registration chosen, all stored in one statement.
+void escolhe0150(Execucao& e)
+{
+    static const QStringList colunas{QStringLiteral("tipo"), QStringLiteral("cod_part"), QStringLiteral("nome"),
+                                     QStringLiteral("cod_pais"), QStringLiteral("cnpj"), QStringLiteral("cpf"),
+                                     QStringLiteral("cod_mun"), QStringLiteral("suframa"), QStringLiteral("END"),
+                                     QStringLiteral("num"), QStringLiteral("bairro"), QStringLiteral("codigo_cliente"),
+                                     QStringLiteral("uf")};
+    sql::Query& q = e.Abre(QStringLiteral("Q_Inscricao_0150"));
+    std::vector<Coluna> valores(colunas.size());
+    struct Regra {
+        QString ie, uf, tipo, entidade, origem;
+    };
+    std::vector<Regra> regras;
+    for (; !q.Eof(); q.Next()) {
+        for (qsizetype i = 0; i < colunas.size(); ++i)
+            valores[std::size_t(i)].push_back(texto(q, colunas[i]));
+        regras.push_back({q.FieldByName(QStringLiteral("ie")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("uf")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("tipo")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("id_entidade")).AsString().trimmed(),
+                          q.FieldByName(QStringLiteral("origem")).AsString().trimmed()});
+    }
+    q.Close();
+    if (regras.empty())
+        return;
+    Coluna ies;
+    for (const Regra& r : regras)
+        ies.push_back(EscolheInscricaoEstadual(e, r.ie, r.uf, r.tipo, r.entidade, r.origem));
+    QVariantMap extras{{QStringLiteral("ie"), LiteralArray(ies)}};
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        extras.insert(colunas[i] == QLatin1String("END") ? QStringLiteral("endereco") : colunas[i],
+                      LiteralArray(valores[std::size_t(i)]));
+    e.ExecutaComando(QStringLiteral("Q_Incluir_Inscricao_0150"), extras);
+}
+
+// The inventory inputs 0190 reads.
+void defineInventario(Execucao& e)
+{
+    const Entradas& en = e.entradas;
+    e.DefineValor(QStringLiteral("enviar_inventario"), en.GeraBlocoH ? QStringLiteral("S") : QStringLiteral("N"));
+    e.DefineValor(QStringLiteral("ultimo_processamento"),
+                  en.GeraBlocoH && en.OpcaoInclusao != 0 ? QStringLiteral("S") : QStringLiteral("N"));
+    e.DefineValor(QStringLiteral("situacao"), en.NaoIncluirInativos ? QStringLiteral("B") : QStringLiteral("T"));
+    e.DefineValor(QStringLiteral("data_base"), en.GeraBlocoH && en.DataBase.isValid() ? QVariant(en.DataBase) : QVariant());
+}
+
+}  // namespace
+
+const QString kPerguntaInconsistencias =
+    QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
+
+namespace {
+
+// The report with the rows it reads.
+struct RelatorioSobreConsulta : report::Report {
+    explicit RelatorioSobreConsulta(sql::Query& q) : linhas(q) {}
+    report::QueryRows linhas;
+};
+
+}  // namespace
+
+std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao)
+{
+    using namespace report;
+    auto r = std::make_unique<RelatorioSobreConsulta>(inscricao);
+    r->Title = QStringLiteral("Inconsistências");
+    r->Page = PageSetup::A4(6.35);
+    r->Main.Source = &r->linhas;
+    const double largura = r->Page.PrintableWidth();
+    Group& g = r->Main.AddGroup(QStringLiteral("RELATORIO"));
+    g.KeepTogether = true;
+    g.Header.SetHeight(13);
+    auto& titulo = g.Header.Add<DataText>(QStringLiteral("T_Relatorio"), QStringLiteral("RELATORIO"), QRectF(0, 1, largura, 5));
+    titulo.Font = FontSpec::Points(10, true);
+    titulo.Alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.Header.Add<Line>(QStringLiteral("L_Titulo"), QPointF(0, 7), QPointF(largura, 7));
+    const double colunas[] = {0, 40, 140, 185};
+    const double larguras[] = {38, 98, 43, largura - 185};
+    const char* cabecalhos[] = {"COLUNA_CODIGO", "COLUNA_NOME", "COLUNA_DETALHE", "COLUNA_UF"};
+    const char* detalhes[] = {"CODIGO", "NOME", "RG_INSCRICAO", "UF"};
+    r->Main.Detail.SetHeight(5);
+    for (int i = 0; i < 4; ++i) {
+        auto& c = g.Header.Add<DataText>(QStringLiteral("T_") + QLatin1String(cabecalhos[i]), QLatin1String(cabecalhos[i]),
+                                         QRectF(colunas[i], 8, larguras[i], 5));
+        c.Font = FontSpec::Points(9, true);
+        auto& d = r->Main.Detail.Add<DataText>(QStringLiteral("T_") + QLatin1String(detalhes[i]), QLatin1String(detalhes[i]),
+                                               QRectF(colunas[i], 0, larguras[i], 5));
+        d.Font = FontSpec::Points(9);
+        d.Clip = true;
+    }
+    g.Footer.SetHeight(8);
+    g.Footer.Add<Line>(QStringLiteral("L_Rodape1"), QPointF(0, 0.5), QPointF(largura, 0.5));
+    auto& rotulo = g.Footer.Add<Label>(QStringLiteral("L_Numero"), QStringLiteral("Numero de inconsistências encontradas: "),
+                                       QRectF(0, 1.5, 80, 5));
+    rotulo.Font = FontSpec::Points(9, true);
+    auto& soma = g.Footer.Add<CalcText>(QStringLiteral("S_Contador"), QStringLiteral("CONTADOR"), Aggregate::Sum,
+                                        QRectF(80, 1.5, 30, 5));
+    soma.Font = FontSpec::Points(9, true);
+    soma.DisplayFormat = QStringLiteral("0");
+    g.Footer.Add<Line>(QStringLiteral("L_Rodape2"), QPointF(0, 7), QPointF(largura, 7));
+    return r;
+}
+
+void RegistrosBloco0(Perfil& p)
+{
+    Registro r0002 = registro(QStringLiteral("0002"), 2);
+    r0002.PrimeiraLinha = true;
+    r0002.RegraContagem = Contagem::ComLinha;
+    Registro r0005 = registro(QStringLiteral("0005"), 10);
+    r0005.PrimeiraLinha = true;
+    p.RegistrosBloco0[passo::Registros0001a0005] = {registro(QStringLiteral("0001"), 2), r0002, r0005};
+
+    // 0015 before the accountant, whose line follows; the 0150 work table is emptied after it.
+    auto& r0100 = p.RegistrosBloco0[passo::Registros0015e0100];
+    r0100.insert(r0100.begin(), registro(QStringLiteral("0015"), 3));
+    p.PassoNomeado(passo::Registros0015e0100).Executa = [](Execucao& e) {
+        escolhe0015(e);
+        e.EscreveRegistros(e.perfil.RegistrosBloco0.value(passo::Registros0015e0100));
+        e.ExecutaComando(QStringLiteral("Q_DeleteTable0150"));
+    };
+
+    Registro r0200 = registro(QStringLiteral("0200"), 13);
+    Registro r0205 = registro(QStringLiteral("0205"), 5);
+    r0205.PrimeiraLinha = true;
+    r0205.Ligacoes = {{QStringLiteral("cod_item"), QStringLiteral("cod_item"), TipoArray::Texto}};
+    Registro r0220 = registro(QStringLiteral("0220"), 4);
+    r0220.Ligacoes = {{QStringLiteral("codigo_material"), QStringLiteral("codigo_material"), TipoArray::Inteiro}};
+    r0200.Filhos = {r0205, r0220};
+    auto& r0150 = p.RegistrosBloco0[passo::Registros0150a0600];
+    const std::vector<Registro> antes{registro(QStringLiteral("0150"), 13), registro(QStringLiteral("0190"), 3), r0200};
+    r0150.insert(r0150.begin(), antes.begin(), antes.end());
+    const std::vector<Registro> depois{registro(QStringLiteral("0400"), 3), registro(QStringLiteral("0450"), 3),
+                                       registro(QStringLiteral("0460"), 3)};
+    r0150.insert(r0150.end(), depois.begin(), depois.end());
+    p.PassoNomeado(passo::Registros0150a0600).Executa = [](Execucao& e) {
+        escolhe0150(e);
+        defineInventario(e);
+        e.EscreveRegistros(e.perfil.RegistrosBloco0.value(passo::Registros0150a0600));
+    };
+
+    p.PassoNomeado(passo::RelatorioInconsistencias).Executa = [](Execucao& e) {
+        sql::Query& q = e.Abre(QStringLiteral("Q_Inscricao"));
+        if (q.IsEmpty()) {
+            q.Close();
+            return;
+        }
+        if (e.interacao.Mensagem(kPerguntaInconsistencias, ui::MsgType::Information, ui::mbYes | ui::mbNo) == ui::mrYes) {
+            std::unique_ptr<report::Report> r = RelatorioInscricao(q);
+            e.interacao.MostraRelatorio(*r);
+        }
+        q.Close();
+    };
+
+    p.OutrasConsultas << QStringLiteral("Q_ConfiguracaoInscricao") << QStringLiteral("Q_entidade")
+                      << QStringLiteral("Q_DeleteTable0015") << QStringLiteral("Q_inscricao_estadual_0015")
+                      << QStringLiteral("Q_Incluir_inscricao_estadual_0015") << QStringLiteral("Q_DeleteTable0150")
+                      << QStringLiteral("Q_Inscricao_0150") << QStringLiteral("Q_Incluir_Inscricao_0150")
+                      << QStringLiteral("Q_Inscricao");
+}
+
+}  // namespace efd

@@ -1,0 +1,81 @@
+-- 0190: the units of measure the file uses: of the period's entry and exit items (the item's,
+-- else its product's, else its material's) and their materials' own units, of the items of the
+-- assets with a CIAP entry in the period, of the exits with a CT-e whose service starts in Mato
+-- Grosso, of the inventory when block H is generated (the stock of the listed materials and
+-- products, or the stored snapshot), and of the unit list (key 11).
+-- Only units of the unit table, by code.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+itens AS (
+  SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
+  FROM torva_fis.v_nota_entrada_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND v.gerarregistroitem = 1
+    AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  UNION ALL
+  SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
+    AND v.gerarregistroitem = 1
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
+  UNION ALL
+  SELECT it.unidade_medida, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material)
+  FROM torva_fis.bem b
+  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_nfe.item_nota it ON it.id_item_nota = ie.id_item_nota
+  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
+  UNION ALL
+  -- Exits of the period with a CT-e whose service starts in Mato Grosso.
+  SELECT it.unidade_medida, it.codigo_produto, it.codigo_material
+  FROM torva_fis.cte ct
+  JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = ct.sequencial_nota_saida
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
+  WHERE nf.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND nf.data_emissao BETWEEN :data_inicial AND :data_final
+    AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
+    AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
+),
+unidades AS (
+  SELECT coalesce(nullif(trim(i.unidade_medida), ''), p.codigo_unidade_medida, m.codigo_unidade_medida) AS unidade
+  FROM itens i
+  LEFT JOIN LATERAL (SELECT p.codigo_unidade_medida FROM torva_ven.produto p
+                     WHERE p.codigo_produto = i.codigo_produto
+                     ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true
+  LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
+  UNION
+  SELECT m.codigo_unidade_medida
+  FROM itens i
+  JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
+  WHERE trim(i.unidade_medida) IS DISTINCT FROM m.codigo_unidade_medida
+  UNION
+  -- The stock of the inventory's materials (type 'M', key 6) and of the principal products of
+  -- type-'P' materials (key 10).
+  SELECT m.codigo_unidade_medida
+  FROM torva_mat.material m
+  JOIN torva_mat.familia f ON f.codigo_familia = m.codigo_familia AND f.imprime_inventario = 1
+  WHERE :enviar_inventario = 'S' AND :ultimo_processamento = 'N'
+    AND coalesce(m.aplicacao_direta, 0) <> 1
+    AND m.situacao IS NOT NULL AND m.situacao <> :situacao
+    AND EXISTS (SELECT 1 FROM torva_mat.estoque s WHERE s.codigo_material = m.codigo_material)
+    AND ((m.tipo_material = 'M' AND m.codigo_material IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 6))
+      OR (m.tipo_material = 'P' AND EXISTS (SELECT 1 FROM torva_ven.produto p
+                                            WHERE p.codigo_material = m.codigo_material AND p.principal = 1
+                                              AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10))))
+  UNION
+  SELECT trim(i.unid)
+  FROM torva_fis.inventario_efd i
+  WHERE :enviar_inventario = 'S' AND :ultimo_processamento = 'S'
+    AND i.empresa IN (SELECT codigo_empresa::text FROM grupo)
+    AND i.data_inicial = :data_inicial AND i.data_final = :data_final AND i.data_base = CAST(:data_base AS date)
+  UNION
+  SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11
+)
+SELECT '0190' AS reg, u.codigo_unidade_medida AS unid, coalesce(nullif(trim(u.descricao), ''), u.codigo_unidade_medida) AS descr
+FROM torva_mat.unidade_medida u
+WHERE u.codigo_unidade_medida IN (SELECT trim(x.unidade) FROM unidades x)
+ORDER BY u.codigo_unidade_medida COLLATE "C"

@@ -1,0 +1,23 @@
+-- 0400: the operation natures (CFOPs) of the period's entry and exit items that are not
+-- cancelled and generate item registers, by code.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+cfops AS (
+  SELECT v.cfop
+  FROM torva_fis.v_nota_entrada_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
+    AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  UNION
+  SELECT v.cfop
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
+)
+SELECT DISTINCT ON (trunc(n.codigo_natureza_operacao))
+       '0400' AS reg, lpad(trunc(n.codigo_natureza_operacao)::text, 4, '0') AS cod_nat, n.nome AS descr_nat
+FROM torva_mat.natureza_operacao n
+WHERE n.codigo_natureza_operacao IN (SELECT cfop FROM cfops)
+ORDER BY trunc(n.codigo_natureza_operacao), n.codigo_natureza_operacao

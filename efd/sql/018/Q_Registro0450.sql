@@ -1,0 +1,27 @@
+-- 0450: the observations of each document of the period (entries by entry date and exits by
+-- issue date, registers C100, C500, D100 and D500, not cancelled, exits not of model '65'), its
+-- code the last six digits of the document's id; by code.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+documentos AS (
+  SELECT DISTINCT v.id_nota_fiscal, v.observacoes
+  FROM torva_fis.v_nota_entrada_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+    AND nullif(trim(v.observacoes), '') IS NOT NULL
+  UNION
+  SELECT DISTINCT v.id_nota_fiscal, v.observacoes
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.modelo IS DISTINCT FROM '65'
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
+    AND nullif(trim(v.observacoes), '') IS NOT NULL
+)
+SELECT '0450' AS reg,
+       lpad(right(d.id_nota_fiscal::text, 6), 6, '0') AS cod_inf,
+       substr(trim(d.observacoes), 1, 247) AS txt
+FROM documentos d
+ORDER BY 2, d.id_nota_fiscal

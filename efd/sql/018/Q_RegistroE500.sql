@@ -1,0 +1,4 @@
+-- E500: the monthly IPI assessment period.
+SELECT 'E500' AS reg, '0' AS ind_apur,
+       torva_fis.efd_data(CAST(:data_inicial AS date)) AS dt_ini,
+       torva_fis.efd_data(CAST(:data_final AS date)) AS dt_fin

@@ -1,0 +1,40 @@
+-- E510: IPI per CFOP and IPI CST of the invoices (register C100) of the registration group
+-- with IPI, not voided: inputs by the later of entry and issue date, outputs by issue date.
+-- Summed as numbers; each document's total counts once per CFOP and CST however many of its
+-- items fall there.
+WITH itens AS (
+  SELECT 'E' AS lado, n.id_nota_fiscal, trunc(n.cfop)::integer AS cfop, n.cst_ipi,
+         trunc(coalesce(n.valor_total, 0), 2) AS valor_total,
+         coalesce(n.base_calculo_ipi, 0) AS base, coalesce(n.vlr_ipi_item, 0) AS ipi
+  FROM torva_fis.v_nota_entrada_icms n
+  WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+    AND n.registro_efd = 'C100'
+    AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
+    AND n.vlr_ipi_item > 0 AND n.aliquota_ipi > 0
+    AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
+  UNION ALL
+  SELECT 'S', s.id_nota_fiscal, trunc(s.cfop)::integer, s.cst_ipi,
+         trunc(coalesce(s.valor_total, 0), 2),
+         coalesce(s.base_calculo_ipi, 0), coalesce(s.vlr_ipi_item, 0)
+  FROM torva_fis.v_nota_saida_icms s
+  WHERE s.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+    AND s.registro_efd = 'C100'
+    AND s.data_emissao BETWEEN :data_inicial AND :data_final
+    AND s.vlr_ipi_item > 0 AND s.aliquota_ipi > 0
+    AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
+),
+documentos AS (
+  SELECT cfop, cst_ipi, lado, id_nota_fiscal, max(valor_total) AS valor_total,
+         sum(base) AS base, sum(ipi) AS ipi
+  FROM itens
+  GROUP BY cfop, cst_ipi, lado, id_nota_fiscal
+)
+SELECT 'E510' AS reg,
+       lpad(cfop::text, 4, '0') AS cfop,
+       lpad(cst_ipi::text, 2, '0') AS cst_ipi,
+       sum(valor_total) AS vl_cont_ipi,
+       trunc(sum(base), 2) AS vl_bc_ipi,
+       trunc(sum(ipi), 2) AS vl_ipi
+FROM documentos
+GROUP BY cfop, cst_ipi
+ORDER BY cfop, cst_ipi

@@ -1,0 +1,39 @@
+-- The states in which the company is the ST substitute: documents of the registration group with
+-- an ST rate (entries not issued by the company, by the later of entry and issue date; exits by
+-- issue date), each with the registration of the state's substitute or of a company of the group
+-- in that state. One row per state: the substitute's registration before a company's, then the
+-- lowest document. The company's own state is no other state: it never makes a 0015 line.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+docs AS (
+  SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
+  FROM torva_fis.v_nota_entrada_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.aliquota_icms_st > 0
+    AND v.emitente = 0
+    AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
+  UNION
+  SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.aliquota_icms_st > 0
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
+),
+inscricoes AS (
+  SELECT 1 AS prioridade, d.*, s.inscricao_estadual AS inscricao
+  FROM docs d
+  JOIN torva_fis.substituto_tributario s ON s.uf = d.uf AND nullif(trim(s.inscricao_estadual), '') IS NOT NULL
+  UNION ALL
+  SELECT 2, d.*, e.inscricao_estadual
+  FROM docs d
+  JOIN torva_fis.empresa e ON e.codigo_empresa IN (SELECT codigo_empresa FROM grupo) AND e.uf = d.uf
+   AND nullif(trim(e.inscricao_estadual), '') IS NOT NULL
+)
+SELECT DISTINCT ON (i.uf)
+       i.uf AS uf_st,
+       translate(trim(i.inscricao), '.-/', '') AS id_st,
+       i.tipo_entidade AS tipo_dest,
+       i.id_entidade AS id_entidade_dest,
+       i.origem AS origem
+FROM inscricoes i
+WHERE i.uf IS DISTINCT FROM (SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = :codigo_empresa)
+ORDER BY i.uf, i.prioridade, i.id_nota_fiscal
