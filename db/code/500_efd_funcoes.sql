@@ -47,6 +47,14 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT replace((round(p_valor, p_casas) + 0)::text, '.', ',')
 $$;
 
+-- A number without fixed decimals, with a decimal comma: 1310.00 gives '1310', 2.50 gives '2,5'.
+-- Null stays null.
+CREATE OR REPLACE FUNCTION torva_fis.efd_numero(p_valor numeric)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT replace(trim_scale(p_valor)::text, '.', ',')
+$$;
+
 -- A date as "DDMMYYYY"; null stays null.
 CREATE OR REPLACE FUNCTION torva_fis.efd_data(p_data date)
 RETURNS text
@@ -63,6 +71,43 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT NULLIF(btrim(regexp_replace(p_texto, '[[:space:]]+', ' ', 'g')), '')
 $$;
 
+-- The output documents of the reductions Z given (coupons of fiscal printers): a document
+-- belongs to a point of sale through its output note's point of sale or, when the note has
+-- none, through its series being the point of sale's note series; and to the earliest
+-- reduction of that point of sale and issue day whose COO is not below the document's number,
+-- the last reduction of the day taking those above every COO. Every register and situation;
+-- the callers filter. A number that is not all digits belongs to no reduction.
+CREATE OR REPLACE FUNCTION torva_fis.efd_cupons_reducao_z(p_reducoes bigint[])
+RETURNS TABLE (id_reducao_z bigint, id_nota_fiscal bigint)
+LANGUAGE sql STABLE AS $$
+  WITH dias AS (
+    SELECT DISTINCT r.sequencial_pdv, r.data FROM torva_fis.reducao_z r WHERE r.id_reducao_z = ANY(p_reducoes)
+  ), reducoes AS (
+    SELECT r.id_reducao_z, r.sequencial_pdv, r.data, r.numero_coo,
+           lag(r.numero_coo) OVER w AS coo_anterior,
+           lead(r.id_reducao_z) OVER w IS NULL AS ultima
+    FROM torva_fis.reducao_z r
+    JOIN dias d ON d.sequencial_pdv = r.sequencial_pdv AND d.data = r.data
+    WINDOW w AS (PARTITION BY r.sequencial_pdv, r.data ORDER BY r.numero_coo, r.id_reducao_z)
+  ), cupons AS (
+    SELECT DISTINCT n.id_nota_fiscal, pv.sequencial_pdv, n.data_emissao,
+           CASE WHEN n.documento ~ '^[0-9]+$' THEN CAST(n.documento AS numeric) END AS numero
+    FROM torva_fis.v_nota_saida_icms n
+    LEFT JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_saida
+    JOIN torva_fin.pdv pv ON pv.sequencial_pdv = ns.sequencial_pdv
+                          OR (ns.sequencial_pdv IS NULL AND trim(pv.serie_nota) = trim(n.serie))
+    JOIN dias d ON d.sequencial_pdv = pv.sequencial_pdv AND d.data = n.data_emissao
+    WHERE n.data_emissao IN (SELECT x.data FROM dias x)
+  )
+  SELECT r.id_reducao_z, c.id_nota_fiscal
+  FROM cupons c
+  JOIN reducoes r ON r.sequencial_pdv = c.sequencial_pdv AND r.data = c.data_emissao
+  WHERE r.id_reducao_z = ANY(p_reducoes)
+    AND (r.coo_anterior IS NULL OR c.numero > r.coo_anterior)
+    AND (c.numero <= r.numero_coo OR r.ultima)
+$$;
+
 GRANT EXECUTE ON FUNCTION torva_fis.grupo_empresas(integer, text), torva_fis.efd_valor(numeric, integer),
   torva_fis.efd_valor_arredondado(numeric, integer), torva_fis.efd_quantidade(numeric, integer),
-  torva_fis.efd_data(date), torva_fis.efd_nome(text) TO torva_user;
+  torva_fis.efd_data(date), torva_fis.efd_nome(text), torva_fis.efd_numero(numeric),
+  torva_fis.efd_cupons_reducao_z(bigint[]) TO torva_user;

@@ -217,7 +217,7 @@ QStringList colunasLigadas(const Registro& r)
     QStringList l;
     for (const Registro& f : r.Filhos)
         for (const Ligacao& g : f.Ligacoes)
-            if (!l.contains(g.ColunaPai, Qt::CaseInsensitive))
+            if (!g.Calculo && !l.contains(g.ColunaPai, Qt::CaseInsensitive))
                 l << g.ColunaPai;
     return l;
 }
@@ -241,6 +241,10 @@ Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const
     contaLinha(r.Codigo);
     for (const QString& col : ligadas)
         c.colunas.insert(col.toLower(), textoDoServidor(q, col));
+    for (const Registro& f : r.Filhos)
+        for (const Ligacao& g : f.Ligacoes)
+            if (g.Calculo)
+                c.colunas.insert(g.ColunaPai.toLower(), g.Calculo(*this, q));
     if (r.PorLinha)
         r.PorLinha(*this, q);
     return c;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace sql {
@@ -31,6 +32,10 @@ struct Ligacao {
     QString Parametro;
     QString ColunaPai;
     TipoArray Tipo = TipoArray::Inteiro;
+    // When set, the value is not read from ColunaPai (which then only names it) but computed by
+    // the profile as each parent row is read, in file order (a rule that carries state from row
+    // to row, across batches). Null binds null.
+    std::function<std::optional<QString>(Execucao&, sql::Query&)> Calculo = {};
 };
 
 // When a register adds its row (key 2, its code, its counter) to the register-count list.

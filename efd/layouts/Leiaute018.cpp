@@ -2,6 +2,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "engine/ParametrosArray.h"
 
 #include "U_Funcoes.h"
 
@@ -54,6 +55,31 @@ Bloco bloco(const QString& letra, bool comMovimento)
     return b;
 }
 
+// A child register bound by its parent's columns.
+Registro filhoLigado(const QString& codigo, int campos, std::vector<Ligacao> ligacoes, bool primeiraLinha = false)
+{
+    Registro r = registro(codigo, campos);
+    r.Ligacoes = std::move(ligacoes);
+    r.PrimeiraLinha = primeiraLinha;
+    return r;
+}
+
+Ligacao porDocumento(const QString& colunaPai, const QString& parametro = QStringLiteral("id_nota_fiscal"))
+{
+    return {parametro, colunaPai, TipoArray::Inteiro, {}};
+}
+
+// Whether a statement has a row (read forward-only and closed), kept as "tem_linhas_<name>"
+// for the registers' conditions.
+bool temLinhas(Execucao& e, const QString& consulta)
+{
+    const bool tem = !e.Abre(consulta, {}, true).Eof();
+    e.Fecha(consulta);
+    e.DefineValor(QStringLiteral("tem_linhas_") + consulta, tem);
+    return tem;
+}
+
+// A child register bound by one column of its parent that names its parameter too.
 Registro filho(const QString& codigo, int campos, const QString& coluna, TipoArray tipo)
 {
     Registro r = registro(codigo, campos);
@@ -85,6 +111,112 @@ void acrescentaAoPasso(Perfil& p, const QString& nome, std::function<void(Execuc
         if (antes)
             antes(e);
         mais(e);
+    };
+}
+
+// Block C: the goods documents. Its movement is whether any of its top statements has a row;
+// the invoice group (and its counts) only when C100 has one.
+void RegistrosBlocoC(Perfil& p)
+{
+    acrescentaAoPasso(p, passo::ValidacoesPrevias, [](Execucao& e) {
+        e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+        e.Coleta(QStringLiteral("Q_ValidaRegistroC400"), 12, {}, QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
+    });
+    p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197") << QStringLiteral("Q_ValidaRegistroC400");
+    // The carriers' participants: C160 of each document, in batches of documents.
+    acrescentaAoPasso(p, passo::ColetaParticipantes, [](Execucao& e) {
+        const std::size_t lote = std::size_t(std::max(1, e.entradas.TamanhoLote));
+        std::vector<std::optional<QString>> notas;
+        auto coleta = [&] {
+            if (notas.empty())
+                return;
+            e.Coleta(QStringLiteral("Q_RegistroC160"), 13, {}, QStringLiteral("CODIGO_PARTICIPANTE"),
+                     {{QStringLiteral("id_nota_fiscal"), LiteralArray(notas)}});
+            notas.clear();
+        };
+        sql::Query& q = e.Abre(QStringLiteral("Q_RegistroC100"), {}, true);
+        for (; !q.Eof(); q.Next()) {
+            const sql::Field& f = q.FieldByName(QStringLiteral("ID_NOTA_C160"));
+            if (f.IsNull())
+                continue;
+            notas.push_back(f.AsString());
+            if (notas.size() >= lote)
+                coleta();
+        }
+        coleta();
+        e.Fecha(QStringLiteral("Q_RegistroC100"));
+    });
+
+    Registro c110 = filhoLigado(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
+    // The referenced documents once per document, after its first C110 line.
+    Registro c113 = filhoLigado(QStringLiteral("C113"), 0, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))});
+    c113.PorLinha = [](Execucao& e, sql::Query& q) {
+        // A producer invoice's participant is the document's own, already among the participants.
+        const QString participante = q.FieldByName(QStringLiteral("COD_PART")).AsString().trimmed();
+        if (!participante.isEmpty() && q.FieldByName(QStringLiteral("DESCRICAO")).AsString() == QStringLiteral("PRODUTOR"))
+            e.ListaIn.IncluiTexto(13, participante);
+    };
+    c110.Filhos = {c113};
+    Registro c170 = filhoLigado(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
+    c170.Filhos = {filhoLigado(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
+    Registro c190 = filhoLigado(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
+    c190.Filhos = {filhoLigado(QStringLiteral("C191"), 4,
+                         {porDocumento(QStringLiteral("ID_NOTA_C191")),
+                          {QStringLiteral("cst"), QStringLiteral("CST"), TipoArray::Inteiro, {}},
+                          {QStringLiteral("cfop"), QStringLiteral("CFOP_GRUPO"), TipoArray::Numerico, {}},
+                          {QStringLiteral("aliquota"), QStringLiteral("ALIQUOTA_GRUPO"), TipoArray::Numerico, {}}})};
+    Registro c195 = filhoLigado(QStringLiteral("C195"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))});
+    c195.Filhos = {filhoLigado(QStringLiteral("C197"), 8, LigacoesAjustesDocumento(QStringLiteral("C197")))};
+
+    Registro c100 = registro(QStringLiteral("C100"), 29);
+    c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
+    c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
+                   c110,
+                   filhoLigado(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
+                   filhoLigado(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
+                   filhoLigado(QStringLiteral("C160"), 7, {porDocumento(QStringLiteral("ID_NOTA_C160"))}, true),
+                   c170,
+                   c190,
+                   c195};
+
+    const Ligacao reducao{QStringLiteral("id_reducao_z"), QStringLiteral("ID_REDUCAO_Z"), TipoArray::Inteiro, {}};
+    Registro c460 = filhoLigado(QStringLiteral("C460"), 10, {reducao});
+    c460.Filhos = {filhoLigado(QStringLiteral("C470"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    Registro c405 = filhoLigado(QStringLiteral("C405"), 7,
+                          {{QStringLiteral("sequencial_pdv"), QStringLiteral("SEQUENCIAL_PDV"), TipoArray::Inteiro, {}}});
+    c405.Filhos = {filhoLigado(QStringLiteral("C410"), 3, {reducao}), filhoLigado(QStringLiteral("C420"), 5, {reducao}), c460,
+                   filhoLigado(QStringLiteral("C490"), 8, {reducao})};
+    Registro c400 = registro(QStringLiteral("C400"), 5);
+    c400.Filhos = {c405};
+
+    Registro c500 = registro(QStringLiteral("C500"), 40);
+    c500.Filhos = {filhoLigado(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
+                   filhoLigado(QStringLiteral("C590"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+
+    Registro c800 = registro(QStringLiteral("C800"), 17);
+    c800.Filhos = {filhoLigado(QStringLiteral("C850"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
+                   filhoLigado(QStringLiteral("C855"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+
+    const Ligacao dia{QStringLiteral("data_emissao"), QStringLiteral("DATA_EMISSAO"), TipoArray::Data, {}};
+    const Ligacao empresa{QStringLiteral("codigo_empresa"), QStringLiteral("CODIGO_EMPRESA"), TipoArray::Inteiro, {}};
+    Registro c860 = registro(QStringLiteral("C860"), 6);
+    c860.Filhos = {
+        filhoLigado(QStringLiteral("C890"), 8,
+              {dia, empresa, {QStringLiteral("sat_numero_serie_equipamento"), QStringLiteral("NR_SAT"), TipoArray::Texto, {}}}),
+        filhoLigado(QStringLiteral("C895"), 0, {dia, empresa, {QStringLiteral("cod_mod"), QStringLiteral("COD_MOD"), TipoArray::Texto, {}}})};
+
+    Bloco& c = p.BlocoNomeado(QStringLiteral("C"));
+    c.Registros = {c100, c400, c500, c800, c860};
+    c.Antes = [](Execucao& e) {
+        e.DefineValor(QStringLiteral("gera_credito_presumido_c197"),
+                      e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("GERA_REGISTRO_C197")).toInt());
+    };
+    c.TemMovimento = [](Execucao& e) {
+        bool tem = false;
+        for (const QString& q : {QStringLiteral("Q_RegistroC100"), QStringLiteral("Q_RegistroC400"), QStringLiteral("Q_RegistroC500"),
+                                 QStringLiteral("Q_RegistroC800"), QStringLiteral("Q_RegistroC860")})
+            tem = temLinhas(e, q) || tem;
+        return tem;
     };
 }
 
@@ -163,6 +295,23 @@ void RegistrosBloco1(Perfil& p)
 }
 
 }  // namespace
+
+std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro)
+{
+    const QString ultimo = QStringLiteral("ultimo_documento_") + registro;
+    Ligacao documento{QStringLiteral("id_nota_fiscal"), QStringLiteral("ID_NOTA_AJUSTES"), TipoArray::Inteiro,
+                      [ultimo](Execucao& e, sql::Query& q) -> std::optional<QString> {
+                          const qint64 nota = q.FieldByName(QStringLiteral("ID_NOTA_FISCAL")).AsInteger();
+                          // An adjustment observation starts again: its lines are its own.
+                          if (q.FieldByName(QStringLiteral("ID_OBSERVACAO_FISCAL_AJUSTE")).AsInteger() > 0)
+                              e.DefineValor(ultimo, qint64(0));
+                          if (e.Valor(ultimo).toLongLong() == nota)
+                              return std::nullopt;
+                          e.DefineValor(ultimo, nota);
+                          return QString::number(nota);
+                      }};
+    return {documento, {QStringLiteral("id_observacao_livro"), QStringLiteral("ID_OBSERVACAO_FISCAL_AJUSTE"), TipoArray::Inteiro, {}}};
+}
 
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)
 {
@@ -265,6 +414,7 @@ Perfil PerfilEFD018()
         {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
     };
     RegistrosBloco0(p);
+    RegistrosBlocoC(p);
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);

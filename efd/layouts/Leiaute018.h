@@ -52,6 +52,14 @@ inline const QString kEmpresaSemCepCidade = QStringLiteral(
 // else C, D, G, H, I and J.
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK);
 
+// The bindings of a document's adjustment lines (C197, D197) to its observation lines, which
+// carry ID_NOTA_FISCAL and ID_OBSERVACAO_FISCAL_AJUSTE (the observation's id for a CAT 66 or
+// energy adjustment, else 0). The run keeps the last document whose adjustment lines were
+// written (0 at the start, one number per register): an observation line of another document
+// writes them (bound with its document and adjustment observation), an adjustment observation
+// line first starts the number again at 0; any other line writes none (its document bound null).
+std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro);
+
 // ---- block 0: participants, units, items, natures, observations (Leiaute018Bloco0.cpp)
 void RegistrosBloco0(Perfil& p);
 // The state registration written for a 0015 or 0150 row: the row's, or its entity's when the

@@ -63,7 +63,8 @@ constexpr const char* CADASTRO_BLOCO0 = R"(
       (31, '00.360.305/0001-04', '0123-4', 'AGÊNCIA CENTRO', 'PRAÇA DA SÉ', 'SÉ', '01310-100', 1);
 
     insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values
-      ('UN', 'UNIDADE'), ('CX', 'CAIXA'), ('KG', 'QUILOGRAMA'), ('LT', 'LITRO'), ('M3', 'METRO CÚBICO');
+      ('UN', 'UNIDADE'), ('CX', 'CAIXA'), ('KG', 'QUILOGRAMA'), ('LT', 'LITRO'), ('M3', 'METRO CÚBICO'),
+      ('PCT', 'PACOTE');
     insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (1, '00'), (2, '04'), (3, '08');
     insert into torva_fis.genero_item (id_genero_item, codigo) values (1, '84');
     insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (1, '0901.21.00'), (2, '9999.99.99');
@@ -83,7 +84,7 @@ constexpr const char* CADASTRO_BLOCO0 = R"(
     insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) values
       (1001, 'CX', 12), (1001, 'UN', 0.5);
     insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
-      (1102, 'COMPRA PARA COMERCIALIZAÇÃO'), (5102, 'VENDA DE MERCADORIA'), (7101, 'VENDA DE PRODUÇÃO AO EXTERIOR');
+      (1102, 'COMPRA PARA COMERCIALIZAÇÃO'), (5102, 'VENDA DE MERCADORIA'), (6102, 'VENDA INTERESTADUAL'), (7101, 'VENDA DE PRODUÇÃO AO EXTERIOR');
     insert into torva.parametro_log (tabela, campo, chave, valor_anterior, valor_novo, data) values
       ('TORVA_VEN.PRODUTO', 'DESCRICAO', 'P100', 'CAFÉ COMUM', 'CAFÉ TORRADO', '2024-01-20 10:00'),
       ('TORVA_VEN.PRODUTO', 'DESCRICAO', 'P100', null, 'CAFÉ COMUM', '2024-01-05 09:00'),

@@ -64,6 +64,11 @@ TEST(ConferenciaEFD, LayoutCheckFindsFieldsOutOfTheGuide)
     EXPECT_EQ(t.value(QStringLiteral("0000"))[7].tamanho, 11);
     EXPECT_EQ(t.value(QStringLiteral("E210")).size(), 15u);
     EXPECT_EQ(t.value(QStringLiteral("1110")).size(), 10u);
+    ASSERT_EQ(t.value(QStringLiteral("C500")).size(), 40u);
+    EXPECT_EQ(t.value(QStringLiteral("C500"))[25].nome, QStringLiteral("TP_LIGACAO"));
+    EXPECT_EQ(t.value(QStringLiteral("C500"))[39].nome, QStringLiteral("OUTRAS_DED"));
+    // A cancelled document carries its identification only; any other leaves no required field empty.
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo({QStringLiteral("|C800|59|02|123||||||900001234||||||||")}), t), QStringList());
     struct Caso {
         const char* linha;
         const char* falta;
@@ -75,6 +80,7 @@ TEST(ConferenciaEFD, LayoutCheckFindsFieldsOutOfTheGuide)
         {"|0000|018|0|01012024|31012024||11222333000181||SP|1|3550308|||A|0|", "linha 1: 0000.NOME \"\" obrigatório vazio"},
         {"|9900|0000|1,5|", "linha 1: 9900.QTD_REG_BLC \"1,5\" com 1 decimais, o leiaute aceita 0"},
         {"|X123|1|", "linha 1: registro X123 fora do leiaute"},
+        {"|C800|59|00|123||30,00|0|0||900001234||0|30,00|0|0|0|0|", "linha 1: C800.DT_DOC \"\" obrigatório vazio"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);

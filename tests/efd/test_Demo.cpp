@@ -37,7 +37,9 @@ TEST(DemoEFD, January2024OfTheHeadOfficePassesBothChecks)
         InteracaoRegistrada i;
         const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
         EXPECT_TRUE(r.ArquivoGravado);
-        EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        // The demo leaves a few rate-differential inputs without an adjustment code: the run
+        // offers the inconsistency report before it ends.
+        EXPECT_EQ(i.mensagens, (QStringList{efd::kPerguntaInconsistencias, QStringLiteral("Processamento Concluído!")}));
         QFile f(e.CaminhoArquivo);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray arquivo = f.readAll();

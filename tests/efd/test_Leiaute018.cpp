@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QPointer>
 #include <thread>
 
@@ -444,6 +445,8 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
             if (n.compare(QStringLiteral("escopo_grupo"), Qt::CaseInsensitive) == 0)
                 q.ParamByName(n).SetValue(QStringLiteral("R"));
         q.Open();
+        // A line written up to "#FIM#" has its fields before the column FIM.
+        const int escritos = campos > 0 ? campos : int(q.FieldNames().indexOf(QRegularExpression(QStringLiteral("^fim$"), QRegularExpression::CaseInsensitiveOption)));
         // 1010 keeps its statement's own names for the last five columns.
         const QStringList proprios =
             codigo == QStringLiteral("1010")
@@ -451,7 +454,7 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
                               QStringLiteral("1010 campo 11: coluna ind_giaf2, o leiaute diz IND_GIAF1"),
                               QStringLiteral("1010 campo 14: coluna ind_rest_ressarc, o leiaute diz IND_REST_RESSARC_COMPL_ICMS")}
                 : QStringList();
-        EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), campos, leiaute316()), proprios);
+        EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), escritos, leiaute316()), proprios);
     }
 }
 

@@ -233,6 +233,14 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
         for (const auto& [i, par] : campos) {
             if (par.second) {
                 v.push_back(par.first);
+                // A name the guide's table cut or glued ("VL_", "COFINSIMP") is the structured table's.
+                auto r = estruturada.find(reg);
+                if (r != estruturada.end() && r->second.count(i)) {
+                    const QString cheio = r->second.at(i).nome;
+                    QString curto = par.first.nome;
+                    if (cheio != curto && QString(cheio).remove(u'_').startsWith(curto.remove(u'_')))
+                        v.back().nome = cheio;
+                }
                 continue;
             }
             auto r = estruturada.find(reg);
@@ -241,8 +249,20 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
             else
                 v.push_back(par.first);
         }
+        // The guide's rows of C113 and C500 break off (after fields 9 and 27): the structured table goes on.
+        if (auto r = estruturada.find(reg);
+            (reg == QStringLiteral("C113") || reg == QStringLiteral("C500")) && r != estruturada.end())
+            for (const auto& [i, c] : r->second)
+                if (i > int(v.size()))
+                    v.push_back(c);
         t[reg] = v;
     }
+    // C500 field 26 is TP_LIGACAO in the guide; its table cuts the name, the structured one drops the underscore.
+    if (t.contains(QStringLiteral("C500")) && t[QStringLiteral("C500")].size() > 25)
+        t[QStringLiteral("C500")][25].nome = QStringLiteral("TP_LIGACAO");
+    // C120 field 5 is COFINS_IMP in the guide; both tables glue it.
+    if (t.contains(QStringLiteral("C120")) && t[QStringLiteral("C120")].size() > 4)
+        t[QStringLiteral("C120")][4].nome = QStringLiteral("COFINS_IMP");
     // Registers whose table in the guide's source lost rows at a page break: the structured
     // table whole.
     const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
@@ -318,12 +338,18 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
             faltas << QStringLiteral("linha %1: %2 com %3 campos, o leiaute tem %4").arg(n).arg(reg).arg(campos.size()).arg(def.size());
             continue;
         }
+        // A cancelled, denied or voided document carries only its identification: the guide leaves
+        // its other fields empty, required or not.
+        bool cancelado = false;
+        for (int i = 0; i < campos.size(); ++i)
+            if (def[size_t(i)].nome == QStringLiteral("COD_SIT"))
+                cancelado = QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")}.contains(campos[i]);
         for (int i = 0; i < campos.size(); ++i) {
             const QString& v = campos[i];
             const CampoLeiaute& c = def[size_t(i)];
             const QString onde = QStringLiteral("linha %1: %2.%3 \"%4\"").arg(n).arg(reg, c.nome, v);
             if (v.isEmpty()) {
-                if (c.obrigatorio)
+                if (c.obrigatorio && !cancelado)
                     faltas << onde + QStringLiteral(" obrigatório vazio");
                 continue;
             }

@@ -1,0 +1,122 @@
+-- C100: one line per goods invoice of the registration group in the period (inputs by their
+-- entry date, outputs by their issue date), voided and denied ones left out. Cancelled
+-- documents (02, 03) keep only their identification. The columns after the 29 written ones
+-- bind the children: each holds the document id only when that child group applies to it.
+WITH empresa AS (
+  SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)
+), itens AS (
+  SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
+         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.forma_pagamento, n.origem,
+         n.total_produtos, n.modalidade_frete, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
+         n.vlr_ipi_item, round(n.valor_pis, 2) AS valor_pis, round(n.valor_cofins, 2) AS valor_cofins,
+         n.valor_combate_pobreza_total AS valor_fcp, n.valor_contabil,
+         (n.cst_icms = 90 AND n.possui_regime_especial = 1 AND n.valor_desoneracao_icms > 0) AS desonerado,
+         n.gerarregistroitem
+  FROM torva_fis.v_nota_entrada_icms n
+  WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+    AND n.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND n.registro_efd = 'C100'
+    AND n.cod_sit NOT IN ('04', '05')
+  UNION ALL
+  SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
+         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.forma_pagamento, n.origem,
+         n.total_produtos, n.modalidade_frete, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
+         n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false,
+         n.gerarregistroitem
+  FROM torva_fis.v_nota_saida_icms n
+  WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+    AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND n.registro_efd = 'C100'
+    AND n.cod_sit NOT IN ('04', '05')
+), documentos AS (
+  -- One row per document: a document whose items differ in the desoneration test takes the
+  -- sum of its accounting values as its total.
+  SELECT i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo) AS modelo, i.cod_sit,
+         substr(torva.retira_espacos(i.serie), 1, 3) AS serie, substr(i.documento, 1, 9) AS documento,
+         i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.forma_pagamento, i.origem, i.total_produtos,
+         i.modalidade_frete, i.uf,
+         substr(replace(max(i.observacoes), chr(13), ' '), 1, 247) AS observacoes,
+         CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE i.valor_total END AS total,
+         coalesce(sum(i.valor_desconto), 0) AS desconto,
+         coalesce(sum(i.total_item), 0) AS soma_itens,
+         coalesce(sum(i.valor_frete), 0) AS frete,
+         coalesce(sum(i.despesas_acessorias), 0) AS despesas,
+         coalesce(sum(i.base_calculo_icms), 0) AS base_icms,
+         coalesce(sum(i.valor_icms), 0) AS icms,
+         coalesce(sum(i.base_calculo_icms_st), 0) AS base_st,
+         coalesce(sum(i.valor_icms_st), 0) AS icms_st,
+         coalesce(sum(i.vlr_ipi_item), 0) AS ipi,
+         coalesce(sum(i.valor_pis), 0) AS pis,
+         coalesce(sum(i.valor_cofins), 0) AS cofins,
+         coalesce(sum(i.valor_fcp), 0) AS fcp,
+         max(coalesce(i.gerarregistroitem, 0)) AS gerarregistroitem
+  FROM itens i
+  GROUP BY i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo), i.cod_sit,
+           substr(torva.retira_espacos(i.serie), 1, 3), substr(i.documento, 1, 9), i.chave_acesso, i.data_emissao,
+           i.data_saida_entrada, i.valor_total, i.forma_pagamento, i.origem, i.total_produtos, i.modalidade_frete, i.uf
+), linhas AS (
+  SELECT d.*,
+         CASE WHEN d.modelo IN ('01', '1B', '04', '55', '65') THEN d.modelo ELSE '55' END AS cod_mod,
+         d.cod_sit IN ('02', '03', '04', '05') AS cancelado
+  FROM documentos d
+)
+SELECT 'C100' AS reg,
+       l.tipo_documento AS ind_oper,
+       l.emitente AS ind_emit,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE l.id_entidade::text END AS cod_part,
+       l.cod_mod AS cod_mod,
+       l.cod_sit AS cod_sit,
+       l.serie AS ser,
+       l.documento AS num_doc,
+       CASE WHEN l.cod_mod IN ('55', '65') AND (CAST(:data_inicial AS date) >= DATE '2012-04-01' OR l.emitente = 0)
+            THEN l.chave_acesso ELSE ' ' END AS chv_nfe,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_data(l.data_emissao) END AS dt_doc,
+       CASE WHEN l.cancelado THEN ' '
+            WHEN l.tipo_documento = 1 THEN torva_fis.efd_data(l.data_emissao)
+            ELSE torva_fis.efd_data(greatest(l.data_saida_entrada, l.data_emissao)) END AS dt_e_s,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.total) END AS vl_doc,
+       CASE WHEN l.cancelado THEN ' ' ELSE l.forma_pagamento::text END AS ind_pgto,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.desconto) END AS vl_desc,
+       CASE WHEN l.cancelado THEN ' ' ELSE '0' END AS vl_abat_nt,
+       CASE WHEN l.cancelado THEN ' '
+            WHEN l.tipo_documento = 0 THEN
+              torva_fis.efd_valor(CASE WHEN l.origem IN ('FE', 'ES', 'DS') AND l.soma_itens <> l.total THEN l.total_produtos
+                                       ELSE l.total END)
+            ELSE torva_fis.efd_valor(l.soma_itens) END AS vl_merc,
+       CASE WHEN l.cancelado THEN ' '
+            WHEN l.tipo_documento = 1 AND l.cod_mod = '65' THEN '9'
+            ELSE l.modalidade_frete::text END AS ind_frt,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.frete) END AS vl_frt,
+       CASE WHEN l.cancelado THEN ' ' ELSE '0' END AS vl_seg,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.despesas) END AS vl_out_da,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.base_icms) END AS vl_bc_icms,
+       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.icms) END AS vl_icms,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.base_st) END AS vl_bc_icms_st,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' '
+            ELSE torva_fis.efd_valor(CASE WHEN l.base_st <> 0 THEN l.icms_st ELSE 0 END) END AS vl_icms_st,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.ipi) END AS vl_ipi,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.pis) END AS vl_pis,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.cofins) END AS vl_cofins,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_pis_st,
+       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_cofins_st,
+       l.id_nota_fiscal AS id_nota_fiscal,
+       l.uf AS uf,
+       CASE WHEN NOT l.cancelado THEN l.data_emissao END AS data_documento,
+       l.observacoes AS observacoes,
+       l.gerarregistroitem AS gerarregistroitem,
+       l.fcp AS total_fundo_combate_pobreza,
+       l.total AS total,
+       l.soma_itens AS soma_itens,
+       l.id_entidade AS id_entidade,
+       CASE WHEN coalesce(l.uf, em.uf) <> em.uf THEN l.id_nota_fiscal END AS id_nota_c101,
+       CASE WHEN nullif(l.observacoes, '') IS NOT NULL THEN l.id_nota_fiscal END AS id_nota_c110,
+       CASE WHEN l.cod_mod = '01' THEN l.id_nota_fiscal END AS id_nota_modelo01,
+       CASE WHEN l.cod_mod IN ('01', '04') THEN l.id_nota_fiscal END AS id_nota_c160,
+       CASE WHEN l.cod_mod IN ('01', '1B', '04', '55') AND l.gerarregistroitem = 1 THEN l.id_nota_fiscal END AS id_nota_c170,
+       CASE WHEN l.cod_mod IN ('01', '1B', '04', '55', '65') THEN l.id_nota_fiscal END AS id_nota_c190,
+       CASE WHEN l.fcp > 0 THEN l.id_nota_fiscal END AS id_nota_c191
+FROM linhas l
+CROSS JOIN empresa em
+ORDER BY l.id_nota_fiscal

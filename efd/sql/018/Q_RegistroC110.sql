@@ -1,0 +1,27 @@
+-- C110: the complementary information of a document, once per distinct trimmed text (NF-e of
+-- model 65 and cancelled documents have none). The referenced-document groups follow the
+-- document's first line only (id_nota_filhos).
+WITH docs AS (
+  SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+), textos AS (
+  SELECT DISTINCT d.ordem, n.id_nota_fiscal, trim(n.observacoes) AS texto
+  FROM docs d
+  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+    AND n.observacoes IS NOT NULL
+  UNION
+  SELECT d.ordem, n.id_nota_fiscal, trim(n.observacoes)
+  FROM docs d
+  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+    AND n.observacoes IS NOT NULL AND coalesce(trim(n.modelo), ' ') <> '65'
+), linhas AS (
+  SELECT t.*, row_number() OVER (PARTITION BY t.ordem ORDER BY t.texto COLLATE "C") AS linha FROM textos t
+)
+SELECT 'C110' AS reg,
+       lpad(right(l.id_nota_fiscal::text, 6), 6, '0') AS cod_inf,
+       substr(translate(l.texto, chr(13) || chr(10), '  '), 1, 247) AS txt_compl,
+       CASE WHEN l.linha = 1 THEN l.id_nota_fiscal END AS id_nota_filhos,
+       l.ordem AS ordem_pai
+FROM linhas l
+ORDER BY l.ordem, l.linha

@@ -1,0 +1,84 @@
+-- C170: the items of a document whose items are declared, cancelled documents left out, with a
+-- quantity above zero at three decimals. NUM_ITEM numbers the kept items in item order. The
+-- parents' ids restrict the views themselves (= ANY), so each view reads only their rows.
+WITH docs AS (
+  SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+), itens AS (
+  SELECT d.ordem, 0 AS saida, n.id_item_nota, n.modelo, n.codigo_produto, n.codigo_material, n.quantidade,
+         n.unidade_medida, n.total_item AS valor_item, n.valor_desconto, n.ind_mov, n.cst_icms, n.cfop,
+         n.base_calculo_icms, n.aliquota_icms, n.valor_icms, n.base_calculo_icms_st, n.aliquota_icms_st,
+         n.valor_icms_st, n.cst_ipi, n.base_calculo_ipi, n.aliquota_ipi, n.vlr_ipi_item, n.cst_pis,
+         coalesce(n.base_calculo_pis, 0) AS base_calculo_pis, n.aliquota_pis, coalesce(n.valor_pis, 0) AS valor_pis,
+         n.cst_cofins, n.base_calculo_cofins, n.aliquota_cofins, n.valor_cofins, n.cod_cta_item
+  FROM docs d
+  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  UNION ALL
+  SELECT d.ordem, 1, n.id_item_nota, n.modelo, n.codigo_produto, n.codigo_material, n.quantidade,
+         n.unidade_medida, coalesce(n.total_item, 0) + coalesce(n.valor_frete, 0), n.valor_desconto, n.ind_mov,
+         n.cst_icms, n.cfop, n.base_calculo_icms, n.aliquota_icms, n.valor_icms, n.base_calculo_icms_st,
+         n.aliquota_icms_st, n.valor_icms_st, n.cst_ipi, n.base_calculo_ipi, n.aliquota_ipi, n.vlr_ipi_item,
+         n.cst_pis, n.base_calculo_pis, n.aliquota_pis, n.valor_pis, n.cst_cofins, n.base_calculo_cofins,
+         n.aliquota_cofins, n.valor_cofins, n.cod_cta_item
+  FROM docs d
+  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
+), linhas AS (
+  SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada,
+         coalesce(pr.codigo_produto, i.codigo_produto) AS produto_principal,
+         coalesce(pr.descricao, m.nome) AS descricao_item,
+         row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
+  FROM itens i
+  LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
+  LEFT JOIN LATERAL (
+    SELECT p.codigo_produto, p.descricao FROM torva_ven.produto p
+    WHERE p.codigo_material = i.codigo_material AND p.principal = 1
+    ORDER BY p.sequencial_produto LIMIT 1
+  ) pr ON true
+  WHERE trunc(i.quantidade, 3) > 0
+)
+SELECT 'C170' AS reg,
+       l.num_item AS num_item,
+       -- An item without product is the material's, as in 0200 (outputs too: the field is required).
+       coalesce(l.codigo_produto, 'M' || l.codigo_material::text) AS cod_item,
+       trim(torva.tira_acento(translate(l.descricao_item, chr(13) || chr(10) || chr(9), ''))) AS descr_compl,
+       replace(CAST(l.quantidade_truncada AS numeric(20, 5))::text, '.', ',') AS qtd,
+       trim(l.unidade_medida) AS unid,
+       torva_fis.efd_valor(coalesce(l.valor_item, 0)) AS vl_item,
+       torva_fis.efd_valor_arredondado(coalesce(l.valor_desconto, 0)) AS vl_desc,
+       coalesce(l.ind_mov, 1) AS ind_mov,
+       lpad(l.cst_icms::text, 3, '0') AS cst_icms,
+       trunc(l.cfop)::text AS cfop,
+       trunc(l.cfop)::text AS cod_nat,
+       torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_icms, 0)) AS vl_bc_icms,
+       torva_fis.efd_valor_arredondado(coalesce(l.aliquota_icms, 0)) AS aliq_icms,
+       torva_fis.efd_valor_arredondado(coalesce(l.valor_icms, 0)) AS vl_icms,
+       torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_icms_st, 0)) AS vl_bc_icms_st,
+       torva_fis.efd_valor_arredondado(coalesce(l.aliquota_icms_st, 0)) AS aliq_st,
+       torva_fis.efd_valor_arredondado(CASE WHEN coalesce(l.base_calculo_icms_st, 0) <> 0 THEN coalesce(l.valor_icms_st, 0) ELSE 0 END) AS vl_icms_st,
+       '0' AS ind_apur,
+       lpad(l.cst_ipi::text, 2, '0') AS cst_ipi,
+       ' ' AS cod_enq,
+       torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_ipi, 0)) AS vl_bc_ipi,
+       torva_fis.efd_valor_arredondado(coalesce(l.aliquota_ipi, 0)) AS aliq_ipi,
+       torva_fis.efd_valor_arredondado(coalesce(l.vlr_ipi_item, 0)) AS vl_ipi,
+       lpad(l.cst_pis::text, 2, '0') AS cst_pis,
+       torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_pis, 0)) AS vl_bc_pis,
+       replace(CAST(round(coalesce(l.aliquota_pis, 0), 4) AS numeric(20, 4))::text, '.', ',') AS aliq_pis,
+       ' ' AS quant_bc_pis,
+       ' ' AS aliq_pis,
+       torva_fis.efd_valor_arredondado(coalesce(l.valor_pis, 0)) AS vl_pis,
+       lpad(l.cst_cofins::text, 2, '0') AS cst_cofins,
+       torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_cofins, 0)) AS vl_bc_cofins,
+       replace(CAST(round(coalesce(l.aliquota_cofins, 0), 4) AS numeric(20, 4))::text, '.', ',') AS aliq_cofins,
+       ' ' AS quant_bc_cofins,
+       ' ' AS aliq_cofins,
+       torva_fis.efd_valor_arredondado(coalesce(l.valor_cofins, 0)) AS vl_cofins,
+       coalesce(l.cod_cta_item, ' ') AS cod_cta,
+       '0,00' AS vl_abat_nt,
+       l.quantidade_truncada AS quantidade_truncada,
+       l.id_item_nota AS id_item_nota,
+       CASE WHEN trim(l.modelo) = '01' THEN l.id_item_nota END AS id_item_c172,
+       l.ordem AS ordem_pai
+FROM linhas l
+ORDER BY l.ordem, l.num_item

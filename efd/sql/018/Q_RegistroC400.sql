@@ -1,0 +1,30 @@
+-- C400: the fiscal printers of the registration group with coupons in the period: by a reduction
+-- Z on a day of a coupon of the printer's note series (a note without point of sale), or by
+-- coupons whose note names the point of sale.
+WITH cupons AS (
+  SELECT n.data_emissao, n.serie, ns.sequencial_pdv
+  FROM torva_fis.v_nota_saida_icms n
+  LEFT JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_saida
+  WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+    AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND n.registro_efd = 'C400'
+), pontos AS (
+  SELECT pv.sequencial_pdv
+  FROM torva_fin.pdv pv
+  WHERE EXISTS (SELECT 1 FROM torva_fis.reducao_z r JOIN cupons c ON c.data_emissao = r.data
+                WHERE r.sequencial_pdv = pv.sequencial_pdv
+                  AND r.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+                  AND r.data BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+                  AND c.sequencial_pdv IS NULL AND trim(c.serie) = trim(pv.serie_nota))
+     OR EXISTS (SELECT 1 FROM cupons c WHERE c.sequencial_pdv = pv.sequencial_pdv)
+)
+SELECT 'C400' AS reg,
+       coalesce(trim(mo.codigo), '2D') AS cod_mod,
+       substr(pv.modelo, 1, 20) AS ecf_mod,
+       substr(pv.numero_serie, 1, 21) AS ecf_fab,
+       substr(pv.codigo_pdv::text, 1, 3) AS ecf_cx,
+       pv.sequencial_pdv AS sequencial_pdv
+FROM pontos p
+JOIN torva_fin.pdv pv ON pv.sequencial_pdv = p.sequencial_pdv
+LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = pv.id_modelo_documento_efd
+ORDER BY pv.sequencial_pdv

@@ -1,0 +1,18 @@
+-- C410: the PIS and COFINS of a reduction's coupons, cancelled ones left out; written for every
+-- reduction, with empty values when it has no coupon.
+WITH reducoes AS (
+  SELECT p.id, p.ordem FROM unnest(CAST(:id_reducao_z AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+), itens AS (
+  SELECT c.id_reducao_z, n.valor_pis, n.valor_cofins
+  FROM torva_fis.efd_cupons_reducao_z(CAST(:id_reducao_z AS bigint[])) c
+  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = c.id_nota_fiscal
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
+)
+SELECT 'C410' AS reg,
+       torva_fis.efd_valor(sum(i.valor_pis)) AS vl_pis,
+       torva_fis.efd_valor(sum(i.valor_cofins)) AS vl_cofins,
+       r.ordem AS ordem_pai
+FROM reducoes r
+LEFT JOIN itens i ON i.id_reducao_z = r.id
+GROUP BY r.ordem
+ORDER BY r.ordem

@@ -1,0 +1,180 @@
+// Block C of layout 018 through the engine: the fixture's documents against a golden block,
+// batches of parents, the movement indicator and the counts, the pre-pass of key 16.
+#include "DocumentosBlocoC.h"
+#include "EFDTeste.h"
+
+#include "layouts/Leiaute018.h"
+
+namespace {
+
+class BlocoC : public EFDTeste {
+protected:
+    // Each test's rows go away with its transaction; the run keeps to a savepoint inside it.
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        link->StartTransaction();
+        exec(QString::fromUtf8(CADASTRO_EFD));
+    }
+    void TearDown() override
+    {
+        if (link->InTransaction())
+            link->Rollback();
+    }
+    // The month's documents; their rate-differential input without adjustment code and the coupon
+    // of no fiscal printer make the run offer the inconsistency report.
+    void documentos()
+    {
+        exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+        inconsistencias = true;
+    }
+    bool inconsistencias = false;
+
+    QByteArray gera(int lote = 1000, efd::Resultado* resultado = nullptr)
+    {
+        efd::Entradas e = entradas(100, QStringLiteral("efd-%1.txt").arg(lote));
+        e.TamanhoLote = lote;
+        InteracaoRegistrada i;
+        const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
+        if (resultado)
+            *resultado = r;
+        QStringList esperadas{QStringLiteral("Processamento Concluído!")};
+        if (inconsistencias)
+            esperadas.prepend(efd::kPerguntaInconsistencias);
+        EXPECT_EQ(i.mensagens, esperadas);
+        return le(e.CaminhoArquivo);
+    }
+    // The lines of block C, C001 to C990.
+    static QByteArray blocoC(const QByteArray& arquivo)
+    {
+        const qsizetype inicio = arquivo.indexOf("|C001|");
+        const qsizetype fim = arquivo.indexOf("\r\n", arquivo.indexOf("|C990|"));
+        if (inicio < 0 || fim < 0)
+            return "<sem bloco C>";
+        return arquivo.mid(inicio, fim + 2 - inicio);
+    }
+    static QStringList registrosBlocoC()
+    {
+        return {QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C101"), QStringLiteral("C110"),
+                QStringLiteral("C113"), QStringLiteral("C120"), QStringLiteral("C130"), QStringLiteral("C160"),
+                QStringLiteral("C170"), QStringLiteral("C172"), QStringLiteral("C190"), QStringLiteral("C191"),
+                QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C400"), QStringLiteral("C405"),
+                QStringLiteral("C410"), QStringLiteral("C420"), QStringLiteral("C460"), QStringLiteral("C470"),
+                QStringLiteral("C490"), QStringLiteral("C500"), QStringLiteral("C510"),
+                QStringLiteral("C590"), QStringLiteral("C800"), QStringLiteral("C850"), QStringLiteral("C855"),
+                QStringLiteral("C860"), QStringLiteral("C890"), QStringLiteral("C895"), QStringLiteral("C990")};
+    }
+    static QStringList contagens(const char* prefixo)
+    {
+        return linhas(QStringLiteral("select caracter, numero from torva.clausula_in where chave = 2 and caracter like '%1%' "
+                                     "order by caracter collate \"C\"")
+                          .arg(QLatin1String(prefixo)));
+    }
+};
+
+TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
+{
+    documentos();
+    for (int lote : {1, 2, 1000}) {
+        SCOPED_TRACE(lote);
+        const QByteArray arquivo = gera(lote);
+        confereDourado(blocoC(arquivo), "bloco-c-janeiro-2024.txt");
+        confere(arquivo);
+        confere(arquivo, registrosBlocoC());
+    }
+    // Every register of the group has its count, 0 included; 9900 only for those written.
+    EXPECT_EQ(contagens("C"),
+              (QStringList{"C001;1", "C100;11", "C101;2", "C110;3", "C113;3", "C120;1", "C130;1", "C160;2", "C170;8",
+                           "C172;2", "C190;12", "C191;2", "C195;5", "C197;4", "C400;1", "C405;4", "C410;4", "C420;3", "C460;6", "C470;5", "C490;3", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
+                           "C890;1", "C895;1", "C990;1"}));
+}
+
+TEST_F(BlocoC, WithoutDocumentsTheBlockIsEmptyAndTheInvoiceGroupHasNoCounts)
+{
+    const QByteArray arquivo = gera();
+    EXPECT_EQ(blocoC(arquivo), QByteArray("|C001|1|\r\n|C990|2|\r\n"));
+    // The other groups store their counts, 0 included.
+    EXPECT_EQ(contagens("C"), (QStringList{"C001;1", "C400;0", "C405;0", "C410;0", "C420;0", "C460;0", "C470;0",
+                                           "C490;0", "C500;0", "C510;0", "C590;0", "C800;0", "C850;0", "C855;0", "C860;0",
+                                           "C890;0", "C895;0", "C990;1"}));
+    confere(arquivo);
+}
+
+TEST_F(BlocoC, RateDifferentialInputsWithoutAdjustmentCodeGoToTheInconsistencyKey)
+{
+    documentos();
+    // A second observation lists the document twice; a cancelled one and one of February none.
+    exec(QStringLiteral("insert into torva_fis.observacao_livro values (900008, 1006, 'OUTRA', null);"
+                        "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, "
+                        "  serie, numero_documento, data_emissao, data_saida_entrada, valor_total, id_entidade_dest, modelo) values "
+                        "  (1010, 10, 0, 1, 'C', '1', 5010, '2024-01-10', '2024-01-10', 10, 602, '55'),"
+                        "  (1011, 10, 0, 1, null, '1', 5011, '2024-01-31', '2024-02-01', 10, 602, '55');"
+                        "insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa,"
+                        "  id_nota_fiscal) values (7010, 802, 10, 1010), (7011, 802, 10, 1011);"
+                        "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, quantidade, cst_icms, cfop, diferencial_aliquota_icms)"
+                        "  values (10101, 1010, 1, 0, 2102, 6), (10111, 1011, 1, 0, 2102, 6);"
+                        "insert into torva_fis.observacao_livro values (900010, 1010, 'X', null), (900011, 1011, 'Y', null);"));
+    gera();
+    EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")),
+              (QStringList{"7006", "7006"}));
+    // The coupon of a series of no fiscal printer.
+    EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 12")), QStringList{"8299"});
+    // Participants: the carrier of the model-01 output (not the company's own transport) and the
+    // participant of the producer invoices.
+    EXPECT_EQ(linhas(QStringLiteral("select x from (select coalesce(caracter, '') || ';' || coalesce(numero::text, '') as x "
+                                    "from torva.clausula_in where chave = 13) s order by x collate \"C\"")),
+              (QStringList{"602;", "602;", ";601"}));
+}
+
+// The adjustment lines follow the first observation line of a document and each adjustment
+// observation's own line, wherever the batches of documents end.
+TEST_F(BlocoC, ManyDocumentsWriteTheSameBlockWhateverTheBatchSize)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gerar_registro_c197 = 1 where codigo_empresa = 10;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep, endereco,
+                                        numero, bairro)
+          values (601, 601, 'CLIENTE', '55.666.777/0001-88', 'J', 'SP', '01310-100', 'RUA B', '2', 'CENTRO');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE');
+        insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
+          (5102, 'VENDA DE MERCADORIA'), (5405, 'VENDA COM ST');
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (31, '7318.15.00');
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, principal, descricao, codigo_unidade_medida,
+                                       id_classificacao_fiscal) values
+          (4100, 'P-0', 1, 'PRODUTO ZERO', 'UN', 31), (4101, 'P-1', 1, 'PRODUTO UM', 'UN', 31);
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete,
+            inf_complementares, id_entidade_dest, modelo)
+          select 20000 + g, 10, 1, 0, '1', g, lpad(g::text, 44, '3'), date '2024-01-01' + (g % 31), date '2024-01-01' + (g % 31),
+                 g, g, 0, 0, case when g % 3 = 0 then 'OBS ' || g end, 601, '55'
+          from generate_series(1, 2500) g;
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cst_ipi, cst_pis, cst_cofins, valor_fundersul,
+            valor_combate_pobreza)
+          select 100000 + g * 2 + k, 20000 + g, 'P-' || k, 1 + k, 'UN', g, case when k = 0 then 0 else 60 end, 5102 + k * 303,
+                 g, 18, g * 0.18, 50, 1, 1, case when g % 5 = 0 then 1 end, case when g % 7 = 0 then 0.5 end
+          from generate_series(1, 2500) g, generate_series(0, 1) k;
+        insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao)
+          select 3000000 + g * 3 + k, 20000 + g, 'OBSERVACAO ' || k from generate_series(1, 2500) g, generate_series(0, 2) k
+          where (g + k) % 4 <> 0;
+        insert into torva_nfe.nota_fiscal_ajuste (id_nota_fiscal_ajuste, id_apuracao_icms, id_nota_fiscal, tipo_ajuste,
+            cod_ajuste, decricao, aliquota_icms, base_calculo_icms, valor_icms, outros_valores, id_observacao_livro)
+          select 4000000 + g, 100, 20000 + g, 'PC', 'SP50000311', 'CAT 66', 18, g, g * 0.18, 0, 3000000 + g * 3 + 2
+          from generate_series(1, 2500) g where g % 2 = 0 and (g + 2) % 4 <> 0;
+        -- Statistics of these tables as a real database has them: without, the plans of earlier,
+        -- near-empty states read whole views per statement.
+        analyze torva_nfe.nota_fiscal, torva_nfe.item_nota, torva_fis.observacao_livro, torva_nfe.nota_fiscal_ajuste;
+    )"));
+    efd::Resultado r;
+    const QByteArray esperado = blocoC(gera(1000, &r));
+    EXPECT_EQ(r.Contadores.at(QStringLiteral("C100")), 2500);
+    EXPECT_GT(r.Contadores.at(QStringLiteral("C197")), 1000);
+    for (int lote : {1, 2}) {
+        SCOPED_TRACE(lote);
+        const QByteArray arquivo = gera(lote);
+        EXPECT_EQ(blocoC(arquivo), esperado);
+        confere(arquivo);
+    }
+}
+
+}  // namespace
