@@ -111,3 +111,18 @@ GRANT EXECUTE ON FUNCTION torva_fis.grupo_empresas(integer, text), torva_fis.efd
   torva_fis.efd_valor_arredondado(numeric, integer), torva_fis.efd_quantidade(numeric, integer),
   torva_fis.efd_data(date), torva_fis.efd_nome(text), torva_fis.efd_numero(numeric),
   torva_fis.efd_cupons_reducao_z(bigint[]) TO torva_user;
+
+-- The coupon each of the given outputs typed by hand refers to (its id_cupom): the coupon's own
+-- document and the point of sale that issued it. The callers pick the coupon's model.
+CREATE OR REPLACE FUNCTION torva_fis.efd_cupom_referido(p_notas bigint[])
+RETURNS TABLE (id_nota_fiscal bigint, id_nota_cupom bigint, sequencial_pdv bigint)
+LANGUAGE sql STABLE AS $$
+  SELECT ns.id_nota_fiscal, cs.id_nota_fiscal, pdv.sequencial_pdv
+  FROM torva_mat.nota_saida ns
+  JOIN torva_pdv.cupom cu ON cu.id_cupom = ns.id_cupom
+  JOIN torva_fin.pdv pdv ON pdv.sequencial_pdv = cu.sequencial_pdv
+  JOIN torva_mat.nota_saida cs ON cs.id_cupom = cu.id_cupom AND cs.sequencial_nota_saida <> ns.sequencial_nota_saida
+  WHERE ns.id_nota_fiscal = ANY(p_notas) AND ns.origem = 'M'
+$$;
+
+GRANT EXECUTE ON FUNCTION torva_fis.efd_cupom_referido(bigint[]) TO torva_user;

@@ -157,6 +157,8 @@ void RegistrosBlocoC(Perfil& p)
             e.ListaIn.IncluiTexto(13, participante);
     };
     c110.Filhos = {c113};
+    for (const auto& [codigo, campos] : {std::pair{QStringLiteral("C114"), 6}, {QStringLiteral("C115"), 10}, {QStringLiteral("C116"), 6}})
+        c110.Filhos.push_back(filhoLigado(codigo, campos, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))}));
     Registro c170 = filhoLigado(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
     c170.Filhos = {filhoLigado(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
     Registro c190 = filhoLigado(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});

@@ -1,6 +1,7 @@
 -- C113: the documents a document refers to, written up to "#FIM#": returned inputs and outputs
 -- of the same company, the inputs of a livestock settlement that the document complements and
--- the producer invoices of the document's settlement (whose participant is the document's own).
+-- the producer invoices of the document's settlement (whose participant is the document's own)
+-- and the NFC-e of a point of sale that an output refers to.
 -- The referenced ids restrict the views first (= ANY of an array), so no view is read whole.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
@@ -59,6 +60,14 @@ WITH docs AS (
   JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao AND r.codigo_empresa = a.codigo_empresa
   WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65', '59')
     AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+  UNION
+  -- The NFC-e issued at a point of sale that a manually typed output refers to (its id_cupom).
+  SELECT a.ordem, 5, cf.id_nota_fiscal, cf.tipo_documento, cf.emitente, NULL::text, '65', cf.serie,
+         cf.numero_documento::text, cf.data_emissao, cf.chave_acesso, 'NFCE'
+  FROM atual a
+  JOIN torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c ON c.id_nota_fiscal = a.id_nota_fiscal
+  JOIN torva_nfe.nota_fiscal cf ON cf.id_nota_fiscal = c.id_nota_cupom AND trim(cf.modelo) = '65'
+  WHERE a.tipo_documento = 1
 )
 SELECT 'C113' AS reg,
        r.ind_oper AS ind_oper,

@@ -249,9 +249,10 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
             else
                 v.push_back(par.first);
         }
-        // The guide's rows of C113 and C500 break off (after fields 9 and 27): the structured table goes on.
+        // The guide's rows of C113, C115 and C500 break off (after fields 9, 4 and 27): the structured table goes on.
         if (auto r = estruturada.find(reg);
-            (reg == QStringLiteral("C113") || reg == QStringLiteral("C500")) && r != estruturada.end())
+            (reg == QStringLiteral("C113") || reg == QStringLiteral("C115") || reg == QStringLiteral("C500")) &&
+            r != estruturada.end())
             for (const auto& [i, c] : r->second)
                 if (i > int(v.size()))
                     v.push_back(c);

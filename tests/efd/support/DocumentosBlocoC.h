@@ -4,7 +4,8 @@
 // model 65, a model-1B input without declared items, interstate rate-differential shares both
 // ways, a document without state, poverty-fund items in two CST/CFOP/rate groups, book
 // observations (FUNDERSUL, ordinary, a CAT 66 adjustment), rate-differential inputs with and
-// without an adjustment code and an input whose items differ in the desoneration test.
+// without an adjustment code, an input whose items differ in the desoneration test, a model-01
+// output with a delivery place and outputs typed by hand that refer to coupons.
 
 inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
     update torva_fis.empresa set gerar_registro_c197 = 1, cons_dif_aliquota_c197 = 'I' where codigo_empresa in (10, 11);
@@ -21,7 +22,8 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       ('UN', 'UNIDADE'), ('LT', 'LITRO'), ('KWH', 'QUILOWATT-HORA'), ('M3', 'METRO CÚBICO');
     insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
       (5102, 'VENDA DE MERCADORIA'), (5405, 'VENDA COM ST'), (2556, 'COMPRA PARA USO E CONSUMO'),
-      (6108, 'VENDA A NÃO CONTRIBUINTE'), (6102, 'VENDA INTERESTADUAL'), (3102, 'COMPRA DO EXTERIOR');
+      (6108, 'VENDA A NÃO CONTRIBUINTE'), (6102, 'VENDA INTERESTADUAL'), (3102, 'COMPRA DO EXTERIOR'),
+      (5929, 'NOTA DE OPERAÇÃO REGISTRADA EM CUPOM');
     insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (31, '7318.15.00'), (32, '2710.19.32');
     insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_classificacao_fiscal) values
       (3001, 'PARAFUSO', 'P', 'UN', 31), (3002, 'ÓLEO LUBRIFICANTE', 'M', 'LT', 32);
@@ -172,7 +174,11 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
     insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, ramo_atividade, cep,
                                     endereco, numero, bairro) values
       (605, 605, 'ALFA TRANSPORTES', '11.222.333/0001-81', 'J', 'SP', 'TRAN', '01310-100', 'RUA F', '6', 'CENTRO');
-    insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, serie, nota_saida) values (8107, 1007, '1', '1007');
+    insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, serie, nota_saida, sequencial_pedido) values
+      (8107, 1007, '1', '1007', null), (8108, 1302, '1', '1302', 9001);
+    -- The model-01 output with carrier data is delivered in Belo Horizonte.
+    insert into torva_fin.local_entrega (sequencial_local_entrega, cep) values (9201, '30130000');
+    insert into torva_ven.pedido (sequencial_pedido, situacao, sequencial_local_entrega) values (9001, 'F', 9201);
     insert into torva_fis.tributacao_saida (sequencial_nota_saida, codigo_tipo_imposto, base_calculo, imposto_debitado) values
       (8107, 11, 100.00, 5.00), (8107, 5, 100.00, 1.50);
     insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
@@ -188,6 +194,7 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       (13011, 1301, null, 3002, 1, 'LT', 100.00, 100, 3102, 100.00, 18, 18.00, 50, 1.65, 50, 7.60, null, 'DI123', '20240001'),
       (13021, 1302, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null),
       (13031, 1303, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null);
+    update torva_nfe.nota_fiscal set inf_complementares = 'ENTREGA EM BELO HORIZONTE' where id_nota_fiscal = 1302;
     -- A fiscal printer (series E1) with three reductions Z on the 25th and one without coupons on
     -- the 26th; its coupons 50, 60 (cancelled), 100, 150, 250 and 350; a coupon of a series of no
     -- printer.
@@ -212,4 +219,33 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
         total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, valor_pis, valor_cofins)
       select 14000 + g.n, 1400 + g.n, 'P-3001', 3001, 1.0005, 'UN', g.n / 10.0, 0, 5102, g.n / 10.0, 18, g.n * 0.018, 0.10, 0.50
       from (values (50), (60), (100), (150), (250), (350), (99)) g(n);
+    -- Outputs typed by hand that refer to coupons of December: one issued from a fiscal printer
+    -- (its coupon and the CF-e of a SAT equipment), one an NFC-e of a point of sale.
+    insert into torva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) values (991, '2D', 'CUPOM FISCAL');
+    insert into torva_fin.pdv (sequencial_pdv, serie_nota, modelo, numero_serie, codigo_pdv, id_modelo_documento_efd) values
+      (64, 'E2', 'MP4200TH', 'BE0912101000112299999', 5, 991), (65, 'N1', 'NFCE', 'NFCE65', 3, null);
+    insert into torva_pdv.cupom (id_cupom, sequencial_pdv, situacao, data_emissao, codigo_empresa) values
+      (76, 61, 'A', '2023-12-28 10:00', 10), (77, 65, 'A', '2023-12-29 10:00', 10);
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+        chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete,
+        inf_complementares, id_entidade_dest, modelo) values
+      (1105, 10, 1, 0, 'S1', 124, '35231211222333000181590009000012410000001240', '2023-12-28', '2023-12-28', 10.00, 10.00,
+       0, 9, null, null, '59'),
+      (1106, 10, 1, 0, 'N1', 77, '35231211222333000181650010000000771000000770', '2023-12-29', '2023-12-29', 10.00, 10.00,
+       0, 9, null, null, '65'),
+      (1305, 10, 1, 0, '1', 1305, '35240111222333000181550010000013051000013050', '2024-01-24', '2024-01-24', 10.00, 10.00,
+       0, 9, 'REFERENTE AO CUPOM 124', 601, '55'),
+      (1306, 10, 1, 0, '1', 1306, '35240111222333000181550010000013061000013060', '2024-01-24', '2024-01-24', 10.00, 10.00,
+       0, 9, 'REFERENTE A NFC-E 77', 601, '55');
+    insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, id_cupom, sequencial_pdv, serie, nota_saida, origem,
+                                      numero_cupom_fiscal, data_emissao_cupom_fiscal) values
+      (8105, 1105, 76, 61, 'S1', '124', null, null, null), (8106, 1106, 77, 65, 'N1', '77', null, null, null),
+      (8115, 1305, 76, 64, '1', '1305', 'M', '0012345', '2023-12-28'), (8116, 1306, 77, null, '1', '1306', 'M', null, null);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
+        total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+      (11051, 1105, 'P-3001', 3001, 1, 'UN', 10.00, 0, 5102, 10.00, 18, 1.80),
+      (11061, 1106, 'P-3001', 3001, 1, 'UN', 10.00, 0, 5102, 10.00, 18, 1.80),
+      (13051, 1305, 'P-3001', 3001, 1, 'UN', 10.00, 90, 5929, 0, 0, 0),
+      (13061, 1306, 'P-3001', 3001, 1, 'UN', 10.00, 90, 5929, 0, 0, 0);
 )";
+
