@@ -2,6 +2,7 @@
 -- assessment together with it.
 
 CREATE TABLE torva_fin.adiantamento_fornecedor (
+  sequencial_titulo_pagar bigint  -- payable settled by the advance (C140/C141 take the due-date value)
 );
 
 CREATE TABLE torva_fin.agencia (
@@ -60,6 +61,7 @@ CREATE TABLE torva_fin.especie_movimento (
 
 CREATE TABLE torva_fin.especie_titulo (
   especie varchar(3) NOT NULL,  -- title species ('DUP', 'CHQ')
+  descricao varchar(60),  -- description (C140 DESC_TIT)
   PRIMARY KEY (especie)
 );
 

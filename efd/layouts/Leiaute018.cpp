@@ -170,12 +170,20 @@ void RegistrosBlocoC(Perfil& p)
     Registro c195 = filhoLigado(QStringLiteral("C195"), 0, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))});
     c195.Filhos = {filhoLigado(QStringLiteral("C197"), 8, LigacoesAjustesDocumento(QStringLiteral("C197")))};
 
+    // The first title of a model-01 document and that title's instalments.
+    Registro c140 = filhoLigado(QStringLiteral("C140"), 7, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}, true);
+    c140.Filhos = {filhoLigado(QStringLiteral("C141"), 4,
+                               {porDocumento(QStringLiteral("ID_NOTA_FISCAL")),
+                                {QStringLiteral("chave_titulo"), QStringLiteral("CHAVE"), TipoArray::Texto, {}},
+                                {QStringLiteral("data_doc"), QStringLiteral("DATA_DOC"), TipoArray::Data, {}}})};
+
     Registro c100 = registro(QStringLiteral("C100"), 29);
     c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
     c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
                    c110,
                    filhoLigado(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
                    filhoLigado(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
+                   c140,
                    filhoLigado(QStringLiteral("C160"), 7, {porDocumento(QStringLiteral("ID_NOTA_C160"))}, true),
                    c170,
                    c190,

@@ -56,7 +56,7 @@ protected:
     static QStringList registrosBlocoC()
     {
         return {QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C101"), QStringLiteral("C110"),
-                QStringLiteral("C113"), QStringLiteral("C114"), QStringLiteral("C115"), QStringLiteral("C116"), QStringLiteral("C120"), QStringLiteral("C130"), QStringLiteral("C160"),
+                QStringLiteral("C113"), QStringLiteral("C114"), QStringLiteral("C115"), QStringLiteral("C116"), QStringLiteral("C120"), QStringLiteral("C140"), QStringLiteral("C141"), QStringLiteral("C130"), QStringLiteral("C160"),
                 QStringLiteral("C170"), QStringLiteral("C172"), QStringLiteral("C190"), QStringLiteral("C191"),
                 QStringLiteral("C195"), QStringLiteral("C197"), QStringLiteral("C400"), QStringLiteral("C405"),
                 QStringLiteral("C410"), QStringLiteral("C420"), QStringLiteral("C460"), QStringLiteral("C470"),
@@ -84,7 +84,7 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
     }
     // Every register of the group has its count, 0 included; 9900 only for those written.
     EXPECT_EQ(contagens("C"),
-              (QStringList{"C001;1", "C100;13", "C101;2", "C110;6", "C113;4", "C114;1", "C115;1", "C116;1", "C120;1", "C130;1", "C160;2", "C170;10",
+              (QStringList{"C001;1", "C100;13", "C101;2", "C110;6", "C113;4", "C114;1", "C115;1", "C116;1", "C120;1", "C130;1", "C140;2", "C141;3", "C160;2", "C170;10",
                            "C172;2", "C190;14", "C191;2", "C195;5", "C197;4", "C400;1", "C405;4", "C410;4", "C420;3", "C460;6", "C470;5", "C490;3", "C500;3", "C510;3", "C590;3", "C800;1", "C850;1", "C855;1", "C860;1",
                            "C890;1", "C895;1", "C990;1"}));
 }

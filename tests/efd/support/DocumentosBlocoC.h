@@ -5,7 +5,8 @@
 // ways, a document without state, poverty-fund items in two CST/CFOP/rate groups, book
 // observations (FUNDERSUL, ordinary, a CAT 66 adjustment), rate-differential inputs with and
 // without an adjustment code, an input whose items differ in the desoneration test, a model-01
-// output with a delivery place and outputs typed by hand that refer to coupons.
+// output with a delivery place and titles, an import with a payable settled by an advance and
+// outputs typed by hand that refer to coupons.
 
 inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
     update torva_fis.empresa set gerar_registro_c197 = 1, cons_dif_aliquota_c197 = 'I' where codigo_empresa in (10, 11);
@@ -195,6 +196,20 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       (13021, 1302, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null),
       (13031, 1303, 'P-3001', 3001, 4, 'UN', 40.00, 0, 5102, 40.00, 18, 7.20, 1, 0, 1, 0, null, null, null);
     update torva_nfe.nota_fiscal set inf_complementares = 'ENTREGA EM BELO HORIZONTE' where id_nota_fiscal = 1302;
+    -- Titles: the model-01 output has two receivables (the first in two instalments), the import
+    -- one payable settled by a supplier advance that fell due before the document.
+    insert into torva_fin.especie_titulo (especie, descricao) values ('DUP', 'DUPLICATA'), ('CHQ', 'CHEQUE'), ('BOL', 'BOLETO');
+    insert into torva_fin.titulo_receber (sequencial_titulo_receber, numero_titulo, valor, data_vencimento, especie) values
+      (9301, 'A1302', 15.00, '2024-03-23', 'DUP'), (9302, 'A1302', 15.00, '2024-02-23', 'DUP'),
+      (9303, 'B1302', 10.00, '2024-02-23', 'CHQ');
+    insert into torva_fin.relacionamento_titulo_receber (sequencial_nota_saida, sequencial_titulo_receber) values
+      (8108, 9301), (8108, 9302), (8108, 9303);
+    insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, id_nota_fiscal,
+                                        nota_entrada, serie) values (7013, 803, 10, 1301, '1301', '1');
+    insert into torva_mat.vencimentos_nota (sequencial_nota_entrada, data_vencimento, valor) values (7013, '2024-01-10', 90.00);
+    insert into torva_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada, numero_titulo, valor, data_vencimento,
+                                        especie) values (9401, 7013, 'P1301', 100.00, '2024-01-10', 'BOL');
+    insert into torva_fin.adiantamento_fornecedor (sequencial_titulo_pagar) values (9401);
     -- A fiscal printer (series E1) with three reductions Z on the 25th and one without coupons on
     -- the 26th; its coupons 50, 60 (cancelled), 100, 150, 250 and 350; a coupon of a series of no
     -- printer.
