@@ -1,5 +1,6 @@
-// The demo database's January 2024 of the head office (company 1) exported through the engine
-// into the build folder, for a person to look at: both whole-file checks pass over it.
+// The demo database's January 2024 of the head office (company 1) and of two branches of other
+// EFD profiles (2 and 5) exported through the engine into the build folder, for a person to look
+// at: the whole-file checks pass over each, and each has lines of its kinds of document.
 #include "EFDTeste.h"
 
 #include "layouts/Leiaute018.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(DemoEFD, January2024OfTheHeadOfficePassesBothChecks)
+TEST(DemoEFD, January2024OfThreeCompaniesPassesTheChecks)
 {
     testsupport::TestDatabase demo;
     const int rc = QProcess::execute(QStringLiteral(APURACAO_SOURCE_DIR "/db/demo/generate"),
@@ -21,36 +22,58 @@ TEST(DemoEFD, January2024OfTheHeadOfficePassesBothChecks)
         sql::Database banco(QStringLiteral("Data_Base_Demo"));
         banco.Bind(c);
         banco.ExecSQL(QStringLiteral("CALL torva.set_nls_parameters()"));
-        efd::Entradas e;
-        e.Banco = &banco;
-        e.CodigoEmpresa = 1;
-        sql::Query q(banco);
-        q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
-                                "WHERE codigo_empresa = 1 AND tipo = 'P' AND data_inicial = DATE '2024-01-01'"));
-        q.Open();
-        ASSERT_FALSE(q.IsEmpty());
-        e.IdApuracao = q.Fields(0).AsInteger();
-        e.DataInicial = q.Fields(1).AsDate();
-        e.DataFinal = q.Fields(2).AsDate();
-        q.Close();
-        e.CaminhoArquivo = QStringLiteral(EFD_BUILD_DIR "/efd-018-demo-2024-01.txt");
-        InteracaoRegistrada i;
-        const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
-        EXPECT_TRUE(r.ArquivoGravado);
-        // The demo leaves a few rate-differential inputs without an adjustment code: the run
-        // offers the inconsistency report before it ends.
-        EXPECT_EQ(i.mensagens, (QStringList{efd::kPerguntaInconsistencias, QStringLiteral("Processamento Concluído!")}));
-        QFile f(e.CaminhoArquivo);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray arquivo = f.readAll();
-        EXPECT_TRUE(arquivo.startsWith("|0000|018|0|01012024|31012024|"));
-        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
         const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
-        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute), QStringList());
-        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
-        // The registers of block 0 that name what the file talks about have lines.
-        for (const char* r : {"0150", "0190", "0200", "0400", "0450", "0460"})
-            EXPECT_TRUE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
+        // The head office (profile A: SAT coupons in C800), the Campinas branch (profile B: SAT
+        // coupons summed per day in C860) and the north-east branch (fiscal printers in C400, an
+        // interstate sale with the destination state's share in C101).
+        const struct {
+            int empresa;
+            const char* arquivo;
+            std::vector<const char*> registros;
+        } casos[] = {
+            {1, "efd-018-demo-2024-01.txt", {"0450", "0460", "C100", "C170", "C190", "C195", "C197", "C500", "C590", "C800", "C850"}},
+            {2, "efd-018-demo-2024-01-empresa-2.txt", {"C100", "C860", "C890"}},
+            {5, "efd-018-demo-2024-01-empresa-5.txt", {"C100", "C101", "C400", "C405", "C410", "C420", "C460", "C470", "C490"}},
+        };
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(caso.empresa);
+            efd::Entradas e;
+            e.Banco = &banco;
+            e.CodigoEmpresa = caso.empresa;
+            sql::Query q(banco);
+            q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
+                                    "WHERE codigo_empresa = %1 AND tipo = 'P' AND data_inicial = DATE '2024-01-01'")
+                         .arg(caso.empresa));
+            q.Open();
+            ASSERT_FALSE(q.IsEmpty());
+            e.IdApuracao = q.Fields(0).AsInteger();
+            e.DataInicial = q.Fields(1).AsDate();
+            e.DataFinal = q.Fields(2).AsDate();
+            q.Close();
+            e.CaminhoArquivo = QStringLiteral(EFD_BUILD_DIR "/") + QLatin1String(caso.arquivo);
+            InteracaoRegistrada i;
+            const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
+            EXPECT_TRUE(r.ArquivoGravado);
+            // The demo leaves a few rate-differential inputs without an adjustment code: the run
+            // offers the inconsistency report before it ends.
+            if (caso.empresa == 1)
+                EXPECT_EQ(i.mensagens, (QStringList{efd::kPerguntaInconsistencias, QStringLiteral("Processamento Concluído!")}));
+            else
+                EXPECT_EQ(i.mensagens.value(i.mensagens.size() - 1), QStringLiteral("Processamento Concluído!"));
+            QFile f(e.CaminhoArquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray arquivo = f.readAll();
+            EXPECT_TRUE(arquivo.startsWith("|0000|018|0|01012024|31012024|"));
+            EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+            EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute), QStringList());
+            EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
+            // The registers of block 0 that name what the file talks about have lines, and so
+            // have the company's document registers.
+            for (const char* r : {"0150", "0190", "0200", "0400"})
+                EXPECT_TRUE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
+            for (const char* r : caso.registros)
+                EXPECT_TRUE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
+        }
         banco.Unbind();
     }
     PQfinish(c);
