@@ -1,5 +1,5 @@
 -- Type 50: one row per document, whole CFOP and rate, over the registration group's outputs (by
--- issue date) and inputs (by entry date) flagged for it; in GRF mode only the flagged inputs.
+-- emission date) and inputs (by entry date) flagged for it; in GRF mode only the flagged inputs.
 WITH itens AS (
   SELECT 'S' AS lado, s.id_nota_fiscal, s.data_emissao AS data, s.tipo_entidade, s.cpf_cnpj, s.rg_inscricao, s.uf,
          s.especie, s.serie, s.documento, trunc(s.cfop) AS cfop, coalesce(s.aliquota_icms, 0) AS aliquota,
