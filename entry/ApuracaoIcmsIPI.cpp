@@ -10,6 +10,7 @@
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
+#include "U_ExportacaoSintegra.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -44,6 +45,7 @@ void Inicia() {
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD316();
+    RegistraExportacaoSintegra();
     CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;

@@ -160,6 +160,15 @@ void Writer::Write(const Line& line, Unmappable rule)
     ++lines_;
 }
 
+void Writer::WriteLast(const Line& line)
+{
+    QByteArray bytes = EncodeLine(line, rule_, lines_ + 1);
+    bytes.chop(2);
+    WriteBytes(bytes);
+    ++lines_;
+    ended_ = true;
+}
+
 void Writer::WriteLine(QStringView text)
 {
     Line l;
@@ -171,6 +180,8 @@ void Writer::WriteBytes(const QByteArray& bytes)
 {
     if (committed_)
         throw Error(Error::Kind::Write, QStringLiteral("O arquivo %1 já foi gravado").arg(path_));
+    if (ended_)
+        throw Error(Error::Kind::Write, QStringLiteral("O arquivo %1 já recebeu a sua última linha").arg(path_));
     buffer_ += bytes;
     if (buffer_.size() >= kBlock)
         Flush();

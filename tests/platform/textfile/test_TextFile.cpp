@@ -142,6 +142,22 @@ TEST(Writer, TheTargetChangesOnlyWithTheWholeFile)
     EXPECT_EQ(Read(path), expected);
 }
 
+// A closing line without a line end ends the file: it counts as a line, and nothing follows it.
+TEST(Writer, LastLineWithoutLineEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.txt");
+    Writer w(path, Unmappable::Replace);
+    w.WriteLine(u"primeira");
+    Line fim;
+    fim.AppendField(u"ação", QStringLiteral("FIM"));
+    w.WriteLast(fim);
+    EXPECT_EQ(w.LineCount(), 2);
+    EXPECT_THROW(w.WriteLine(u"depois"), Error);
+    w.Commit();
+    EXPECT_EQ(Read(path), "primeira\r\na\xE7\xE3o");
+}
+
 // A file-size limit stands for a full disk: the write fails, the message carries the system's
 // text, and the previous file stays.
 TEST(Writer, WriteErrorsCarryTheSystemText)

@@ -85,6 +85,9 @@ public:
     void Write(const Line& line);
     void Write(const Line& line, Unmappable rule);
     void WriteLine(QStringView text);
+    // The file's last line, without a line end (layouts whose closing record ends the file);
+    // nothing can be written after it.
+    void WriteLast(const Line& line);
     // Writes what is left and puts the file under its name. Without it the target is untouched.
     void Commit();
 
@@ -102,6 +105,7 @@ private:
     QByteArray buffer_;
     int lines_ = 0;
     bool committed_ = false;
+    bool ended_ = false;
 };
 
 // Reads a text file one line at a time (CR LF, CR or LF; a final break opens no empty line). A

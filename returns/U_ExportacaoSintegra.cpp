@@ -1,0 +1,713 @@
+#include "U_ExportacaoSintegra.h"
+
+#include "U_Fabricas.h"
+#include "U_SintegraCampos.h"
+#include "U_TextoSQL.h"
+
+#include "sql/Database.h"
+#include "sql/Query.h"
+#include "sql/Transaction.h"
+#include "textfile/TextFile.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/Handler.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace SintegraCampos;
+
+namespace {
+
+const int TamanhoRegistro = 126;
+
+const QStringList& Pastas()
+{
+    static const QStringList p{QStringLiteral(":/returns/sql/U_ExportacaoSintegra")};
+    return p;
+}
+
+QString Texto(sql::Query& q, const char* campo)
+{
+    sql::Field& f = q.FieldByName(QString::fromLatin1(campo));
+    return f.IsNull() ? QString() : f.AsString();
+}
+
+QVariant Valor(sql::Query& q, const char* campo)
+{
+    sql::Field& f = q.FieldByName(QString::fromLatin1(campo));
+    return f.IsNull() ? QVariant() : f.Value();
+}
+
+// A text of the register, null and blank alike (the original database keeps no empty text).
+QString OuPadrao(const QString& texto, const QString& padrao)
+{
+    return texto.trimmed().isEmpty() ? padrao : texto;
+}
+
+QString ChaveLinha(sql::Query& q, const char* data)
+{
+    return ChaveDocumento(Valor(q, "DOCUMENTO"), Valor(q, "SERIE"), q.FieldByName(QString::fromLatin1(data)).AsDate());
+}
+
+// Lines of one type put in the order of the values as written (positions from 0), keeping the
+// query's order (document, item) among equal ones.
+struct LinhaOrdenada {
+    QString chave;
+    TLinhaFixa linha;
+};
+void Ordena(std::vector<LinhaOrdenada>& linhas, std::initializer_list<std::pair<int, int>> posicoes)
+{
+    for (auto& l : linhas)
+        for (const auto& [inicio, tamanho] : posicoes)
+            l.chave += l.linha.Texto().mid(inicio, tamanho);
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const LinhaOrdenada& a, const LinhaOrdenada& b) { return a.chave < b.chave; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+TExecucaoSintegra::TExecucaoSintegra(sql::Database& banco, TOpcoesSintegra opcoes)
+    : banco_(banco), opcoes_(std::move(opcoes))
+{
+    Q_INIT_RESOURCE(returns_sql);
+}
+
+const QStringList& TExecucaoSintegra::Tipos()
+{
+    static const QStringList t{"10", "11", "50", "51", "53", "54", "60", "61", "70", "71",
+                               "74", "75", "76", "77", "85", "86", "88"};
+    return t;
+}
+
+int TExecucaoSintegra::Contagem(const QString& tipo) const
+{
+    auto it = contagens_.find(tipo);
+    return it == contagens_.end() ? 0 : it->second;
+}
+
+void TExecucaoSintegra::Grava(const QString& tipo, const TLinhaFixa& linha)
+{
+    linha.ConfereTamanho(TamanhoRegistro);
+    linhas_.push_back(linha);
+    ++contagens_[tipo];
+}
+
+void TExecucaoSintegra::Prepara(sql::Query& q, const QString& nome) const
+{
+    q.SetSQL(TextoSQL(nome, Pastas()));
+    auto tem = [&q](const char* p) { return q.FindParam(QString::fromLatin1(p)) != nullptr; };
+    if (tem("codigo_empresa"))
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(opcoes_.v_empresa);
+    if (tem("grupo")) {
+        std::vector<std::optional<qint64>> codigos(grupo_.begin(), grupo_.end());
+        q.ParamByName(QStringLiteral("grupo")).SetIntegerArray(codigos);
+    }
+    if (tem("codigo_matriz"))
+        q.ParamByName(QStringLiteral("codigo_matriz")).SetInteger(matriz_);
+    if (tem("data_inicial"))
+        q.ParamByName(QStringLiteral("data_inicial")).SetDate(opcoes_.v_data_inicial);
+    if (tem("data_final"))
+        q.ParamByName(QStringLiteral("data_final")).SetDate(opcoes_.v_data_final);
+    if (tem("saida"))
+        q.ParamByName(QStringLiteral("saida")).SetString(opcoes_.saida());
+    if (tem("entrada"))
+        q.ParamByName(QStringLiteral("entrada")).SetString(opcoes_.entrada());
+    if (tem("uf"))
+        q.ParamByName(QStringLiteral("uf")).SetString(opcoes_.uf.trimmed());
+    if (tem("data_base"))
+        q.ParamByName(QStringLiteral("data_base")).SetDate(opcoes_.data_base);
+    if (tem("registro_74"))
+        q.ParamByName(QStringLiteral("registro_74")).SetString(registro_74);
+    // The GRF flag; type 53 and the state subtypes read the non-GRF one under the same name.
+    if (tem("registro_88_grf")) {
+        const bool naoGRF = nome == u"Q_Registro53";
+        q.ParamByName(QStringLiteral("registro_88_grf")).SetInteger(opcoes_.Tipo88GRF != naoGRF ? 1 : 0);
+    }
+}
+
+void TExecucaoSintegra::ConfereInformante()
+{
+    if (opcoes_.Tipo74 && !opcoes_.data_base.isValid())
+        throw ui::Error(QStringLiteral("Informe a Data Base do inventário para gerar o Tipo 74!"));
+    sql::Query g(banco_);
+    Prepara(g, QStringLiteral("Q_Grupo"));
+    g.Open();
+    grupo_.clear();
+    for (; !g.Eof(); g.Next())
+        grupo_.push_back(g.Fields(0).AsInteger());
+    if (grupo_.empty())
+        throw ui::Error(QStringLiteral("A empresa %1 não está cadastrada.").arg(opcoes_.v_empresa));
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Matriz"));
+    q.Open();
+    matriz_ = int(q.FieldByName(QStringLiteral("CODIGO_MATRIZ")).AsInteger());
+    sql::Query e(banco_);
+    Prepara(e, QStringLiteral("Q_Registro10"));
+    e.Open();
+    const QVariant inscricao = Valor(e, "INSCRICAO_ESTADUAL");
+    if (!InscricaoInformanteValida(inscricao))
+        throw ui::Error(QStringLiteral("A inscrição estadual \"%1\" da empresa %2 contém caracteres que não são "
+                                       "números, \".\" ou \"-\". Corrija o cadastro da empresa!")
+                            .arg(inscricao.toString().trimmed())
+                            .arg(matriz_));
+}
+
+void TExecucaoSintegra::Executa()
+{
+    contagens_.clear();
+    linhas_.clear();
+    inconsistencias54_.clear();
+    inconsistencias71_.clear();
+    ChavesExportacao.clear();
+    registro_74 = QStringLiteral("N");
+
+    // One snapshot for the whole file: the counts of type 90 and the lines agree.
+    sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
+                                                                : sql::IsolationLevel::RepeatableRead);
+    ConfereInformante();
+    Registro10();
+    Registro11();
+    Registro50();
+    Registro51();
+    Registro53();
+    if (opcoes_.Tipo54_75)
+        Registro54();
+    Registro61();
+    Registro70();
+    Registro71();
+    if (opcoes_.Tipo74)
+        Registro74();
+    if (opcoes_.Tipo54_75)
+        Registro75();
+    Registro76();
+    Registro77();
+    Registro85();
+    GravaChave3(ChavesExportacao);
+    Registro86();
+    Registro88();
+    Registro90();
+    transacao.Commit();
+    GravaArquivos();
+}
+
+void TExecucaoSintegra::GravaChave3(const QStringList& numeros)
+{
+    sql::Query q(banco_);
+    q.SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = 3"));
+    q.ExecSQL();
+    if (numeros.isEmpty())
+        return;
+    std::vector<std::optional<QString>> valores(numeros.begin(), numeros.end());
+    q.SetSQL(QStringLiteral("INSERT INTO torva.clausula_in (chave, caracter) SELECT 3, unnest(:caracteres)"));
+    q.ParamByName(QStringLiteral("caracteres")).SetStringArray(valores);
+    q.ExecSQL();
+}
+
+void TExecucaoSintegra::GravaArquivos()
+{
+    // Everything is written to temporary files first; the targets change only afterwards.
+    const QString pasta = QFileInfo(opcoes_.v_arquivo).absolutePath();
+    textfile::Writer arquivo(opcoes_.v_arquivo, textfile::Unmappable::Replace);
+    for (std::size_t i = 0; i + 1 < linhas_.size(); ++i)
+        arquivo.Write(linhas_[i].Linha());
+    arquivo.WriteLast(linhas_.back().Linha());
+
+    struct Lateral {
+        QString caminho;
+        const QStringList* linhas;
+        std::unique_ptr<textfile::Writer> escritor;
+    };
+    Lateral laterais[] = {{QDir(pasta).filePath(ArquivoInconsistencia54), &inconsistencias54_, nullptr},
+                          {QDir(pasta).filePath(ArquivoInconsistencia71), &inconsistencias71_, nullptr}};
+    for (Lateral& l : laterais) {
+        if (l.linhas->isEmpty())
+            continue;
+        l.escritor = std::make_unique<textfile::Writer>(l.caminho, textfile::Unmappable::Replace);
+        for (const QString& t : *l.linhas)
+            l.escritor->WriteLine(t);
+    }
+
+    arquivo.Commit();
+    // A side file belongs to its run: one without lines this time goes.
+    for (Lateral& l : laterais) {
+        if (l.escritor) {
+            l.escritor->Commit();
+        } else if (QFileInfo::exists(l.caminho) && !QFile::remove(l.caminho)) {
+            throw ui::Error(QStringLiteral("O arquivo %1 foi gravado, mas não foi possível apagar o arquivo de "
+                                           "inconsistência anterior %2.")
+                                .arg(opcoes_.v_arquivo, l.caminho));
+        }
+    }
+}
+
+// ---- the records ----
+
+void TExecucaoSintegra::Registro10()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro10"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        TLinhaFixa l(QStringLiteral("10"), QStringLiteral("empresa %1").arg(matriz_));
+        l.Literal(u"10");
+        l.Texto(QStringLiteral("CNPJ"), CnpjInformante(TextoLimpo(Texto(q, "CGC"))), 14, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("Inscrição Estadual"), InscricaoInformante(Valor(q, "INSCRICAO_ESTADUAL"), Texto(q, "UF")), 14);
+        l.Texto(QStringLiteral("Nome"), TextoLimpo(Texto(q, "RAZAO_SOCIAL")), 35, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("Município"), TextoLimpo(Texto(q, "CIDADE")), 30, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("UF"), TextoLimpo(Texto(q, "UF")), 2, ExcessoTexto::Corta);
+        // The fax is padded with zeros on the right, as the file has always carried it.
+        QString fax = SoDigitos(Texto(q, "FAX"));
+        if (fax.isEmpty())
+            fax = QStringLiteral("0");
+        l.Texto(QStringLiteral("Fax"), fax.left(10).leftJustified(10, u'0'), 10);
+        l.Data(QStringLiteral("Data inicial"), opcoes_.v_data_inicial, QStringLiteral("yyyyMMdd"));
+        l.Data(QStringLiteral("Data final"), opcoes_.v_data_final, QStringLiteral("yyyyMMdd"));
+        l.Literal(u"3");
+        l.Numero(QStringLiteral("Natureza das operações"), opcoes_.ident_natureza, 1);
+        l.Literal(opcoes_.FINALIDADE == 1 ? u"1" : u"2");
+        Grava(QStringLiteral("10"), l);
+    }
+}
+
+void TExecucaoSintegra::Registro11()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro11"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        TLinhaFixa l(QStringLiteral("11"), QStringLiteral("empresa %1").arg(matriz_));
+        l.Literal(u"11");
+        // The street number travels inside the street field.
+        l.Texto(QStringLiteral("Logradouro"), TextoLimpo(Texto(q, "ENDERECO") + u' ' + Texto(q, "NUMERO")), 34,
+                ExcessoTexto::Corta);
+        l.Literal(u"00000");
+        l.Texto(QStringLiteral("Complemento"), TextoLimpo(OuPadrao(Texto(q, "IDENTIFICACAO_EMPRESA"), QStringLiteral("S/N"))),
+                22, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("Bairro"), TextoLimpo(Texto(q, "BAIRRO")), 15, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("CEP"), TextoLimpo(Texto(q, "CEP").remove(u'-')), 8, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("Nome do contato"), TextoLimpo(OuPadrao(Texto(q, "DIRETOR"), QStringLiteral("X"))), 28,
+                ExcessoTexto::Corta);
+        // Zeros for a company without telephone, never an empty field.
+        l.Numero(QStringLiteral("Telefone"), SoDigitos(Texto(q, "FONE")).left(12), 12);
+        Grava(QStringLiteral("11"), l);
+    }
+}
+
+void TExecucaoSintegra::GravaOrdenado(const QString& tipo, const std::function<void(sql::Query&, TLinhaFixa&)>& monta,
+                                      std::initializer_list<std::pair<int, int>> ordem)
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro") + tipo);
+    q.Open();
+    std::vector<LinhaOrdenada> linhas;
+    for (; !q.Eof(); q.Next()) {
+        TLinhaFixa l(tipo, ChaveLinha(q, "DATA"));
+        l.Literal(tipo);
+        monta(q, l);
+        linhas.push_back({QString(), l});
+    }
+    Ordena(linhas, ordem);
+    for (const auto& l : linhas)
+        Grava(tipo, l.linha);
+}
+
+namespace {
+
+// The counterpart and the date of a document line (types 50, 51 and 53).
+void Contraparte(sql::Query& q, TLinhaFixa& l, bool semEspacos)
+{
+    const QString uf = Texto(q, "UF");
+    CnpjContraparte(l, uf, Valor(q, "CPF_CNPJ"));
+    InscricaoContraparte(l, uf, Texto(q, "TIPO_ENTIDADE"), Valor(q, "RG_INSCRICAO"), semEspacos);
+    DataDocumento(l, q.FieldByName(QStringLiteral("DATA")).AsDate());
+    l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+}
+
+// Model (ComModelo), series, number and CFOP of a document line.
+void Documento(sql::Query& q, TLinhaFixa& l, bool comModelo)
+{
+    if (comModelo)
+        l.Literal(Modelo(Texto(q, "ESPECIE")));
+    l.Literal(Serie(Valor(q, "SERIE")));
+    NumeroDocumento(l, Valor(q, "DOCUMENTO"));
+    Cfop(l, Valor(q, "CFOP"));
+}
+
+}  // namespace
+
+void TExecucaoSintegra::Registro50()
+{
+    // Ordered by date, series, number, CFOP and rate as written.
+    GravaOrdenado(
+        QStringLiteral("50"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            Contraparte(q, l, true);
+            Documento(q, l, true);
+            l.Literal(u"P");
+            Valor13(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"));
+            Valor13(l, QStringLiteral("Base de cálculo do ICMS"), Valor(q, "BASE_CALCULO_ICMS"));
+            Valor13(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"));
+            Valor13(l, QStringLiteral("Isenta ou não tributada"), Valor(q, "VALOR_ICMS_ISENTAS"));
+            Valor13(l, QStringLiteral("Outras"), Valor(q, "VALOR_ICMS_OUTRAS"));
+            Aliquota4(l, QStringLiteral("Alíquota"), Valor(q, "ALIQUOTA"));
+            l.Literal(Situacao(Texto(q, "SITUACAO_NFE")));
+        },
+        {{30, 8}, {42, 3}, {45, 6}, {51, 4}, {121, 4}});
+}
+
+void TExecucaoSintegra::Registro51()
+{
+    // Ordered by date and CFOP as written.
+    GravaOrdenado(
+        QStringLiteral("51"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            Contraparte(q, l, true);
+            Documento(q, l, false);
+            Valor13(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"));
+            Valor13(l, QStringLiteral("Valor do IPI"), Valor(q, "VLR_IPI_ITEM"));
+            Valor13(l, QStringLiteral("Isenta ou não tributada (IPI)"), Valor(q, "VALOR_IPI_ISENTAS"));
+            Valor13(l, QStringLiteral("Outras (IPI)"), Valor(q, "VALOR_IPI_OUTRAS"));
+            l.Literal(QString(20, u' '));
+            l.Literal(Situacao(Texto(q, "SITUACAO_NFE")));
+        },
+        {{30, 8}, {49, 4}});
+}
+
+void TExecucaoSintegra::Registro53()
+{
+    // Ordered by date and number as written.
+    GravaOrdenado(
+        QStringLiteral("53"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            Contraparte(q, l, false);
+            Documento(q, l, true);
+            l.Literal(u"P");
+            Valor13(l, QStringLiteral("Base de cálculo do ICMS ST"), Valor(q, "BASE_CALCULO_ICMS_ST"));
+            Valor13(l, QStringLiteral("ICMS retido"), Valor(q, "VALOR_ICMS_ST"));
+            l.Literal(u"0000000000000");
+            l.Literal(Situacao(Texto(q, "SITUACAO_NFE")));
+            l.Literal(QString(30, u' '));
+        },
+        {{30, 8}, {45, 6}});
+}
+
+void TExecucaoSintegra::Registro54()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro54"));
+    q.Open();
+    std::vector<LinhaOrdenada> linhas;
+    std::vector<QString> origens;
+    for (; !q.Eof(); q.Next()) {
+        const qint64 item = q.FieldByName(QStringLiteral("NUMERO_ITEM")).AsInteger();
+        TLinhaFixa l(QStringLiteral("54"),
+                     QStringLiteral("nota %1, série %2, item %3")
+                         .arg(Texto(q, "DOCUMENTO").trimmed(), Texto(q, "SERIE").trimmed())
+                         .arg(item));
+        l.Literal(u"54");
+        CnpjContraparte(l, Texto(q, "UF"), Valor(q, "CPF_CNPJ"));
+        l.Literal(Modelo(Texto(q, "ESPECIE")));
+        l.Literal(Serie(Valor(q, "SERIE")));
+        NumeroDocumento(l, Valor(q, "DOCUMENTO"));
+        Cfop(l, Valor(q, "CFOP"), true);
+        if (item > 990)
+            l.Literal(u"   ");
+        else
+            l.Numero(QStringLiteral("CST"), SoDigitos(Texto(q, "CST_ICMS")), 3);
+        l.Numero(QStringLiteral("Número do item"), item, 3);
+        l.Texto(QStringLiteral("Código do produto"), TextoLimpo(Texto(q, "CODIGO_PRODUTO")), 14, ExcessoTexto::Corta);
+        NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 11, 3);
+        NumeroDecimal(l, QStringLiteral("Valor do produto"), Valor(q, "VALOR_PRODUTO"), 12, 2);
+        NumeroDecimal(l, QStringLiteral("Desconto / despesa acessória"), Valor(q, "DESCONTO"), 12, 2);
+        NumeroDecimal(l, QStringLiteral("Base de cálculo do ICMS"), Valor(q, "BASE_CALCULO_ICMS"), 12, 2);
+        NumeroDecimal(l, QStringLiteral("Base de cálculo do ICMS ST"), Valor(q, "BASE_CALCULO_ICMS_ST"), 12, 2);
+        NumeroDecimal(l, QStringLiteral("Valor do IPI"), Valor(q, "VLR_IPI_ITEM"), 12, 2);
+        NumeroDecimal(l, QStringLiteral("Alíquota do ICMS"), Valor(q, "ALIQUOTA_ICMS"), 4, 2);
+        linhas.push_back({QString(), l});
+        origens.push_back(Texto(q, "ORIGEM"));
+    }
+    std::vector<std::size_t> ordem(linhas.size());
+    for (std::size_t i = 0; i < ordem.size(); ++i)
+        ordem[i] = i;
+    // Series, number, item number, CFOP, product.
+    auto chave = [&linhas](std::size_t i) {
+        const QString& t = linhas[i].linha.Texto();
+        return t.mid(18, 3) + t.mid(21, 6) + t.mid(34, 3) + t.mid(27, 4) + t.mid(37, 14);
+    };
+    std::stable_sort(ordem.begin(), ordem.end(), [&](std::size_t a, std::size_t b) { return chave(a) < chave(b); });
+    for (std::size_t i : ordem) {
+        const TLinhaFixa& l = linhas[i].linha;
+        Grava(QStringLiteral("54"), l);
+        const QString t = l.Texto();
+        if (t.mid(27, 4) == u"0000")
+            Inconsistencia54(QStringLiteral("REGISTRO: ") + t.left(2) + u' ' + QStringLiteral("ORIGEM: ") + origens[i] + u' '
+                             + QStringLiteral("NOTA: ") + t.mid(21, 6) + u' ' + QStringLiteral("SERIE: ") + t.mid(18, 3)
+                             + u' ' + QStringLiteral("NATUREZA OPERAÇÃO: ") + t.mid(27, 4) + u' '
+                             + QStringLiteral("SITUAÇÃO TRIBUTÁRIA: ") + t.mid(31, 3));
+    }
+}
+
+void TExecucaoSintegra::Registro90()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro90"));
+    q.Open();
+    if (q.IsEmpty())
+        throw ui::Error(QStringLiteral("A empresa %1 não está cadastrada.").arg(matriz_));
+    const QString cnpj = CnpjInformante(TextoLimpo(Texto(q, "CGC")));
+    const QString inscricao = InscricaoInformante90(TextoLimpo(Texto(q, "INSCRICAO_ESTADUAL")));
+    int total = 2;
+    for (const QString& t : Tipos())
+        total += Contagem(t);
+    auto abre = [&](int n) {
+        TLinhaFixa l(QStringLiteral("90"), QStringLiteral("linha %1").arg(n));
+        l.Literal(u"90");
+        l.Texto(QStringLiteral("CNPJ"), cnpj, 14);
+        l.Texto(QStringLiteral("Inscrição Estadual"), inscricao, 14);
+        return l;
+    };
+    auto par = [this](TLinhaFixa& l, const QString& tipo) {
+        l.Literal(tipo);
+        l.Numero(QStringLiteral("Total do tipo %1").arg(tipo), Contagem(tipo), 8);
+    };
+    TLinhaFixa l1 = abre(1);
+    for (const char* t : {"50", "51", "53", "54", "60", "61", "70", "71", "74"})
+        par(l1, QString::fromLatin1(t));
+    l1.Literal(u"     2");
+    l1.ConfereTamanho(TamanhoRegistro);
+    TLinhaFixa l2 = abre(2);
+    for (const char* t : {"75", "76", "77", "85", "86", "88"})
+        par(l2, QString::fromLatin1(t));
+    l2.Literal(u"99");
+    l2.Numero(QStringLiteral("Total geral"), total, 8);
+    l2.Literal(QString(25, u' ') + u'2');
+    l2.ConfereTamanho(TamanhoRegistro);
+    linhas_.push_back(l1);
+    linhas_.push_back(l2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* AOwner) : TF_Print_Form5(AOwner)
+{
+    setObjectName(QStringLiteral("F_ExportacaoSintegra"));
+    SetCaption(QStringLiteral("Sintegra"));
+    siLang_F_Print_Form5->Caption(this, QStringLiteral("Sintegra"), QStringLiteral("Sintegra"), QStringLiteral("Sintegra"));
+    B_Visualiza->SetCaption(QStringLiteral("&Gerar Arquivo"));
+    B_Visualiza->SetHint(QStringLiteral("Gera o arquivo"));
+    siLang_F_Print_Form5->Caption(B_Visualiza, QStringLiteral("&Gerar Arquivo"), QStringLiteral("&Generar Archivo"),
+                                  QStringLiteral("&Generate File"));
+    siLang_F_Print_Form5->Hint(B_Visualiza, QStringLiteral("Gera o arquivo"), QStringLiteral("Genera el archivo"),
+                               QStringLiteral("Generates the file"));
+    B_Imprime->setVisible(false);
+    b_Inconsistencia = ToolBar1->AddButton(QStringLiteral("b_Inconsistencia"), QStringLiteral("&Inconsistência"),
+                                           QString(), ui::Glyph::None, B_Sair);
+    QFont fonte = b_Inconsistencia->font();
+    fonte.setBold(true);
+    b_Inconsistencia->setFont(fonte);
+    ui::SetFontColor(b_Inconsistencia, ui::clNavy);
+    b_Inconsistencia->setVisible(false);
+    b_Inconsistencia->OnClick = [this] { b_InconsistenciaClick(); };
+
+    auto* raiz = new QVBoxLayout(ClientArea);
+    tpArquivo = new ui::RadioGroup(ClientArea, QStringLiteral("tpArquivo"), QStringLiteral("Gerar Arquivos"),
+                                   {QStringLiteral("Entrada"), QStringLiteral("Saída"), QStringLiteral("Ambos")});
+    tpArquivo->SetColumns(3);
+    tpArquivo->SetItemIndex(2);
+    raiz->addWidget(tpArquivo);
+
+    auto* grade = new QGridLayout();
+    Label1 = new ui::Label(ClientArea, QStringLiteral("Label1"), QStringLiteral("Finalidade"));
+    ComboBox1 = new ui::ComboBox(ClientArea, QStringLiteral("ComboBox1"));
+    ComboBox1->AddItem(QStringLiteral("1 - Normal"));
+    ComboBox1->AddItem(QStringLiteral("2 - Retificação"));
+    ComboBox1->SetItemIndex(0);
+    Label2 = new ui::Label(ClientArea, QStringLiteral("Label2"), QStringLiteral("UF"));
+    Edit1 = new ui::Edit(ClientArea, QStringLiteral("Edit1"));
+    Edit1->setMaxLength(2);
+    // Upper case as it is typed.
+    connect(Edit1, &QLineEdit::textEdited, Edit1, [e = Edit1](const QString& t) {
+        const int cursor = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(cursor);
+    });
+    grade->addWidget(Label1, 0, 0);
+    grade->addWidget(ComboBox1, 0, 1);
+    grade->addWidget(Label2, 0, 2);
+    grade->addWidget(Edit1, 0, 3);
+    raiz->addLayout(grade);
+
+    rdgCodigoOperacao = new ui::RadioGroup(
+        ClientArea, QStringLiteral("rdgCodigoOperacao"), QStringLiteral("Código Operação"),
+        {QStringLiteral("1 - Interestaduais - Somente Operações Sujeitas ao Regime de Substituição Tributária."),
+         QStringLiteral("2 - Interestaduais - Operações com ou sem Substituição Tributária."),
+         QStringLiteral("3 - Totalidade das Operações do Informante")});
+    rdgCodigoOperacao->SetItemIndex(2);
+    raiz->addWidget(rdgCodigoOperacao);
+
+    auto* caixas = new QGridLayout();
+    CheckBox1 = new ui::CheckBox(ClientArea, QStringLiteral("CheckBox1"), QStringLiteral("Tipo 54, 75"));
+    CheckBox2 = new ui::CheckBox(ClientArea, QStringLiteral("CheckBox2"), QStringLiteral("Tipo 74"));
+    CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    Label7 = new ui::Label(ClientArea, QStringLiteral("Label7"), QStringLiteral("Data Base"));
+    Edit_Data_Base = new ui::DateEdit(ClientArea, QStringLiteral("Edit_Data_Base"));
+    Label7->setVisible(false);
+    Edit_Data_Base->setVisible(false);
+    CheckBox3 = new ui::CheckBox(ClientArea, QStringLiteral("CheckBox3"), QStringLiteral("Tipo 88 GRF"));
+    CheckBox3->OnClick = [this] { CheckBox3Click(); };
+    caixas->addWidget(CheckBox1, 0, 0);
+    caixas->addWidget(CheckBox2, 0, 1);
+    caixas->addWidget(Label7, 0, 2);
+    caixas->addWidget(Edit_Data_Base, 0, 3);
+    caixas->addWidget(CheckBox3, 1, 0);
+    raiz->addLayout(caixas);
+    raiz->addStretch();
+    SetClientSize(620, 330);
+    FormCreate();
+}
+
+void TF_ExportacaoSintegra::FormCreate()
+{
+    // The GRF records only when some input-invoice category is flagged for them.
+    Q_INIT_RESOURCE(returns_sql);
+    sql::Query q;
+    q.SetSQL(TextoSQL(QStringLiteral("Q_CategoriaGRF"), Pastas()));
+    q.Open();
+    if (q.IsEmpty()) {
+        CheckBox3->SetChecked(false);
+        CheckBox3->setVisible(false);
+    } else {
+        CheckBox3->setVisible(true);
+    }
+}
+
+void TF_ExportacaoSintegra::FormShow()
+{
+    TF_Print_Form5::FormShow();
+    ComboBox1->SetItemIndex(0);
+    b_Inconsistencia->setVisible(false);
+    CheckBox2->SetChecked(false);
+    CheckBox2Click();
+}
+
+void TF_ExportacaoSintegra::CheckBox2Click()
+{
+    const bool on = CheckBox2->Checked();
+    Label7->setVisible(on);
+    Edit_Data_Base->setVisible(on);
+}
+
+void TF_ExportacaoSintegra::CheckBox3Click()
+{
+    if (CheckBox3->Checked()) {
+        CheckBox2->SetChecked(false);
+        CheckBox2Click();
+        CheckBox2->setEnabled(false);
+        CheckBox1->SetChecked(true);
+        CheckBox1->setEnabled(false);
+        tpArquivo->SetItemIndex(0);
+        tpArquivo->setEnabled(false);
+    } else {
+        CheckBox2->setEnabled(true);
+        CheckBox1->setEnabled(true);
+        tpArquivo->SetItemIndex(0);
+        tpArquivo->setEnabled(true);
+    }
+}
+
+TOpcoesSintegra TF_ExportacaoSintegra::Opcoes() const
+{
+    TOpcoesSintegra o;
+    o.v_empresa = v_empresa;
+    o.v_data_inicial = v_data_inicial;
+    o.v_data_final = v_data_final;
+    o.v_arquivo = v_arquivo;
+    o.v_uf_empresa = v_uf_empresa;
+    o.TipoArquivo = tpArquivo->ItemIndex() < 0 ? 2 : tpArquivo->ItemIndex();
+    o.FINALIDADE = ComboBox1->ItemIndex() == 0 ? 1 : 2;
+    o.ident_natureza = rdgCodigoOperacao->ItemIndex() < 0 ? 3 : rdgCodigoOperacao->ItemIndex() + 1;
+    o.uf = Edit1->Text().trimmed().toUpper();
+    o.Tipo54_75 = CheckBox1->Checked();
+    o.Tipo74 = CheckBox2->Checked();
+    o.Tipo88GRF = !CheckBox3->isHidden() && CheckBox3->Checked();
+    o.data_base = Edit_Data_Base->Date();
+    return o;
+}
+
+std::unique_ptr<TExecucaoSintegra> TF_ExportacaoSintegra::CriaExecucao(sql::Database& banco, const TOpcoesSintegra& opcoes)
+{
+    return std::make_unique<TExecucaoSintegra>(banco, opcoes);
+}
+
+void TF_ExportacaoSintegra::B_VisualizaClick()
+{
+    TF_Print_Form5::B_VisualizaClick();
+    if (CheckBox2->Checked() && !Edit_Data_Base->Date().isValid()) {
+        ui::MessageDlg(QStringLiteral("Informe a Data Base do inventário para gerar o Tipo 74!"), ui::MsgType::Warning,
+                       ui::mbOK);
+        Edit_Data_Base->setFocus();
+        ui::Abort();
+    }
+    sql::Database* banco = sql::Database::Find(QStringLiteral("Data_Base"));
+    if (!banco)
+        throw ui::Error(QStringLiteral("A conexão Data_Base não existe."));
+    const TOpcoesSintegra opcoes = Opcoes();
+    std::unique_ptr<TExecucaoSintegra> execucao = CriaExecucao(*banco, opcoes);
+    execucao->Executa();
+    ArquivoGravado = true;
+    DiretorioSalvo = QFileInfo(v_arquivo).absolutePath();
+    if (!execucao->Inconsistencias54().isEmpty() || !execucao->Inconsistencias71().isEmpty())
+        b_Inconsistencia->setVisible(true);
+    ui::MessageDlg(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information, ui::mbOK);
+}
+
+void TF_ExportacaoSintegra::b_InconsistenciaClick()
+{
+    DiretorioSalvo = QFileInfo(v_arquivo).absolutePath();
+    const struct {
+        const QString& nome;
+        const char* mensagem;
+    } arquivos[] = {{ArquivoInconsistencia54, "Arquivo de Inconsistência do Registro54 não encontrado!"},
+                    {ArquivoInconsistencia71, "Arquivo de Inconsistência do Registro71 não encontrado!"}};
+    for (const auto& a : arquivos) {
+        const QString caminho = QDir(DiretorioSalvo).filePath(a.nome);
+        if (QFileInfo::exists(caminho)) {
+            if (AbreArquivo)
+                AbreArquivo(caminho);
+            else
+                QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+        } else {
+            ui::MessageDlg(QString::fromUtf8(a.mensagem), ui::MsgType::Information, ui::mbOK);
+        }
+    }
+}
+
+bool ExportacaoSintegra(QObject* AOwner, TContextoApuracao&, const TCamposSintegra& campos)
+{
+    // Released also when the run fails.
+    std::unique_ptr<TF_ExportacaoSintegra> w(new TF_ExportacaoSintegra(qobject_cast<QWidget*>(AOwner)));
+    w->v_empresa = campos.v_empresa;
+    w->v_data_inicial = campos.v_data_inicial;
+    w->v_data_final = campos.v_data_final;
+    w->v_arquivo = campos.v_arquivo;
+    w->v_uf_empresa = campos.v_uf_empresa;
+    w->ShowModal();
+    return w->ArquivoGravado;
+}
+
+void RegistraExportacaoSintegra()
+{
+    Fabricas::Registra<TExportacaoSintegra>(QStringLiteral("TF_ExportacaoSintegra"), &ExportacaoSintegra);
+}

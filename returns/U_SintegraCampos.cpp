@@ -1,0 +1,202 @@
+#include "U_SintegraCampos.h"
+
+#include "textfile/Windows1252.h"
+
+namespace SintegraCampos {
+
+namespace {
+
+QString Texto(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString Remove(QString t, std::initializer_list<const char*> partes)
+{
+    for (const char* p : partes)
+        t.remove(QString::fromUtf8(p));
+    return t;
+}
+
+}  // namespace
+
+QString TextoLimpo(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            r += u'?';
+            ++i;
+        } else if (c.unicode() < 32 || (c.unicode() >= 127 && c.unicode() < 160)) {
+            // DEL and the C1 controls too.
+            r += u' ';
+        } else if (textfile::Windows1252Byte(c.unicode()) < 0) {
+            r += u'?';
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString SoDigitos(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c >= u'0' && c <= u'9')
+            r += c;
+    return r;
+}
+
+QString RetiraEspacosEnter(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c != u' ' && c != u'\r' && c != u'\n' && c != u'\t')
+            r += c;
+    return r;
+}
+
+QString Ajusta(const QString& texto, int tamanho)
+{
+    return texto.left(tamanho).leftJustified(tamanho, u' ');
+}
+
+void CnpjContraparte(TLinhaFixa& linha, const QString& uf, const QVariant& cpfCnpj)
+{
+    if (uf.trimmed() == u"EX") {
+        linha.Literal(QStringLiteral("00000000000000"));
+        return;
+    }
+    // The digits only: the marks and the text "CPF" some registers carry go with the rest.
+    linha.Numero(QStringLiteral("CNPJ"), SoDigitos(Texto(cpfCnpj)), 14);
+}
+
+QString InscricaoContraparte(const QString& uf, const QString& tipoEntidade, const QVariant& rgInscricao, bool semEspacos)
+{
+    if (uf.trimmed() == u"EX" || tipoEntidade.trimmed() == u"F")
+        return Ajusta(QStringLiteral("ISENTO"), 14);
+    QString t = Remove(Texto(rgInscricao).trimmed(),
+                       {"SSP/MS", ".", "-", "RG", "SSP/MT", "SSPMS", "SSP/PR", "SSP/SP", "SSP/RN"});
+    t.replace(QStringLiteral("I S E N T O"), QStringLiteral("ISENTO        "));
+    t = TextoLimpo(t);
+    if (semEspacos)
+        t = RetiraEspacosEnter(t).trimmed();
+    return Ajusta(t, 14);
+}
+
+void InscricaoContraparte(TLinhaFixa& linha, const QString& uf, const QString& tipoEntidade, const QVariant& rgInscricao,
+                          bool semEspacos)
+{
+    linha.Texto(QStringLiteral("Inscrição Estadual"), InscricaoContraparte(uf, tipoEntidade, rgInscricao, semEspacos), 14);
+}
+
+void DataDocumento(TLinhaFixa& linha, const QDate& data)
+{
+    linha.Data(QStringLiteral("Data"), data, QStringLiteral("yyyyMMdd"));
+}
+
+QString Modelo(const QString& especie)
+{
+    return especie.trimmed().compare(u"NFE", Qt::CaseInsensitive) == 0 ? QStringLiteral("55") : QStringLiteral("01");
+}
+
+QString Serie(const QVariant& serie)
+{
+    QString d = SoDigitos(Texto(serie));
+    if (d.isEmpty())
+        d = QStringLiteral("1");
+    return Ajusta(d, 3);
+}
+
+QString NumeroDocumento(const QVariant& documento)
+{
+    const QString t = Texto(documento).trimmed();
+    return t.size() > 6 ? t.right(6) : t;
+}
+
+void NumeroDocumento(TLinhaFixa& linha, const QVariant& documento)
+{
+    linha.Numero(QStringLiteral("Número"), NumeroDocumento(documento), 6);
+}
+
+QString Cfop(const QVariant& cfop)
+{
+    if (cfop.isNull())
+        return QString();
+    QString t = TextoDecimal(cfop);
+    const qsizetype ponto = t.indexOf(u'.');
+    if (ponto >= 0)
+        t.truncate(ponto);
+    return t;
+}
+
+void Cfop(TLinhaFixa& linha, const QVariant& cfop, bool nuloZeros)
+{
+    if (cfop.isNull() && nuloZeros) {
+        linha.Literal(QStringLiteral("0000"));
+        return;
+    }
+    if (cfop.isNull())
+        linha.Recusa(QStringLiteral("CFOP"), QStringLiteral("o CFOP não foi informado"));
+    linha.Numero(QStringLiteral("CFOP"), Cfop(cfop), 4);
+}
+
+QString Situacao(const QString& situacaoNfe)
+{
+    const QString s = situacaoNfe.trimmed();
+    return s == u"C" || s == u"G" ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+void Valor13(TLinhaFixa& linha, const QString& campo, const QVariant& valor)
+{
+    linha.Valor(campo, valor, 13, 2);
+}
+
+void Aliquota4(TLinhaFixa& linha, const QString& campo, const QVariant& aliquota)
+{
+    linha.Valor(campo, aliquota, 4, 2);
+}
+
+void NumeroDecimal(TLinhaFixa& linha, const QString& campo, const QVariant& valor, int digitos, int decimais)
+{
+    linha.Valor(campo, valor, digitos, decimais);
+}
+
+QString CnpjInformante(const QString& cgc)
+{
+    return Remove(cgc.trimmed(), {".", "/", "-"});
+}
+
+bool InscricaoInformanteValida(const QVariant& inscricao)
+{
+    for (QChar c : Texto(inscricao).trimmed())
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-')
+            return false;
+    return true;
+}
+
+QString InscricaoInformante(const QVariant& inscricao, const QString& uf)
+{
+    if (inscricao.isNull())
+        return QString(14, u' ');
+    const QString d = Remove(Texto(inscricao).trimmed(), {".", "-"}).left(14);
+    if (uf.trimmed() == u"RO")
+        return d.rightJustified(14, u'0');
+    return Ajusta(d, 14);
+}
+
+QString InscricaoInformante90(const QVariant& inscricao)
+{
+    return Ajusta(Remove(Texto(inscricao).trimmed(), {".", "-", "/"}), 14);
+}
+
+QString ChaveDocumento(const QVariant& documento, const QVariant& serie, const QDate& data)
+{
+    return QStringLiteral("nota %1, série %2, %3")
+        .arg(Texto(documento).trimmed(), Texto(serie).trimmed(), data.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+}  // namespace SintegraCampos

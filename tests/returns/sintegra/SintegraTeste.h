@@ -1,0 +1,120 @@
+#pragma once
+// The fixture of the Sintegra tests: one fresh database reached as the module reaches it (the
+// link "Data_Base" bound to an open connection) with the companies, counterparts and documents of
+// cadastro.sql, reloaded before each test, and a folder of its own for each test's files.
+
+#include "ConfereSintegra.h"
+#include "TestDatabase.h"
+#include "U_ExportacaoSintegra.h"
+
+#include "sql/Database.h"
+#include "sql/Query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+class SintegraTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!db) {
+            db = std::make_unique<testsupport::TestDatabase>();
+            conn = db->connect();
+        }
+        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
+        link->Bind(conn);
+    }
+    static void TearDownTestSuite() { link.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        exec(QString::fromUtf8(le(QStringLiteral(SINTEGRA_TEST_DIR "/cadastro.sql"))));
+    }
+
+    static void exec(const QString& sql) { link->ExecSQL(sql); }
+    static QStringList linhas(const QString& sql, sql::Database* banco = nullptr)
+    {
+        sql::Query q(banco ? *banco : *link);
+        q.SetSQL(sql);
+        q.Open();
+        QStringList r;
+        for (; !q.Eof(); q.Next())
+            r << q.Fields(0).AsString();
+        return r;
+    }
+
+    // January 2024 of a company, "Ambos", to sintegra.txt of the test's folder.
+    TOpcoesSintegra opcoes(int empresa, bool tipo54 = true) const
+    {
+        TOpcoesSintegra o;
+        o.v_empresa = empresa;
+        o.v_data_inicial = QDate(2024, 1, 1);
+        o.v_data_final = QDate(2024, 1, 31);
+        o.v_arquivo = caminho(QStringLiteral("sintegra.txt"));
+        o.v_uf_empresa = QStringLiteral("SP");
+        o.Tipo54_75 = tipo54;
+        return o;
+    }
+    // A run; the refusal's text, or empty when it wrote the file.
+    static QString roda(TExecucaoSintegra& e)
+    {
+        try {
+            e.Executa();
+        } catch (const std::exception& x) {
+            return ui::ExceptionText(x);
+        }
+        return QString();
+    }
+    static QString roda(const TOpcoesSintegra& o)
+    {
+        TExecucaoSintegra e(*link, o);
+        return roda(e);
+    }
+
+    QString caminho(const QString& arquivo) const { return pasta.filePath(arquivo); }
+    static QByteArray le(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArrayLiteral("<sem arquivo>");
+        return f.readAll();
+    }
+    static void poe(const QString& arquivo, const QByteArray& bytes)
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray dourado(const char* nome)
+    {
+        return le(QStringLiteral(SINTEGRA_TEST_DIR "/golden/%1").arg(QString::fromLatin1(nome)));
+    }
+    // The lines of the hand-typed golden file "sintegra-ambos.txt" (0 is its type 10).
+    static QList<QByteArray> linhasDouradas()
+    {
+        QList<QByteArray> l = dourado("sintegra-ambos.txt").split('\n');
+        for (QByteArray& x : l)
+            if (x.endsWith('\r'))
+                x.chop(1);
+        return l;
+    }
+    // Both checks over a whole file.
+    static void confere(const QByteArray& arquivo)
+    {
+        EXPECT_EQ(sintegrateste::ConfereLarguras(arquivo), QStringList());
+        EXPECT_EQ(sintegrateste::ConfereContagens(arquivo), QStringList());
+    }
+
+    QTemporaryDir pasta;
+    static inline std::unique_ptr<testsupport::TestDatabase> db;
+    static inline PGconn* conn = nullptr;
+    static inline std::unique_ptr<sql::Database> link;
+};

@@ -1,0 +1,248 @@
+// The Sintegra run against the fixture: the hand-typed golden files (every record rule of types
+// 10, 11, 50, 51, 53 and 54, the type-90 totals, the last line without a line end), the options
+// that select documents, the side files, the refusals that leave every file as it was, and runs
+// repeated and at once.
+#include "SintegraTeste.h"
+
+#include "ui/Handler.h"
+
+#include <thread>
+
+namespace {
+
+// The body lines (types 50 to 54) of a file.
+QList<QByteArray> Corpo(const QByteArray& arquivo)
+{
+    QList<QByteArray> r;
+    for (QByteArray l : arquivo.split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (!l.startsWith("10") && !l.startsWith("11") && !l.startsWith("90"))
+            r << l;
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST_F(SintegraTeste, EveryRecordRuleAsTypedByHand)
+{
+    // A second code of the registration group writes the same file: the head office's records and
+    // the documents of every code of the group (the branch code 9 is not the head office).
+    for (int empresa : {10, 11}) {
+        SCOPED_TRACE(empresa);
+        ASSERT_EQ(roda(opcoes(empresa)), QString());
+        const QByteArray arquivo = le(caminho(QStringLiteral("sintegra.txt")));
+        EXPECT_EQ(arquivo, dourado("sintegra-ambos.txt"));
+        EXPECT_EQ(le(caminho(ArquivoInconsistencia54)), dourado("inconsistencia-registro54.txt"));
+        EXPECT_FALSE(QFileInfo::exists(caminho(ArquivoInconsistencia71)));
+        confere(arquivo);
+    }
+}
+
+TEST_F(SintegraTeste, OnlyTheInformantsRecordsAndTheTotals)
+{
+    // The RO company without documents: registration zero-filled, no telephone, complement or
+    // contact; the grand total counts the four lines and the file ends on the "2".
+    ASSERT_EQ(roda(opcoes(20)), QString());
+    const QByteArray arquivo = le(caminho(QStringLiteral("sintegra.txt")));
+    EXPECT_EQ(arquivo, dourado("sintegra-ro.txt"));
+    EXPECT_TRUE(arquivo.contains("9900000004"));
+    EXPECT_EQ(arquivo.right(1), "2");
+    confere(arquivo);
+}
+
+TEST_F(SintegraTeste, OptionsSelectTheDocuments)
+{
+    const QList<QByteArray> d = linhasDouradas();
+    // Golden lines: 2-9 type 50, 10-12 type 51, 13-14 type 53, 15-22 type 54.
+    struct Caso {
+        const char* nome;
+        int tipoArquivo;
+        bool tipo54;
+        bool grf;
+        const char* uf;
+        std::vector<int> linhas;
+    } casos[] = {
+        {"Entrada: inputs only, no 997", 0, true, false, "", {2, 3, 10, 13, 20, 21, 22}},
+        {"Saída: outputs only", 1, true, false, "", {4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 19}},
+        {"GRF: flagged inputs only, no 53", 0, true, true, "", {2, 10, 21, 22}},
+        {"UF filter", 2, true, false, "MS", {3, 13, 20}},
+        {"without Tipo 54, 75", 2, false, false, "", {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TOpcoesSintegra o = opcoes(10, c.tipo54);
+        o.TipoArquivo = c.tipoArquivo;
+        o.Tipo88GRF = c.grf;
+        o.uf = QString::fromLatin1(c.uf);
+        ASSERT_EQ(roda(o), QString());
+        const QByteArray arquivo = le(o.v_arquivo);
+        QList<QByteArray> esperado;
+        for (int i : c.linhas)
+            esperado << d[i];
+        EXPECT_EQ(Corpo(arquivo), esperado);
+        confere(arquivo);
+    }
+}
+
+TEST_F(SintegraTeste, SideFilesBelongToTheirRun)
+{
+    const QString lado54 = caminho(ArquivoInconsistencia54), lado71 = caminho(ArquivoInconsistencia71);
+    poe(lado71, "CTRC ANTIGO\r\n");
+    ASSERT_EQ(roda(opcoes(10)), QString());
+    EXPECT_EQ(le(lado54), dourado("inconsistencia-registro54.txt"));
+    EXPECT_FALSE(QFileInfo::exists(lado71));
+    // Without "Tipo 54, 75", and with only outputs, the run finds none: the old file goes.
+    for (auto [tipo54, tipoArquivo] : {std::pair{false, 2}, std::pair{true, 1}}) {
+        ASSERT_EQ(roda(opcoes(10)), QString());
+        ASSERT_TRUE(QFileInfo::exists(lado54));
+        TOpcoesSintegra o = opcoes(10, tipo54);
+        o.TipoArquivo = tipoArquivo;
+        ASSERT_EQ(roda(o), QString());
+        EXPECT_FALSE(QFileInfo::exists(lado54)) << tipo54 << tipoArquivo;
+    }
+}
+
+namespace {
+
+// A run whose later record types fail (a query that cannot run), or fill the export-number list.
+class ExecucaoTeste : public TExecucaoSintegra {
+public:
+    using TExecucaoSintegra::TExecucaoSintegra;
+    bool falha = false;
+    QStringList chaves;
+    QStringList lidas;
+
+protected:
+    void Registro61() override
+    {
+        if (falha)
+            banco_.ExecSQL(QStringLiteral("SELECT * FROM torva_fis.tabela_que_nao_existe"));
+    }
+    void Registro85() override { ChavesExportacao = chaves; }
+    void Registro86() override
+    {
+        sql::Query q(banco_);
+        q.SetSQL(QStringLiteral("SELECT caracter FROM torva.clausula_in WHERE chave = 3 ORDER BY caracter"));
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            lidas << q.Fields(0).AsString();
+    }
+};
+
+}  // namespace
+
+TEST_F(SintegraTeste, RefusalsLeaveEveryFileAsItWas)
+{
+    const QString arquivo = caminho(QStringLiteral("sintegra.txt"));
+    struct Caso {
+        const char* nome;
+        std::function<QString()> roda;
+        const char* inicio;
+    } casos[] = {
+        {"registration with a letter",
+         [this] { return roda(opcoes(30)); },
+         "A inscrição estadual \"ABC.123\" da empresa 30 contém caracteres que não são números"},
+        {"negative value",
+         [this] { return roda(opcoes(40)); },
+         "Registro 50 (nota 401, série 1, 10/01/2024), campo Base de cálculo do ICMS: o valor -5,00 é negativo."},
+        {"value too long",
+         [this] { return roda(opcoes(50)); },
+         "Registro 50 (nota 501, série 1, 10/01/2024), campo Valor total: o valor 1234567890123,45 não cabe"},
+        {"Tipo 74 without base date",
+         [this] {
+             TOpcoesSintegra o = opcoes(10);
+             o.Tipo74 = true;
+             return roda(o);
+         },
+         "Informe a Data Base do inventário para gerar o Tipo 74!"},
+        {"folder that cannot be written",
+         [this] {
+             TOpcoesSintegra o = opcoes(10);
+             o.v_arquivo = caminho(QStringLiteral("sem-pasta/sintegra.txt"));
+             return roda(o);
+         },
+         "Não foi possível gravar o arquivo "},
+        {"failing query",
+         [this] {
+             ExecucaoTeste e(*link, opcoes(10));
+             e.falha = true;
+             return roda(e);
+         },
+         ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        poe(arquivo, "ANTERIOR\r\n");
+        poe(caminho(ArquivoInconsistencia54), "LADO 54\r\n");
+        poe(caminho(ArquivoInconsistencia71), "LADO 71\r\n");
+        const QString erro = c.roda();
+        EXPECT_FALSE(erro.isEmpty());
+        EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.inicio))) << erro.toStdString();
+        EXPECT_EQ(le(arquivo), "ANTERIOR\r\n");
+        EXPECT_EQ(le(caminho(ArquivoInconsistencia54)), "LADO 54\r\n");
+        EXPECT_EQ(le(caminho(ArquivoInconsistencia71)), "LADO 71\r\n");
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 3);
+        // The link stays usable after the failure.
+        EXPECT_EQ(linhas(QStringLiteral("SELECT 1")), QStringList{"1"});
+    }
+}
+
+TEST_F(SintegraTeste, RepeatedAndSimultaneousRunsWriteTheBytesOfSerialRuns)
+{
+    ASSERT_EQ(roda(opcoes(10)), QString());
+    const QByteArray dez = le(caminho(QStringLiteral("sintegra.txt")));
+    ASSERT_EQ(roda(opcoes(10)), QString());
+    EXPECT_EQ(le(caminho(QStringLiteral("sintegra.txt"))), dez);
+    ASSERT_EQ(roda(opcoes(20)), QString());
+    const QByteArray vinte = le(caminho(QStringLiteral("sintegra.txt")));
+
+    struct Caso {
+        const char* nome;
+        int a, b;
+        QByteArray esperadoA, esperadoB;
+    } casos[] = {{"one company", 10, 10, dez, dez}, {"two companies", 10, 20, dez, vinte}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PGconn* ca = db->connect();
+        PGconn* cb = db->connect();
+        sql::Database la(QStringLiteral("Data_Base_A")), lb(QStringLiteral("Data_Base_B"));
+        la.Bind(ca);
+        lb.Bind(cb);
+        TOpcoesSintegra oa = opcoes(c.a), ob = opcoes(c.b);
+        oa.v_arquivo = caminho(QStringLiteral("a.txt"));
+        ob.v_arquivo = caminho(QStringLiteral("b.txt"));
+        QString falhaA, falhaB;
+        QStringList lidasA, lidasB;
+        auto corre = [](sql::Database& l, const TOpcoesSintegra& o, const QStringList& chaves, QString& falha,
+                        QStringList& lidas) {
+            for (int n = 0; n < 5 && falha.isEmpty(); ++n) {
+                ExecucaoTeste e(l, o);
+                e.chaves = chaves;
+                falha = roda(e);
+                if (e.lidas != chaves)
+                    falha = QStringLiteral("chave 3: ") + e.lidas.join(u',');
+                lidas = e.lidas;
+            }
+        };
+        std::thread ta([&] { corre(la, oa, {QStringLiteral("1001"), QStringLiteral("1002")}, falhaA, lidasA); });
+        std::thread tb([&] { corre(lb, ob, {QStringLiteral("2001")}, falhaB, lidasB); });
+        ta.join();
+        tb.join();
+        la.Unbind();
+        lb.Unbind();
+        PQfinish(ca);
+        PQfinish(cb);
+        EXPECT_EQ(falhaA, QString());
+        EXPECT_EQ(falhaB, QString());
+        EXPECT_EQ(le(oa.v_arquivo), c.esperadoA);
+        EXPECT_EQ(le(ob.v_arquivo), c.esperadoB);
+    }
+    // Each run clears and refills its own key 3.
+    exec(QStringLiteral("INSERT INTO torva.clausula_in (chave, caracter) VALUES (3, 'VELHA')"));
+    ExecucaoTeste e(*link, opcoes(10));
+    e.chaves = {QStringLiteral("9")};
+    ASSERT_EQ(roda(e), QString());
+    EXPECT_EQ(e.lidas, QStringList{"9"});
+}
