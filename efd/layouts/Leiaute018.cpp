@@ -272,38 +272,6 @@ void RegistrosBlocoE(Perfil& p)
                       [](Execucao& e) { coletaParticipantesItens(e, QStringLiteral("Q_ColetaE113")); });
 }
 
-// Block D: the communication and telecommunication bills (D500 with D510 and D590 per
-// document); the block has data when there is a bill.
-void RegistrosBlocoD(Perfil& p)
-{
-    Bloco& b = p.BlocoNomeado(QStringLiteral("D"));
-    b.TemMovimento = [](Execucao& e) {
-        const bool tem = !e.Abre(QStringLiteral("Q_RegistroD500")).IsEmpty();
-        e.Fecha(QStringLiteral("Q_RegistroD500"));
-        return tem;
-    };
-    Registro d500 = registro(QStringLiteral("D500"), 24);
-    d500.Filhos = {filho(QStringLiteral("D510"), 20, QStringLiteral("id_nota_fiscal"), TipoArray::Inteiro),
-                   filho(QStringLiteral("D590"), 11, QStringLiteral("id_nota_fiscal"), TipoArray::Inteiro)};
-    b.Registros = {d500};
-}
-
-// Block 1: 1001 (the block always has 1010) and 1010, whose indicators say which of the
-// block's registers have lines; the exports, values added, card operations and contingency
-// documents are not written, so their indicators are "N".
-void RegistrosBloco1(Perfil& p)
-{
-    Bloco& b = p.BlocoNomeado(QStringLiteral("1"));
-    b.TemMovimento = [](Execucao&) { return true; };
-    b.Antes = [](Execucao& e) {
-        for (const char* indicador : {"ind_exp", "ind_va", "ind_cart", "ind_form"})
-            e.DefineValor(QString::fromLatin1(indicador), QStringLiteral("N"));
-    };
-    Registro r1010 = registro(QStringLiteral("1010"), 14);
-    r1010.PrimeiraLinha = true;
-    b.Registros = {r1010};
-}
-
 }  // namespace
 
 std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro)

@@ -72,6 +72,11 @@ extern const QString kPerguntaInconsistencias;
 // The inconsistency report over the rows of Q_Inscricao (RB_Inscricao).
 std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao);
 
+// ---- block D: transport documents and communication bills (Leiaute018BlocoD.cpp)
+void RegistrosBlocoD(Perfil& p);
+// ---- block 1: exports, values added, card operations, contingency (Leiaute018Bloco1.cpp)
+void RegistrosBloco1(Perfil& p);
+
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();
 

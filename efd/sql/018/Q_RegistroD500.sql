@@ -1,10 +1,11 @@
 -- D500: the communication and telecommunication bills of the registration group, one row per
 -- document: inputs by the later of entry and issue date, outputs by issue date (outputs of a
 -- profile-B company left out); voided numbers ('04', '05') have no line, cancelled and
--- extemporaneous cancelled ones ('02', '03') keep their identification only.
+-- extemporaneous cancelled ones ('02', '03') keep their identification only. COD_INF is the
+-- document's 0450 code (its complementary information).
 WITH itens AS (
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.cod_part, n.modelo, n.cod_sit, n.situacao_nfe,
-         n.serie, n.documento, n.data_emissao, n.data_saida_entrada, n.valor_total, n.cod_obs, n.cod_cta_item,
+         n.serie, n.documento, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.cod_cta_item,
          n.valor_desconto, n.base_calculo_icms, n.valor_icms, n.valor_pis, n.valor_cofins
   FROM torva_fis.v_nota_entrada_icms n
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
@@ -13,7 +14,7 @@ WITH itens AS (
     AND n.cod_sit NOT IN ('04', '05')
   UNION ALL
   SELECT s.id_nota_fiscal, s.tipo_documento, s.emitente, s.cod_part, s.modelo, s.cod_sit, s.situacao_nfe,
-         s.serie, s.documento, s.data_emissao, s.data_saida_entrada, s.valor_total, s.cod_obs, s.cod_cta_item,
+         s.serie, s.documento, s.data_emissao, s.data_saida_entrada, s.valor_total, s.observacoes, s.cod_cta_item,
          s.valor_desconto, s.base_calculo_icms, s.valor_icms, s.valor_pis, s.valor_cofins
   FROM torva_fis.v_nota_saida_icms s
   WHERE s.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
@@ -24,8 +25,9 @@ WITH itens AS (
 ),
 documentos AS (
   SELECT id_nota_fiscal, tipo_documento, emitente, cod_part, modelo, cod_sit, situacao_nfe, serie, documento,
-         data_emissao, data_saida_entrada, valor_total, cod_obs,
+         data_emissao, data_saida_entrada, valor_total,
          cod_sit IN ('02', '03') AS cancelado,
+         max(nullif(trim(observacoes), '')) IS NOT NULL AS informacao,
          max(cod_cta_item) AS cod_cta,
          sum(trunc(coalesce(valor_desconto, 0), 2)) AS desconto,
          sum(trunc(coalesce(base_calculo_icms, 0), 2)) AS base,
@@ -34,7 +36,7 @@ documentos AS (
          sum(trunc(coalesce(valor_cofins, 0), 2)) AS cofins
   FROM itens
   GROUP BY id_nota_fiscal, tipo_documento, emitente, cod_part, modelo, cod_sit, situacao_nfe, serie, documento,
-           data_emissao, data_saida_entrada, valor_total, cod_obs
+           data_emissao, data_saida_entrada, valor_total
 )
 SELECT 'D500' AS reg,
        tipo_documento AS ind_oper,
@@ -55,7 +57,7 @@ SELECT 'D500' AS reg,
        CASE WHEN NOT cancelado THEN '0' END AS vl_da,
        CASE WHEN NOT cancelado THEN torva_fis.efd_valor(base) END AS vl_bc_icms,
        CASE WHEN NOT cancelado THEN torva_fis.efd_valor(icms) END AS vl_icms,
-       CASE WHEN NOT cancelado THEN cod_obs END AS cod_inf,
+       CASE WHEN NOT cancelado AND informacao THEN lpad(right(id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
        CASE WHEN NOT cancelado THEN torva_fis.efd_valor(pis) END AS vl_pis,
        CASE WHEN NOT cancelado THEN torva_fis.efd_valor(cofins) END AS vl_cofins,
        cod_cta,

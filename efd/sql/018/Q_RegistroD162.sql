@@ -1,0 +1,33 @@
+-- D162: the goods invoices a transport document carries for one sender and recipient (its
+-- D160 line), not cancelled, one line per invoice.
+WITH pais AS (
+  SELECT p.id, p.remetente, p.destinatario, p.ordem
+  FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_entidade_remetente AS bigint[]),
+              CAST(:id_entidade_destinatario AS bigint[])) WITH ORDINALITY AS p(id, remetente, destinatario, ordem)
+), carregadas AS (
+  SELECT DISTINCT p.ordem, f.sequencial_nota_saida
+  FROM pais p
+  JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
+  JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
+                             AND f.id_entidade_remetente = p.remetente AND f.id_entidade_destinatario = p.destinatario
+  WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+), mercadorias AS (
+  SELECT DISTINCT c.ordem, g.id_nota_fiscal, g.modelo, g.serie, g.documento, g.data_emissao, g.valor_total,
+         g.total_produtos, g.quantidade_volumes, g.peso_bruto, g.peso_liquido
+  FROM carregadas c
+  JOIN torva_fis.v_nota_saida_icms g ON g.sequencial_nota_saida = c.sequencial_nota_saida
+  WHERE coalesce(g.situacao_nfe, ' ') NOT IN ('C', 'G')
+)
+SELECT 'D162' AS reg,
+       m.modelo AS cod_mod,
+       m.serie AS ser,
+       m.documento AS num_doc,
+       torva_fis.efd_data(m.data_emissao) AS dt_doc,
+       torva_fis.efd_valor(coalesce(m.valor_total, 0)) AS vl_doc,
+       torva_fis.efd_valor(coalesce(m.total_produtos, 0)) AS vl_merc,
+       trunc(coalesce(m.quantidade_volumes, 0))::bigint::text AS qtd_vol,
+       torva_fis.efd_valor(coalesce(m.peso_bruto, 0)) AS peso_brt,
+       torva_fis.efd_valor(coalesce(m.peso_liquido, 0)) AS peso_liq,
+       m.ordem AS ordem_pai
+FROM mercadorias m
+ORDER BY m.ordem, m.documento, m.id_nota_fiscal
