@@ -1,0 +1,40 @@
+-- 1100: the export invoices of the period, by bill-of-lading date or, when the assessment says
+-- so, by registration date, of which a container belongs to an invoiced order of an output
+-- invoice of the registration group (not cancelled or voided). NAT_EXP is 1 when a container of
+-- the invoice is an indirect export.
+WITH grupo AS (
+  SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
+), apuracao AS (
+  SELECT coalesce(a.utiliza_data_averbacao_1100, 0) AS averbacao
+  FROM torva_fis.apuracao_icms a WHERE a.id_apuracao_icms = CAST(:id_apuracao_icms AS bigint)
+)
+SELECT '1100' AS reg,
+       i.tipo_declaracao_exp AS ind_doc,
+       i.numero_declaracao_exp AS nro_de,
+       torva_fis.efd_data(i.data_declaracao_exp) AS dt_de,
+       CASE WHEN EXISTS (SELECT 1 FROM torva_ven.container c
+                         JOIN torva_ven.container_export_indireta x ON x.id_container = c.id_container
+                         WHERE c.id_invoice = i.id_invoice AND x.exportacao_indireta = 1) THEN 1 ELSE 0 END AS nat_exp,
+       CASE WHEN i.tipo_declaracao_exp = 0 THEN substr(torva.so_numero(i.numero_re), 1, 12) END AS nro_re,
+       CASE WHEN i.tipo_declaracao_exp = 0 THEN torva_fis.efd_data(i.data_bl) END AS dt_re,
+       i.numero_bl AS chc_emb,
+       torva_fis.efd_data(i.data_bl) AS dt_chc,
+       torva_fis.efd_data(i.data_averbacao_sd) AS dt_avb,
+       '10' AS tp_chc,
+       coalesce(nullif(trim(p.codigo_siscomex), ''), substr(p.codigo_bacen, 1, 3)) AS pais,
+       i.id_invoice AS id_invoice
+FROM torva_ven.invoice i
+CROSS JOIN apuracao a
+LEFT JOIN torva_ven.ordem_venda o ON o.id_ordem_venda = i.id_ordem_venda
+LEFT JOIN torva_fis.pais p ON p.id_pais = o.pais_destino
+WHERE ((a.averbacao = 0 AND i.data_bl BETWEEN :data_inicial AND :data_final)
+       OR (a.averbacao = 1 AND i.data_averbacao_sd BETWEEN :data_inicial AND :data_final))
+  AND EXISTS (SELECT 1
+              FROM torva_ven.container c
+              JOIN torva_ven.pedido pe ON pe.sequencial_pedido = c.sequencial_pedido AND pe.situacao = 'F'
+              JOIN torva_mat.nota_saida ns ON ns.sequencial_pedido = pe.sequencial_pedido
+              JOIN torva_fis.v_nota_saida_icms v ON v.sequencial_nota_saida = ns.sequencial_nota_saida
+              WHERE c.id_invoice = i.id_invoice
+                AND v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+                AND v.cod_sit NOT IN ('02', '03', '04', '05'))
+ORDER BY i.id_invoice

@@ -1,0 +1,39 @@
+-- 1700: the contingency runs of the period's NF-e (register C100, emission form 2 or 5) of the
+-- registration group: inputs by the later of entry and emission date, outputs by emission
+-- date; per device, series, run end and authorisation, from the smallest number of the run.
+WITH grupo AS (
+  SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
+), documentos AS (
+  SELECT DISTINCT n.id_nota_fiscal, n.codigo_empresa, n.codigo_forma_emissao, n.serie, nf.numero_documento,
+         nf.id_param_nfe_contingencia
+  FROM torva_fis.v_nota_entrada_icms n
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = n.id_nota_fiscal
+  WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND n.registro_efd = 'C100' AND n.codigo_forma_emissao IN (2, 5)
+    AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
+  UNION
+  SELECT DISTINCT s.id_nota_fiscal, s.codigo_empresa, s.codigo_forma_emissao, s.serie, nf.numero_documento,
+         nf.id_param_nfe_contingencia
+  FROM torva_fis.v_nota_saida_icms s
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = s.id_nota_fiscal
+  WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND s.registro_efd = 'C100' AND s.codigo_forma_emissao IN (2, 5)
+    AND s.data_emissao BETWEEN :data_inicial AND :data_final
+), corridas AS (
+  SELECT d.*, p.numero_autorizacao,
+         torva_nfe.sequencia_contingencia(CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp),
+                                          d.numero_documento, d.codigo_empresa, d.serie, d.id_param_nfe_contingencia) AS fim
+  FROM documentos d
+  LEFT JOIN torva_ven.parametros_nfe_contingencia p ON p.id_param_nfe_contingencia = d.id_param_nfe_contingencia
+)
+SELECT '1700' AS reg,
+       CASE WHEN c.codigo_forma_emissao = 2 THEN '02' ELSE '01' END AS cod_disp,
+       '55' AS cod_mod,
+       c.serie AS ser,
+       NULL::text AS sub,
+       min(c.numero_documento) AS num_doc_ini,
+       c.fim AS num_doc_fin,
+       coalesce(nullif(trim(c.numero_autorizacao), ''), '0') AS num_aut
+FROM corridas c
+GROUP BY c.codigo_forma_emissao, c.serie, c.fim, c.numero_autorizacao
+ORDER BY c.serie, min(c.numero_documento), c.fim, cod_disp
