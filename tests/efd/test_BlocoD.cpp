@@ -178,8 +178,10 @@ OBSERVACAO'), (9000022, 9091, 'SEGUNDA OBSERVACAO'),
 TEST_F(BlocoDTransporte, TransportDocumentsWriteTheirChildrenByModelWhateverTheBatch)
 {
     // 101: interstate CT-e (D101), CST 190 written 090 with its base left out, a multi-line
-    // observation; 102: cancelled CT-e keeping its key; 103: model 08 with two senders, each
-    // D160 followed by its own D162; 104 and 105: inputs; 106: model 07 (D110, one D120 of two
+    // observation; the document's FUNDERSUL (two equal items summed) once, after its first D195;
+    // 102: cancelled CT-e keeping its key; 103: model 08 with two senders, each
+    // D160 followed by its own D162; 104: input with its rate differential after the ordinary
+    // D195 and the CAT 66 adjustment after its own; 105: input whose differential has no code; 106: model 07 (D110, one D120 of two
     // equal freight rows).
     const QString esperado = QStringLiteral(
         "|D001|0|\n"
@@ -188,6 +190,7 @@ TEST_F(BlocoDTransporte, TransportDocumentsWriteTheirChildrenByModelWhateverTheB
         "|D190|000|6353|12,00|300,00|300,00|36,00|0,00||\n"
         "|D190|090|6353|0,00|200,00|0,00|0,00|50,00||\n"
         "|D195|000021|PRIMEIRA OBSERVACAO|\n"
+        "|D197|MS70000002||FRETE|0,00|0,00|10,00|0,00|\n"
         "|D195|000022|SEGUNDA OBSERVACAO|\n"
         "|D100|1|0||57|02|1||102|35240111222333000181570010000001021000001028||||||||||||||||\n"
         "|D100|1|0|513|08|00|2||103||12012024|12012024|||80,00|0,00|0|80,00|0,00|0,00|80,00|||3550308|3550308|\n"
@@ -201,7 +204,9 @@ TEST_F(BlocoDTransporte, TransportDocumentsWriteTheirChildrenByModelWhateverTheB
         "|D100|0|1|511|57|00|3||104|35240166777888000110570030000001041000001047|09012024|11012024|0||100,00|0,00|2|100,00|100,00|7,00|0,00|||3304557|3550308|\n"
         "|D190|000|2353|7,00|100,00|100,00|7,00|0,00||\n"
         "|D195|000023|DIFAL DO FRETE|\n"
+        "|D197|SP10090721||M8101|100,00|5,00|5,00|0,00|\n"
         "|D195|000024|AJUSTE CAT 66|\n"
+        "|D197|SP10090719|RESSARCIMENTO CAT 66||100,00|7,00|7,00|0,00|\n"
         "|D100|0|1|511|57|00|4||105|35240166777888000110570040000001051000001050|15012024|15012024|0||60,00|0,00|2|60,00|60,00|4,20|0,00|||3304557|3550308|\n"
         "|D190|000|2353|7,00|60,00|60,00|4,20|0,00||\n"
         "|D195|000025|SEM CODIGO|\n"
@@ -209,7 +214,7 @@ TEST_F(BlocoDTransporte, TransportDocumentsWriteTheirChildrenByModelWhateverTheB
         "|D110|1|FRETE|70,00|0|\n"
         "|D120|3509502|3304557|QWE1234|RJ|\n"
         "|D190|000|6353|12,00|70,00|70,00|8,40|0,00||\n"
-        "|D990|28|");
+        "|D990|31|");
     for (int lote : {1, 2, 1000}) {
         SCOPED_TRACE(lote);
         const QByteArray arquivo = gera(100, lote);
@@ -226,6 +231,7 @@ TEST_F(BlocoDTransporte, TransportDocumentsWriteTheirChildrenByModelWhateverTheB
                   "|9900|D162|2|\n"
                   "|9900|D190|6|\n"
                   "|9900|D195|5|\n"
+                      "|9900|D197|3|\n"
                   "|9900|D990|1|"));
         confereBloco(arquivo, 'D');
     }
