@@ -42,11 +42,8 @@ void RegistrosBlocoD(Perfil& p)
                          {por(QStringLiteral("ID_NOTA_FISCAL")), por(QStringLiteral("ID_ENTIDADE_REMETENTE")),
                           por(QStringLiteral("ID_ENTIDADE_DESTINATARIO"))})};
     Registro d195 = filho(QStringLiteral("D195"), 3, {documento(QStringLiteral("ID_NOTA_FISCAL"))});
-    // The adjustments after the document's first D195 line and after each CAT 66 one, bound with
-    // that line's document and CAT 66 observation (0 for an ordinary one).
-    Ligacao observacao = por(QStringLiteral("ID_OBSERVACAO_FISCAL_AJUSTE"));
-    observacao.Parametro = QStringLiteral("id_observacao_livro");
-    d195.Filhos = {filho(QStringLiteral("D197"), 8, {documento(QStringLiteral("ID_NOTA_D197")), observacao})};
+    // The adjustments after the document's first D195 line and after each CAT 66 one.
+    d195.Filhos = {filho(QStringLiteral("D197"), 8, LigacoesAjustesDocumento(QStringLiteral("D197")))};
     Registro d100 = registro(QStringLiteral("D100"), 25);
     // Without documents none of the group's counts is kept.
     d100.Condicao = [](Execucao& e) { return e.Valor(kTemD100).toBool(); };

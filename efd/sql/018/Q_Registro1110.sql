@@ -23,7 +23,7 @@ SELECT '1110' AS reg,
        torva_fis.efd_data(c.data_emissao) AS dt_doc,
        c.chave_acesso AS chv_nfe,
        NULL::text AS nr_memo,
-       replace(trim_scale(coalesce(c.quantidade, 0))::text, '.', ',') AS qtd,
+       torva_fis.efd_numero(coalesce(c.quantidade, 0)) AS qtd,
        trim(c.unidade_medida) AS unid,
        c.ordem AS ordem_pai
 FROM compras c

@@ -58,7 +58,7 @@ WITH grupo AS (
 SELECT '1601' AS reg,
        l.cod_part AS cod_part_ip,
        l.cod_part2 AS cod_part_it,
-       replace(trim_scale(l.total)::text, '.', ',') AS tot_vs,
+       torva_fis.efd_numero(l.total) AS tot_vs,
        '0' AS tot_iss,
        '0' AS tot_outros,
        l.cnpj_intermediador AS cnpj_intermediador

@@ -1,8 +1,8 @@
 -- D195: the book observations of a transport document (inputs and outputs, not cancelled or
 -- voided). An observation tied to a CAT 66 adjustment ('PC') comes from its adjustment rows
 -- and carries its own id in id_observacao_fiscal_ajuste (its D197 lines are its own); any other
--- carries 0. The ordinary observations come first; the document's D197 lines follow its first
--- D195 line and each CAT 66 one (id_nota_d197), the others have none.
+-- carries 0. The ordinary observations come first, so the document's own D197 lines follow its
+-- first D195 line; a CAT 66 one's follow it.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
@@ -39,8 +39,6 @@ SELECT 'D195' AS reg,
        l.id_nota_fiscal AS id_nota_fiscal,
        l.id_observacao_livro AS id_observacao_livro,
        CASE WHEN l.ajuste THEN l.id_observacao_livro ELSE 0 END AS id_observacao_fiscal_ajuste,
-       CASE WHEN l.ajuste OR row_number() OVER (PARTITION BY l.ordem ORDER BY l.ajuste, l.id_observacao_livro) = 1
-            THEN l.id_nota_fiscal END AS id_nota_d197,
        l.ordem AS ordem_pai
 FROM linhas l
 ORDER BY l.ordem, l.ajuste, l.id_observacao_livro
