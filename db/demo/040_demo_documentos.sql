@@ -194,6 +194,12 @@ BEGIN
   ANALYZE demo_item;
   -- A kind whose group the company does not have gets no document.
   DELETE FROM demo_doc d WHERE d.grupo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM demo_item i WHERE i.n = d.n);
+  -- The head office's first two own NF-e outputs of the month are issued in contingency (form 2,
+  -- the authorised parameter), so its file always has a contingency run (1700).
+  UPDATE demo_doc d SET forma_emissao = '2', param_cont = 2
+  WHERE d.n IN (SELECT x.n FROM demo_doc x
+                WHERE x.empresa = 1 AND x.emitente = 0 AND x.tipo_documento = 1 AND x.modelo = '55' AND x.situacao = 'A'
+                ORDER BY x.n LIMIT 2);
 END
 $$;
 
