@@ -257,7 +257,12 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaResumoEstado(sql::Query& Resumo, QWidget
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(qint64 idCodigoApuracao, const QDateTime& dataApuracao)
 {
-    sql::Query& h = Cabecalho();
+    GravaApuracaoIPI(Cabecalho(), QryResumo, idCodigoApuracao, dataApuracao);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaApuracaoIPI(sql::Query& h, sql::Query& QryResumo, qint64 idCodigoApuracao,
+                                                 const QDateTime& dataApuracao)
+{
     const qint64 empresa = h.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
     sql::Query existe(QStringLiteral("Data_Base"));
     existe.SetSQL(sqlDaJanela("ApuracaoIPIExiste"));
@@ -355,15 +360,17 @@ void GravaEstados(sql::Query& Resumo, const char* bloco, const char* chave, cons
 
 }  // namespace
 
-void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST()
+void TF_ApuracaoIcmsIPIDetalhe::GravaTotaisEstados(sql::Query& Resumo, bool difal)
 {
-    GravaEstados(Q_ResumoIcmsST, "GravaAtualizaApuracaoIcmsST", "id_apuracao_icms_st", "p_id_Apuracao_Icms_St", false);
+    if (difal)
+        GravaEstados(Resumo, "GravaAtualizaApuracaoDIFAL", "id_apuracao_difal", "p_id_apuracao_difal", true);
+    else
+        GravaEstados(Resumo, "GravaAtualizaApuracaoIcmsST", "id_apuracao_icms_st", "p_id_Apuracao_Icms_St", false);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL()
-{
-    GravaEstados(Q_ResumoDIFAL, "GravaAtualizaApuracaoDIFAL", "id_apuracao_difal", "p_id_apuracao_difal", true);
-}
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST() { GravaTotaisEstados(Q_ResumoIcmsST, false); }
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL() { GravaTotaisEstados(Q_ResumoDIFAL, true); }
 
 // ---- "&Apurar" ----
 
