@@ -384,6 +384,9 @@ public:
                                  const QDateTime& dataApuracao);
     static void GravaTotaisEstados(sql::Query& Resumo, bool difal);
     static void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
+    // The header's totals and the summary columns they take: frozen at closing, copied into a
+    // partial's row when it is saved.
+    static const char* const TotaisResumo[11][2];
 
     // ---- the tab "Apuração Parcial" (U_ApuracaoIcmsIPIDetalheParcial.cpp) ----
     ui::DBGrid* cxGridApuracaoParcial;

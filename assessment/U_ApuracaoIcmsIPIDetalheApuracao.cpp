@@ -101,6 +101,20 @@ bool DataVazia(const sql::Field& f) { return f.IsNull() || f.AsDate() == QDate(1
 
 }  // namespace
 
+const char* const TF_ApuracaoIcmsIPIDetalhe::TotaisResumo[11][2] = {
+    {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
+    {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
+    {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
+    {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
+    {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
+    {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
+    {"DEDUCAO", "DEDUCAO_ICMS"},
+    {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
+    {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
+    {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
+    {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
+};
+
 void TF_ApuracaoIcmsIPIDetalhe::LigaApuracao()
 {
     btnApurar->OnClick = [this] { btnApurarClick(); };
@@ -543,21 +557,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao()
             h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).SetDateTime(DataHoraServidor());
             h.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).SetString(BuscaUsuarioBanco());
             // The summary frozen into the header.
-            static const char* const congelados[][2] = {
-                {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
-                {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
-                {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
-                {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
-                {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
-                {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
-                {"DEDUCAO", "DEDUCAO_ICMS"},
-                {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
-                {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
-                {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
-                {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
-            };
             if (temResumo)
-                for (const auto& c : congelados)
+                for (const auto& c : TotaisResumo)
                     h.FieldByName(QLatin1String(c[0])).SetValue(QryResumo.FieldByName(QLatin1String(c[1])).Value());
         }
         Grava();

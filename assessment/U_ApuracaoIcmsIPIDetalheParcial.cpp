@@ -43,20 +43,6 @@ const ColunaParcial ColunasParcial[] = {
     {"Imposto Recolher", "IMPOSTO_RECOLHER", true}, {"", "Estado", false},
 };
 
-// The partial's totals taken from the partial window's summary when the row is posted.
-const char* const TotaisParcial[][2] = {
-    {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
-    {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
-    {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
-    {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
-    {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
-    {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
-    {"DEDUCAO", "DEDUCAO_ICMS"},
-    {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
-    {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
-    {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
-    {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
-};
 
 void RecusaParcial(const QString& texto)
 {
@@ -284,7 +270,7 @@ void TF_ApuracaoIcmsIPIDetalhe::Q_ApuracaoParcialBeforePost()
     sql::Query& resumo = F_ApuracaoIcmsIPIDetalheApuracaoParcial->QryResumo;
     if (q.FieldByName(QStringLiteral("ID_APURACAO_ICMS")).AsInteger() != 0 && resumo.Active() && !resumo.IsEmpty() &&
         F_ApuracaoIcmsIPIDetalheApuracaoParcial->vCopiaTotais)
-        for (const auto& c : TotaisParcial)
+        for (const auto& c : TotaisResumo)
             q.FieldByName(QLatin1String(c[0])).SetValue(resumo.FieldByName(QLatin1String(c[1])).Value());
 }
 
