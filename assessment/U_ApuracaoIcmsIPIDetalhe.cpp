@@ -63,6 +63,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     LigaEventos();
     LigaEstados();
     LigaDetalhes();
+    CriaApuracaoParcial();
 
     Q_EFDClassificacaoEstabelecimento.SetSQL(sqlDaJanela("Q_EFDClassificacaoEstabelecimento"));
     FirstTabField = dtpDataInicial;
@@ -70,6 +71,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
 
 TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
 {
+    LiberaApuracaoParcial();
     // The list source goes before the controls that show it.
     cmbClassificacaoEstabelecimento->SetListSource(nullptr);
     rcbCodigoObrigacaoIcms->SetListSource(nullptr);
@@ -189,8 +191,10 @@ QString TF_ApuracaoIcmsIPIDetalhe::ReabrirOuFechar(int)
 void TF_ApuracaoIcmsIPIDetalhe::AtualizaSituacaoApuracao()
 {
     const int id = IdApuracaoAtual();
-    btnApurar->setEnabled(ApuracaoFechada(id));
+    const bool aberta = ApuracaoFechada(id);
+    btnApurar->setEnabled(aberta);
     btnReabrir->SetCaption(ReabrirOuFechar(id));
+    AtualizaBotoesParcial(aberta);
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::CabecalhoEditando() const
@@ -244,6 +248,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
     const bool aberta = ApuracaoFechada(IdApuracaoAtual());
     for (QWidget* w : std::initializer_list<QWidget*>{chkRegistro1400, rdgRegistro1100, chkConsideracao1105_1110})
         w->setEnabled(aberta);
+    AtualizaBotoesParcial(aberta);
 
     // The E110 chain, each link following the one before.
     CK_GeraRegistro_c197->setEnabled(chkConsideracao1105_1110->isEnabled());
@@ -305,6 +310,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
         return;
     AtualizaSituacaoApuracao();
     AbreResumo();
+    AbreApuracaoParcial();
     AtivaPagamentos();
     AtivaDesativaCampos(QStringLiteral("PARAMETROS"), btnReabrir->Caption() == QLatin1String("Fechar"));
     repaint();

@@ -13,6 +13,7 @@
 // U_ApuracaoIcmsIPIDetalheApuracao.cpp (generation, closing and reopening).
 
 #include "C_DetailGrid5.h"
+#include "U_ApuracaoIcmsIPIDetalheApuracaoParcial.h"
 #include "U_FabricaExportacao.h"
 #include "U_ApuracaoIcmsIPI.h"
 
@@ -22,6 +23,7 @@
 #include "ui/Controls.h"
 #include "ui/DBControls.h"
 #include "ui/DBCtrlGrid.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 
 class QGridLayout;
@@ -376,6 +378,43 @@ public:
                                 const QDate& P_DataFinal, const QString& P_TipoNota);
     // The rate-differential input items and the company's DIFAL book parameters.
     sql::Query Q_DiferencialAliquota{QStringLiteral("Data_Base")};
+    // The IPI row of an assessment or partial (`Linha`, its id) from a summary; the per-state
+    // totals of a summary's rows; a state row's typed payment data. Shared with the partial window.
+    static void GravaApuracaoIPI(sql::Query& Linha, sql::Query& Resumo, qint64 idCodigoApuracao,
+                                 const QDateTime& dataApuracao);
+    static void GravaTotaisEstados(sql::Query& Resumo, bool difal);
+    static void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
+    // The header's totals and the summary columns they take: frozen at closing, copied into a
+    // partial's row when it is saved.
+    static const char* const TotaisResumo[11][2];
+
+    // ---- the tab "Apuração Parcial" (U_ApuracaoIcmsIPIDetalheParcial.cpp) ----
+    ui::DBGrid* cxGridApuracaoParcial;
+    ui::SpeedButton* B_IncluiApuracaoParcial;
+    ui::SpeedButton* B_ModificaApuracaoParcial;
+    ui::SpeedButton* B_ExcluiApuracaoParcial;
+    // The principal's partial assessments (cached updates, written by UPD_ApuracaoParcial).
+    sql::Query Q_ApuracaoParcial{QStringLiteral("Data_Base")};
+    sql::DataSource DS_ApuracaoParcial{&Q_ApuracaoParcial};
+    sql::UpdateSQL UPD_ApuracaoParcial;
+    // The partial assessment window, owned by this one.
+    TF_ApuracaoIcmsIPIDetalheApuracaoParcial* F_ApuracaoIcmsIPIDetalheApuracaoParcial = nullptr;
+    // Reopens Q_ApuracaoParcial for the list's current assessment.
+    void AbreApuracaoParcial();
+    // The partial buttons and menu items follow the principal's open state.
+    void AtualizaBotoesParcial(bool aberta);
+    virtual void B_IncluiApuracaoParcialClick();
+    virtual void B_ModificaApuracaoParcialClick();
+    virtual void B_ExcluiApuracaoParcialClick();
+    void Adiciona1Click() override;
+    void Modifica1Click() override;
+    void Exclui1Click() override;
+    virtual void Q_ApuracaoParcialAfterOpen();
+    virtual void Q_ApuracaoParcialNewRecord();
+    virtual void Q_ApuracaoParcialAfterInsert();
+    virtual void Q_ApuracaoParcialBeforePost();
+    virtual void Q_ApuracaoParcialAfterPost();
+    virtual void Q_ApuracaoParcialBeforeDelete();
 
 protected:
     // The header: the current row of the list's query.
@@ -413,8 +452,6 @@ private:
     void AbreResumosEstados();
     // Reopens Q_ResumoFundeinfra for the list's current row and the typed period.
     void AbreResumoFundeinfra();
-    // Writes a state row's payment data (ICMS ST or DIFAL/FCP).
-    void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
 
     // The "Detalhes" links of the summaries (U_ApuracaoIcmsIPIDetalheDetalhes.cpp): shown and
     // bound at creation; a click opens the adjustment list of its kind and reopens the summary.
@@ -439,6 +476,12 @@ private:
 
     QString OldDataInicial;
     QString NewDataInicial;
+
+    // The tab "Apuração Parcial" and the partial window (U_ApuracaoIcmsIPIDetalheParcial.cpp).
+    void CriaApuracaoParcial();
+    void LiberaApuracaoParcial();
+    // The partial row is written with its link: set by its post, done inside the save.
+    bool vGravaRelacionamento = false;
 
     // The fiscal files (U_ApuracaoIcmsIPIDetalheArquivos.cpp).
     void CriaArquivos();

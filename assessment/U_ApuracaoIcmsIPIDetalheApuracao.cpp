@@ -101,6 +101,20 @@ bool DataVazia(const sql::Field& f) { return f.IsNull() || f.AsDate() == QDate(1
 
 }  // namespace
 
+const char* const TF_ApuracaoIcmsIPIDetalhe::TotaisResumo[11][2] = {
+    {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
+    {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
+    {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
+    {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
+    {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
+    {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
+    {"DEDUCAO", "DEDUCAO_ICMS"},
+    {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
+    {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
+    {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
+    {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
+};
+
 void TF_ApuracaoIcmsIPIDetalhe::LigaApuracao()
 {
     btnApurar->OnClick = [this] { btnApurarClick(); };
@@ -257,7 +271,12 @@ void TF_ApuracaoIcmsIPIDetalhe::AtualizaResumoEstado(sql::Query& Resumo, QWidget
 
 void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIPI(qint64 idCodigoApuracao, const QDateTime& dataApuracao)
 {
-    sql::Query& h = Cabecalho();
+    GravaApuracaoIPI(Cabecalho(), QryResumo, idCodigoApuracao, dataApuracao);
+}
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaApuracaoIPI(sql::Query& h, sql::Query& QryResumo, qint64 idCodigoApuracao,
+                                                 const QDateTime& dataApuracao)
+{
     const qint64 empresa = h.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
     sql::Query existe(QStringLiteral("Data_Base"));
     existe.SetSQL(sqlDaJanela("ApuracaoIPIExiste"));
@@ -355,15 +374,17 @@ void GravaEstados(sql::Query& Resumo, const char* bloco, const char* chave, cons
 
 }  // namespace
 
-void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST()
+void TF_ApuracaoIcmsIPIDetalhe::GravaTotaisEstados(sql::Query& Resumo, bool difal)
 {
-    GravaEstados(Q_ResumoIcmsST, "GravaAtualizaApuracaoIcmsST", "id_apuracao_icms_st", "p_id_Apuracao_Icms_St", false);
+    if (difal)
+        GravaEstados(Resumo, "GravaAtualizaApuracaoDIFAL", "id_apuracao_difal", "p_id_apuracao_difal", true);
+    else
+        GravaEstados(Resumo, "GravaAtualizaApuracaoIcmsST", "id_apuracao_icms_st", "p_id_Apuracao_Icms_St", false);
 }
 
-void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL()
-{
-    GravaEstados(Q_ResumoDIFAL, "GravaAtualizaApuracaoDIFAL", "id_apuracao_difal", "p_id_apuracao_difal", true);
-}
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoIcmsST() { GravaTotaisEstados(Q_ResumoIcmsST, false); }
+
+void TF_ApuracaoIcmsIPIDetalhe::GravaAtualizaApuracaoDIFAL() { GravaTotaisEstados(Q_ResumoDIFAL, true); }
 
 // ---- "&Apurar" ----
 
@@ -536,21 +557,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao()
             h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).SetDateTime(DataHoraServidor());
             h.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).SetString(BuscaUsuarioBanco());
             // The summary frozen into the header.
-            static const char* const congelados[][2] = {
-                {"SALDO_CREDOR_PERIODO_ANTERIOR", "SALDO_CREDOR_ICMS"},
-                {"SALDO_CREDOR_TRANSPORTAR", "SALDOCR_TRANS_SEGUINTE_ICMS"},
-                {"TOTAL_DEBITO", "TOTAL_DEBITO_IMPOSTO_ICMS"},
-                {"TOTAL_CREDITO", "TOTAL_CREDITO_IMPOSTO_ICMS"},
-                {"SALDO_DEVEDOR", "SALDO_DEVEDOR_ICMS"},
-                {"IMPOSTO_RECOLHER", "IMPOSTO_RECOLHER_ICMS"},
-                {"DEDUCAO", "DEDUCAO_ICMS"},
-                {"ESTORNO_CREDITO", "ESTORNOS_CREDITO_ICMS"},
-                {"ESTORNO_DEBITO", "ESTORNOS_DEBITO_ICMS"},
-                {"VALOR_SAIDA", "VALOR_IMPOSTO_ICMS_DEBITO"},
-                {"VALOR_ENTRADA", "VALOR_IMPOSTO_ICMS_CREDITO"},
-            };
             if (temResumo)
-                for (const auto& c : congelados)
+                for (const auto& c : TotaisResumo)
                     h.FieldByName(QLatin1String(c[0])).SetValue(QryResumo.FieldByName(QLatin1String(c[1])).Value());
         }
         Grava();

@@ -741,6 +741,8 @@ void TF_ApuracaoIcmsIPIDetalhe::TabSheet4Show()
 
 void TF_ApuracaoIcmsIPIDetalhe::PageControl1Change()
 {
+    if (PageControl1->ActivePage() == TabApuracaoParcial)
+        AbreApuracaoParcial();
     if (PageControl1->ActivePage() != TabSheet4)
         return;
     if (btnReabrir->isVisible() && btnReabrir->isEnabled() && btnReabrir->focusPolicy() != Qt::NoFocus)
