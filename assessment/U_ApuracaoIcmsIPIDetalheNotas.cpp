@@ -451,8 +451,10 @@ void TF_ApuracaoIcmsIPIDetalhe::DesligaNotas()
 void TF_ApuracaoIcmsIPIDetalhe::AbreNotas()
 {
     sql::Query& h = Cabecalho();
-    const qint64 empresa = h.Active() && !h.IsEmpty() ? h.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger()
-                                                      : qint64(Lista.EmpresaAtual());
+    // The header's company; a new header not yet given one stands on the list's company.
+    const bool temEmpresa = h.Active() && !h.IsEmpty() && !h.FieldByName(QStringLiteral("CODIGO_EMPRESA")).IsNull();
+    const qint64 empresa = temEmpresa ? h.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger()
+                                      : qint64(Lista.EmpresaAtual());
     const QDate inicio = dtpDataInicial->Date();
     const QDate fim = dtpDataFinal->Date();
     auto abre = [&](sql::Query& q, const char* pEmpresa, const char* pInicio, const char* pFim) {

@@ -111,9 +111,11 @@ protected:
         ApuracaoDetalheTeste::SetUp();
         exec(QStringLiteral(R"(
             insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,
-                atividade_preponderante, usuario_fechamento, data_fechamento) values
-              (20, 5, 'P', '2020-03-01', '2020-03-31', 2, null, null),
-              (21, 5, 'P', '2020-04-01', '2020-04-30', 2, 'FECHADOR', '2020-05-05 10:00:00');
+                atividade_preponderante, nome_contador, cpf_contador, crc_contador, usuario_fechamento,
+                data_fechamento) values
+              (20, 5, 'P', '2020-03-01', '2020-03-31', 2, 'MARIA', '01234567890', 'SP-1', null, null),
+              (21, 5, 'P', '2020-04-01', '2020-04-30', 2, 'MARIA', '01234567890', 'SP-1', 'FECHADOR',
+               '2020-05-05 10:00:00');
             update torva_nfe.item_nota set cod_ajuste_credito_presumido = null, cod_ajuste_presumido_apuracao = null,
                 id_historico_cred_presumido = null, cod_ajuste_icms_desonerado = null
              where id_item_nota between 91000 and 93000;
@@ -175,15 +177,22 @@ protected:
                          .arg(id));
     }
 
+    // A button as the user clicks it: a refusal ends its handler, not the test.
+    static void clica(ui::SpeedButton* b) { ui::Run([&] { b->Click(); }); }
+
     // "&Altera" on the assessment with the tab open.
     void naAba(int id, bool entradas, const std::function<void(TF_ApuracaoIcmsIPIDetalhe&)>& acao)
     {
         abre();
+        // A silent abort inside would end the window quietly: the steps must all have run.
+        bool terminou = false;
         altera(id, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
             ativa(j);
             j.PageControl1->SetActivePage(entradas ? j.TabSheet3 : j.TabSheet2);
             acao(j);
+            terminou = true;
         });
+        EXPECT_TRUE(terminou);
     }
 };
 
@@ -512,9 +521,9 @@ TEST_F(NotasTeste, BulkChangeRunsTheProcedureForTheTickedItems)
         // Nothing ticked: the warning, no window.
         bool abriu = false;
         script.Clear();
-        j.SpdB_CreditoPresumido_Debito->Click();
+        clica(j.SpdB_CreditoPresumido_Debito);
         j.PageControl1->SetActivePage(j.TabSheet3);
-        j.SpdB_CreditoPresumido_Credito->Click();
+        clica(j.SpdB_CreditoPresumido_Credito);
         EXPECT_EQ(script.Messages(), (QStringList{texto("Não foi selecionado Notas Saídas."),
                                                   texto("Não foi selecionado Notas Entradas.")}));
         j.PageControl1->SetActivePage(j.TabSheet2);
@@ -532,7 +541,7 @@ TEST_F(NotasTeste, BulkChangeRunsTheProcedureForTheTickedItems)
             grava(b, "notas_alteracao_lote");
             // No option: the warning, the window stays.
             script.Clear();
-            b.B_Grava->Click();
+            clica(b.B_Grava);
             EXPECT_EQ(script.Messages(), QStringList{texto("Atenção! Nenhuma opção foi marcada. Por favor verifique!")});
             EXPECT_TRUE(b.isVisible());
             // A ticked option with an empty input asks; No changes nothing.
@@ -540,7 +549,7 @@ TEST_F(NotasTeste, BulkChangeRunsTheProcedureForTheTickedItems)
             EXPECT_TRUE(b.Edt_CodigoAjuste->isEnabled());
             script.Clear();
             script.Answer(ui::mrNo);
-            b.B_Grava->Click();
+            clica(b.B_Grava);
             EXPECT_EQ(script.Messages(), QStringList{texto("Deseja mesmo limpar o campo \"Código Ajuste Doc. Fiscal\" do "
                                                            "Credito Presumido ou Outorgado para as linhas selecionadas?")});
             EXPECT_TRUE(b.isVisible());
@@ -557,7 +566,7 @@ TEST_F(NotasTeste, BulkChangeRunsTheProcedureForTheTickedItems)
             b.ckbHistorico->click();
             b.Edt_Historico->SetText(QStringLiteral("999"));
             script.Clear();
-            b.B_Grava->Click();
+            clica(b.B_Grava);
             EXPECT_EQ(script.Messages(), QStringList{texto("Código Histórico 999 inválido ou não cadastrado.")});
             EXPECT_TRUE(b.isVisible());
             // The codes, the historic and the rate.
@@ -566,10 +575,10 @@ TEST_F(NotasTeste, BulkChangeRunsTheProcedureForTheTickedItems)
             b.Edt_Historico->SetText(QStringLiteral("11"));
             b.ckbAliquota->click();
             b.Edt_Aliquota->SetText(QStringLiteral("2,50"));
-            b.B_Grava->Click();
+            clica(b.B_Grava);
             EXPECT_FALSE(b.isVisible());
         });
-        j.SpdB_CreditoPresumido_Debito->Click();
+        clica(j.SpdB_CreditoPresumido_Debito);
         EXPECT_TRUE(abriu);
         EXPECT_EQ(valor(QStringLiteral("select string_agg(args || ' ' || itens, ';' order by momento) from public.registro_lote")),
                   QStringLiteral("1|SP10090001|0||1|11|1|2.5|1|S 91011,91021"));
@@ -596,12 +605,12 @@ TEST_F(NotasTeste, BulkChangeRunsTheProcedureForTheTickedItems)
             auto& b = static_cast<TF_ApuracaoIcmsIPIDetalheAlteraHistoricoCreditoPresumito&>(f);
             EXPECT_FALSE(b.ckbAliquota->isChecked());  // every opening starts empty
             b.ckbAtualizaBaseCalculo->click();
-            b.B_Grava->Click();
+            clica(b.B_Grava);
         });
-        j.SpdB_CreditoPresumido_Debito->Click();
+        clica(j.SpdB_CreditoPresumido_Debito);
         EXPECT_EQ(valor(QStringLiteral("select args || ' ' || itens from public.registro_lote")),
                   QStringLiteral("0||0||0|0|0|0|1|S 91012"));
-        EXPECT_DOUBLE_EQ(item("base_credito_presumido", 91012).toDouble(), 200.5);
+        EXPECT_EQ(item("base_credito_presumido::float8::text", 91012), QStringLiteral("200.5"));
         EXPECT_EQ(mostra(j.cxGrid1, 91012, "VALOR_CREDITO_PRESUMIDO"), QStringLiteral("6,02"));
     });
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
@@ -670,6 +679,7 @@ TEST_F(NotasTeste, FechamentoAndGravaPostARowStillBeingEdited)
         j.PageControl1->SetActivePage(j.TabSheet3);
         ASSERT_TRUE(digita(j.cxGrid4, 92012, "COD_AJUSTE_CREDITO_PRESUMIDO", QStringLiteral("GRAVA1")));
         j.B_Grava->Click();
+        EXPECT_FALSE(j.isVisible());
     });
     EXPECT_EQ(item("cod_ajuste_credito_presumido", 92012), QStringLiteral("GRAVA1"));
     EXPECT_EQ(item("cod_ajuste_credito_presumido", 92012, "torva_mat.item_entrada"), QStringLiteral("GRAVA1"));
