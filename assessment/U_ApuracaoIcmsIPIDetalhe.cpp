@@ -59,6 +59,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     CriaParametros();
     CriaFechamento();
     CriaArquivos();
+    CriaNotas();
     LigaCampos();
     LigaEventos();
     LigaEstados();
@@ -81,6 +82,7 @@ TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
     // The grids stop painting before their queries go.
     for (ui::DBCtrlGrid* g : {dcgICMSST, DBCtrlGrid1, grdFCP, DBCtrlGrid2, DBCtrlGrid3})
         g->SetDataSource(nullptr);
+    DesligaNotas();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaPaginas(QWidget* Pai)
@@ -232,6 +234,8 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
     TF_DetailGrid5::FormShow();
     setWindowState(windowState() | Qt::WindowMaximized);
     PageControl1->SetActivePage(TbsParametros);
+    pgDebitos->SetActivePage(tbsNotasSaidas);
+    PageControlEntradas->SetActivePage(tbsNotasEntradas);
 
     sql::Query& h = Cabecalho();
     NewDataInicial = OldDataInicial = h.FieldByName(QStringLiteral("DATA_INICIAL")).AsString();
@@ -301,6 +305,7 @@ void TF_ApuracaoIcmsIPIDetalhe::CarregaTela()
     }
     repaint();
 
+    AbreNotas();
     AbreResumosEstados();
 
     Q_TabelaObrigacaoIcms.Close();
@@ -357,12 +362,18 @@ void TF_ApuracaoIcmsIPIDetalhe::B_NovoClick()
 
 void TF_ApuracaoIcmsIPIDetalhe::B_GravaClick()
 {
+    // A code typed into an item row is written before the header is saved.
+    PostaNotasEditando();
     TF_DetailGrid5::B_GravaClick();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FormClose(bool& canClose)
 {
     TF_DetailGrid5::FormClose(canClose);
+    if (canClose) {
+        Q_NotaSaidaICMS.Close();
+        Q_NotaEntradaICMS.Close();
+    }
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::ExcluiRegistro(sql::Query& MTable, bool Pergunta, int Retorno)

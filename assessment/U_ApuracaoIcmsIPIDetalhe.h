@@ -9,8 +9,9 @@
 // strip and the tab "Parâmetros" with their handlers), U_ApuracaoIcmsIPIDetalheResumo.cpp (the
 // tab "Fechamento": the result of the assessment, the per-state pages, the payment data of every
 // tax and the period's inconsistency indicator), U_ApuracaoIcmsIPIDetalheArquivos.cpp (the group
-// "Arquivos" of "Fechamento": the fiscal files' pages and their launchers) and
-// U_ApuracaoIcmsIPIDetalheApuracao.cpp (generation, closing and reopening).
+// "Arquivos" of "Fechamento": the fiscal files' pages and their launchers),
+// U_ApuracaoIcmsIPIDetalheApuracao.cpp (generation, closing and reopening) and
+// U_ApuracaoIcmsIPIDetalheNotas.cpp (the tabs "Débitos" and "Créditos": the invoice review grids).
 
 #include "C_DetailGrid5.h"
 #include "U_ApuracaoIcmsIPIDetalheApuracaoParcial.h"
@@ -416,6 +417,107 @@ public:
     virtual void Q_ApuracaoParcialAfterPost();
     virtual void Q_ApuracaoParcialBeforeDelete();
 
+    // ---- "Débitos" and "Créditos": the invoice review grids (U_ApuracaoIcmsIPIDetalheNotas.cpp) ----
+    ui::PageControl* pgDebitos;
+    QWidget* tbsNotasSaidas;   // "Notas Saídas"
+    QWidget* tbsResumoSaidas;  // "Resumo"
+    ui::PageControl* PageControlEntradas;
+    QWidget* tbsNotasEntradas;   // "Notas Entradas"
+    QWidget* tbsResumoEntradas;  // "Resumo"
+    // The item grids (banded views cxGrid1DBBandedTableView1 and cxGridDBBandedTableView1).
+    ui::DBGrid* cxGrid1;
+    ui::DBGrid* cxGrid4;
+    // The summaries: outputs by CFOP and by state, inputs by state and by CFOP.
+    ui::DBGrid* cxGrid2;
+    ui::DBGrid* cxGrid3;
+    ui::DBGrid* cxGrid5;
+    ui::DBGrid* cxGrid6;
+    ui::SpeedButton* b_SelecionarTodosEtqOV;  // "Marcar todas"
+    ui::SpeedButton* b_DesmarcarTodosEtqOv;   // "Desmarcar todas"
+    ui::SpeedButton* b_InverterSelecaoEtqOV;  // "Inverter"
+    ui::SpeedButton* SpeedButton3;
+    ui::SpeedButton* SpeedButton4;
+    ui::SpeedButton* SpeedButton5;
+    ui::SpeedButton* SpdB_CreditoPresumido_Debito;
+    ui::SpeedButton* SpdB_CreditoPresumido_Credito;
+    // The export buttons: output items, outputs by CFOP, by state; input items, by state, by CFOP.
+    ui::SpeedButton* btnExportaExcel;
+    ui::SpeedButton* SpeedButton1;
+    ui::SpeedButton* SpeedButton2;
+    ui::SpeedButton* SpeedButton6;
+    ui::SpeedButton* SpeedButton7;
+    ui::SpeedButton* SpeedButton8;
+    // The cells the user may change while the assessment is open.
+    QColor cxStylePermiteAlteracao{255, 255, 210};
+
+    sql::Query Q_NotaSaidaICMS{QStringLiteral("Data_Base")};
+    sql::DataSource dsNotaSaidaICMS{&Q_NotaSaidaICMS};
+    sql::UpdateSQL Upd_NotasSaida;
+    sql::Query Q_NotaEntradaICMS{QStringLiteral("Data_Base")};
+    sql::DataSource dsNotaEntradaICMS{&Q_NotaEntradaICMS};
+    sql::UpdateSQL Upd_NotasEntrada;
+    sql::Query Q_CFOP_SAIDA{QStringLiteral("Data_Base")};
+    sql::DataSource DS_CFOP_SAIDA{&Q_CFOP_SAIDA};
+    sql::Query Q_UF_SAIDA{QStringLiteral("Data_Base")};
+    sql::DataSource DS_UF_SAIDA{&Q_UF_SAIDA};
+    sql::Query Q_CFOP_ENTRADA{QStringLiteral("Data_Base")};
+    sql::DataSource DS_CFOP_ENTRADA{&Q_CFOP_ENTRADA};
+    sql::Query Q_UF_ENTRADA{QStringLiteral("Data_Base")};
+    sql::DataSource DS_UF_ENTRADA{&Q_UF_ENTRADA};
+
+    // The item's presumed-credit and exempted-ICMS data as stored (nothing changes for an id of
+    // 0 or less; texts empty and numbers 0 without a row).
+    void BuscaDadosAlterados(double p_idnota, QString& vCodAjusteDoc, QString& vCodAjusteApuracao,
+                             QString& vCodAjusteDesoneracao, double& vHistorico, double& vAliquota, double& vValor,
+                             double& vBase);
+    // Write an item's codes, then refresh and untick the ticked rows of that side.
+    void AtualizaCreditoPresumidoSaida(const QString& codigoAjusteDoc, const QString& codigoAjusteApuracao,
+                                       double idItemNota, double historico);
+    void AtualizaCreditoPresumidoEntrada(const QString& codigoAjusteDoc, const QString& codigoAjusteApuracao,
+                                         double idItemNota, double historico);
+    void AtualizaDesoneracaoSaida(const QString& codigoAjusteDesonerado, double idItemNota);
+    void AtualizaDesoneracaoEntrada(const QString& codigoAjusteDesonerado, double idItemNota);
+    // 0 ticks every row, 1 unticks every row, 2 inverts; side "S" outputs, else inputs.
+    void AlteraSelecaoItens(int modo, const QString& lado);
+    // The ticked items of the side under IN-list key 99; their count.
+    int GravaItensSelecionados(const QString& lado);
+    // Rereads the presumed-credit columns of the side's ticked rows from the database and unticks
+    // them (after the bulk change).
+    void AtualizaSelecionadosCreditoPresumido(const QString& lado);
+
+    virtual void Q_NotaSaidaICMSAfterOpen();
+    virtual void Q_NotaSaidaICMSAfterPost();
+    virtual void Q_NotaEntradaICMSAfterOpen();
+    virtual void Q_NotaEntradaICMSAfterPost();
+    virtual void cxGrid1DBBandedTableView1COD_AJUSTE_CREDITO_PRESUMIDOPropertiesEditValueChanged();
+    virtual void cxGrid1DBBandedTableView1COD_AJUSTE_ICMS_DESONERADOPropertiesEditValueChanged();
+    virtual void cxGrid1DBBandedTableView1COD_AJUSTE_PRESUMIDO_APURACAOPropertiesEditValueChanged();
+    virtual void cxGrid1DBBandedTableView1ID_HISTORICO_CRED_PRESUMIDOPropertiesEditValueChanged();
+    virtual void cxGridDBBandedTableView1COD_AJUSTE_CREDITO_PRESUMIDOPropertiesEditValueChanged();
+    virtual void cxGridDBBandedTableView1COD_AJUSTE_ICMS_DESONERADOPropertiesEditValueChanged();
+    virtual void cxGridDBBandedTableView1COD_AJUSTE_PRESUMIDO_APURACAOPropertiesEditValueChanged();
+    virtual void cxGridDBBandedTableView1ID_HISTORICO_CRED_PRESUMIDOPropertiesEditValueChanged();
+    virtual void cxGrid1DBBandedTableView1ID_HISTORICO_CRED_PRESUMIDOPropertiesButtonClick();
+    virtual void cxGrid1DBBandedTableView1ID_HISTORICO_CRED_PRESUMIDOPropertiesValidate(QVariant& DisplayValue,
+                                                                                       QString& ErrorText, bool& Error);
+    virtual void cxGridDBBandedTableView1ID_HISTORICO_CRED_PRESUMIDOPropertiesButtonClick();
+    virtual void cxGridDBBandedTableView1ID_HISTORICO_CRED_PRESUMIDOPropertiesValidate(QVariant& DisplayValue,
+                                                                                      QString& ErrorText, bool& Error);
+    virtual void b_SelecionarTodosEtqOVClick();
+    virtual void b_DesmarcarTodosEtqOvClick();
+    virtual void b_InverterSelecaoEtqOVClick();
+    virtual void SpeedButton3Click();
+    virtual void SpeedButton4Click();
+    virtual void SpeedButton5Click();
+    virtual void SpdB_CreditoPresumido_DebitoClick();
+    virtual void SpdB_CreditoPresumido_CreditoClick();
+    virtual void btnExportaExcelClick();
+    virtual void SpeedButton1Click();
+    virtual void SpeedButton2Click();
+    virtual void SpeedButton6Click();
+    virtual void SpeedButton7Click();
+    virtual void SpeedButton8Click();
+
 protected:
     // The header: the current row of the list's query.
     sql::Query& Cabecalho() const { return Lista.MainTable; }
@@ -482,6 +584,26 @@ private:
     void LiberaApuracaoParcial();
     // The partial row is written with its link: set by its post, done inside the save.
     bool vGravaRelacionamento = false;
+    // The invoice review grids (U_ApuracaoIcmsIPIDetalheNotas.cpp).
+    void CriaNotas();
+    void DesligaNotas();
+    // CarregaTela's step: the item queries and the summaries reopened for the period.
+    void AbreNotas();
+    // The code columns of a grid editable (in the editable colour) exactly while open.
+    void HabilitaColunasNotas(ui::DBGrid* grade, ui::SpeedButton* botao);
+    // Posts an item row still being edited and puts it back into edit state.
+    void PostaNotasEditando();
+    void PosPostNota(sql::Query& q, bool saida);
+    void ValidaHistoricoNota(ui::DBGrid* grade, QVariant& DisplayValue);
+    void PesquisaHistoricoNota(sql::Query& q);
+    void AtualizaSelecionados(sql::Query& q, bool creditoPresumido);
+    void AbreAlteracaoEmLote(const QString& lado);
+    void GravaCreditoPresumido(const QString& lado, const QString& codigoAjusteDoc, const QString& codigoAjusteApuracao,
+                               double idItemNota, double historico);
+    void GravaDesoneracao(const QString& lado, const QString& codigoAjusteDesonerado, double idItemNota);
+    void ExportaNotas(ui::DBGrid* grade);
+    // True while rows are posted only to show what was read back: their posts run no change step.
+    bool vAtualizandoSelecionados = false;
 
     // The fiscal files (U_ApuracaoIcmsIPIDetalheArquivos.cpp).
     void CriaArquivos();

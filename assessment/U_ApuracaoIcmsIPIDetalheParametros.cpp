@@ -328,9 +328,7 @@ void TF_ApuracaoIcmsIPIDetalhe::dtpDataInicialExit()
     const QDate inicio = dtpDataInicial->Date();
     if (!inicio.isValid())
         return;
-    // The invoice grids are not loaded in this window yet, so their part of the test always
-    // holds and the period is set again on every exit.
-    const bool notasSaidaAbertas = false;
+    const bool notasSaidaAbertas = Q_NotaSaidaICMS.Active();
     const QDate ultimoDoCabecalho = UltimoDiaMes(h.FieldByName(QStringLiteral("DATA_INICIAL")).AsDate());
     if (dtpDataFinal->Date() == ultimoDoCabecalho && notasSaidaAbertas)
         return;

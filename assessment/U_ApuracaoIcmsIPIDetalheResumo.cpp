@@ -743,8 +743,17 @@ void TF_ApuracaoIcmsIPIDetalhe::PageControl1Change()
 {
     if (PageControl1->ActivePage() == TabApuracaoParcial)
         AbreApuracaoParcial();
+    // The invoice tabs: their first pages, their code columns as the assessment stands, and an
+    // item row still being edited posted on the way to "Fechamento".
+    pgDebitos->SetActivePage(tbsNotasSaidas);
+    PageControlEntradas->SetActivePage(tbsNotasEntradas);
+    if (PageControl1->ActivePage() == TabSheet2)
+        HabilitaColunasNotas(cxGrid1, SpdB_CreditoPresumido_Debito);
+    if (PageControl1->ActivePage() == TabSheet3)
+        HabilitaColunasNotas(cxGrid4, SpdB_CreditoPresumido_Credito);
     if (PageControl1->ActivePage() != TabSheet4)
         return;
+    PostaNotasEditando();
     if (btnReabrir->isVisible() && btnReabrir->isEnabled() && btnReabrir->focusPolicy() != Qt::NoFocus)
         btnReabrir->setFocus();
     sql::Query& h = Cabecalho();

@@ -7,6 +7,10 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,6 +144,15 @@ GridColumn& GridColumn::SetAlignment(Qt::Alignment a) { alignment_ = a; changed(
 GridColumn& GridColumn::SetHeaderAlignment(Qt::Alignment a) { headerAlignment_ = a; changed(); return *this; }
 GridColumn& GridColumn::SetReadOnly(bool on) { readOnly_ = on; changed(); return *this; }
 GridColumn& GridColumn::SetBand(int band) { band_ = band; changed(); return *this; }
+GridColumn& GridColumn::SetColor(const QColor& c) { color_ = c; changed(); return *this; }
+GridColumn& GridColumn::SetPostOnChange(bool on) { postOnChange_ = on; return *this; }
+
+GridColumn& GridColumn::SetSearchButton(std::function<void()> onClick)
+{
+    OnSearchClick = std::move(onClick);
+    changed();
+    return *this;
+}
 
 Qt::Alignment GridColumn::Alignment() const
 {
@@ -220,6 +233,8 @@ public:
         const GridColumn& c = grid->Columns(index.column());
         if (role == Qt::TextAlignmentRole)
             return int(c.Alignment());
+        if (role == Qt::BackgroundRole)
+            return c.Color().isValid() ? QVariant(c.Color()) : QVariant();
         if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole)
             return {};
         sql::Field* f = c.Field();
@@ -291,8 +306,11 @@ public:
                 }
                 // A handler that stored the value itself (posted, written, reopened) is done.
                 f = c.Field();
-                if (!f || q->State() != estado || f->Value() != antes)
+                if (!f || q->State() != estado || f->Value() != antes) {
+                    if (c.OnValueChanged)
+                        c.OnValueChanged();
                     return;
+                }
             }
             if (q->State() != sql::DataSetState::Edit && q->State() != sql::DataSetState::Insert) {
                 if (grid->DataSource())
@@ -304,6 +322,10 @@ public:
                 f->SetString(value.toInt() == Qt::Checked ? c.ValueChecked() : c.ValueUnchecked());
             else
                 f->SetString(texto.toString());
+            if (c.OnValueChanged)
+                c.OnValueChanged();
+            if (c.PostOnChange() && (q->State() == sql::DataSetState::Edit || q->State() == sql::DataSetState::Insert))
+                q->Post();
         });
         writing = false;
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
@@ -335,6 +357,45 @@ public:
 
 namespace {
 
+// The editor of a cell with a search button: a line edit and the button at its right.
+class SearchEditor : public QWidget {
+public:
+    SearchEditor(QWidget* parent, DBGrid* g, int column) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("SearchEditor"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        edit = new QLineEdit(this);
+        edit->setFrame(false);
+        button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("SearchButton"));
+        button->setText(QStringLiteral("..."));
+        button->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(edit, 1);
+        row->addWidget(button);
+        setFocusProxy(edit);
+        // Enter writes the typed text as in any other cell.
+        QObject::connect(edit, &QLineEdit::returnPressed, this, [g] { g->FinishEditing(); });
+        QObject::connect(button, &QToolButton::clicked, this, [this, g, column] {
+            // What was typed is dropped; the handler writes what the search returns.
+            dropped = true;
+            QPointer<DBGrid> grid(g);
+            QMetaObject::invokeMethod(g, [grid, column] {
+                if (!grid || column >= grid->ColumnCount())
+                    return;
+                GridColumn& c = grid->Columns(column);
+                if (c.OnSearchClick)
+                    Run(c.OnSearchClick);
+            }, Qt::QueuedConnection);
+            g->FinishEditing();
+        });
+    }
+    QLineEdit* edit;
+    QToolButton* button;
+    bool dropped = false;
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DBGrid* g) : QStyledItemDelegate(g), grid(g) {}
@@ -362,6 +423,8 @@ public:
             cb->addItems(c.PickList());
             return cb;
         }
+        if (c.HasSearchButton())
+            return new SearchEditor(parent, grid, index.column());
         return QStyledItemDelegate::createEditor(parent, opt, index);
     }
 
@@ -371,6 +434,10 @@ public:
             cb->setCurrentIndex(cb->findText(index.data(Qt::EditRole).toString()));
             return;
         }
+        if (auto* se = dynamic_cast<SearchEditor*>(editor)) {
+            se->edit->setText(index.data(Qt::EditRole).toString());
+            return;
+        }
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
@@ -378,6 +445,11 @@ public:
     {
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, cb->currentText(), Qt::EditRole);
+            return;
+        }
+        if (auto* se = dynamic_cast<SearchEditor*>(editor)) {
+            if (!se->dropped)
+                model->setData(index, se->edit->text(), Qt::EditRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -829,12 +901,23 @@ void DBGrid::SetSortIndicator(int column, Qt::SortOrder order)
 
 void DBGrid::Refresh() { datasetChanged(); }
 
+void DBGrid::FinishEditing() { commitText(); }
+
+void DBGrid::FocusColumn(int column)
+{
+    SetSelectedIndex(column);
+    setFocus();
+}
+
 void DBGrid::commitText()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
+    // The editor is the viewport's child that holds the focus (or holds the widget that does).
     QWidget* editor = QApplication::focusWidget();
-    if (editor && viewport()->isAncestorOf(editor)) {
+    while (editor && editor->parentWidget() && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (editor && editor->parentWidget() == viewport()) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

@@ -4,11 +4,12 @@
 // dataset's current row. Table view and banded view (bands are captions over runs of columns)
 // are the same class. Hidden columns, display formats, footer summaries, incremental search,
 // read-only or editable at run time, check-box, pick-list and button columns, double click and
-// title click.
+// title click; per-column colour, value-changed event, immediate post and search button.
 
 #include "sql/DataSource.h"
 #include "ui/Form.h"
 
+#include <QColor>
 #include <QTableView>
 #include <map>
 #include <memory>
@@ -66,6 +67,21 @@ public:
     Summary FooterKind() const { return footerKind_; }
     const QString& FooterFormat() const { return footerFormat_; }
 
+    // Background of the column's cells (an invalid colour: the grid's own).
+    GridColumn& SetColor(const QColor& c);
+    const QColor& Color() const { return color_; }
+    // Posts the row as soon as a value of this column reached it (a check box ticked).
+    GridColumn& SetPostOnChange(bool on);
+    bool PostOnChange() const { return postOnChange_; }
+    // A search button at the right of the cell's editor. A click drops what was typed, ends
+    // the edit and runs OnSearchClick with the row current.
+    GridColumn& SetSearchButton(std::function<void()> onClick);
+    bool HasSearchButton() const { return bool(OnSearchClick); }
+    std::function<void()> OnSearchClick;
+    // Runs after a value the user typed, picked or ticked reached the field (also when OnValidate
+    // stored it itself), before a post on change.
+    std::function<void()> OnValueChanged;
+
     // Band of a banded view (-1: none).
     GridColumn& SetBand(int band);
     int Band() const { return band_; }
@@ -95,6 +111,8 @@ private:
     Summary footerKind_ = Summary::None;
     QString footerFormat_;
     int band_ = -1;
+    QColor color_;
+    bool postOnChange_ = false;
 };
 
 class DBGrid : public QTableView, public ExitHandling {
@@ -144,6 +162,10 @@ public:
 
     // Reads the rows and columns again.
     void Refresh();
+    // Writes the text of an open cell editor into its field and closes the editor.
+    void FinishEditing();
+    // Puts the focus on the grid's cell of the current row in that column.
+    void FocusColumn(int column);
 
     std::function<void()> OnDblClick;
     std::function<void(GridColumn&)> OnTitleClick;

@@ -5,6 +5,7 @@
 #include "ui/Form.h"
 
 #include <QHeaderView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace ui;
@@ -196,4 +197,57 @@ TEST_F(UiDbTest, BandedViewAndDefaultColumns)
     EXPECT_EQ(g->model()->rowCount(), 0);
     q->Open();
     EXPECT_EQ(g->model()->rowCount(), 3);
+}
+
+TEST_F(UiDbTest, ColumnColourValueChangedPostOnChangeAndSearchButton)
+{
+    GridForm f(ds.get());
+    showActive(f);
+    DBGrid& g = *f.grid;
+    GridColumn& nome = g.Columns(1);
+    nome.SetColor(QColor(255, 255, 200));
+    EXPECT_EQ(g.model()->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 200));
+    EXPECT_FALSE(g.model()->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    // The change event runs after the value is in the field; a check box posts at once.
+    QStringList mudancas;
+    nome.OnValueChanged = [&] { mudancas << q->FieldByName(QStringLiteral("nome")).AsString(); };
+    GridColumn& ativo = g.AddColumn(QStringLiteral("ativo"), QStringLiteral("Ativo")).SetCheckBox().SetPostOnChange(true);
+    int postados = 0;
+    q->AfterPost = [&](sql::Query&) { ++postados; };
+    EXPECT_TRUE(g.model()->setData(g.model()->index(1, 1), QStringLiteral("Bia"), Qt::EditRole));
+    EXPECT_EQ(mudancas, QStringList{QStringLiteral("Bia")});
+    EXPECT_EQ(q->State(), sql::DataSetState::Edit);  // a text cell waits for the row's post
+    q->Cancel();
+    EXPECT_TRUE(g.model()->setData(g.model()->index(1, ativo.Index()), int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(postados, 1);
+    EXPECT_EQ(q->State(), sql::DataSetState::Browse);
+    EXPECT_EQ(stored(QStringLiteral("ativo"), 2), QStringLiteral("1"));
+
+    // The search button ends the edit dropping the typed text, then runs with the row current.
+    int buscou = -1;
+    nome.SetSearchButton([&] { buscou = q->RecNo(); });
+    g.setFocus();
+    q->MoveTo(2);
+    g.SetSelectedIndex(1);
+    QTest::keyClick(&g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, &g);
+    QTest::keyClicks(editor, QStringLiteral("zzz"));
+    auto* botao = g.viewport()->findChild<QToolButton*>(QStringLiteral("SearchButton"));
+    ASSERT_NE(botao, nullptr);
+    botao->click();
+    QApplication::processEvents();
+    EXPECT_EQ(buscou, 2);
+    EXPECT_NE(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("zzz"));
+    EXPECT_FALSE(q->FieldByName(QStringLiteral("nome")).AsString().endsWith(QStringLiteral("zzz")));
+
+    // Enter in the editor writes the text as in any other cell.
+    QTest::keyClick(&g, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Carla"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Carla"));
+    q->Cancel();
 }
