@@ -12,6 +12,7 @@
 #include "U_ExportacaoEFD316.h"
 #include "U_ExportacaoSintegra.h"
 #include "U_ExportacaoNovaGIA.h"
+#include "U_ExportacaoNovaGIA0210.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -48,6 +49,7 @@ void Inicia() {
     RegistraExportacaoEFD316();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
+    RegistraExportacaoNovaGIA0210();
     CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;

@@ -349,8 +349,23 @@ std::unique_ptr<sql::Query> TF_ExportacaoNovaGIA::Consulta(const QString& Nome)
 {
     auto q = std::make_unique<sql::Query>();
     q->SetSQL(TextoSQL(Nome, PastasSQL()));
+    AjustaBlocos(*q);
     return q;
 }
+
+void TF_ExportacaoNovaGIA::AjustaBlocos(sql::Query&) {}
+
+void TF_ExportacaoNovaGIA::LigaPeriodo(sql::Query& q)
+{
+    if (sql::Param* p = q.FindParam(QStringLiteral("codigo_empresa")))
+        p->SetInteger(v_empresa);
+    if (sql::Param* p = q.FindParam(QStringLiteral("data_inicial")))
+        p->SetDate(v_data_inicial);
+    if (sql::Param* p = q.FindParam(QStringLiteral("data_final")))
+        p->SetDate(v_data_final);
+}
+
+int TF_ExportacaoNovaGIA::DigitosNotaCR18() const { return 6; }
 
 void TF_ExportacaoNovaGIA::B_VisualizaClick()
 {
@@ -420,13 +435,9 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick()
 
 std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
 {
-    auto abre = [this](const char* nome, bool comPeriodo = true) {
+    auto abre = [this](const char* nome) {
         std::unique_ptr<sql::Query> q = Consulta(QString::fromLatin1(nome));
-        q->ParamByName(QStringLiteral("codigo_empresa")).SetInteger(v_empresa);
-        if (comPeriodo) {
-            q->ParamByName(QStringLiteral("data_inicial")).SetDate(v_data_inicial);
-            q->ParamByName(QStringLiteral("data_final")).SetDate(v_data_final);
-        }
+        LigaPeriodo(*q);
         return q;
     };
     auto campo = [](sql::Query& q, const char* nome) -> sql::Field& { return q.FieldByName(QString::fromLatin1(nome)); };
@@ -453,13 +464,11 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
             .Valor(QStringLiteral("OUTRAS"), campo(*cfop, "outras").Value(), 15)
             .Literal(zeros15)
             .Valor(QStringLiteral("IMP_RET_SUBSTITUTO_ST"), campo(*cfop, "imp_ret_substituto_st").Value(), 15)
-            .Literal(zeros15)
-            .Literal(zeros15);
+            .Valor(QStringLiteral("IMP_RET_SUBSTITUIDO"), campo(*cfop, "imp_ret_substituido").Value(), 15)
+            .Valor(QStringLiteral("OUTROS_IMPOSTOS"), campo(*cfop, "outros_impostos").Value(), 15);
         std::vector<TLinhaFixa> filhos;
         det->Close();
-        det->ParamByName(QStringLiteral("codigo_empresa")).SetInteger(v_empresa);
-        det->ParamByName(QStringLiteral("data_inicial")).SetDate(v_data_inicial);
-        det->ParamByName(QStringLiteral("data_final")).SetDate(v_data_final);
+        LigaPeriodo(*det);
         det->ParamByName(QStringLiteral("cfop")).SetString(cod);
         det->Open();
         int n14 = 0;
@@ -482,9 +491,7 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
             std::vector<TLinhaFixa> zonas;
             if (campo(*det, "benef").AsString() == QLatin1String("BENEF")) {
                 cr18->Close();
-                cr18->ParamByName(QStringLiteral("codigo_empresa")).SetInteger(v_empresa);
-                cr18->ParamByName(QStringLiteral("data_inicial")).SetDate(v_data_inicial);
-                cr18->ParamByName(QStringLiteral("data_final")).SetDate(v_data_final);
+                LigaPeriodo(*cr18);
                 cr18->ParamByName(QStringLiteral("cfop")).SetString(cod);
                 cr18->ParamByName(QStringLiteral("uf")).SetInteger(campo(*det, "uf").AsInteger());
                 cr18->Open();
@@ -492,12 +499,12 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
                     const QString doc = campo(*cr18, "documento").AsString();
                     TLinhaFixa l18(QStringLiteral("18"), QStringLiteral("%1, documento %2").arg(chave14, doc));
                     l18.Literal(u"18")
-                        .Numero(QStringLiteral("NF"), doc.trimmed(), 6)
+                        .Numero(QStringLiteral("NF"), doc.trimmed(), DigitosNotaCR18())
                         .Data(QStringLiteral("DATA"), campo(*cr18, "data_emissao").AsDate(), QStringLiteral("yyyyMMdd"))
                         .Valor(QStringLiteral("VALOR"), campo(*cr18, "valor_total").Value(), 15)
                         .Numero(QStringLiteral("CNPJ_DEST"), campo(*cr18, "cnpj_dest").AsString().trimmed(), 14)
                         .Numero(QStringLiteral("MUNICIPIO_DEST"), campo(*cr18, "municipio_dest").AsInteger(), 5)
-                        .ConfereTamanho(50);
+                        .ConfereTamanho(44 + DigitosNotaCR18());
                     zonas.push_back(std::move(l18));
                 }
                 l14.Literal(zonas.empty() ? u"0" : u"1");
@@ -540,7 +547,14 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
         int conta[4] = {0, 0, 0, 0};
         if (q25 || q28) {
             ress->Close();
-            ress->ParamByName(QStringLiteral("id_apuracao_icms_item")).SetInteger(campo(*oc, "id_apuracao_icms_item").AsInteger());
+            // By the item, or by the group's sub-item and kind of assessment.
+            if (sql::Param* p = ress->FindParam(QStringLiteral("id_apuracao_icms_item")))
+                p->SetInteger(campo(*oc, "id_apuracao_icms_item").AsInteger());
+            if (sql::Param* p = ress->FindParam(QStringLiteral("p_codigo_subitem")))
+                p->SetString(v_codigo_subitem);
+            if (sql::Param* p = ress->FindParam(QStringLiteral("tipo")))
+                p->SetString(tipo);
+            LigaPeriodo(*ress);
             ress->Open();
             for (; !ress->Eof(); ress->Next()) {
                 const QString tabela = campo(*ress, "tipo_tabela").AsString().trimmed().toUpper();
@@ -618,7 +632,7 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
     }
 
     std::vector<TLinhaFixa> linhas;
-    std::unique_ptr<sql::Query> mestre = abre("Q_RegistroMestre", false);
+    std::unique_ptr<sql::Query> mestre = abre("Q_RegistroMestre");
     mestre->Open();
     for (; !mestre->Eof(); mestre->Next()) {
         TLinhaFixa l(QStringLiteral("01"));
@@ -632,7 +646,7 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
         linhas.push_back(std::move(l));
         break;
     }
-    std::unique_ptr<sql::Query> cab = abre("Q_CabecalhoDocumentoFiscal", false);
+    std::unique_ptr<sql::Query> cab = abre("Q_CabecalhoDocumentoFiscal");
     cab->Open();
     for (; !cab->Eof(); cab->Next()) {
         const QString cgc = campo(*cab, "cgc").AsString();
@@ -646,9 +660,12 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
             .Literal(u"000000")
             .Literal(u"01")
             .Literal(u"1")
-            .Literal(u"0")
-            .Literal(zeros15)
-            .Literal(zeros15)
+            .Literal(u"0");
+        if (sql::Field* saldo = cab->FindField(QStringLiteral("saldocredperiodoant")))
+            l.Valor(QStringLiteral("SALDOCREDPERIODOANT"), saldo->Value(), 15);
+        else
+            l.Literal(zeros15);
+        l.Literal(zeros15)
             .Numero(QStringLiteral("ORIGEMSOFTWARE"), cgc, 14)
             .Literal(u"0")
             .Literal(zeros15)

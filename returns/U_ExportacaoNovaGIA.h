@@ -96,7 +96,13 @@ protected:
     // The window variable the geometry code resizes (F_ExportacaoNovaGIA here).
     virtual TF_ExportacaoNovaGIA*& VariavelJanela() const;
 
+    // A statement of the window, its named blocks set for this exporter.
     std::unique_ptr<sql::Query> Consulta(const QString& Nome);
+    virtual void AjustaBlocos(sql::Query& Q);
+    // Binds the company and the period to the parameters the statement has of them.
+    virtual void LigaPeriodo(sql::Query& Q);
+    // Digits of CR 18's invoice number.
+    virtual int DigitosNotaCR18() const;
     // The lines of each form, each fixed-width one checked against its width; nothing is
     // written here.
     virtual std::vector<TLinhaFixa> LinhasSaoPaulo();

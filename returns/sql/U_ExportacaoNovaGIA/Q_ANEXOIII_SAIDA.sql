@@ -9,7 +9,7 @@ SELECT e.codigo_uf_gia AS codgufextendida,
        sum(coalesce(s.valor_icms_isentas, 0)) AS valrdemaisvalores
 FROM torva_fis.v_nota_saida_icms s
 JOIN torva_mat.estado e ON e.uf = s.uf
-WHERE s.codigo_empresa = :codigo_empresa
+WHERE /*EMPRESA(I)*/ s.codigo_empresa = :codigo_empresa /*EMPRESA(F)*//*GRUPO(R) s.codigo_empresa IN (SELECT torva_fis.grupo_empresas(::codigo_empresa, 'R')) GRUPO(R)*/
   AND s.data_emissao BETWEEN :data_inicial AND :data_final
   AND coalesce(s.situacao_nfe, '') NOT IN ('C', 'G')
   AND coalesce(s.isenta_valor_contabil, 0) <> 1

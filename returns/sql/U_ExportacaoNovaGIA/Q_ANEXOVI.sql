@@ -10,6 +10,7 @@ WHERE a.codigo_empresa = :codigo_empresa
   AND a.data_inicial = :data_inicial
   AND a.data_final = :data_final
   AND i.valor > 0
+  /*HISTORICO_GIA(R) AND h.efd_gia = 1 AND coalesce(h.dief, 0) = 0 HISTORICO_GIA(R)*/
   AND h.tipo = 'C' AND coalesce(h.estorno, 0) = 0
   AND h.codigo_subitem IS NOT NULL
 GROUP BY 1, 2

@@ -4,7 +4,7 @@ WITH documentos AS (
   SELECT DISTINCT s.id_nota_fiscal, c.codigo_gia AS municipio, s.valor_total
   FROM torva_pec.frete_ctrc f
   JOIN (SELECT DISTINCT id_nota_fiscal, sequencial_nota_saida, valor_total FROM torva_fis.v_nota_saida_icms
-        WHERE codigo_empresa = :codigo_empresa AND situacao_nfe = 'A') s ON s.sequencial_nota_saida = f.sequencial_nota_saida_frete
+        WHERE /*EMPRESA(I)*/ codigo_empresa = :codigo_empresa /*EMPRESA(F)*//*GRUPO(R) codigo_empresa IN (SELECT torva_fis.grupo_empresas(::codigo_empresa, 'R')) GRUPO(R)*/ AND situacao_nfe = 'A') s ON s.sequencial_nota_saida = f.sequencial_nota_saida_frete
   JOIN torva_fin.cidade c ON c.id_cidade = f.id_cidade_coleta
   JOIN torva_mat.estado e ON e.uf = c.uf
   WHERE f.data_emissao BETWEEN :data_inicial AND :data_final
@@ -14,7 +14,7 @@ WITH documentos AS (
   FROM torva_fis.v_nota_saida_icms s
   JOIN torva_fis.cte t ON t.sequencial_nota_saida = s.sequencial_nota_saida
   JOIN torva_mat.estado e ON e.uf = s.uf
-  WHERE s.codigo_empresa = :codigo_empresa AND s.situacao_nfe = 'A'
+  WHERE /*EMPRESA(I)*/ s.codigo_empresa = :codigo_empresa /*EMPRESA(F)*//*GRUPO(R) s.codigo_empresa IN (SELECT torva_fis.grupo_empresas(::codigo_empresa, 'R')) GRUPO(R)*/ AND s.situacao_nfe = 'A'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND s.codigo_gia IS NOT NULL AND e.codigo_regiao_uf = 'DE'
 )

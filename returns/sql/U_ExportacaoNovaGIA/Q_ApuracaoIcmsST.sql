@@ -8,4 +8,5 @@ WHERE EXISTS (SELECT 1
                 AND a.tipo = 'P'
                 AND a.data_inicial = :data_inicial
                 AND a.data_final = :data_final
-                AND i.valor > 0)
+                AND i.valor > 0
+  /*HISTORICO_GIA(R) AND h.efd_gia = 1 AND coalesce(h.dief, 0) = 0 HISTORICO_GIA(R)*/)

@@ -31,7 +31,9 @@ SELECT cfop::bigint::text AS cfop,
        sum(coalesce(valor_icms, 0)) AS imposto,
        sum(coalesce(valor_icms_isentas, 0)) AS isenta,
        sum(coalesce(valor_icms_outras, 0)) AS outras,
-       sum(coalesce(valor_icms_st, 0)) AS imp_ret_substituto_st
+       sum(coalesce(valor_icms_st, 0)) AS imp_ret_substituto_st,
+       0::numeric AS imp_ret_substituido,
+       0::numeric AS outros_impostos
 FROM itens
 GROUP BY cfop
 ORDER BY cfop

@@ -4,7 +4,7 @@ WITH itens AS (
   SELECT n.uf IN ('RS', 'SC', 'PR', 'SP', 'RJ', 'MG') AS x, n.aliquota_icms_diferencial,
          n.base_calculo_icms_diferencial, n.valor_icms_diferencial
   FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = :codigo_empresa
+  WHERE /*EMPRESA(I)*/ n.codigo_empresa = :codigo_empresa /*EMPRESA(F)*//*GRUPO(R) n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(::codigo_empresa, 'R')) GRUPO(R)*/
     AND n.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND coalesce(n.situacao_nfe, '') NOT IN ('C', 'G')
     AND n.cfop IS NOT NULL

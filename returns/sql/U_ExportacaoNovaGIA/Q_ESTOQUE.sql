@@ -12,16 +12,18 @@ WITH classe AS (
   SELECT n.codigo_material, n.data_saida_entrada < :data_inicial AS antes,
          coalesce(n.base_calculo_icms, 0) + coalesce(n.base_calculo_ipi, 0) AS tributada,
          coalesce(n.valor_icms_isentas, 0) + coalesce(n.valor_ipi_isentas, 0) AS isenta,
-         coalesce(n.valor_icms_outras, 0) + coalesce(n.valor_ipi_outras, 0) AS outras
+         coalesce(n.valor_icms_outras, 0)
+         + /*IPI_OUTRAS(I)*/ coalesce(n.valor_ipi_outras, 0) /*IPI_OUTRAS(F)*//*IPI_OUTRAS_GIA(R) CASE WHEN n.data_saida_entrada < ::data_inicial THEN coalesce(n.valor_ipi_outras, 0)
+                          ELSE coalesce(n.valor_ipi_outras_gia, 0) END IPI_OUTRAS_GIA(R)*/ AS outras
   FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = :codigo_empresa
+  WHERE /*EMPRESA(I)*/ n.codigo_empresa = :codigo_empresa /*EMPRESA(F)*//*GRUPO(R) n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(::codigo_empresa, 'R')) GRUPO(R)*/
     AND n.data_saida_entrada <= :data_final
     AND coalesce(n.situacao_nfe, '') NOT IN ('C', 'G')
   UNION ALL
   SELECT s.codigo_material, s.data_emissao < :data_inicial,
          -coalesce(s.base_calculo_icms, 0), -coalesce(s.valor_icms_isentas, 0), -coalesce(s.valor_icms_outras, 0)
   FROM torva_fis.v_nota_saida_icms s
-  WHERE s.codigo_empresa = :codigo_empresa
+  WHERE /*EMPRESA(I)*/ s.codigo_empresa = :codigo_empresa /*EMPRESA(F)*//*GRUPO(R) s.codigo_empresa IN (SELECT torva_fis.grupo_empresas(::codigo_empresa, 'R')) GRUPO(R)*/
     AND s.data_emissao <= :data_final
     AND coalesce(s.situacao_nfe, '') NOT IN ('C', 'G')
 ), porClasse AS (

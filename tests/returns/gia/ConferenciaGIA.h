@@ -11,13 +11,14 @@
 namespace giateste {
 
 // Width of each record of the São Paulo file; CR 28 carries its authorization code as stored.
-inline int LarguraSP(const QByteArray& cr)
+// DigitosNota: CR 18's invoice number (9 in version 02.10).
+inline int LarguraSP(const QByteArray& cr, int DigitosNota = 6)
 {
     if (cr == "01") return 2 + 2 + 8 + 6 + 4 + 4 + 4;
     if (cr == "05") return 2 + 12 + 14 + 7 + 2 + 6 + 6 + 2 + 1 + 1 + 15 + 15 + 14 + 1 + 15 + 32 + 4 + 4 + 4 + 4 + 4;
     if (cr == "10") return 2 + 6 + 9 * 15 + 4;
     if (cr == "14") return 2 + 2 + 9 * 15 + 1 + 4;
-    if (cr == "18") return 2 + 6 + 8 + 15 + 14 + 5;
+    if (cr == "18") return 2 + DigitosNota + 8 + 15 + 14 + 5;
     if (cr == "20") return 2 + 5 + 15 + 1 + 100 + 300 + 4 * 4;
     if (cr == "25" || cr == "26" || cr == "27") return 2 + 12 + 6 + 15;
     if (cr == "30") return 2 + 2 + 5 + 15;
@@ -44,7 +45,7 @@ inline QList<QByteArray> Linhas(const QByteArray& arquivo, QStringList* falhas =
     return r;
 }
 
-inline QStringList ConfereLarguras(const QByteArray& arquivo)
+inline QStringList ConfereLarguras(const QByteArray& arquivo, int DigitosNota = 6)
 {
     QStringList falhas;
     int n = 0;
@@ -56,7 +57,7 @@ inline QStringList ConfereLarguras(const QByteArray& arquivo)
                 falhas << QStringLiteral("linha %1 (CR 28): %2 caracteres").arg(n).arg(l.size());
             continue;
         }
-        const int esperado = LarguraSP(cr);
+        const int esperado = LarguraSP(cr, DigitosNota);
         if (esperado < 0)
             falhas << QStringLiteral("linha %1: registro desconhecido \"%2\"").arg(n).arg(QString::fromLatin1(cr));
         else if (l.size() != esperado)

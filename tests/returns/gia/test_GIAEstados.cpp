@@ -2,6 +2,8 @@
 // its annexes, escaped values, and their refusals.
 #include "GIATeste.h"
 
+#include "U_ExportacaoNovaGIA0210.h"
+
 #include "ui/Controls.h"
 #include "ui/SpinEdit.h"
 
@@ -78,12 +80,15 @@ protected:
     }
 
     // The window of a company, shown offscreen; preenche sets its values; then "&Gerar Arquivo".
-    Execucao geraJanela(int empresa, const QString& arquivo, const std::function<void(TF_ExportacaoNovaGIA&)>& preenche = {})
+    Execucao geraJanela(int empresa, const QString& arquivo, const std::function<void(TF_ExportacaoNovaGIA&)>& preenche = {},
+                        bool versao0210 = false)
     {
         Execucao r;
         ui::DialogScript script;
-        TF_ExportacaoNovaGIA w(nullptr);
-        F_ExportacaoNovaGIA = &w;
+        std::unique_ptr<TF_ExportacaoNovaGIA> janela(versao0210 ? new TF_ExportacaoNovaGIA0210(nullptr)
+                                                               : new TF_ExportacaoNovaGIA(nullptr));
+        TF_ExportacaoNovaGIA& w = *janela;
+        (versao0210 ? F_ExportacaoNovaGIA0210 : F_ExportacaoNovaGIA) = &w;
         w.v_empresa = empresa;
         w.v_data_inicial = QDate(2024, 1, 1);
         w.v_data_final = QDate(2024, 1, 31);
@@ -98,6 +103,7 @@ protected:
             r.erro = ui::ExceptionText(e);
         }
         F_ExportacaoNovaGIA = nullptr;
+        F_ExportacaoNovaGIA0210 = nullptr;
         r.gravado = w.ArquivoGravado;
         r.mensagens = script.Messages();
         return r;
@@ -210,6 +216,42 @@ TEST_F(GIAEstados, MTFilesWithAndWithoutAnnexes)
         bytes.replace(QByteArray("<dataGeracaoArquivo>") + hoje.toLatin1(), "<dataGeracaoArquivo>HOJE");
         confereDourado(bytes, c.dourado);
     }
+}
+
+TEST_F(GIAEstados, TheVersion0210TakesTheGroupAndTheGIAHistoricsOnly)
+{
+    // A historic outside the GIA and a DIEF one; a document of a second code of the registration.
+    exec(QStringLiteral(
+        "update torva_fis.historico_icms set efd_gia = 0 where id_historico_icms = 902;"
+        "update torva_fis.historico_icms set dief = 1 where id_historico_icms = 901;"
+        "insert into torva_fis.empresa (codigo_empresa, razao_social, tipo_pessoa, cgc, inscricao_estadual, uf, cep)"
+        " select 71, razao_social, tipo_pessoa, cgc, inscricao_estadual, uf, cep from torva_fis.empresa where codigo_empresa = 70;"
+        "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
+        " numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, valor_total) values"
+        " (2401, 71, 1, 1, 'A', '1', 51, '2024-01-18', '2024-01-18', 807, '55', 70);"
+        "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_contabil, base_calculo_icms, valor_icms)"
+        " values (116, 2401, 5101, 70, 70, 8.4)"));
+    const QString ms = caminho(QStringLiteral("gia-ms.txt"));
+    Execucao r = geraJanela(60, ms, {}, true);
+    ASSERT_TRUE(r.gravado) << r.erro.toStdString();
+    const QByteArray arquivoMS = le(ms);
+    EXPECT_EQ(larguraMS(arquivoMS), QStringList());
+    QList<QByteArray> secao51;
+    for (const QByteArray& l : giateste::Linhas(arquivoMS))
+        if (l.mid(18, 2) == "51")
+            secao51 << l.mid(20);
+    EXPECT_EQ(secao51, QList<QByteArray>{QByteArray("21") + QByteArray(12, '0') + "050"});
+
+    const QString mt = caminho(QStringLiteral("gia-mt.xml"));
+    r = geraJanela(70, mt, {}, true);
+    ASSERT_TRUE(r.gravado) << r.erro.toStdString();
+    const QByteArray arquivoMT = le(mt);
+    EXPECT_EQ(xmlBemFormado(arquivoMT), QStringList());
+    // The second code's output joins the first's; the DIEF historic stays in the summary (EFD_GIA
+    // only there) but leaves annex VI.
+    EXPECT_TRUE(arquivoMT.contains("<codgCfop>5101</codgCfop>\r\n  <valrContabil>470.00</valrContabil>")) << arquivoMT.toStdString();
+    EXPECT_TRUE(arquivoMT.contains("<valrOutrosCreditos>30.00</valrOutrosCreditos>"));
+    EXPECT_FALSE(arquivoMT.contains("<ANEXOVI>"));
 }
 
 TEST_F(GIAEstados, MTRefusalsNameWhatIsMissing)
