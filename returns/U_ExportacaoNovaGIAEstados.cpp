@@ -264,8 +264,9 @@ QStringList TF_ExportacaoNovaGIA::LinhasMT()
         throw ui::Error(QStringLiteral("A inscrição estadual da empresa %1 (\"%2\") não é um número.").arg(v_empresa).arg(ie));
     while (ie.size() > 1 && ie.startsWith(u'0'))
         ie.remove(0, 1);
-    if (ie.size() > 10)
-        throw ui::Error(QStringLiteral("A inscrição estadual da empresa %1 (\"%2\") tem mais de 10 dígitos.").arg(v_empresa).arg(ie));
+    // A registration of Mato Grosso has 11 digits.
+    if (ie.size() > 11)
+        throw ui::Error(QStringLiteral("A inscrição estadual da empresa %1 (\"%2\") tem mais de 11 dígitos.").arg(v_empresa).arg(ie));
     QString fone = campo(*geral, "fone").AsString();
     fone.remove(u'(').replace(u')', u'-');
     const QString movPeriodo = RadioButton1->isChecked() ? QStringLiteral("S") : QStringLiteral("N");

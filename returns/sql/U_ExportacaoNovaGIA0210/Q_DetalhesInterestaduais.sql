@@ -1,9 +1,9 @@
 -- CR 14 of 02.10: the registration group's interstate documents of one CFOP text by state;
--- inputs' other amounts without the IPI's, and inputs of state 26 when they are a CT-e of a CFOP 6.
+-- inputs' other amounts without the IPI's (as in CR 10, which they detail), and inputs of state 26 when they are a CT-e of a CFOP 6.
 WITH itens AS (
   SELECT CASE WHEN n.cfop = trunc(n.cfop) THEN trunc(n.cfop)::bigint::text ELSE to_char(n.cfop, 'FM9999.0') END AS cfop,
          e.codigo_uf_gia AS uf, '0' AS benef,
-         n.valor_contabil, n.base_calculo_icms, n.valor_icms, coalesce(n.valor_icms_outras, 0) - coalesce(n.valor_ipi_outras_gia, 0) AS valor_icms_outras,
+         n.valor_contabil, n.base_calculo_icms, n.valor_icms, coalesce(n.valor_icms_outras_gia, 0) - coalesce(n.valor_ipi_outras_gia, 0) AS valor_icms_outras,
          0::numeric AS icms_cobrado_st, n.valor_icms_st AS outros_produtos
   FROM torva_fis.v_nota_entrada_icms n
   JOIN torva_mat.estado e ON e.uf = n.uf
