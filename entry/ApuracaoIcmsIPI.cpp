@@ -11,6 +11,8 @@
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
 #include "U_ExportacaoSintegra.h"
+#include "U_ExportacaoNovaGIA.h"
+#include "U_ExportacaoNovaGIA0210.h"
 #include "U_Fabricas.h"
 #include "U_Funcoes.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -46,6 +48,8 @@ void Inicia() {
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD316();
     RegistraExportacaoSintegra();
+    RegistraExportacaoNovaGIA();
+    RegistraExportacaoNovaGIA0210();
     CriaPesquisasGlobais();
     F_Erro = new TF_Erro();
     MostraInconsistenciasContabeis = ProcessaInconsistenciasContabeis;

@@ -121,7 +121,7 @@ BEGIN
   SELECT f, CASE WHEN f IN (10, 11, 12) THEN 0 ELSE 1 END FROM generate_series(1, 12) f;
   INSERT INTO torva_fis.classificacao_material_gia (codigo_empresa, codigo_familia, classificacao) VALUES
     (NULL, 1, 'PA'), (NULL, 2, 'PA'), (NULL, 3, 'PA'), (NULL, 4, 'PA'), (NULL, 5, 'ME'), (NULL, 6, 'ME'),
-    (NULL, 7, 'MP'), (NULL, 8, 'MP'), (NULL, 9, 'ME'), (NULL, 10, 'MC'), (NULL, 11, 'BA');
+    (NULL, 7, 'PR'), (NULL, 8, 'PR'), (NULL, 9, 'ME'), (NULL, 10, 'MC'), (NULL, 11, 'BA');
 
   INSERT INTO torva_mat.natureza_operacao (codigo_natureza_operacao, nome, operacao, operacao_st_dief) VALUES
     (1101, 'Compra para industrialização', 'E', 0), (1102, 'Compra para comercialização', 'E', 0),

@@ -152,7 +152,10 @@ BEGIN
          i.base_calculo_pis, i.aliquota_pis, i.valor_pis, i.cst_cofins, i.base_calculo_cofins, i.aliquota_cofins,
          i.valor_cofins, i.tipo_di, i.numero_di, i.cod_ajuste_credito_presumido, i.cod_ajuste_presumido_apuracao,
          i.id_historico_cred_presumido, i.aliquota_credito_presumido, i.valor_credito_presumido, i.base_credito_presumido,
-         0, i.cod_cta_item, NULL, i.valor_icms_isentas, i.valor_icms_outras, i.valor_icms_outras, i.valor_reducao_base_calculo,
+         0, i.cod_cta_item, NULL, i.valor_icms_isentas, i.valor_icms_outras,
+         -- The book's other amounts of an input include the IPI it does not credit.
+         CASE WHEN d.tipo_documento = 0 THEN coalesce(i.valor_icms_outras, 0) + coalesce(i.valor_ipi_outras, 0) ELSE i.valor_icms_outras END,
+         i.valor_reducao_base_calculo,
          0, i.valor_ipi_outras, i.valor_ipi_outras, i.diferencial_aliquota_icms, i.base_calculo_icms_diferencial,
          i.aliquota_icms_diferencial, i.valor_icms_diferencial, i.cod_ajuste_difal, i.base_calculo_icms_uf_destino,
          i.aliq_icms_interna_uf_destino, i.aliquota_icms_inter, i.valor_icms_inter_uf_remetente,
