@@ -428,6 +428,7 @@ Perfil PerfilEFD018()
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);
+    RegistrosBlocoH(p);
     return p;
 }
 

@@ -72,6 +72,12 @@ extern const QString kPerguntaInconsistencias;
 // The inconsistency report over the rows of Q_Inscricao (RB_Inscricao).
 std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao);
 
+// ---- CIAP and inventory: block 0's assets, accounts and cost centres (0300 to 0600), block G
+// and block H with its pass before block 0 (Leiaute018BlocoG.cpp, Leiaute018BlocoH.cpp)
+void RegistrosCIAPBloco0(Perfil& p);
+void RegistrosBlocoG(Perfil& p);
+void RegistrosBlocoH(Perfil& p);
+
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();
 

@@ -1,0 +1,226 @@
+// Block H of layout 018: the inventory of company 10's registration group at the base date, from
+// stock valued by the chosen basis or from the stored snapshot, and what the block-H pass hands
+// block 0 (participants, items, units).
+#include "BlocoTeste.h"
+
+namespace {
+
+class BlocoH : public BlocoTeste {
+protected:
+    void SetUp() override
+    {
+        limpa();
+        EFDTeste::SetUp();
+        exec(QString::fromUtf8(ESTOQUE));
+    }
+    void TearDown() override { limpa(); }
+    static void limpa()
+    {
+        exec(QStringLiteral(
+            "delete from torva_fis.inventario_efd; delete from torva_mat.conta_corrente_estoque;"
+            "delete from torva_mat.estoque; delete from torva_mat.almoxarifado where codigo_almoxarifado like 'H-%';"
+            "delete from torva_ven.produto where sequencial_produto between 8301 and 8309;"
+            "delete from torva_mat.material where codigo_material between 8301 and 8309;"
+            "delete from torva_mat.familia where codigo_familia in (9301, 9302);"
+            "delete from torva_ven.tabela_preco where sequencial_tabela_preco in (9401, 9402);"
+            "delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'KG');"
+            "delete from torva_ven.entidade where id_entidade = 511;"));
+    }
+
+    // A product held in two own warehouses of the group (companies 10 and 11) and in a warehouse
+    // of a third party with its entity, a material in a third party's warehouse without entity,
+    // an inactive product and one of a family left out of the inventory. Entries in January.
+    static constexpr const char* ESTOQUE = R"(
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf) values
+          (511, 511, 'ARMAZÉM GERAL LTDA', '55.666.777/0001-81', 'J', 'SP');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE'), ('KG', 'QUILO');
+        insert into torva_mat.familia (codigo_familia, imprime_inventario) values (9301, 1), (9302, 0);
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, codigo_familia, situacao,
+                                        custo_mercado) values
+          (8301, 'MATERIAL DO PRODUTO', 'P', 'UN', 9301, 'A', null),
+          (8302, 'PARAFUSO', 'M', 'KG', 9301, 'A', 4.5),
+          (8303, 'PRODUTO INATIVO', 'P', 'UN', 9301, 'B', null),
+          (8304, 'FORA DO INVENTÁRIO', 'P', 'UN', 9302, 'A', null);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao,
+                                       codigo_unidade_medida) values
+          (8301, 'PRD-1', 8301, 1, 'PRODUTO UM', 'UN'), (8309, 'PRD-1B', 8301, 0, 'OUTRO DO MESMO', 'UN'),
+          (8303, 'PRD-3', 8303, 1, 'PRODUTO INATIVO', 'UN'), (8304, 'PRD-4', 8304, 1, 'FORA', 'UN');
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+          ('H-A1', 10, null, null), ('H-A2', 11, 0, null), ('H-T1', 10, 2, 511), ('H-T2', 10, 1, 0), ('H-X', 20, 0, null);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values
+          (8301, 'H-A1'), (8301, 'H-A2'), (8301, 'H-T1'), (8302, 'H-T2'), (8303, 'H-A1'), (8304, 'H-A1'), (8301, 'H-X');
+        insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo, tipo, quantidade,
+                                                     valor_unitario) values
+          (8301, 'H-A1', '2024-01-05', 'E', 3, 2.5), (8301, 'H-A2', '2024-01-05', 'E', 2, 2.5),
+          (8301, 'H-T1', '2024-01-06', 'E', 1, 2.5), (8302, 'H-T2', '2024-01-07', 'E', 10, null),
+          (8303, 'H-A1', '2024-01-05', 'E', 4, 1), (8304, 'H-A1', '2024-01-05', 'E', 4, 1),
+          (8301, 'H-X', '2024-01-05', 'E', 9, 9);
+        insert into torva_ven.tabela_preco (sequencial_tabela_preco, numero_tabela, descricao, cancelado) values
+          (9401, 5, 'TABELA VAREJO', 0), (9402, 6, 'TABELA ANTIGA', 1);
+        insert into torva_ven.item_tabela_preco (sequencial_tabela_preco, sequencial_produto, data_vigencia, preco) values
+          (9401, 8301, '2024-01-01', 3.1);
+    )";
+
+    efd::Entradas comBlocoH(const QString& arquivo)
+    {
+        efd::Entradas e = entradas(100, arquivo);
+        e.GeraBlocoH = true;
+        e.DataBase = QDate(2024, 1, 31);
+        return e;
+    }
+    QByteArray gera(efd::Entradas& e)
+    {
+        InteracaoRegistrada i;
+        efd::Executa(efd::PerfilEFD018(), e, i);
+        return le(e.CaminhoArquivo);
+    }
+};
+
+const QString kSemInventario = QStringLiteral("|H001|1|\n|H990|2|");
+
+// Own stock of the group sums into one line; a third party's warehouse keeps its own line with
+// its entity, or none when the warehouse has no entity; a material is valued at its average
+// cost, else its market cost, whatever the basis.
+TEST_F(BlocoH, StockByOwnershipAndParticipantValuedByTheBasis)
+{
+    struct Caso {
+        int basis;
+        qint64 tabela;
+        bool semInativos;
+        QString linhas;
+    };
+    const QString material = QStringLiteral("|H010|M8302|KG|10,000|4,500000|45,00|1|||246|45,00|\n");
+    const Caso casos[] = {
+        {0, 0, true,
+         QStringLiteral("|H005|31012024|60,00|01|\n"
+                        "|H010|M8302|KG|10,000|4,500000|45,00|1|||246|45,00|\n"
+                        "|H010|PRD-1|UN|5,000|2,500000|12,50|0|||246|12,50|\n"
+                        "|H010|PRD-1|UN|1,000|2,500000|2,50|2|511||246|2,50|\n")},
+        {1, 0, true,
+         QStringLiteral("|H005|31012024|60,00|01|\n") + material +
+             QStringLiteral("|H010|PRD-1|UN|5,000|2,500000|12,50|0|||246|12,50|\n"
+                            "|H010|PRD-1|UN|1,000|2,500000|2,50|2|511||246|2,50|\n")},
+        {2, 9401, true,
+         QStringLiteral("|H005|31012024|63,60|01|\n") + material +
+             QStringLiteral("|H010|PRD-1|UN|5,000|3,100000|15,50|0|||246|15,50|\n"
+                            "|H010|PRD-1|UN|1,000|3,100000|3,10|2|511||246|3,10|\n")},
+        // No table: the products are worth 0 and stay in, the total is the material's.
+        {2, 0, true,
+         QStringLiteral("|H005|31012024|45,00|01|\n") + material +
+             QStringLiteral("|H010|PRD-1|UN|5,000|0,000000|0,00|0|||246|0,00|\n"
+                            "|H010|PRD-1|UN|1,000|0,000000|0,00|2|511||246|0,00|\n")},
+        // Inactive items included.
+        {1, 0, false,
+         QStringLiteral("|H005|31012024|64,00|01|\n") + material +
+             QStringLiteral("|H010|PRD-1|UN|5,000|2,500000|12,50|0|||246|12,50|\n"
+                            "|H010|PRD-1|UN|1,000|2,500000|2,50|2|511||246|2,50|\n"
+                            "|H010|PRD-3|UN|4,000|1,000000|4,00|0|||246|4,00|\n")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.basis * 10 + int(c.tabela != 0) + (c.semInativos ? 0 : 100));
+        efd::Entradas e = comBlocoH(QStringLiteral("h.txt"));
+        e.ValorUnitario = c.basis;
+        e.SeqTabelaPreco = c.tabela;
+        e.NaoIncluirInativos = c.semInativos;
+        // The run forgets an earlier table; the table stands here for one the window resolves.
+        class ComTabela : public InteracaoRegistrada {
+        public:
+            explicit ComTabela(qint64 t) : tabela(t) {}
+            void InicioExecucao(efd::Entradas& en) override { en.SeqTabelaPreco = 0; }
+            void ResolveTabelaPreco(efd::Entradas& en) override { en.SeqTabelaPreco = tabela; }
+            qint64 tabela;
+        } i(c.tabela);
+        efd::Executa(efd::PerfilEFD018(), e, i);
+        const QByteArray arquivo = le(e.CaminhoArquivo);
+        EXPECT_EQ(bloco(arquivo, "H"), QStringLiteral("|H001|0|\n") + c.linhas +
+                                           QStringLiteral("|H990|%1|").arg(c.linhas.count(u'\n') + 2));
+        confereBloco(arquivo, 'H');
+    }
+}
+
+// What the block-H pass collects reaches block 0: the third party's entity (0150), the product
+// and the material (0200) and their units (0190); without block H none of them.
+TEST_F(BlocoH, ThePassFillsBlockZerosListsOnlyWhenTicked)
+{
+    efd::Entradas e = comBlocoH(QStringLiteral("h.txt"));
+    const QByteArray com = gera(e);
+    EXPECT_TRUE(bloco(com, "0150|511|").startsWith(QStringLiteral("|0150|511|ARMAZ"))) << bloco(com, "0150").toStdString();
+    EXPECT_TRUE(bloco(com, "0200|PRD-1|").startsWith(QStringLiteral("|0200|PRD-1|PRODUTO UM|")));
+    EXPECT_TRUE(bloco(com, "0200|M8302|").startsWith(QStringLiteral("|0200|M8302|PARAFUSO|")));
+    EXPECT_EQ(bloco(com, "0190"), QStringLiteral("|0190|KG|QUILO|\n|0190|UN|UNIDADE|"));
+    EXPECT_EQ(bloco(com, "9900|H"), QStringLiteral("|9900|H001|1|\n|9900|H005|1|\n|9900|H010|3|\n|9900|H990|1|"));
+    confereBloco(com, 'H');
+
+    e = entradas(100, QStringLiteral("sem.txt"));
+    const QByteArray sem = gera(e);
+    EXPECT_EQ(bloco(sem, "H"), kSemInventario);
+    EXPECT_EQ(bloco(sem, "0150|511|"), QString());
+    EXPECT_EQ(bloco(sem, "0200"), QString());
+    EXPECT_EQ(bloco(sem, "9900|H"), QStringLiteral("|9900|H001|1|\n|9900|H990|1|"));
+    confereBloco(sem, 'H');
+}
+
+// No stock at the base date, or only values of 0 in the snapshot: the block has no data.
+TEST_F(BlocoH, NothingAboveZeroWritesTheEmptyBlock)
+{
+    efd::Entradas e = comBlocoH(QStringLiteral("h.txt"));
+    e.DataBase = QDate(2024, 1, 4);
+    EXPECT_EQ(bloco(gera(e), "H"), kSemInventario);
+
+    exec(QStringLiteral("insert into torva_fis.inventario_efd (empresa, data_inicial, data_final, data_base, cod_item, "
+                        "descricao, unid, qtd, vl_unit, vl_item) values "
+                        "('10', '2024-01-01', '2024-01-31', '2024-01-31', 'PRD-1', 'PRODUTO UM', 'UN', 2, 0, 0)"));
+    e = comBlocoH(QStringLiteral("zero.txt"));
+    e.EditaRegistroH010 = true;
+    e.OpcaoInclusao = 1;
+    const QByteArray arquivo = gera(e);
+    EXPECT_EQ(bloco(arquivo, "H"), kSemInventario);
+    // The item does not reach block 0.
+    EXPECT_EQ(bloco(arquivo, "0200"), QString());
+}
+
+// While the items are edited with "Último Processamento" or "Vazio" the snapshot of the base
+// date is written as stored; with "Valores do Sistema", or without editing, the stock is.
+TEST_F(BlocoH, SnapshotOnlyWhileEditingWithAStoredOption)
+{
+    exec(QStringLiteral(
+        "insert into torva_fis.inventario_efd (empresa, data_inicial, data_final, data_base, cod_item, descricao, unid,"
+        " qtd, vl_unit, vl_item, ind_prop, cod_part, codigo_almoxarifado) values"
+        " ('10', '2024-01-01', '2024-01-31', '2024-01-31', 'PRD-1', 'PRODUTO UM', ' UN ', 2, 617.25, 1234.50, 0, null, null),"
+        " ('10', '2024-01-01', '2024-01-31', '2024-01-31', 'M8302', 'PARAFUSO', 'KG', 1.5, 3, null, 1, '', ''),"
+        " ('10', '2024-01-01', '2024-01-31', '2024-01-30', 'PRD-1', 'OUTRA DATA', 'UN', 7, 1, 7, 0, null, null),"
+        " ('11', '2024-01-01', '2024-01-31', '2024-01-31', 'PRD-1', 'OUTRA EMPRESA', 'UN', 7, 1, 7, 0, null, null)"));
+    const QString instantaneo = QStringLiteral(
+        "|H001|0|\n"
+        "|H005|31012024|1239,00|01|\n"
+        "|H010|M8302|KG|1,500|3,000000|4,50|1|||246|4,50|\n"
+        "|H010|PRD-1|UN|2,000|617,250000|1234,50|0|||246|1234,50|\n"
+        "|H990|5|");
+    struct Caso {
+        bool edita;
+        int opcao;
+        bool doInstantaneo;
+    };
+    for (const Caso& c : {Caso{true, 1, true}, Caso{true, 2, true}, Caso{true, 0, false}, Caso{false, 1, false}}) {
+        SCOPED_TRACE(c.opcao + (c.edita ? 10 : 0));
+        efd::Entradas e = comBlocoH(QStringLiteral("h.txt"));
+        e.EditaRegistroH010 = c.edita;
+        e.OpcaoInclusao = c.opcao;
+        const QString h = bloco(gera(e), "H");
+        if (c.doInstantaneo)
+            EXPECT_EQ(h, instantaneo);
+        else
+            EXPECT_TRUE(h.startsWith(QStringLiteral("|H001|0|\n|H005|31012024|60,00|01|"))) << h.toStdString();
+    }
+}
+
+// The accepted ledger account is written as its number; without one, "246".
+TEST_F(BlocoH, AccountNumberOfTheAcceptedAccount)
+{
+    efd::Entradas e = comBlocoH(QStringLiteral("h.txt"));
+    e.ContaContabil = 7001;
+    const QString h = bloco(gera(e), "H010|PRD-1|UN|5");
+    EXPECT_EQ(h, QStringLiteral("|H010|PRD-1|UN|5,000|2,500000|12,50|0|||1.1.04.001|12,50|"));
+}
+
+}  // namespace
