@@ -12,7 +12,10 @@
 
 #include <QDate>
 #include <QVariant>
+#include "sql/Query.h"
+
 #include <map>
+#include <memory>
 
 namespace ui {
 class CheckBox;
@@ -56,14 +59,16 @@ public:
     ui::DateEdit* cxdDataBase;
     ui::Label* lblValorUnitarioBaseado;
     ui::RadioGroup* cxRadioGroup2ValorUnitario;
-    ui::Label* Label3;
+    ui::Label* L_TabelaPreco;
     ui::Edit* Ed_TabelaPreco;
-    ui::SpeedButton* SpeedButton1;
+    ui::SpeedButton* Btn_TabelaPreco;
     ui::Label* L_DescricaoTabela;
+    // Applies the "Opção de Inclusão" to the inventory snapshot.
+    ui::SpeedButton* SpeedButton1;
     ui::Label* Label5;
     ui::RadioGroup* cxRadioGroup3;
     ui::CheckBox* chkItensInativos;
-    ui::Label* Label6;
+    ui::Label* Label1;
     ui::Edit* DBEdtConta;
     ui::SpeedButton* b_conta_contabil;
     ui::Label* lblContaContabil;
@@ -80,6 +85,30 @@ public:
     // The typed price table: "<Nenhuma>" for none, else its description and sequence; a table
     // that does not exist or is cancelled is refused.
     void Ed_TabelaPrecoExit();
+
+    // ---- block-H options and the inventory snapshot (U_ExportacaoEFD316BlocoH.cpp)
+    // The company's block-K start date (from the assessment list's company row); from it on the
+    // H010 items can no longer be edited by hand. Null: never locked.
+    QVariant v_DataVigenciaBlocoK;
+    void CheckBox2Click();
+    void chkRegistroH010Click();
+    void cxdDataBaseExit();
+    // Expanded (the H010 item group shown) or compact.
+    void ajustaTela(bool expandir);
+    // Applies the "Opção de Inclusão": asks, writes the audit row and rebuilds (or keeps) the
+    // snapshot of the base date.
+    void SpeedButton1Click();
+    // The snapshot of the company, period and base date replaced by the source rows, in one
+    // transaction; "Vazio" leaves it empty.
+    void gera_inventario(const QString& empresa);
+    void cxRadioGroup3Click();
+    void cxRadioGroup2ValorUnitarioClick();
+    // The typed ledger account: accepted when active for the company or a company it is a branch
+    // of; "0" or empty clears it.
+    void DBEdtContaExit();
+    // The stored snapshot of the base date in the grid (Q_InventarioEFD).
+    void reabreGrade();
+    std::unique_ptr<sql::Query> Q_InventarioEFD;
 
     // The run's inputs as the window holds them now.
     efd::Entradas Entradas() const;
@@ -99,6 +128,10 @@ protected:
 
 private:
     void monta();
+    void montaBlocoH();
+    // The lock rule: true when the base date is on or after the block-K start date and the
+    // assessment row exists.
+    bool editacaoTravada(bool& avaliada);
     std::map<QString, qint64> contadores_;
 };
 

@@ -224,3 +224,225 @@ TEST_F(BlocoH, AccountNumberOfTheAcceptedAccount)
 }
 
 }  // namespace
+
+#include "U_ExportacaoEFD316.h"
+#include "ui/Controls.h"
+
+namespace {
+
+// The window's block-H options over the same stock: the states of the controls, the lock rule of
+// the block-K start date and the apply of the inclusion option on the stored snapshot.
+class JanelaBlocoH : public BlocoH {
+protected:
+    std::unique_ptr<TF_ExportacaoEFD316> abre()
+    {
+        auto w = std::make_unique<TF_ExportacaoEFD316>(nullptr, 10, 100, 0, QDate(2024, 1, 1), QDate(2024, 1, 31),
+                                                        caminho(QStringLiteral("janela.txt")), QVariant());
+        w->FormShow();
+        return w;
+    }
+    // The snapshot rows of company 10, January, by base date and item.
+    static QStringList instantaneo()
+    {
+        return linhas(QStringLiteral(
+            "select to_char(data_base, 'DD'), cod_item, qtd::text, vl_unit::text, coalesce(vl_item::text, '-'), coalesce(ind_prop::text, '-'),"
+            " coalesce(cod_part, '-'), coalesce(codigo_almoxarifado, '-') from torva_fis.inventario_efd"
+            " where empresa = '10' and data_inicial = '2024-01-01' and data_final = '2024-01-31'"
+            " order by data_base, cod_item, ind_prop"));
+    }
+    static void guarda(const char* dia, const char* item, const char* qtd)
+    {
+        exec(QStringLiteral("insert into torva_fis.inventario_efd (empresa, data_inicial, data_final, data_base, cod_item,"
+                            " descricao, unid, qtd, vl_unit, vl_item, ind_prop) values ('10', '2024-01-01', '2024-01-31',"
+                            " '2024-01-%1', '%2', 'GUARDADO', 'UN', %3, 1, null, 0)")
+                 .arg(QLatin1String(dia), QLatin1String(item), QLatin1String(qtd)));
+    }
+    ui::DialogScript dialogos;
+};
+
+// A row of the state table: what the controls show.
+struct Estado {
+    QString data;  // base date text, "" empty
+    bool dataHabilitada;
+    bool edita, editaHabilitada;
+    bool grade;  // the item group, the option and the expanded window
+    bool aplica;
+    bool incluiVisivel, incluiHabilitado;
+    QSize tamanho;
+
+    bool operator==(const Estado&) const = default;
+};
+
+Estado estado(const TF_ExportacaoEFD316& w)
+{
+    return {w.cxdDataBase->IsEmpty() ? QString() : w.cxdDataBase->Date().toString(QStringLiteral("dd/MM/yyyy")),
+            w.cxdDataBase->isEnabled(),
+            w.chkRegistroH010->Checked(),
+            w.chkRegistroH010->isEnabled(),
+            w.GroupBox1->isVisibleTo(&w) && w.cxRadioGroup3->isVisibleTo(&w),
+            w.SpeedButton1->isEnabled(),
+            !w.b_AdicionaProduto->isHidden() && !w.b_ExcluiProduto->isHidden(),
+            w.b_AdicionaProduto->isEnabled() && w.b_ExcluiProduto->isEnabled(),
+            w.size()};
+}
+
+void PrintTo(const Estado& e, std::ostream* os)
+{
+    *os << '{' << e.data.toStdString() << (e.dataHabilitada ? " on" : " off") << ", edita " << e.edita
+        << e.editaHabilitada << ", grade " << e.grade << ", aplica " << e.aplica << ", inclui " << e.incluiVisivel
+        << e.incluiHabilitado << ", " << e.tamanho.width() << 'x' << e.tamanho.height() << '}';
+}
+
+TEST_F(JanelaBlocoH, StatesOfTheBlockHControlsWithTheLockBoundary)
+{
+    const QSize compacta(957, 335), expandida(957, 657);
+    auto w = abre();
+    dialogos.Answer(ui::mrYes);
+    dialogos.Answer(ui::mrYes);
+    struct Passo {
+        const char* acao;
+        std::function<void()> faz;
+        Estado esperado;
+    };
+    auto data = [&](int a, int m, int d) {
+        return [&w, a, m, d] {
+            w->cxdDataBase->SetDate(QDate(a, m, d));
+            w->cxdDataBaseExit();
+        };
+    };
+    const std::vector<Passo> passos = {
+        {"shown", [] {}, {QString(), false, false, false, false, false, true, true, QSize(957, 340)}},
+        {"tick block H: allowed", [&] { w->CheckBox2->SetChecked(true); },
+         {QStringLiteral("31/01/2024"), true, true, true, true, true, true, false, expandida}},
+        {"untick editing: not editing", [&] { w->chkRegistroH010->SetChecked(false); },
+         {QStringLiteral("31/01/2024"), true, false, true, false, false, true, false, compacta}},
+        {"tick editing again: allowed", [&] { w->chkRegistroH010->SetChecked(true); },
+         {QStringLiteral("31/01/2024"), true, true, true, true, true, true, false, expandida}},
+        {"apply: applied", [&] { w->SpeedButton1->Click(); },
+         {QStringLiteral("31/01/2024"), false, true, true, true, true, true, true, expandida}},
+        // Add and delete as the editing box's handler left them.
+        {"untick block H: off", [&] { w->CheckBox2->SetChecked(false); },
+         {QString(), false, false, false, false, false, true, false, compacta}},
+        {"block K from 01/01/2024, tick: locked",
+         [&] {
+             w->v_DataVigenciaBlocoK = QDate(2024, 1, 1);
+             w->CheckBox2->SetChecked(true);
+         },
+         {QStringLiteral("31/01/2024"), true, false, false, true, true, false, false, expandida}},
+        {"base date 31/12/2023: allowed", data(2023, 12, 31),
+         {QStringLiteral("31/12/2023"), true, true, true, true, true, true, false, expandida}},
+        {"base date 01/01/2024: locked", data(2024, 1, 1),
+         {QStringLiteral("01/01/2024"), true, false, false, true, true, false, false, expandida}},
+        // An apply while locked leaves add and delete off.
+        {"apply while locked", [&] { w->SpeedButton1->Click(); },
+         {QStringLiteral("01/01/2024"), false, false, false, true, true, false, false, expandida}},
+    };
+    for (const Passo& p : passos) {
+        SCOPED_TRACE(p.acao);
+        ui::Run(p.faz);
+        EXPECT_EQ(estado(*w), p.esperado);
+    }
+    EXPECT_TRUE(w->DBEdtConta->Text().isEmpty());
+}
+
+// After a run with editing ticked, generating waits for the next apply.
+TEST_F(JanelaBlocoH, GenerateDisabledAfterARunWithEditingUntilTheNextApply)
+{
+    auto w = abre();
+    w->CheckBox2->SetChecked(true);
+    ASSERT_TRUE(w->chkRegistroH010->Checked());
+    w->B_Imprime->Click();
+    ASSERT_TRUE(w->ArquivoGravado);
+    EXPECT_FALSE(w->B_Imprime->isEnabled());
+    dialogos.Answer(ui::mrNo);
+    ui::Run([&] { w->SpeedButton1->Click(); });
+    EXPECT_FALSE(w->B_Imprime->isEnabled());
+    dialogos.Answer(ui::mrYes);
+    ui::Run([&] { w->SpeedButton1->Click(); });
+    EXPECT_TRUE(w->B_Imprime->isEnabled());
+}
+
+TEST_F(JanelaBlocoH, ApplyRebuildsKeepsOrEmptiesTheSnapshotOfTheBaseDate)
+{
+    const QStringList sistema{QStringLiteral("31;M8302;10.000;4.500000;45.00;1;-;-"),
+                              QStringLiteral("31;PRD-1;5.000;2.500000;12.50;0;-;-"),
+                              QStringLiteral("31;PRD-1;1.000;2.500000;2.50;2;511;H-T1")};
+    const QString outraData = QStringLiteral("30;OUTRO;3.000;1.000000;-;0;-;-");
+    const QString guardado = QStringLiteral("31;GUARDADO;2.000;1.000000;-;0;-;-");
+    struct Caso {
+        const char* nome;
+        int opcao;
+        const char* qtdGuardada;  // the stored row of the base date; null: none
+        int resposta;
+        QStringList depois;  // rows of the base date
+    };
+    const Caso casos[] = {
+        {"system values over a stored snapshot", 0, "2", ui::mrYes, sistema},
+        {"last processing keeps a stored snapshot", 1, "2", ui::mrYes, {guardado}},
+        {"last processing without a snapshot seeds it", 1, nullptr, ui::mrYes, sistema},
+        {"last processing over quantities of 0 seeds it", 1, "0", ui::mrYes, sistema},
+        {"empty", 2, "2", ui::mrYes, {}},
+        {"answered No", 0, "2", ui::mrNo, {guardado}},
+    };
+    exec(QStringLiteral("delete from torva.config_torva; insert into torva.config_torva (ativa_log_auditoria) values (0);"
+                        "delete from torva.log_torva"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("delete from torva_fis.inventario_efd"));
+        guarda("30", "OUTRO", "3");
+        if (c.qtdGuardada)
+            guarda("31", "GUARDADO", c.qtdGuardada);
+        const QStringList antes = instantaneo();
+        auto w = abre();
+        w->CheckBox2->SetChecked(true);
+        w->cxRadioGroup3->SetItemIndex(c.opcao);
+        dialogos.Clear();
+        dialogos.Answer(c.resposta);
+        ui::Run([&] { w->SpeedButton1->Click(); });
+        ASSERT_EQ(dialogos.Log().size(), 1u);
+        EXPECT_EQ(dialogos.Log()[0].type, ui::MsgType::Confirmation);
+        if (c.resposta == ui::mrNo) {
+            EXPECT_EQ(instantaneo(), antes);
+            EXPECT_TRUE(w->cxdDataBase->isEnabled());
+            continue;
+        }
+        // Another base date of the period keeps its rows.
+        EXPECT_EQ(instantaneo(), QStringList{outraData} + c.depois);
+        EXPECT_EQ(w->Q_InventarioEFD->RecordCount(), c.depois.size());
+        EXPECT_FALSE(w->cxdDataBase->isEnabled());
+        EXPECT_TRUE(w->b_AdicionaProduto->isEnabled());
+    }
+    EXPECT_EQ(linhas(QStringLiteral("select form || '|' || action || '|' || observacao from torva.log_torva order by data")),
+              (QStringList{QStringLiteral("F_ExportacaoEFD|Insert| Empresa: 10 Período: 01/01/2024 a 31/01/2024 Data Base: "
+                                          "31/01/2024 Opção de Inclusão: Valores do Sistema"),
+                           QStringLiteral("F_ExportacaoEFD|Insert| Empresa: 10 Período: 01/01/2024 a 31/01/2024 Data Base: "
+                                          "31/01/2024 Opção de Inclusão: Último Processamento"),
+                           QStringLiteral("F_ExportacaoEFD|Insert| Empresa: 10 Período: 01/01/2024 a 31/01/2024 Data Base: "
+                                          "31/01/2024 Opção de Inclusão: Último Processamento"),
+                           QStringLiteral("F_ExportacaoEFD|Insert| Empresa: 10 Período: 01/01/2024 a 31/01/2024 Data Base: "
+                                          "31/01/2024 Opção de Inclusão: Último Processamento"),
+                           QStringLiteral("F_ExportacaoEFD|Insert| Empresa: 10 Período: 01/01/2024 a 31/01/2024 Data Base: "
+                                          "31/01/2024 Opção de Inclusão: Vazio")}));
+    exec(QStringLiteral("delete from torva.config_torva; delete from torva.log_torva"));
+}
+
+// A failure while the snapshot is rebuilt leaves the stored one whole.
+TEST_F(JanelaBlocoH, AFailedRebuildLeavesTheStoredSnapshot)
+{
+    guarda("31", "GUARDADO", "2");
+    // An item value beyond the table's column.
+    exec(QStringLiteral("insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida,"
+                        " codigo_familia, situacao, custo_mercado) values (8305, 'ENORME', 'M', 'UN', 9301, 'A', 999999999);"
+                        "insert into torva_mat.estoque values (8305, 'H-A1');"
+                        "insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo, tipo,"
+                        " quantidade) values (8305, 'H-A1', '2024-01-05', 'E', 99999999999)"));
+    const QStringList antes = instantaneo();
+    auto w = abre();
+    w->CheckBox2->SetChecked(true);
+    dialogos.Answer(ui::mrYes);
+    EXPECT_FALSE(ui::Run([&] { w->SpeedButton1->Click(); }));
+    EXPECT_EQ(instantaneo(), antes);
+    EXPECT_FALSE(w->b_AdicionaProduto->isEnabled());
+}
+
+}  // namespace
