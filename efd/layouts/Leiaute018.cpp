@@ -428,6 +428,8 @@ Perfil PerfilEFD018()
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);
+    RegistrosCIAPBloco0(p);
+    RegistrosBlocoG(p);
     RegistrosBlocoH(p);
     return p;
 }
