@@ -9,7 +9,10 @@
 #include "U_Funcoes.h"
 
 #include "sql/Query.h"
+#include "sql/DataSource.h"
+#include "sql/UpdateSQL.h"
 #include "ui/Controls.h"
+#include "ui/DBGrid.h"
 #include "ui/Handler.h"
 
 #include <memory>
@@ -142,13 +145,17 @@ void TF_ExportacaoEFD316::monta()
 
     GroupBox1 = new ui::GroupBox(ClientArea, QStringLiteral("GroupBox1"), QStringLiteral("Registro H010 - Itens do Inventário"));
     auto* h = new QHBoxLayout(GroupBox1);
-    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adiciona"),
-                                            QString(), ui::Glyph::New);
-    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_ExcluiProduto"), QStringLiteral("Exclui"), QString(),
+    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_AdicionaProduto"), QString(),
+                                            QStringLiteral("Inclui Item"), ui::Glyph::New);
+    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_ExcluiProduto"), QString(), QStringLiteral("Exclui Item"),
                                           ui::Glyph::Delete);
-    h->addWidget(b_AdicionaProduto);
-    h->addWidget(b_ExcluiProduto);
-    h->addStretch();
+    cxGrid1 = new ui::DBGrid(GroupBox1, QStringLiteral("cxGrid1"));
+    h->addWidget(cxGrid1, 1);
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(b_AdicionaProduto);
+    botoes->addWidget(b_ExcluiProduto);
+    botoes->addStretch();
+    h->addLayout(botoes);
     raiz->addWidget(GroupBox1);
     raiz->addStretch();
     montaBlocoH();
@@ -255,7 +262,10 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit()
 
 void TF_ExportacaoEFD316::AplicaEdicoesPendentes()
 {
-    // The H010 item grid comes with the inventory editor; until then nothing is pending.
+    // The run reads the snapshot the person sees: a row being edited or added is stored first.
+    if (chkRegistroH010->Checked() && Q_InventarioEFD && Q_InventarioEFD->Active()
+        && (Q_InventarioEFD->State() == sql::DataSetState::Edit || Q_InventarioEFD->State() == sql::DataSetState::Insert))
+        Q_InventarioEFD->Post();
 }
 
 void TF_ExportacaoEFD316::InicioExecucao(efd::Entradas& entradas)

@@ -17,8 +17,17 @@
 #include <map>
 #include <memory>
 
+class QAction;
+class QMenu;
+
+namespace sql {
+class DataSource;
+class UpdateSQL;
+}  // namespace sql
+
 namespace ui {
 class CheckBox;
+class DBGrid;
 class DateEdit;
 class Edit;
 class GroupBox;
@@ -33,6 +42,7 @@ public:
     TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
                         const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
                         const QVariant& contaContabil);
+    ~TF_ExportacaoEFD316() override;
 
     // Fields kept for the run.
     int v_CodigoEmpresa = 0;
@@ -110,6 +120,28 @@ public:
     void reabreGrade();
     std::unique_ptr<sql::Query> Q_InventarioEFD;
 
+    // ---- the H010 item editor: the snapshot's rows in the grid, each change saved at once
+    std::unique_ptr<sql::UpdateSQL> Upd_InventarioEFD;
+    std::unique_ptr<sql::DataSource> DS_InventarioEFD;
+    ui::DBGrid* cxGrid1;
+    QMenu* PopupMenu4;
+    QAction* Adiciona3;
+    QAction* Modifica3;
+    QAction* Exclui3;
+    void b_AdicionaProdutoClick();
+    void b_ExcluiProdutoClick();
+    void Adiciona3Click();
+    void Exclui3Click();
+    // The item search of the code cell (its button or F3).
+    void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
+    void cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void cxGrid1DBTableView1QTDPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void Q_InventarioEFDAfterOpen();
+    void Q_InventarioEFDAfterInsert();
+    void Q_InventarioEFDAfterPost();
+    void Q_InventarioEFDAfterDelete();
+
     // The run's inputs as the window holds them now.
     efd::Entradas Entradas() const;
 
@@ -129,6 +161,11 @@ protected:
 private:
     void monta();
     void montaBlocoH();
+    void montaGrade();
+    // The code looked up in the item list: its description and unit into the row; false when
+    // the list has no such code.
+    bool preencheItem(const QString& codigo);
+    void valorDigitado(const QString& campo, const QVariant& valor);
     // The lock rule: true when the base date is on or after the block-K start date and the
     // assessment row exists.
     bool editacaoTravada(bool& avaliada);

@@ -4,13 +4,21 @@
 // unit-value basis and the ledger account.
 #include "U_ExportacaoEFD316.h"
 
+#include "C_EntryGrid5.h"
+#include "C_PesquisaGlobal5.h"
 #include "U_Funcoes.h"
 
+#include "sql/DataSource.h"
 #include "sql/Database.h"
 #include "sql/Query.h"
 #include "sql/Transaction.h"
+#include "sql/UpdateSQL.h"
 #include "ui/Controls.h"
+#include "ui/DBGrid.h"
 #include "ui/Handler.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -27,10 +35,251 @@ const QString kPerguntas[] = {
                    "Período. Deseja Continuar?"),
 };
 
+// The item list of the search and of a typed code: a material of type 'M' or 'S' as "M" and its
+// code, any other by its products.
+const QString kItens = QStringLiteral(
+    "SELECT * FROM (\n"
+    "  SELECT 'M' || m.codigo_material::text AS \"Código\", m.nome AS \"Descrição\", m.codigo_unidade_medida AS \"Unidade Medida\"\n"
+    "  FROM torva_mat.material m WHERE m.tipo_material IN ('M', 'S')\n"
+    "  UNION ALL\n"
+    "  SELECT p.codigo_produto, p.descricao, coalesce(p.codigo_unidade_medida, m.codigo_unidade_medida)\n"
+    "  FROM torva_mat.material m JOIN torva_ven.produto p ON p.codigo_material = m.codigo_material\n"
+    "  WHERE coalesce(m.tipo_material, ' ') NOT IN ('M', 'S')\n"
+    ") itens");
+
+const QString kItemNaoCadastrado = QStringLiteral("Item não cadastrado! Informe um código de material ou produto existente.");
+
 }  // namespace
+
+TF_ExportacaoEFD316::~TF_ExportacaoEFD316()
+{
+    cxGrid1->SetDataSource(nullptr);
+    if (Q_InventarioEFD) {
+        Q_InventarioEFD->AfterOpen = nullptr;
+        Q_InventarioEFD->AfterInsert = nullptr;
+        Q_InventarioEFD->AfterPost = nullptr;
+        Q_InventarioEFD->AfterDelete = nullptr;
+        Q_InventarioEFD->CancelUpdates();
+    }
+}
+
+void TF_ExportacaoEFD316::montaGrade()
+{
+    Q_InventarioEFD = std::make_unique<sql::Query>();
+    Q_InventarioEFD->SetSQL(QStringLiteral(
+        "/*PRG# 8819*/\n"
+        "SELECT i.id_inventario_efd, i.empresa, i.data_inicial, i.data_final, i.data_base, i.cod_item, i.descricao, i.unid,\n"
+        "       i.qtd, i.vl_unit, coalesce(i.vl_item, round(i.qtd * i.vl_unit, 2)) AS vl_item,\n"
+        "       CASE i.ind_prop WHEN 1 THEN 'Próprio Posse de Terceiro' WHEN 2 THEN 'Estoque de Terceiro' ELSE 'Próprio' END AS \"Tipo\",\n"
+        "       e.nome AS nome_entidade_terceiro\n"
+        "FROM torva_fis.inventario_efd i\n"
+        "LEFT JOIN torva_ven.entidade e ON trim(i.cod_part) ~ '^[0-9]+$' AND e.id_entidade = trim(i.cod_part)::bigint\n"
+        "WHERE i.empresa = :empresa AND i.data_inicial = :data_inicial AND i.data_final = :data_final\n"
+        "  AND i.data_base = :data_base"));
+    Q_InventarioEFD->SetKeyFields(QStringLiteral("ID_INVENTARIO_EFD"));
+    Q_InventarioEFD->SetCachedUpdates(true);
+    Upd_InventarioEFD = std::make_unique<sql::UpdateSQL>();
+    Upd_InventarioEFD->SetInsertSQL(QStringLiteral(
+        "INSERT INTO torva_fis.inventario_efd (id_inventario_efd, empresa, data_inicial, data_final, data_base, cod_item,\n"
+        "  descricao, unid, qtd, vl_unit, vl_item)\n"
+        "VALUES (:ID_INVENTARIO_EFD, :EMPRESA, CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date), CAST(:DATA_BASE AS date),\n"
+        "  :COD_ITEM, :DESCRICAO, :UNID, :QTD, :VL_UNIT, :VL_ITEM)"));
+    Upd_InventarioEFD->SetModifySQL(QStringLiteral(
+        "UPDATE torva_fis.inventario_efd SET cod_item = :COD_ITEM, descricao = :DESCRICAO, unid = :UNID, qtd = :QTD,\n"
+        "  vl_unit = :VL_UNIT, vl_item = :VL_ITEM\n"
+        "WHERE id_inventario_efd = :OLD_ID_INVENTARIO_EFD"));
+    Upd_InventarioEFD->SetDeleteSQL(
+        QStringLiteral("DELETE FROM torva_fis.inventario_efd WHERE id_inventario_efd = :OLD_ID_INVENTARIO_EFD"));
+    Q_InventarioEFD->SetUpdateObject(Upd_InventarioEFD.get());
+    Q_InventarioEFD->AfterOpen = [this](sql::Query&) { Q_InventarioEFDAfterOpen(); };
+    Q_InventarioEFD->AfterInsert = [this](sql::Query&) { Q_InventarioEFDAfterInsert(); };
+    Q_InventarioEFD->AfterPost = [this](sql::Query&) { Q_InventarioEFDAfterPost(); };
+    Q_InventarioEFD->AfterDelete = [this](sql::Query&) { Q_InventarioEFDAfterDelete(); };
+    DS_InventarioEFD = std::make_unique<sql::DataSource>(Q_InventarioEFD.get());
+
+    cxGrid1->SetDataSource(DS_InventarioEFD.get());
+    auto& codigo = cxGrid1->AddColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"));
+    codigo.SetButton(QString(), [this] { cxGrid1DBTableView1COD_ITEMPropertiesButtonClick(); });
+    codigo.SetFooter(ui::GridColumn::Summary::Count);
+    codigo.OnValidate = [this](QVariant& v, QString& t, bool& e) { cxGrid1DBTableView1COD_ITEMPropertiesValidate(v, t, e); };
+    cxGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Item")).SetReadOnly(true);
+    cxGrid1->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo Estoque")).SetReadOnly(true);
+    cxGrid1->AddColumn(QStringLiteral("nome_entidade_terceiro"), QStringLiteral("Entidade Terceiro")).SetReadOnly(true);
+    cxGrid1->AddColumn(QStringLiteral("UNID"), QStringLiteral("Unid")).SetReadOnly(true);
+    auto& qtd = cxGrid1->AddColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"));
+    qtd.OnValidate = [this](QVariant& v, QString& t, bool& e) { cxGrid1DBTableView1QTDPropertiesValidate(v, t, e); };
+    auto& unitario = cxGrid1->AddColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"));
+    unitario.OnValidate = [this](QVariant& v, QString& t, bool& e) { cxGrid1DBTableView1VL_UNITPropertiesValidate(v, t, e); };
+    cxGrid1->AddColumn(QStringLiteral("VL_ITEM"), QStringLiteral("Total Item")).SetFooter(ui::GridColumn::Summary::Sum, QStringLiteral("0.00"));
+    cxGrid1->SetFooterVisible(true);
+    cxGrid1->SetReadOnly(true);
+
+    PopupMenu4 = new QMenu(cxGrid1);
+    Adiciona3 = PopupMenu4->addAction(QStringLiteral("Adiciona"));
+    Adiciona3->setShortcut(QKeySequence(Qt::Key_Insert));
+    Modifica3 = PopupMenu4->addAction(QStringLiteral("Modifica"));
+    Modifica3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    Modifica3->setEnabled(false);
+    Exclui3 = PopupMenu4->addAction(QStringLiteral("Exclui"));
+    Exclui3->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    for (QAction* a : {Adiciona3, Modifica3, Exclui3}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        cxGrid1->addAction(a);
+    }
+    QObject::connect(Adiciona3, &QAction::triggered, this, [this] { ui::Run([this] { Adiciona3Click(); }); });
+    QObject::connect(Exclui3, &QAction::triggered, this, [this] { ui::Run([this] { Exclui3Click(); }); });
+    cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& p) { PopupMenu4->popup(cxGrid1->viewport()->mapToGlobal(p)); });
+    b_AdicionaProduto->OnClick = [this] { b_AdicionaProdutoClick(); };
+    b_ExcluiProduto->OnClick = [this] { b_ExcluiProdutoClick(); };
+}
+
+// Editing on or off: the grid, the right-click menu and its shortcuts go together (locked, none
+// of them works).
+static void editacao(ui::DBGrid* grade, QMenu* menu, bool on)
+{
+    grade->SetReadOnly(!on);
+    grade->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    for (QAction* a : menu->actions())
+        if (a->text() != QStringLiteral("Modifica"))
+            a->setEnabled(on);
+}
+
+void TF_ExportacaoEFD316::b_AdicionaProdutoClick()
+{
+    if (TPermissoesUsuario::Le().NO_Insert)
+        RecusaOperacao(TOperacaoNegada::Incluir);
+    Q_InventarioEFD->Insert();
+    cxGrid1->setFocus();
+}
+
+void TF_ExportacaoEFD316::b_ExcluiProdutoClick()
+{
+    if (TPermissoesUsuario::Le().NO_Delete)
+        RecusaOperacao(TOperacaoNegada::Excluir);
+    if (!Q_InventarioEFD->Active() || Q_InventarioEFD->IsEmpty())
+        return;
+    if (Mensagem(QStringLiteral("Deseja excluir registro?"), ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) == ui::mrYes)
+        Q_InventarioEFD->Delete();
+}
+
+void TF_ExportacaoEFD316::Adiciona3Click()
+{
+    if (b_AdicionaProduto->isEnabled() && !b_AdicionaProduto->isHidden())
+        b_AdicionaProduto->Click();
+}
+
+void TF_ExportacaoEFD316::Exclui3Click()
+{
+    if (b_ExcluiProduto->isEnabled() && !b_ExcluiProduto->isHidden())
+        b_ExcluiProduto->Click();
+}
+
+bool TF_ExportacaoEFD316::preencheItem(const QString& codigo)
+{
+    sql::Query q;
+    q.SetSQL(kItens + QStringLiteral("\nWHERE \"Código\" = :codigo LIMIT 1"));
+    q.ParamByName(QStringLiteral("codigo")).SetString(codigo);
+    q.Open();
+    sql::Query& g = *Q_InventarioEFD;
+    if (q.IsEmpty()) {
+        g.FieldByName(QStringLiteral("DESCRICAO")).Clear();
+        g.FieldByName(QStringLiteral("UNID")).Clear();
+        return false;
+    }
+    g.FieldByName(QStringLiteral("DESCRICAO")).SetValue(q.Fields(1).Value());
+    g.FieldByName(QStringLiteral("UNID")).SetValue(q.Fields(2).Value());
+    return true;
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick()
+{
+    const QVariant v = F_PesquisaGlobal5->Open(kItens, 1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, QString());
+    if (v.isNull() || !v.isValid())
+        return;
+    sql::Query& g = *Q_InventarioEFD;
+    if (g.State() != sql::DataSetState::Edit && g.State() != sql::DataSetState::Insert) {
+        if (TPermissoesUsuario::Le().NO_Update)
+            RecusaOperacao(TOperacaoNegada::Alterar);
+        g.Edit();
+    }
+    g.FieldByName(QStringLiteral("COD_ITEM")).SetValue(v.toString());
+    preencheItem(v.toString());
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error)
+{
+    sql::Query& g = *Q_InventarioEFD;
+    if (g.State() != sql::DataSetState::Edit && g.State() != sql::DataSetState::Insert)
+        return;
+    const QString codigo = DisplayValue.toString().trimmed();
+    g.FieldByName(QStringLiteral("COD_ITEM")).SetValue(codigo);
+    // A code not in the item list would go to the file without description or unit.
+    if (!preencheItem(codigo)) {
+        Error = true;
+        ErrorText = kItemNaoCadastrado;
+    }
+}
+
+void TF_ExportacaoEFD316::valorDigitado(const QString& campo, const QVariant& valor)
+{
+    sql::Query& g = *Q_InventarioEFD;
+    if (g.State() != sql::DataSetState::Edit && g.State() != sql::DataSetState::Insert) {
+        if (TPermissoesUsuario::Le().NO_Update)
+            RecusaOperacao(TOperacaoNegada::Alterar);
+        g.Edit();
+    }
+    g.FieldByName(campo).SetValue(valor);
+    const sql::Field& q = g.FieldByName(QStringLiteral("QTD"));
+    const sql::Field& u = g.FieldByName(QStringLiteral("VL_UNIT"));
+    // The total as typed values give it, not rounded.
+    if (!q.IsNull() && !u.IsNull())
+        g.FieldByName(QStringLiteral("VL_ITEM")).SetValue(u.AsFloat() * q.AsFloat());
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1QTDPropertiesValidate(QVariant& DisplayValue, QString&, bool&)
+{
+    valorDigitado(QStringLiteral("QTD"), DisplayValue);
+}
+
+void TF_ExportacaoEFD316::cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& DisplayValue, QString&, bool&)
+{
+    valorDigitado(QStringLiteral("VL_UNIT"), DisplayValue);
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterOpen()
+{
+    Q_InventarioEFD->FieldByName(QStringLiteral("QTD")).SetDisplayFormat(QStringLiteral(",0.000"));
+    Q_InventarioEFD->FieldByName(QStringLiteral("VL_UNIT")).SetDisplayFormat(QStringLiteral(",0.000000"));
+    Q_InventarioEFD->FieldByName(QStringLiteral("VL_ITEM")).SetDisplayFormat(QStringLiteral(",0.00"));
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterInsert()
+{
+    sql::Query& g = *Q_InventarioEFD;
+    g.FieldByName(QStringLiteral("ID_INVENTARIO_EFD")).SetValue(ProximoSequencial(QStringLiteral("TORVA_FIS.SQ_INVENTARIO_EFD")));
+    g.FieldByName(QStringLiteral("EMPRESA")).SetValue(QString::number(v_CodigoEmpresa));
+    g.FieldByName(QStringLiteral("DATA_INICIAL")).SetValue(v_DataInicial);
+    g.FieldByName(QStringLiteral("DATA_FINAL")).SetValue(v_DataFinal);
+    g.FieldByName(QStringLiteral("DATA_BASE")).SetValue(cxdDataBase->Date());
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterPost()
+{
+    Q_InventarioEFD->ApplyUpdates();
+    Q_InventarioEFD->CommitUpdates();
+}
+
+void TF_ExportacaoEFD316::Q_InventarioEFDAfterDelete()
+{
+    Q_InventarioEFD->ApplyUpdates();
+    Q_InventarioEFD->CommitUpdates();
+}
 
 void TF_ExportacaoEFD316::montaBlocoH()
 {
+    montaGrade();
     CheckBox2->OnClick = [this] { CheckBox2Click(); };
     chkRegistroH010->OnClick = [this] { chkRegistroH010Click(); };
     cxdDataBase->OnExit = [this] { cxdDataBaseExit(); };
@@ -82,6 +331,7 @@ void TF_ExportacaoEFD316::CheckBox2Click()
             // Locked: the add and delete actions stay off, whatever an apply does.
             b_AdicionaProduto->setEnabled(false);
             b_ExcluiProduto->setEnabled(false);
+            editacao(cxGrid1, PopupMenu4, false);
             reabreGrade();
             ajustaTela(true);
             Label5->setVisible(true);
@@ -92,6 +342,7 @@ void TF_ExportacaoEFD316::CheckBox2Click()
             chkRegistroH010->setEnabled(true);
             b_AdicionaProduto->setVisible(true);
             b_ExcluiProduto->setVisible(true);
+            editacao(cxGrid1, PopupMenu4, true);
             SpeedButton1->setEnabled(chkRegistroH010->Checked());
         }
         return;
@@ -151,19 +402,7 @@ void TF_ExportacaoEFD316::ajustaTela(bool expandir)
 
 void TF_ExportacaoEFD316::reabreGrade()
 {
-    if (!Q_InventarioEFD)
-        Q_InventarioEFD = std::make_unique<sql::Query>();
     Q_InventarioEFD->Close();
-    Q_InventarioEFD->SetSQL(QStringLiteral(
-        "/*PRG# 8819*/\n"
-        "SELECT i.id_inventario_efd, i.empresa, i.data_inicial, i.data_final, i.data_base, i.cod_item, i.descricao, i.unid,\n"
-        "       i.qtd, i.vl_unit, coalesce(i.vl_item, round(i.qtd * i.vl_unit, 2)) AS vl_item,\n"
-        "       CASE i.ind_prop WHEN 1 THEN 'Próprio Posse de Terceiro' WHEN 2 THEN 'Estoque de Terceiro' ELSE 'Próprio' END AS \"Tipo\",\n"
-        "       e.nome AS nome_entidade_terceiro\n"
-        "FROM torva_fis.inventario_efd i\n"
-        "LEFT JOIN torva_ven.entidade e ON trim(i.cod_part) ~ '^[0-9]+$' AND e.id_entidade = trim(i.cod_part)::bigint\n"
-        "WHERE i.empresa = :empresa AND i.data_inicial = :data_inicial AND i.data_final = :data_final\n"
-        "  AND i.data_base = :data_base"));
     Q_InventarioEFD->ParamByName(QStringLiteral("data_base")).SetValue(cxdDataBase->Date());
     Q_InventarioEFD->ParamByName(QStringLiteral("data_inicial")).SetValue(v_DataInicial);
     Q_InventarioEFD->ParamByName(QStringLiteral("data_final")).SetValue(v_DataFinal);
@@ -174,6 +413,12 @@ void TF_ExportacaoEFD316::reabreGrade()
 void TF_ExportacaoEFD316::SpeedButton1Click()
 {
     const int opcao = std::clamp(cxRadioGroup3->ItemIndex(), 0, 2);
+    // The apply deletes and (but for "Vazio") inserts snapshot rows.
+    const TPermissoesUsuario direitos = TPermissoesUsuario::Le();
+    if (direitos.NO_Delete)
+        RecusaOperacao(TOperacaoNegada::Excluir);
+    if (opcao != 2 && direitos.NO_Insert)
+        RecusaOperacao(TOperacaoNegada::Incluir);
     // Nothing changes on No: the base date stays and generating stays as it was.
     if (Mensagem(kPerguntas[opcao], ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
         ui::Abort();
@@ -275,8 +520,8 @@ void TF_ExportacaoEFD316::gera_inventario(const QString& empresa)
 
 void TF_ExportacaoEFD316::cxRadioGroup3Click()
 {
-    if (Q_InventarioEFD)
-        Q_InventarioEFD->Close();
+    Q_InventarioEFD->CancelUpdates();
+    Q_InventarioEFD->Close();
 }
 
 void TF_ExportacaoEFD316::cxRadioGroup2ValorUnitarioClick()

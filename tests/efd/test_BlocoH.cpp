@@ -228,6 +228,8 @@ TEST_F(BlocoH, AccountNumberOfTheAcceptedAccount)
 #include "U_ExportacaoEFD316.h"
 #include "ui/Controls.h"
 
+#include <map>
+
 namespace {
 
 // The window's block-H options over the same stock: the states of the controls, the lock rule of
@@ -337,10 +339,16 @@ TEST_F(JanelaBlocoH, StatesOfTheBlockHControlsWithTheLockBoundary)
         {"apply while locked", [&] { w->SpeedButton1->Click(); },
          {QStringLiteral("01/01/2024"), false, false, false, true, true, false, false, expandida}},
     };
+    // Pictures of the window compact, allowed and locked, for a person to look at.
+    const std::map<std::string, QString> fotos{{"shown", QStringLiteral("compacta")},
+                                               {"tick block H: allowed", QStringLiteral("permitida")},
+                                               {"block K from 01/01/2024, tick: locked", QStringLiteral("travada")}};
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.acao);
         ui::Run(p.faz);
         EXPECT_EQ(estado(*w), p.esperado);
+        if (auto f = fotos.find(p.acao); f != fotos.end())
+            EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-bloco-h-%1.png").arg(f->second)));
     }
     EXPECT_TRUE(w->DBEdtConta->Text().isEmpty());
 }
@@ -443,6 +451,163 @@ TEST_F(JanelaBlocoH, AFailedRebuildLeavesTheStoredSnapshot)
     EXPECT_FALSE(ui::Run([&] { w->SpeedButton1->Click(); }));
     EXPECT_EQ(instantaneo(), antes);
     EXPECT_FALSE(w->b_AdicionaProduto->isEnabled());
+}
+
+}  // namespace
+
+#include "ui/DBGrid.h"
+
+#include <QAction>
+
+namespace {
+
+// The H010 item editor over the snapshot of 31/01/2024, applied ("Vazio") so add and delete are on.
+class EditorH010 : public JanelaBlocoH {
+protected:
+    void SetUp() override
+    {
+        JanelaBlocoH::SetUp();
+        exec(QStringLiteral("delete from torva.usuario_permissao"));
+        w = abre();
+        w->CheckBox2->SetChecked(true);
+        w->cxRadioGroup3->SetItemIndex(2);
+        dialogos.Answer(ui::mrYes);
+        ASSERT_TRUE(ui::Run([&] { w->SpeedButton1->Click(); }));
+        dialogos.Clear();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        exec(QStringLiteral("delete from torva.usuario_permissao"));
+        JanelaBlocoH::TearDown();
+    }
+    // Types into a cell as the grid does: its validation, which may refuse.
+    QString digita(const char* campo, const QVariant& valor)
+    {
+        QVariant v = valor;
+        QString erro;
+        bool recusado = false;
+        ui::Run([&] { w->cxGrid1->ColumnByFieldName(QString::fromLatin1(campo))->OnValidate(v, erro, recusado); });
+        return recusado ? erro : QString();
+    }
+    static void semDireito(const char* coluna)
+    {
+        exec(QStringLiteral("insert into torva.usuario_permissao (usuario, %1) values (session_user, 1)").arg(QLatin1String(coluna)));
+    }
+    std::unique_ptr<TF_ExportacaoEFD316> w;
+};
+
+TEST_F(EditorH010, ARowAddedByHandIsOwnStockSavedAtOnce)
+{
+    ASSERT_TRUE(ui::Run([&] { w->b_AdicionaProduto->Click(); }));
+    sql::Query& g = *w->Q_InventarioEFD;
+    EXPECT_EQ(g.State(), sql::DataSetState::Insert);
+    EXPECT_GT(g.FieldByName(QStringLiteral("ID_INVENTARIO_EFD")).AsInteger(), 0);
+    EXPECT_EQ(g.FieldByName(QStringLiteral("EMPRESA")).AsString(), QStringLiteral("10"));
+    EXPECT_EQ(g.FieldByName(QStringLiteral("DATA_BASE")).AsDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(digita("COD_ITEM", QStringLiteral("PRD-1")), QString());
+    EXPECT_EQ(g.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("PRODUTO UM"));
+    EXPECT_EQ(g.FieldByName(QStringLiteral("UNID")).AsString(), QStringLiteral("UN"));
+    digita("QTD", 3);
+    digita("VL_UNIT", 2.5);
+    EXPECT_DOUBLE_EQ(g.FieldByName(QStringLiteral("VL_ITEM")).AsFloat(), 7.5);
+    g.Post();
+    EXPECT_EQ(instantaneo(), QStringList{QStringLiteral("31;PRD-1;3.000;2.500000;7.50;-;-;-")});
+    w->reabreGrade();
+    EXPECT_EQ(w->Q_InventarioEFD->FieldByName(QStringLiteral("Tipo")).AsString(), QStringLiteral("Próprio"));
+    // A material's code as the item list gives it.
+    ASSERT_TRUE(ui::Run([&] { w->b_AdicionaProduto->Click(); }));
+    EXPECT_EQ(digita("COD_ITEM", QStringLiteral("M8302")), QString());
+    EXPECT_EQ(w->Q_InventarioEFD->FieldByName(QStringLiteral("UNID")).AsString(), QStringLiteral("KG"));
+}
+
+TEST_F(EditorH010, ACodeNotInTheItemListIsRefusedInItsCell)
+{
+    ASSERT_TRUE(ui::Run([&] { w->b_AdicionaProduto->Click(); }));
+    EXPECT_EQ(digita("COD_ITEM", QStringLiteral("NAO-EXISTE")),
+              QStringLiteral("Item não cadastrado! Informe um código de material ou produto existente."));
+    EXPECT_TRUE(w->Q_InventarioEFD->FieldByName(QStringLiteral("DESCRICAO")).IsNull());
+}
+
+TEST_F(EditorH010, DeleteAsksFirst)
+{
+    guarda("31", "GUARDADO", "2");
+    w->reabreGrade();
+    for (int resposta : {ui::mrNo, ui::mrYes}) {
+        dialogos.Clear();
+        dialogos.Answer(resposta);
+        ui::Run([&] { w->b_ExcluiProduto->Click(); });
+        EXPECT_EQ(dialogos.Messages(), QStringList{QStringLiteral("Deseja excluir registro?")});
+        EXPECT_EQ(instantaneo().size(), resposta == ui::mrYes ? 0 : 1);
+    }
+}
+
+// Without the right the action is refused with the database's own warning and nothing changes.
+TEST_F(EditorH010, RightsOfTheUserRefuseAddEditDeleteAndApply)
+{
+    guarda("31", "GUARDADO", "2");
+    w->reabreGrade();
+    struct Caso {
+        const char* direito;
+        std::function<void()> faz;
+    };
+    const Caso casos[] = {
+        {"no_insert", [&] { w->b_AdicionaProduto->Click(); }},
+        {"no_update", [&] { digita("QTD", 5); }},
+        {"no_delete", [&] { w->b_ExcluiProduto->Click(); }},
+        {"no_delete", [&] { w->SpeedButton1->Click(); }},
+    };
+    const QStringList antes = instantaneo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.direito);
+        exec(QStringLiteral("delete from torva.usuario_permissao"));
+        semDireito(c.direito);
+        dialogos.Clear();
+        dialogos.Answer(ui::mrYes);
+        ui::Run(c.faz);
+        ASSERT_FALSE(dialogos.Messages().isEmpty());
+        EXPECT_TRUE(dialogos.Messages().first().startsWith(QStringLiteral("Operação não permitida!")))
+            << dialogos.Messages().first().toStdString();
+        EXPECT_EQ(w->Q_InventarioEFD->State(), sql::DataSetState::Browse);
+        EXPECT_EQ(instantaneo(), antes);
+    }
+}
+
+// The pop-up's actions and shortcuts follow the add and delete buttons; locked, none works.
+TEST_F(EditorH010, PopupFollowsTheButtonsAndTheLock)
+{
+    EXPECT_EQ(w->Adiciona3->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(w->Exclui3->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_FALSE(w->Modifica3->isEnabled());
+    w->Adiciona3->trigger();
+    EXPECT_EQ(w->Q_InventarioEFD->State(), sql::DataSetState::Insert);
+    w->Q_InventarioEFD->Cancel();
+    w->b_AdicionaProduto->setEnabled(false);
+    w->Adiciona3->trigger();
+    EXPECT_EQ(w->Q_InventarioEFD->State(), sql::DataSetState::Browse);
+
+    w->CheckBox2->SetChecked(false);
+    w->v_DataVigenciaBlocoK = QDate(2024, 1, 1);
+    w->CheckBox2->SetChecked(true);
+    EXPECT_FALSE(w->Adiciona3->isEnabled());
+    EXPECT_FALSE(w->Exclui3->isEnabled());
+    EXPECT_TRUE(w->cxGrid1->ReadOnly());
+    EXPECT_EQ(w->cxGrid1->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+// A row being typed when generating is stored first: the file carries it.
+TEST_F(EditorH010, APendingRowIsStoredBeforeTheRun)
+{
+    w->cxRadioGroup3->SetItemIndex(1);
+    w->reabreGrade();
+    ASSERT_TRUE(ui::Run([&] { w->b_AdicionaProduto->Click(); }));
+    digita("COD_ITEM", QStringLiteral("PRD-1"));
+    digita("QTD", 3);
+    digita("VL_UNIT", 2.5);
+    w->B_Imprime->Click();
+    ASSERT_TRUE(w->ArquivoGravado);
+    EXPECT_EQ(bloco(le(caminho(QStringLiteral("janela.txt"))), "H0"),
+              QStringLiteral("|H001|0|\n|H005|31012024|7,50|01|\n|H010|PRD-1|UN|3,000|2,500000|7,50|0|||246|7,50|"));
 }
 
 }  // namespace
