@@ -176,6 +176,17 @@ void TF_ExportacaoEFD316::Exclui3Click()
         b_ExcluiProduto->Click();
 }
 
+// The focused row into editing, unless it is already being edited or added; changing a stored
+// row needs the right to.
+static void editaLinha(sql::Query& g)
+{
+    if (g.State() == sql::DataSetState::Edit || g.State() == sql::DataSetState::Insert)
+        return;
+    if (TPermissoesUsuario::Le().NO_Update)
+        RecusaOperacao(TOperacaoNegada::Alterar);
+    g.Edit();
+}
+
 bool TF_ExportacaoEFD316::preencheItem(const QString& codigo)
 {
     sql::Query q;
@@ -199,11 +210,7 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick()
     if (v.isNull() || !v.isValid())
         return;
     sql::Query& g = *Q_InventarioEFD;
-    if (g.State() != sql::DataSetState::Edit && g.State() != sql::DataSetState::Insert) {
-        if (TPermissoesUsuario::Le().NO_Update)
-            RecusaOperacao(TOperacaoNegada::Alterar);
-        g.Edit();
-    }
+    editaLinha(g);
     g.FieldByName(QStringLiteral("COD_ITEM")).SetValue(v.toString());
     preencheItem(v.toString());
 }
@@ -225,11 +232,7 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant
 void TF_ExportacaoEFD316::valorDigitado(const QString& campo, const QVariant& valor)
 {
     sql::Query& g = *Q_InventarioEFD;
-    if (g.State() != sql::DataSetState::Edit && g.State() != sql::DataSetState::Insert) {
-        if (TPermissoesUsuario::Le().NO_Update)
-            RecusaOperacao(TOperacaoNegada::Alterar);
-        g.Edit();
-    }
+    editaLinha(g);
     g.FieldByName(campo).SetValue(valor);
     const sql::Field& q = g.FieldByName(QStringLiteral("QTD"));
     const sql::Field& u = g.FieldByName(QStringLiteral("VL_UNIT"));
