@@ -1,5 +1,6 @@
--- G140: per G130 line, its document item that belongs to the asset, numbered from 1; the
--- applied ICMS values are the G125 line's texts.
+-- G140: per G130 line, its document item that belongs to the asset, numbered from 1, coded as
+-- 0200 codes it (the product, else "M" and the material); the applied ICMS values are the G125
+-- line's texts.
 WITH pais AS (
   SELECT n.ordem, n.id_nota_fiscal, it.id_item_nota, b.id_bem, op.v AS vl_op, st.v AS vl_st, frt.v AS vl_frt, dif.v AS vl_dif
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS n(id_nota_fiscal, ordem)
@@ -11,7 +12,10 @@ WITH pais AS (
   JOIN unnest(CAST(:vl_imob_icms_dif AS text[])) WITH ORDINALITY AS dif(v, ordem) ON dif.ordem = n.ordem
 ),
 itens AS (
-  SELECT DISTINCT p.ordem, v.codigo_produto, v.quantidade, trim(v.unidade_medida) AS unid, p.vl_op, p.vl_st, p.vl_frt, p.vl_dif,
+  SELECT DISTINCT p.ordem,
+         CASE WHEN nullif(trim(v.codigo_produto), '') IS NOT NULL THEN trim(v.codigo_produto)
+              ELSE 'M' || coalesce(v.codigo_material, ie.codigo_material) END AS codigo_produto,
+         v.quantidade, trim(v.unidade_medida) AS unid, p.vl_op, p.vl_st, p.vl_frt, p.vl_dif,
          v.id_item_nota
   FROM pais p
   JOIN torva_fis.bem bem ON bem.id_bem = p.id_bem
