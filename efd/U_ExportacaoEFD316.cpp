@@ -9,7 +9,10 @@
 #include "U_Funcoes.h"
 
 #include "sql/Query.h"
+#include "sql/DataSource.h"
+#include "sql/UpdateSQL.h"
 #include "ui/Controls.h"
+#include "ui/DBGrid.h"
 #include "ui/Handler.h"
 
 #include <memory>
@@ -38,6 +41,17 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, efd::Perfil perfil, in
     v_DataInicial = dataInicial;
     v_DataFinal = dataFinal;
     v_caminhoArquivo = caminhoArquivo.trimmed();
+    {
+        // Without the assessment list's company row: the block-K start date of the lowest company
+        // code of the registration group (the launcher replaces it by the row's).
+        sql::Query q;
+        q.SetSQL(QStringLiteral("SELECT e.data_vigencia_bloco_k FROM torva_fis.empresa e\n"
+                                "WHERE e.codigo_empresa = (SELECT min(g) FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g)"));
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(CodigoEmpresa);
+        q.Open();
+        if (!q.IsEmpty())
+            v_DataVigenciaBlocoK = q.Fields(0).Value();
+    }
     cxdDataBase->setEnabled(true);
     ui::SetColor(cxdDataBase, ui::clWindow);
     cxdDataBase->SetDate(dataFinal);
@@ -86,39 +100,44 @@ void TF_ExportacaoEFD316::monta()
                                             QStringLiteral("Valor Unitário Baseado em"));
     cxRadioGroup2ValorUnitario = new ui::RadioGroup(
         GroupBox2, QStringLiteral("cxRadioGroup2ValorUnitario"), QString(),
-        {QStringLiteral("Custo do Produto"), QStringLiteral("Custo Médio Ponderado"), QStringLiteral("Tabela Preço Estoque"),
-         QStringLiteral("Última Entrada")});
+        {QStringLiteral("Custo do Produto            "), QStringLiteral("Custo Médio Ponderado     "),
+         QStringLiteral("Tabela Preço Estoque"), QStringLiteral("Última Entrada        ")});
+    cxRadioGroup2ValorUnitario->SetColumns(4);
     cxRadioGroup2ValorUnitario->SetItemIndex(0);
-    Label3 = new ui::Label(GroupBox2, QStringLiteral("Label3"), QStringLiteral("Tabela de Preço"));
+    L_TabelaPreco = new ui::Label(GroupBox2, QStringLiteral("L_TabelaPreco"), QStringLiteral("Tabela Preço"));
     Ed_TabelaPreco = new ui::Edit(GroupBox2, QStringLiteral("Ed_TabelaPreco"));
+    Ed_TabelaPreco->SetText(QStringLiteral("0"));
+    Btn_TabelaPreco = new ui::SpeedButton(GroupBox2, QStringLiteral("Btn_TabelaPreco"), QString(), QString(), ui::Glyph::Find);
+    L_DescricaoTabela = new ui::Label(GroupBox2, QStringLiteral("L_DescricaoTabela"), QStringLiteral("<Todos>"));
     SpeedButton1 = new ui::SpeedButton(GroupBox2, QStringLiteral("SpeedButton1"), QString(), QString(), ui::Glyph::Find);
-    L_DescricaoTabela = new ui::Label(GroupBox2, QStringLiteral("L_DescricaoTabela"), QStringLiteral("<Nenhuma>"));
     Label5 = new ui::Label(GroupBox2, QStringLiteral("Label5"), QStringLiteral("Opção de Inclusão"));
     cxRadioGroup3 = new ui::RadioGroup(GroupBox2, QStringLiteral("cxRadioGroup3"), QString(),
                                        {QStringLiteral("Valores do Sistema"), QStringLiteral("Último Processamento"),
                                         QStringLiteral("Vazio")});
+    cxRadioGroup3->SetColumns(3);
     cxRadioGroup3->SetItemIndex(0);
     chkItensInativos = new ui::CheckBox(GroupBox2, QStringLiteral("chkItensInativos"), QStringLiteral("Não incluir Itens Inativos"));
     chkItensInativos->SetChecked(true);
     chkItensInativos->setEnabled(false);
-    Label6 = new ui::Label(GroupBox2, QStringLiteral("Label6"), QStringLiteral("Conta Contábil"));
+    Label1 = new ui::Label(GroupBox2, QStringLiteral("Label1"), QStringLiteral("Conta Contábil"));
     DBEdtConta = new ui::Edit(GroupBox2, QStringLiteral("DBEdtConta"));
     b_conta_contabil = new ui::SpeedButton(GroupBox2, QStringLiteral("b_conta_contabil"), QString(), QString(), ui::Glyph::Find);
     lblContaContabil = new ui::Label(GroupBox2, QStringLiteral("lblContaContabil"));
     g->addWidget(CheckBox2, 0, 0, 1, 2);
-    g->addWidget(chkRegistroH010, 0, 2, 1, 2);
+    g->addWidget(chkRegistroH010, 0, 2);
+    g->addWidget(SpeedButton1, 0, 3);
     g->addWidget(Label4, 1, 0);
     g->addWidget(cxdDataBase, 1, 1);
     g->addWidget(lblValorUnitarioBaseado, 2, 0);
     g->addWidget(cxRadioGroup2ValorUnitario, 2, 1, 1, 3);
-    g->addWidget(Label3, 3, 0);
+    g->addWidget(L_TabelaPreco, 3, 0);
     g->addWidget(Ed_TabelaPreco, 3, 1);
-    g->addWidget(SpeedButton1, 3, 2);
+    g->addWidget(Btn_TabelaPreco, 3, 2);
     g->addWidget(L_DescricaoTabela, 3, 3);
     g->addWidget(Label5, 4, 0);
     g->addWidget(cxRadioGroup3, 4, 1, 1, 2);
     g->addWidget(chkItensInativos, 4, 3);
-    g->addWidget(Label6, 5, 0);
+    g->addWidget(Label1, 5, 0);
     g->addWidget(DBEdtConta, 5, 1);
     g->addWidget(b_conta_contabil, 5, 2);
     g->addWidget(lblContaContabil, 5, 3);
@@ -126,15 +145,20 @@ void TF_ExportacaoEFD316::monta()
 
     GroupBox1 = new ui::GroupBox(ClientArea, QStringLiteral("GroupBox1"), QStringLiteral("Registro H010 - Itens do Inventário"));
     auto* h = new QHBoxLayout(GroupBox1);
-    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_AdicionaProduto"), QStringLiteral("Adiciona"),
-                                            QString(), ui::Glyph::New);
-    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_ExcluiProduto"), QStringLiteral("Exclui"), QString(),
+    b_AdicionaProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_AdicionaProduto"), QString(),
+                                            QStringLiteral("Inclui Item"), ui::Glyph::New);
+    b_ExcluiProduto = new ui::SpeedButton(GroupBox1, QStringLiteral("b_ExcluiProduto"), QString(), QStringLiteral("Exclui Item"),
                                           ui::Glyph::Delete);
-    h->addWidget(b_AdicionaProduto);
-    h->addWidget(b_ExcluiProduto);
-    h->addStretch();
+    cxGrid1 = new ui::DBGrid(GroupBox1, QStringLiteral("cxGrid1"));
+    h->addWidget(cxGrid1, 1);
+    auto* botoes = new QVBoxLayout;
+    botoes->addWidget(b_AdicionaProduto);
+    botoes->addWidget(b_ExcluiProduto);
+    botoes->addStretch();
+    h->addLayout(botoes);
     raiz->addWidget(GroupBox1);
     raiz->addStretch();
+    montaBlocoH();
 }
 
 void TF_ExportacaoEFD316::FormShow()
@@ -145,6 +169,8 @@ void TF_ExportacaoEFD316::FormShow()
     cxRadioGroup3->setVisible(false);
     cxRadioGroup2ValorUnitario->setVisible(false);
     lblValorUnitarioBaseado->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela})
+        w->setVisible(false);
     const bool blocoH = CheckBox2->Checked();
     cxdDataBase->setEnabled(blocoH);
     chkRegistroH010->setEnabled(blocoH);
@@ -236,7 +262,10 @@ void TF_ExportacaoEFD316::Ed_TabelaPrecoExit()
 
 void TF_ExportacaoEFD316::AplicaEdicoesPendentes()
 {
-    // The H010 grid comes with the inventory editor; until then nothing is pending.
+    // The run reads the snapshot the person sees: a row being edited or added is stored first.
+    if (chkRegistroH010->Checked() && Q_InventarioEFD && Q_InventarioEFD->Active()
+        && (Q_InventarioEFD->State() == sql::DataSetState::Edit || Q_InventarioEFD->State() == sql::DataSetState::Insert))
+        Q_InventarioEFD->Post();
 }
 
 void TF_ExportacaoEFD316::InicioExecucao(efd::Entradas& entradas)
@@ -266,7 +295,7 @@ void TF_ExportacaoEFD316::MostraRelatorio(report::Report& relatorio)
     preview.Execute(relatorio);
 }
 
-bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao&, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
+bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
                       const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
                       const QVariant& contaContabil)
 {
@@ -274,6 +303,8 @@ bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao&, int CodigoEmpresa, qi
     std::unique_ptr<TF_ExportacaoEFD316> w(new TF_ExportacaoEFD316(qobject_cast<QWidget*>(AOwner), CodigoEmpresa,
                                                                    IdApuracao, geraBloco1010, dataInicial, dataFinal,
                                                                    caminhoArquivo, contaContabil));
+    if (Contexto.Empresa.contains(QStringLiteral("DATA_VIGENCIA_BLOCO_K")))
+        w->v_DataVigenciaBlocoK = Contexto.Empresa.value(QStringLiteral("DATA_VIGENCIA_BLOCO_K"));
     w->ShowModal();
     return w->ArquivoGravado;
 }

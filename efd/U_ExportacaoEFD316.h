@@ -12,10 +12,22 @@
 
 #include <QDate>
 #include <QVariant>
+#include "sql/Query.h"
+
 #include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace sql {
+class DataSource;
+class UpdateSQL;
+}  // namespace sql
 
 namespace ui {
 class CheckBox;
+class DBGrid;
 class DateEdit;
 class Edit;
 class GroupBox;
@@ -30,6 +42,7 @@ public:
     TF_ExportacaoEFD316(QWidget* AOwner, int CodigoEmpresa, qint64 IdApuracao, int geraBloco1010,
                         const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
                         const QVariant& contaContabil);
+    ~TF_ExportacaoEFD316() override;
 
     // Fields kept for the run.
     int v_CodigoEmpresa = 0;
@@ -56,14 +69,16 @@ public:
     ui::DateEdit* cxdDataBase;
     ui::Label* lblValorUnitarioBaseado;
     ui::RadioGroup* cxRadioGroup2ValorUnitario;
-    ui::Label* Label3;
+    ui::Label* L_TabelaPreco;
     ui::Edit* Ed_TabelaPreco;
-    ui::SpeedButton* SpeedButton1;
+    ui::SpeedButton* Btn_TabelaPreco;
     ui::Label* L_DescricaoTabela;
+    // Applies the "Opção de Inclusão" to the inventory snapshot.
+    ui::SpeedButton* SpeedButton1;
     ui::Label* Label5;
     ui::RadioGroup* cxRadioGroup3;
     ui::CheckBox* chkItensInativos;
-    ui::Label* Label6;
+    ui::Label* Label1;
     ui::Edit* DBEdtConta;
     ui::SpeedButton* b_conta_contabil;
     ui::Label* lblContaContabil;
@@ -80,6 +95,52 @@ public:
     // The typed price table: "<Nenhuma>" for none, else its description and sequence; a table
     // that does not exist or is cancelled is refused.
     void Ed_TabelaPrecoExit();
+
+    // ---- block-H options and the inventory snapshot (U_ExportacaoEFD316BlocoH.cpp)
+    // The company's block-K start date (from the assessment list's company row); from it on the
+    // H010 items can no longer be edited by hand. Null: never locked.
+    QVariant v_DataVigenciaBlocoK;
+    void CheckBox2Click();
+    void chkRegistroH010Click();
+    void cxdDataBaseExit();
+    // Expanded (the H010 item group shown) or compact.
+    void ajustaTela(bool expandir);
+    // Applies the "Opção de Inclusão": asks, writes the audit row and rebuilds (or keeps) the
+    // snapshot of the base date.
+    void SpeedButton1Click();
+    // The snapshot of the company, period and base date replaced by the source rows, in one
+    // transaction; "Vazio" leaves it empty.
+    void gera_inventario(const QString& empresa);
+    void cxRadioGroup3Click();
+    void cxRadioGroup2ValorUnitarioClick();
+    // The typed ledger account: accepted when active for the company or a company it is a branch
+    // of; "0" or empty clears it.
+    void DBEdtContaExit();
+    // The stored snapshot of the base date in the grid (Q_InventarioEFD).
+    void reabreGrade();
+    std::unique_ptr<sql::Query> Q_InventarioEFD;
+
+    // ---- the H010 item editor: the snapshot's rows in the grid, each change saved at once
+    std::unique_ptr<sql::UpdateSQL> Upd_InventarioEFD;
+    std::unique_ptr<sql::DataSource> DS_InventarioEFD;
+    ui::DBGrid* cxGrid1;
+    QMenu* PopupMenu4;
+    QAction* Adiciona3;
+    QAction* Modifica3;
+    QAction* Exclui3;
+    void b_AdicionaProdutoClick();
+    void b_ExcluiProdutoClick();
+    void Adiciona3Click();
+    void Exclui3Click();
+    // The item search of the code cell (its button or F3).
+    void cxGrid1DBTableView1COD_ITEMPropertiesButtonClick();
+    void cxGrid1DBTableView1COD_ITEMPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void cxGrid1DBTableView1QTDPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant& DisplayValue, QString& ErrorText, bool& Error);
+    void Q_InventarioEFDAfterOpen();
+    void Q_InventarioEFDAfterInsert();
+    void Q_InventarioEFDAfterPost();
+    void Q_InventarioEFDAfterDelete();
 
     // The run's inputs as the window holds them now.
     efd::Entradas Entradas() const;
@@ -99,6 +160,15 @@ protected:
 
 private:
     void monta();
+    void montaBlocoH();
+    void montaGrade();
+    // The code looked up in the item list: its description and unit into the row; false when
+    // the list has no such code.
+    bool preencheItem(const QString& codigo);
+    void valorDigitado(const QString& campo, const QVariant& valor);
+    // The lock rule: true when the base date is on or after the block-K start date and the
+    // assessment row exists.
+    bool editacaoTravada(bool& avaliada);
     std::map<QString, qint64> contadores_;
 };
 

@@ -373,6 +373,13 @@ BEGIN
     (30, '4.2.05', 'Material de uso e consumo', '04', 'D'), (31, '4.2.06', 'Combustíveis e gás', '04', 'D'),
     (32, '4.2.07', 'Depreciação', '04', 'D')
   ) AS c(k, classificacao, descricao, grupo, tipo);
+  -- The level of each account and whether it has accounts under it (0500).
+  UPDATE torva_fis.conta_contabil c
+  SET nivel = array_length(string_to_array(c.classificacao, '.'), 1),
+      possui_filhos = CASE WHEN EXISTS (SELECT 1 FROM torva_fis.conta_contabil f
+                                        WHERE f.codigo_empresa = c.codigo_empresa
+                                          AND f.classificacao LIKE c.classificacao || '.%') THEN 1 ELSE 0 END
+  WHERE c.codigo_empresa IN (SELECT codigo_empresa FROM demo.empresa);
 
   INSERT INTO torva_fis.categoria (id_categoria, descricao, codigo_conta_aquisicao, conta_debito_depreciacao) VALUES
     (1, 'Máquinas e equipamentos', 1010, 1032), (2, 'Veículos', 1011, 1032), (3, 'Equipamentos de informática', 1012, 1032);

@@ -83,6 +83,8 @@ CREATE TABLE torva_fis.conta_contabil (
   ativa smallint,  -- 1 active
   codigo_empresa integer,  -- owning company
   data_criacao date,  -- creation date (0500 DT_ALT)
+  possui_filhos smallint,  -- 0 analytic account (0500 IND_CTA 'A'), else synthetic ('S')
+  nivel integer,  -- level of the classification (0500 NIVEL)
   PRIMARY KEY (codigo_conta_contabil)
 );
 

@@ -396,6 +396,9 @@ Perfil PerfilEFD018()
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
     RegistrosBloco1(p);
+    RegistrosCIAPBloco0(p);
+    RegistrosBlocoG(p);
+    RegistrosBlocoH(p);
     return p;
 }
 

@@ -76,6 +76,11 @@ std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao);
 void RegistrosBlocoD(Perfil& p);
 // ---- block 1: exports, values added, card operations, contingency (Leiaute018Bloco1.cpp)
 void RegistrosBloco1(Perfil& p);
+// ---- CIAP and inventory: block 0's assets, accounts and cost centres (0300 to 0600), block G
+// and block H with its pass before block 0 (Leiaute018BlocoG.cpp, Leiaute018BlocoH.cpp)
+void RegistrosCIAPBloco0(Perfil& p);
+void RegistrosBlocoG(Perfil& p);
+void RegistrosBlocoH(Perfil& p);
 
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();

@@ -31,7 +31,12 @@ TEST(DemoEFD, January2024OfThreeCompaniesPassesTheChecks)
             const char* arquivo;
             std::vector<const char*> registros;
         } casos[] = {
-            {1, "efd-018-demo-2024-01.txt", {"0450", "0460", "C100", "C170", "C190", "C195", "C197", "C500", "C590", "C800", "C850"}},
+            // The head office with block H ticked as the window defaults it (base date at the period
+            // end, items from stock at product cost, inactive items left out): its assets, their
+            // movements and its inventory. Its month's assets were all bought before the demo's
+            // first month, without documents: no G130, G140.
+            {1, "efd-018-demo-2024-01.txt", {"0300", "0305", "0450", "0460", "0500", "0600", "C100", "C170", "C190", "C195",
+                                             "C197", "C500", "C590", "C800", "C850", "G110", "G125", "H005", "H010"}},
             {2, "efd-018-demo-2024-01-empresa-2.txt", {"C100", "C860", "C890"}},
             {5, "efd-018-demo-2024-01-empresa-5.txt", {"C100", "C101", "C400", "C405", "C410", "C420", "C460", "C470", "C490"}},
         };
@@ -51,6 +56,8 @@ TEST(DemoEFD, January2024OfThreeCompaniesPassesTheChecks)
             e.DataFinal = q.Fields(2).AsDate();
             q.Close();
             e.CaminhoArquivo = QStringLiteral(EFD_BUILD_DIR "/") + QLatin1String(caso.arquivo);
+            e.GeraBlocoH = caso.empresa == 1;
+            e.DataBase = e.DataFinal;
             InteracaoRegistrada i;
             const efd::Resultado r = efd::Executa(efd::PerfilEFD018(), e, i);
             EXPECT_TRUE(r.ArquivoGravado);

@@ -264,10 +264,11 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     // C120 field 5 is COFINS_IMP in the guide; both tables glue it.
     if (t.contains(QStringLiteral("C120")) && t[QStringLiteral("C120")].size() > 4)
         t[QStringLiteral("C120")][4].nome = QStringLiteral("COFINS_IMP");
-    // Registers whose table in the guide's source lost rows at a page break: the structured
-    // table whole.
+    // Registers whose table in the guide's source lost rows at a page break (or, 0500 and G125,
+    // the ends of field names): the structured table whole.
     const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
-                                  QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316")};
+                                  QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316"),
+                                  QStringLiteral("0500"), QStringLiteral("G125")};
     for (const auto& [reg, campos] : estruturada) {
         if (t.contains(reg) && !incompletos.contains(reg))
             continue;
