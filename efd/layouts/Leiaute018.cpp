@@ -427,6 +427,7 @@ Perfil PerfilEFD018()
     RegistrosBlocoC(p);
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
+    RegistrosBlocoK(p);
     RegistrosBloco1(p);
     return p;
 }

@@ -72,6 +72,9 @@ extern const QString kPerguntaInconsistencias;
 // The inconsistency report over the rows of Q_Inscricao (RB_Inscricao).
 std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao);
 
+// ---- block K: stock and production control (Leiaute018BlocoK.cpp)
+void RegistrosBlocoK(Perfil& p);
+
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();
 
