@@ -5,6 +5,9 @@
 #include "layouts/Leiaute018.h"
 
 #include "engine/Execucao.h"
+#include "engine/ParametrosArray.h"
+
+#include "U_Funcoes.h"
 
 #include "sql/Query.h"
 
@@ -35,6 +38,56 @@ bool comMovimento(Execucao& e)
     return geraBlocoK(e) && e.Valor(kTemEstoque).toBool();
 }
 
+// The production and consumption registers: only in the complete form of the block.
+bool completo(Execucao& e)
+{
+    return comMovimento(e) && e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() == 0;
+}
+
+// The consumption children: written unless the layout kind is the simplified one ("0").
+bool comConsumo(Execucao& e)
+{
+    return e.Coluna(k0000, QStringLiteral("ind_tp_leiaute")).toString() != QLatin1String("0");
+}
+
+// The K230 consumption variants, in their writing order, each a child bound from the K230 row's
+// window (start, end; the period end for an open order), product and quantity produced.
+const char* const kConsumosK235[] = {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_Insumos"};
+
+std::vector<Ligacao> ligacoesK235()
+{
+    return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data},
+            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto},
+            {QStringLiteral("qtde_enc"), QStringLiteral("qtde_enc"), TipoArray::Numerico}};
+}
+
+// A child statement read once for every row of its parent statement, bound as the writing step
+// binds it, each of its rows handed to `porLinha` (the collection pass).
+void coletaFilho(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
+                 const std::function<void(sql::Query&)>& porLinha)
+{
+    std::map<QString, std::vector<std::optional<QString>>> valores;
+    sql::Query& p = e.Abre(pai, {}, true);
+    for (; !p.Eof(); p.Next())
+        for (const Ligacao& g : ligacoes) {
+            const sql::Field& f = p.FieldByName(g.ColunaPai);
+            const std::string_view v = f.AsUtf8();
+            valores[g.Parametro].push_back(f.IsNull() ? std::nullopt
+                                                      : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
+        }
+    p.Close();
+    if (valores.empty() || valores.begin()->second.empty())
+        return;
+    QVariantMap arrays;
+    for (const auto& [nome, v] : valores)
+        arrays.insert(nome, LiteralArray(v));
+    sql::Query& q = e.Abre(filho, arrays, true);
+    for (; !q.Eof(); q.Next())
+        porLinha(q);
+    q.Close();
+}
+
 QString texto(sql::Query& q, const char* coluna)
 {
     const sql::Field& f = q.FieldByName(QString::fromLatin1(coluna));
@@ -54,10 +107,51 @@ void coletaItem(Execucao& e, sql::Query& q)
         e.ListaIn.Inclui(6, item, texto(q, "codigo_material"));
 }
 
-// The collection pass: K200's participants, items and units.
+// A production register's item: to the item list and the block-K item list (key 15).
+void coletaProduto(Execucao& e, sql::Query& q)
+{
+    if (const QString item = texto(q, "cod_item"); !item.isEmpty()) {
+        e.ListaIn.IncluiTexto(10, item);
+        e.ListaIn.IncluiTexto(15, item);
+    }
+}
+
+// A consumed item: product or material, its unit, and the block-K item list.
+void coletaInsumo(Execucao& e, sql::Query& q)
+{
+    coletaItem(e, q);
+    if (const QString u = texto(q, "codigo_unidade_medida"); !u.isEmpty())
+        e.ListaIn.IncluiTexto(11, u);
+    if (const QString item = texto(q, "cod_item"); !item.isEmpty())
+        e.ListaIn.IncluiTexto(15, item);
+}
+
+// K230 and its consumption: the orders (key 14), the produced items, the consumed items.
+void coletaProducao(Execucao& e)
+{
+    sql::Query& k230 = e.Abre(QStringLiteral("Q_RegistroK230"), {}, true);
+    for (; !k230.Eof(); k230.Next()) {
+        if (const QString op = texto(k230, "cod_doc_op"); !op.isEmpty())
+            e.ListaIn.IncluiTexto(14, op);
+        coletaProduto(e, k230);
+    }
+    k230.Close();
+    if (!comConsumo(e))
+        return;
+    for (const char* consulta : kConsumosK235) {
+        const QString nome = QString::fromLatin1(consulta);
+        const bool insumos = nome.endsWith(QLatin1String("Insumos"));
+        coletaFilho(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), nome,
+                    [&](sql::Query& q) { insumos ? coletaInsumo(e, q) : coletaProduto(e, q); });
+    }
+}
+
+// The collection pass: K200's participants, items and units; in the complete form, the
+// production registers' orders and items.
 void coletaBlocoK(Execucao& e)
 {
     e.DefineValor(kTemEstoque, false);
+    e.DefineValor(QStringLiteral("tipo_agrupamento"), e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
     if (!geraBlocoK(e))
         return;
     sql::Query& k200 = e.Abre(QStringLiteral("Q_RegistroK200"), {}, true);
@@ -72,6 +166,37 @@ void coletaBlocoK(Execucao& e)
     }
     k200.Close();
     e.DefineValor(kTemEstoque, tem);
+    if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
+        return;
+    coletaProducao(e);
+}
+
+// A K230 row without consumption lines is kept and noted in the audit log.
+void auditaSemConsumo(Execucao& e, const QHash<QString, std::optional<QString>>& colunas, qint64 linhas)
+{
+    if (linhas > 0)
+        return;
+    QString observacao = colunas.value(QStringLiteral("auditoria")).value_or(QString());
+    GravaLogAuditoria(e.banco, observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
+}
+
+Registro producaoK230()
+{
+    Registro k230 = registroK(QStringLiteral("K230"), 6);
+    k230.Condicao = completo;
+    k230.Guardadas = {QStringLiteral("auditoria")};
+    k230.AposFilhos = auditaSemConsumo;
+    for (const char* consulta : kConsumosK235) {
+        Registro k235 = registroK(QStringLiteral("K235"), 5);
+        k235.Consulta = QString::fromLatin1(consulta);
+        k235.Ligacoes = ligacoesK235();
+        k235.Condicao = comConsumo;
+        // One count row for every variant: the first one's.
+        if (!k230.Filhos.empty())
+            k235.RegraContagem = Contagem::Nunca;
+        k230.Filhos.push_back(k235);
+    }
+    return k230;
 }
 
 }  // namespace
@@ -86,6 +211,13 @@ void RegistrosBlocoK(Perfil& p)
     for (Registro& r : saldos)
         r.Condicao = comMovimento;
     b.Registros = saldos;
+    b.Registros.push_back(producaoK230());
+
+    // The production statements' criteria blocks follow the grouping of 0000.
+    for (const char* consulta : {"Q_RegistroK230"})
+        p.AntesDeAbrir[QString::fromLatin1(consulta)] = [](Execucao& e, sql::Query& q) {
+            AlternaCriteriosK230(q, e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
+        };
 
     // Before the participants of the other blocks are collected (the 0150 work table is empty).
     Passo& coleta = p.PassoNomeado(passo::ColetaParticipantes);

@@ -3,6 +3,10 @@
 // to block 0.
 #include "BlocoTeste.h"
 
+#include "U_Funcoes.h"
+
+#include <cstring>
+
 namespace {
 
 class BlocoK : public BlocoTeste {
@@ -17,6 +21,19 @@ protected:
     static void limpa()
     {
         exec(QStringLiteral(
+            "delete from torva_mat.item_requisicao where id_requisicao between 8960 and 8969;"
+            "delete from torva_mat.requisicao where id_requisicao between 8960 and 8969;"
+            "delete from torva_pec.pesagem_desossa where id_ordem_producao between 8950 and 8959;"
+            "delete from torva_pcp.ordem_producao where id_ordem_producao between 8950 and 8959;"
+            "delete from torva_pcp.item_tabela_pcp where id_tabela_pcp between 8700 and 8799;"
+            "delete from torva_ven.conta_corrente_produto where seq_conta_corrente_entrada between 8900 and 8909;"
+            "delete from torva_pcp.lote_entrada where id_lote_entrada between 8800 and 8899;"
+            "delete from torva_pcp.tabela_pcp where id_tabela_pcp between 8700 and 8799;"
+            "delete from torva_pcp.parametro_lote where id_parametro_lote between 8970 and 8979;"
+            "delete from torva_pcp.linha_producao where id_linha_producao between 8600 and 8609;"
+            "delete from torva_pcp.familia where id_familia between 8610 and 8619;"
+            "delete from torva_pcp.grupo_materia_prima where id_grupo_materia_prima between 8620 and 8629;"
+            "delete from torva.log_torva where form = 'F_ExportacaoEFD';"
             "delete from torva_mat.conta_corrente_estoque where codigo_almoxarifado like 'K-%';"
             "delete from torva_mat.estoque where codigo_almoxarifado like 'K-%';"
             "delete from torva_mat.almoxarifado where codigo_almoxarifado like 'K-%';"
@@ -57,6 +74,203 @@ protected:
           ('K-A9', 8501, '2024-01-05', 'E', 1, 999);
     )";
 };
+
+// Own production (tipo_doc_bloco_k sets the grouping). Lines 8601 (company 10) and 8602
+// (company 11) of the group, 8603 of company 20, 8604 processing by third parties; cost orders 1
+// (family 8611) and 7 (8612). Orders: 8701 (5 to 20 January) makes P-K1 in two batches of 32 and
+// 21 and has 3 of leftovers of deboning; 8702 (5 January, still open) makes 4 units of P-K2 in
+// the second code's warehouse; 8703 (28 December to 3 January, cost order 7) makes 5 of P-K1;
+// 8708 posts 12,5 of P-KM by hand; 8709 (12 to 25 January) makes 10 of P-K1. Left out: a
+// reclassification order (8704), a joint one (8705), one of line 8604 (8706), a batch in company
+// 20's warehouse (8707). Deboning of P-K1's raw-material group: P-IN1 60 and P-IN2 40 within
+// 8701's days, P-IN1 10 on 2 January, and a weighing of the leftover batch. Requisitions: salt
+// for P-K1, a material with nothing taken, the by-product for P-KM.
+class ProducaoK : public BlocoK {
+protected:
+    void SetUp() override
+    {
+        BlocoK::SetUp();
+        exec(QString::fromUtf8(PRODUCAO));
+        exec(QStringLiteral("delete from torva.config_torva; insert into torva.config_torva (ativa_log_auditoria) values (0)"));
+        AuditoriaHabilitada = true;
+    }
+    void TearDown() override
+    {
+        AuditoriaHabilitada = false;
+        BlocoK::TearDown();
+    }
+    QByteArray geraAgrupado(int tipo, int lote = 1000)
+    {
+        ajusta(QStringLiteral("gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = %1").arg(tipo).toLatin1().constData());
+        return gera(100, lote);
+    }
+    static QStringList auditoria()
+    {
+        return linhas(QStringLiteral("select action || '|' || observacao from torva.log_torva where form = 'F_ExportacaoEFD' order by id_log"));
+    }
+
+    static constexpr const char* PRODUCAO = R"(
+        insert into torva_pcp.grupo_materia_prima (id_grupo_materia_prima, apuracao_rendimento) values (8621, 'P');
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (8506, 'LINGUICA', 'P', 'UN', 9901), (8507, 'DIANTEIRO', 'P', 'KG', 9901), (8508, 'TRASEIRO', 'P', 'KG', 9901),
+          (8509, 'MIUDO', 'P', 'KG', 9901);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida,
+                                       movimentacao_producao, id_grupo_materia_prima) values
+          (8513, 'P-K2', 8506, 1, 'LINGUICA', 'UN', null, null), (8514, 'P-IN1', 8507, 1, 'DIANTEIRO', 'KG', null, 8621),
+          (8515, 'P-IN2', 8508, 1, 'TRASEIRO', 'KG', null, 8621), (8516, 'P-KM', 8509, 1, 'MIUDO', 'KG', 'M', null);
+        update torva_ven.produto set id_grupo_materia_prima = 8621 where sequencial_produto = 8511;
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values
+          (8601, 10, 'P'), (8602, 11, 'P'), (8603, 20, 'P'), (8604, 10, 'B');
+        insert into torva_pcp.familia (id_familia, ordem_custo) values (8611, null), (8612, 7);
+        insert into torva_pcp.parametro_lote (id_parametro_lote, origem, rendimento, sobra_producao) values (8971, 'P', 1, 1);
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (8701, '2024-01-05', '2024-01-20', 'P', 'M', 0, 8611, 8601), (8702, '2024-01-05', null, 'P', 'M', null, 8611, 8601),
+          (8703, '2023-12-28', '2024-01-03', 'P', 'M', 0, 8612, 8601), (8704, '2024-01-05', '2024-01-20', 'C', 'M', 0, 8611, 8601),
+          (8705, '2024-01-05', '2024-01-20', 'P', 'M', 1, 8611, 8601), (8706, '2024-01-05', '2024-01-20', 'P', 'B', 0, 8611, 8604),
+          (8707, '2024-01-05', '2024-01-20', 'P', 'M', 0, 8611, 8603), (8708, '2024-01-15', '2024-01-15', 'P', 'M', 0, 8611, 8601),
+          (8709, '2024-01-12', '2024-01-25', 'P', 'M', 0, null, 8602);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado, id_parametro_lote) values
+          (8801, 8701, '2024-01-06', 'PRD', 32, 1, 8511, 'K-A1', null), (8802, 8701, '2024-01-07', 'PRD', 21, 1, 8511, 'K-A1', null),
+          (8803, 8702, '2024-01-10', 'PRD', 99, 4, 8513, 'K-A2', null), (8804, 8703, '2024-01-02', 'PRD', 5, 1, 8511, 'K-A1', null),
+          (8805, 8704, '2024-01-06', 'PRD', 10, 1, 8511, 'K-A1', null), (8806, 8705, '2024-01-06', 'PRD', 10, 1, 8511, 'K-A1', null),
+          (8807, 8706, '2024-01-06', 'PRD', 10, 1, 8511, 'K-A1', null), (8808, 8707, '2024-01-06', 'PRD', 10, 1, 8511, 'K-A9', null),
+          (8809, 8701, '2024-01-08', 'SOB', 3, 1, 8511, 'K-A1', 8971), (8810, 8709, '2024-01-13', 'PRD', 10, 1, 8511, 'K-A1', null),
+          (8811, 8703, '2024-02-01', 'PRD', 70, 1, 8511, 'K-A1', null);
+        insert into torva_ven.conta_corrente_produto (seq_conta_corrente_entrada, data_saldo, quantidade, quantidade2, codigo_almoxarifado) values
+          (8901, '2024-01-15', 12.5, 1, 'K-A1');
+        insert into torva_pcp.item_tabela_pcp (id_tabela_pcp, seq_conta_corrente_entrada, quantidade_produzida, sequencial_produto) values
+          (8708, 8901, 12.5, 8516);
+        insert into torva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) values (8951, 8701);
+        insert into torva_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, id_lote_entrada, peso, data) values
+          (8951, 8514, 8801, 35, '2024-01-06 08:00'), (8951, 8514, 8802, 25, '2024-01-07 09:00'),
+          (8951, 8515, 8802, 40, '2024-01-08 10:00'), (8951, 8514, 8804, 10, '2024-01-02 07:00'),
+          (8951, 8514, 8809, 1000, '2024-01-08 11:00');
+        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
+          (8961, 8701, 8511, 'K-A1', '2024-01-09'), (8962, 8708, 8516, 'K-A2', '2024-01-15'),
+          (8963, 8701, 8511, 'K-A9', '2024-01-09');
+        insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values
+          (8961, 8502, 3, 2.5), (8961, 8505, 1, 0), (8962, 8504, 1, 1), (8963, 8502, 1, 50);
+    )";
+};
+
+// Grouping 0: one line per product, process type, cost order and month, dated by its earliest
+// start and latest end; the leftovers of its start day deducted; the consumption of its window.
+TEST_F(ProducaoK, PerMonthWithLeftoversDeboningSharesAndSupplies)
+{
+    for (int lote : {1, 1000}) {
+        SCOPED_TRACE(lote);
+        const QByteArray arquivo = geraAgrupado(0, lote);
+        EXPECT_EQ(bloco(arquivo, "K2"), QStringLiteral(
+            "|K200|31012024|M8502|12,500|0||\n"
+            "|K200|31012024|M8504|5,000|0||\n"
+            "|K200|31012024|M8504|3,000|1|502|\n"
+            "|K200|31012024|P-K1|70,000|0||\n"
+            "|K200|31012024|P-K1|20,000|1|502|\n"
+            "|K230|05012024|25012024|1-202401|P-K1|60,000|\n"
+            "|K235|07012024|P-IN1|36,000||\n"
+            "|K235|08012024|P-IN2|24,000||\n"
+            "|K235|09012024|M8502|2,500||\n"
+            "|K230|05012024||1-202401|P-K2|4,000|\n"
+            "|K230|15012024|15012024|1-202401|P-KM|12,500|\n"
+            "|K235|15012024|M8504|1,000||\n"
+            "|K230|01012024|03012024|7-202312|P-K1|5,000|\n"
+            "|K235|02012024|P-IN1|5,000||"));
+        EXPECT_EQ(bloco(arquivo, "9900|K2"), QStringLiteral("|9900|K200|5|\n|9900|K230|4|\n|9900|K235|5|"));
+        EXPECT_EQ(bloco(arquivo, "K990"), QStringLiteral("|K990|18|"));
+        confereBloco(arquivo, 'K');
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
+    }
+    // The open order's line has no consumption: one audit row per run.
+    EXPECT_EQ(auditoria(), QStringList(2, QStringLiteral("Insert|Q_RegistroK235_DESOSSA - Não localizado ;05/01/2024;;10;P-K2;4; 1-202401; 202401")));
+    // Orders and produced items (keys 14, 15), the inputs and supplies among them.
+    EXPECT_EQ(linhas(QStringLiteral("select string_agg(distinct caracter, ',' order by caracter) from torva.clausula_in where chave = 14")),
+              QStringList(QStringLiteral("1-202401,7-202312")));
+    EXPECT_EQ(linhas(QStringLiteral("select string_agg(distinct caracter, ',' order by caracter) from torva.clausula_in where chave = 15")),
+              QStringList(QStringLiteral("M8502,M8504,P-IN1,P-IN2,P-K1,P-K2,P-KM")));
+}
+
+// Per day and per order: the groups split by their dates; an order's own window gives the
+// deboning shares of its produced quantity (60 and 40 for 50 produced); an order whose window
+// holds no consumption is noted in the audit log.
+TEST_F(ProducaoK, PerDayAndPerOrder)
+{
+    struct Caso {
+        int tipo;
+        const char* k230;
+        const char* auditoria;
+    } casos[] = {
+        {1,
+         "|K230|05012024|20012024|1-20240105|P-K1|50,000|\n"
+         "|K235|07012024|P-IN1|30,000||\n"
+         "|K235|08012024|P-IN2|20,000||\n"
+         "|K235|09012024|M8502|2,500||\n"
+         "|K230|05012024||1-20240105|P-K2|4,000|\n"
+         "|K230|12012024|25012024|1-20240112|P-K1|10,000|\n"
+         "|K230|15012024|15012024|1-20240115|P-KM|12,500|\n"
+         "|K235|15012024|M8504|1,000||\n"
+         "|K230|01012024|03012024|7-20231228|P-K1|5,000|\n"
+         "|K235|02012024|P-IN1|5,000||",
+         "05/01/2024;;10;P-K2;4; 1-20240105; 20240105|12/01/2024;25/01/2024;10;P-K1;10; 1-20240112; 20240112"},
+        {2,
+         "|K230|05012024|20012024|1-8701|P-K1|50,000|\n"
+         "|K235|07012024|P-IN1|30,000||\n"
+         "|K235|08012024|P-IN2|20,000||\n"
+         "|K235|09012024|M8502|2,500||\n"
+         "|K230|05012024||1-8702|P-K2|4,000|\n"
+         "|K230|15012024|15012024|1-8708|P-KM|12,500|\n"
+         "|K235|15012024|M8504|1,000||\n"
+         "|K230|12012024|25012024|1-8709|P-K1|10,000|\n"
+         "|K230|01012024|03012024|7-8703|P-K1|5,000|\n"
+         "|K235|02012024|P-IN1|5,000||",
+         "05/01/2024;;10;P-K2;4; 1-8702; 8702|12/01/2024;25/01/2024;10;P-K1;10; 1-8709; 8709"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        exec(QStringLiteral("delete from torva.log_torva where form = 'F_ExportacaoEFD'"));
+        const QByteArray arquivo = geraAgrupado(c.tipo);
+        EXPECT_EQ(bloco(arquivo, "K23"), QString::fromLatin1(c.k230));
+        confereBloco(arquivo, 'K');
+        QStringList esperadas;
+        for (const QString& a : QString::fromLatin1(c.auditoria).split(u'|'))
+            esperadas << QStringLiteral("Insert|Q_RegistroK235_DESOSSA - Não localizado ;") + a;
+        EXPECT_EQ(auditoria(), esperadas);
+    }
+}
+
+// The criteria blocks of the production statement after switching, for grouping 0 and for the
+// others: the grouping's own blocks on, the others left as comments, the text valid both ways.
+TEST_F(ProducaoK, CriteriaBlocksOfTheProductionStatement)
+{
+    const efd::Perfil perfil = efd::PerfilEFD018();
+    const QString texto = perfil.TextoConsulta(QStringLiteral("Q_RegistroK230"));
+    struct Caso {
+        int tipo;
+        const char* ligados;
+    } casos[] = {{0, "ABEF"}, {1, "CDGHIJ"}, {2, "CDGHIJ"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        sql::Query q(*link);
+        q.SetSQL(texto);
+        efd::AlternaCriteriosK230(q, c.tipo);
+        for (char letra = 'A'; letra <= 'J'; ++letra) {
+            const bool ligado = std::strchr(c.ligados, letra) != nullptr;
+            const QString marca = QStringLiteral("/*CRITERIO-%1(%2)").arg(QString(QLatin1Char(letra)), ligado ? QStringLiteral("I") : QStringLiteral("R"));
+            EXPECT_TRUE(q.SQL().contains(marca)) << letra;
+        }
+        const bool zero = c.tipo == 0;
+        EXPECT_EQ(q.SQL().contains(QStringLiteral("/*CRITERIO-A(I)*/ torva_fis.efd_data(min(x.dt_ini)) AS dt_ini_op, /*CRITERIO-A(F)*/")), zero);
+        EXPECT_EQ(q.SQL().contains(QStringLiteral("/*CRITERIO-I(I)*/ , x.dt_ini /*CRITERIO-I(F)*/")), !zero);
+        EXPECT_EQ(q.SQL().contains(QStringLiteral("/*CRITERIO-C(R) torva_fis.efd_data(x.dt_ini) AS dt_ini_op, CRITERIO-C(R)*/")), zero);
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(2024, 1, 1));
+        q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(2024, 1, 31));
+        q.ParamByName(QStringLiteral("tipo_agrupamento")).SetInteger(c.tipo);
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), zero ? 4 : 5);
+    }
+}
 
 // The stock of the group's warehouses by item, own stock before third parties'; what the
 // assessment's form leaves out of the complete block is not counted.

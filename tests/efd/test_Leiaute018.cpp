@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QPointer>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -416,9 +417,9 @@ class ColunasEFD : public EFDTeste {};
 TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
 {
     const efd::Perfil p = efd::PerfilEFD018();
-    std::vector<std::pair<QString, int>> registros;
+    std::vector<std::tuple<QString, int, QString>> registros;
     std::function<void(const efd::Registro&)> junta = [&](const efd::Registro& r) {
-        registros.emplace_back(r.Codigo, r.Campos);
+        registros.emplace_back(r.Codigo, r.Campos, r.NomeConsulta());
         for (const efd::Registro& f : r.Filhos)
             junta(f);
     };
@@ -426,18 +427,18 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
         for (const efd::Registro& r : lista)
             junta(r);
     for (const efd::Bloco& b : p.Blocos) {
-        registros.emplace_back(b.Abertura(), 2);
+        registros.emplace_back(b.Abertura(), 2, QStringLiteral("Q_Registro") + b.Abertura());
         for (const efd::Registro& r : b.Registros)
             junta(r);
         if (!b.ConsultaEncerramento.isEmpty())
-            registros.emplace_back(b.Encerramento(), 2);
+            registros.emplace_back(b.Encerramento(), 2, b.ConsultaEncerramento);
     }
-    registros.emplace_back(QStringLiteral("9001"), 2);
-    registros.emplace_back(QStringLiteral("9900"), 3);
-    for (const auto& [codigo, campos] : registros) {
-        SCOPED_TRACE(codigo.toStdString());
+    registros.emplace_back(QStringLiteral("9001"), 2, QStringLiteral("Q_Registro9001"));
+    registros.emplace_back(QStringLiteral("9900"), 3, QStringLiteral("Q_Registro9900"));
+    for (const auto& [codigo, campos, consulta] : registros) {
+        SCOPED_TRACE(consulta.toStdString());
         sql::Query q(*link);
-        q.SetSQL(p.TextoConsulta(QStringLiteral("Q_Registro") + codigo));
+        q.SetSQL(p.TextoConsulta(consulta));
         for (const QString& n : q.ParamNames())
             q.ParamByName(n).Clear();
         // The document queries take their companies by a group scope that must be valid.
