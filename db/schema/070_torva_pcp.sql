@@ -26,6 +26,9 @@ CREATE TABLE torva_pcp.ficha_tecnica_item (
 );
 
 CREATE TABLE torva_pcp.ficha_tecnica_item_sub (
+  id_ficha_tecnica bigint,  -- technical sheet
+  codigo_material bigint,  -- the sheet's item
+  codigo_material_substituto bigint  -- a material that may stand in for it
 );
 
 CREATE TABLE torva_pcp.grupo_materia_prima (

@@ -146,6 +146,37 @@ void coletaProducao(Execucao& e)
     }
 }
 
+// A consumed item's substitute (K255), listed where block 0 finds it.
+void coletaSubstituto(Execucao& e, sql::Query& q)
+{
+    const QString item = texto(q, "cod_item_subst");
+    if (item.isEmpty())
+        return;
+    if (texto(q, "tipo_material_subst") != QLatin1String("M"))
+        e.ListaIn.IncluiTexto(10, item);
+    else
+        e.ListaIn.Inclui(6, item, texto(q, "codigo_material_subst"));
+}
+
+// K250 with K255, K300 with K301 and K302: processing by third parties.
+void coletaTerceiros(Execucao& e)
+{
+    const std::vector<Ligacao> k255{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
+                                    {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
+    const std::vector<Ligacao> k30x{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
+    e.Coleta(QStringLiteral("Q_RegistroK250"), 10, QStringLiteral("cod_item"));
+    coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK301"),
+                [&](sql::Query& q) { e.ListaIn.IncluiTexto(10, texto(q, "cod_item")); });
+    if (!comConsumo(e))
+        return;
+    coletaFilho(e, QStringLiteral("Q_RegistroK250"), k255, QStringLiteral("Q_RegistroK255"), [&](sql::Query& q) {
+        coletaInsumo(e, q);
+        coletaSubstituto(e, q);
+    });
+    coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK302"),
+                [&](sql::Query& q) { coletaInsumo(e, q); });
+}
+
 // The collection pass: K200's participants, items and units; in the complete form, the
 // production registers' orders and items.
 void coletaBlocoK(Execucao& e)
@@ -169,6 +200,7 @@ void coletaBlocoK(Execucao& e)
     if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
         return;
     coletaProducao(e);
+    coletaTerceiros(e);
 }
 
 // A K230 row without consumption lines is kept and noted in the audit log.
@@ -199,6 +231,30 @@ Registro producaoK230()
     return k230;
 }
 
+Registro filhoK(const QString& codigo, int campos, std::vector<Ligacao> ligacoes, bool consumo)
+{
+    Registro r = registroK(codigo, campos);
+    r.Ligacoes = std::move(ligacoes);
+    if (consumo)
+        r.Condicao = comConsumo;
+    return r;
+}
+
+std::vector<Registro> terceiros()
+{
+    Registro k250 = registroK(QStringLiteral("K250"), 4);
+    k250.Condicao = completo;
+    k250.Filhos = {filhoK(QStringLiteral("K255"), 5,
+                          {{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
+                           {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}},
+                          true)};
+    const std::vector<Ligacao> dia{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
+    Registro k300 = registroK(QStringLiteral("K300"), 2);
+    k300.Condicao = completo;
+    k300.Filhos = {filhoK(QStringLiteral("K301"), 3, dia, false), filhoK(QStringLiteral("K302"), 3, dia, true)};
+    return {k250, k300};
+}
+
 }  // namespace
 
 void RegistrosBlocoK(Perfil& p)
@@ -212,6 +268,8 @@ void RegistrosBlocoK(Perfil& p)
         r.Condicao = comMovimento;
     b.Registros = saldos;
     b.Registros.push_back(producaoK230());
+    const std::vector<Registro> porTerceiros = terceiros();
+    b.Registros.insert(b.Registros.end(), porTerceiros.begin(), porTerceiros.end());
 
     // The production statements' criteria blocks follow the grouping of 0000.
     for (const char* consulta : {"Q_RegistroK230"})

@@ -26,6 +26,11 @@ protected:
             "delete from torva_pec.pesagem_desossa where id_ordem_producao between 8950 and 8959;"
             "delete from torva_pcp.ordem_producao where id_ordem_producao between 8950 and 8959;"
             "delete from torva_pcp.item_tabela_pcp where id_tabela_pcp between 8700 and 8799;"
+            "delete from torva_pcp.tabela_pcp_ret_beneficiamento where id_tabela_pcp between 8700 and 8799;"
+            "delete from torva_mat.item_entrada where sequencial_item_entrada between 8980 and 8989;"
+            "delete from torva_pcp.ficha_tecnica_item_sub where id_ficha_tecnica = 8991;"
+            "delete from torva_pcp.ficha_tecnica_item where id_ficha_tecnica = 8991;"
+            "delete from torva_pcp.ficha_tecnica where id_ficha_tecnica = 8991;"
             "delete from torva_ven.conta_corrente_produto where seq_conta_corrente_entrada between 8900 and 8909;"
             "delete from torva_pcp.lote_entrada where id_lote_entrada between 8800 and 8899;"
             "delete from torva_pcp.tabela_pcp where id_tabela_pcp between 8700 and 8799;"
@@ -237,6 +242,56 @@ TEST_F(ProducaoK, PerDayAndPerOrder)
             esperadas << QStringLiteral("Insert|Q_RegistroK235_DESOSSA - Não localizado ;") + a;
         EXPECT_EQ(auditoria(), esperadas);
     }
+}
+
+// Processing by third parties (line 8604): per closing day and product with the materials
+// returned that day for the product's orders, a substitute named by the product's technical
+// sheet; joint orders by third parties per day, their products and returns. Without them the
+// registers are counted with 0 and have no 9900 line.
+TEST_F(ProducaoK, ProcessingByThirdPartiesSingleAndJoint)
+{
+    const QByteArray sem = geraAgrupado(0);
+    EXPECT_EQ(bloco(sem, "K25") + bloco(sem, "K30"), QString());
+    EXPECT_EQ(linhas(QStringLiteral("select caracter || '=' || numero from torva.clausula_in where chave = 2 and caracter between 'K250' and 'K302' "
+                                    "order by caracter")),
+              (QStringList{QStringLiteral("K250=0"), QStringLiteral("K255=0"), QStringLiteral("K300=0"), QStringLiteral("K301=0"),
+                           QStringLiteral("K302=0")}));
+    exec(QStringLiteral(R"(
+        insert into torva_pcp.ficha_tecnica (id_ficha_tecnica) values (8991);
+        insert into torva_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, quantidade) values (8991, 8508, 1);
+        insert into torva_pcp.ficha_tecnica_item_sub (id_ficha_tecnica, codigo_material, codigo_material_substituto) values (8991, 8508, 8502);
+        update torva_ven.produto set id_ficha_tecnica = 8991 where sequencial_produto = 8513;
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (8720, '2024-01-10', '2024-01-18', 'P', 'B', 0, 8611, 8604), (8721, '2024-01-10', '2024-01-18', 'P', 'M', null, 8611, 8604),
+          (8722, '2024-01-10', '2024-02-02', 'P', 'B', 0, 8611, 8604), (8723, '2024-01-10', '2024-01-22', 'P', 'B', 1, 8611, 8604),
+          (8724, '2024-01-11', '2024-01-22', 'P', 'B', 1, 8611, 8604);
+        insert into torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, sequencial_produto) values
+          (8720, 7, 8513), (8720, 3.5, 8511), (8721, 2, 8516), (8721, 100, 8513), (8722, 9, 8511),
+          (8723, 5, 8511), (8723, 6, 8513), (8724, 2, 8511);
+        insert into torva_pcp.tabela_pcp_ret_beneficiamento (id_tabela_pcp, sequencial_nota_entrada, tipo_retorno) values
+          (8720, 8981, 'A'), (8723, 8982, 'A'), (8721, 8983, 'B');
+        insert into torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade, aplicacao_direta) values
+          (8981, 8981, 8502, 4, 0), (8982, 8981, 8507, 6, null), (8983, 8981, 8503, 8, 0), (8984, 8981, 8505, 9, 1),
+          (8985, 8982, 8502, 1.5, 0), (8986, 8983, 8502, 50, 0);
+    )"));
+    const QByteArray arquivo = geraAgrupado(0);
+    EXPECT_EQ(bloco(arquivo, "K25") + QLatin1Char('\n') + bloco(arquivo, "K30"), QStringLiteral(
+        "|K250|18012024|P-K1|3,500|\n"
+        "|K255|18012024|M8502|4,000||\n"
+        "|K255|18012024|P-IN1|6,000||\n"
+        "|K250|18012024|P-K2|7,000|\n"
+        "|K255|18012024|M8502|4,000|P-IN2|\n"
+        "|K255|18012024|P-IN1|6,000||\n"
+        "|K250|18012024|P-KM|2,000|\n"
+        "|K300|22012024|\n"
+        "|K301|P-K1|7,000|\n"
+        "|K301|P-K2|6,000|\n"
+        "|K302|M8502|1,500|"));
+    EXPECT_EQ(bloco(arquivo, "9900|K25") + QLatin1Char('\n') + bloco(arquivo, "9900|K30"),
+              QStringLiteral("|9900|K250|3|\n|9900|K255|4|\n|9900|K300|1|\n|9900|K301|2|\n|9900|K302|1|"));
+    confereBloco(arquivo, 'K');
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
 }
 
 // The criteria blocks of the production statement after switching, for grouping 0 and for the

@@ -10,41 +10,8 @@
 -- is the end of the consumption window: the period end for an order still open.
 -- The text as it stands is grouping 0's. Inside a criteria block no colon may stand: switching a
 -- block off doubles every colon.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
-producao AS (
-  SELECT t.id_tabela_pcp, t.data_programacao, t.data_encerramento, p.sequencial_produto, p.codigo_produto,
-         CASE WHEN p.codigo_unidade_medida = 'KG' THEN l.peso ELSE l.quantidade END AS qtde,
-         lp.tipo_processo, coalesce(f.ordem_custo, 1) AS ordem_custo
-  FROM torva_pcp.lote_entrada l
-  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = l.id_tabela_pcp
-  JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao
-  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = l.codigo_almoxarifado
-  JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
-  JOIN torva_ven.produto p ON p.sequencial_produto = l.sequencial_produto
-  LEFT JOIN torva_pcp.familia f ON f.id_familia = t.id_familia
-  WHERE l.data_producao BETWEEN :data_inicial AND :data_final
-    AND l.especie_movimento = 'PRD'
-    AND coalesce(p.movimentacao_producao, ' ') <> 'M'
-    AND coalesce(t.operacao, ' ') <> 'C'
-    AND coalesce(lp.tipo_processo, ' ') <> 'B'
-    AND coalesce(t.producao_conjunta, 0) = 0
-  UNION ALL
-  SELECT t.id_tabela_pcp, t.data_programacao, t.data_encerramento, p.sequencial_produto, p.codigo_produto,
-         CASE WHEN p.codigo_unidade_medida = 'KG' THEN c.quantidade ELSE c.quantidade2 END,
-         lp.tipo_processo, coalesce(f.ordem_custo, 1)
-  FROM torva_pcp.item_tabela_pcp i
-  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = i.id_tabela_pcp
-  JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao
-  JOIN torva_ven.conta_corrente_produto c ON c.seq_conta_corrente_entrada = i.seq_conta_corrente_entrada
-  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
-  JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
-  JOIN torva_ven.produto p ON p.sequencial_produto = i.sequencial_produto
-  LEFT JOIN torva_pcp.familia f ON f.id_familia = t.id_familia
-  WHERE c.data_saldo BETWEEN :data_inicial AND :data_final
-    AND p.movimentacao_producao = 'M'
-    AND t.operacao = 'P'
-    AND coalesce(lp.tipo_processo, ' ') <> 'B'
-    AND coalesce(t.producao_conjunta, 0) = 0
+WITH producao AS (
+  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
 ),
 linhas AS (
   SELECT r.*,
@@ -74,26 +41,7 @@ grupos AS (
            /*CRITERIO-J(R) , x.dt_fim CRITERIO-J(R)*/
 ),
 sobras AS (
-  SELECT s.sequencial_produto, s.dia, sum(s.qtde) AS qtde
-  FROM (SELECT DISTINCT l.id_lote_entrada, l.sequencial_produto, t.data_programacao AS dia,
-               CASE WHEN p.codigo_unidade_medida = 'KG' THEN l.peso ELSE l.quantidade END AS qtde
-        FROM torva_pcp.lote_entrada l
-        JOIN torva_pcp.parametro_lote pl ON pl.id_parametro_lote = l.id_parametro_lote
-         AND pl.origem = 'P' AND pl.rendimento = 1 AND pl.sobra_producao = 1
-        JOIN torva_ven.produto p ON p.sequencial_produto = l.sequencial_produto
-        LEFT JOIN torva_pcp.grupo_materia_prima gm ON gm.id_grupo_materia_prima = p.id_grupo_materia_prima
-        JOIN torva_pec.pesagem_desossa d ON d.id_lote_entrada = l.id_lote_entrada
-        JOIN torva_pcp.ordem_producao o ON o.id_ordem_producao = d.id_ordem_producao
-        JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp
-        JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao
-        JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = l.codigo_almoxarifado
-        JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
-        WHERE coalesce(gm.apuracao_rendimento, 'P') = 'P'
-          AND t.data_programacao BETWEEN :data_inicial AND :data_final
-          AND coalesce(t.operacao, ' ') <> 'C'
-          AND coalesce(t.producao_conjunta, 0) = 0
-          AND coalesce(lp.tipo_processo, ' ') <> 'B') s
-  GROUP BY s.sequencial_produto, s.dia
+  SELECT * FROM torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
 ),
 k230 AS (
   SELECT gr.*, coalesce(so.qtde, 0) AS qtde_sobra, gr.qtde - coalesce(so.qtde, 0) AS qtde_enc,
