@@ -158,6 +158,31 @@ void coletaSubstituto(Execucao& e, sql::Query& q)
         e.ListaIn.Inclui(6, item, texto(q, "codigo_material_subst"));
 }
 
+std::vector<Ligacao> ligacaoK291()
+{
+    return {{QStringLiteral("cod_doc_op"), QStringLiteral("cod_doc_op"), TipoArray::Texto}};
+}
+
+std::vector<Ligacao> ligacoesK292()
+{
+    return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data}};
+}
+
+// K290's groups: their orders (key 14) and, per K291 row, the jointly produced items (keys 10,
+// 15 and the joint-production item list, key 92); K292's supplies.
+void coletaConjunta(Execucao& e)
+{
+    coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacaoK291(), QStringLiteral("Q_RegistroK291"), [&](sql::Query& q) {
+        e.ListaIn.IncluiTexto(14, texto(q, "cod_doc_op"));
+        coletaProduto(e, q);
+        e.ListaIn.IncluiTexto(92, texto(q, "cod_item"));
+    });
+    if (comConsumo(e))
+        coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacoesK292(), QStringLiteral("Q_RegistroK292_Insumos"),
+                    [&](sql::Query& q) { coletaInsumo(e, q); });
+}
+
 // K250 with K255, K300 with K301 and K302: processing by third parties.
 void coletaTerceiros(Execucao& e)
 {
@@ -200,6 +225,7 @@ void coletaBlocoK(Execucao& e)
     if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
         return;
     coletaProducao(e);
+    coletaConjunta(e);
     coletaTerceiros(e);
 }
 
@@ -255,6 +281,17 @@ std::vector<Registro> terceiros()
     return {k250, k300};
 }
 
+// K290 with its products (K291) and consumption (K292).
+Registro conjunta()
+{
+    Registro k290 = registroK(QStringLiteral("K290"), 4);
+    k290.Condicao = completo;
+    Registro k292 = filhoK(QStringLiteral("K292"), 3, ligacoesK292(), true);
+    k292.Consulta = QStringLiteral("Q_RegistroK292_Insumos");
+    k290.Filhos = {filhoK(QStringLiteral("K291"), 3, ligacaoK291(), false), k292};
+    return k290;
+}
+
 }  // namespace
 
 void RegistrosBlocoK(Perfil& p)
@@ -269,10 +306,12 @@ void RegistrosBlocoK(Perfil& p)
     b.Registros = saldos;
     b.Registros.push_back(producaoK230());
     const std::vector<Registro> porTerceiros = terceiros();
-    b.Registros.insert(b.Registros.end(), porTerceiros.begin(), porTerceiros.end());
+    b.Registros.push_back(porTerceiros[0]);
+    b.Registros.push_back(conjunta());
+    b.Registros.push_back(porTerceiros[1]);
 
     // The production statements' criteria blocks follow the grouping of 0000.
-    for (const char* consulta : {"Q_RegistroK230"})
+    for (const char* consulta : {"Q_RegistroK230", "Q_RegistroK290", "Q_RegistroK291"})
         p.AntesDeAbrir[QString::fromLatin1(consulta)] = [](Execucao& e, sql::Query& q) {
             AlternaCriteriosK230(q, e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
         };

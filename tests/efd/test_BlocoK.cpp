@@ -181,9 +181,11 @@ TEST_F(ProducaoK, PerMonthWithLeftoversDeboningSharesAndSupplies)
             "|K230|15012024|15012024|1-202401|P-KM|12,500|\n"
             "|K235|15012024|M8504|1,000||\n"
             "|K230|01012024|03012024|7-202312|P-K1|5,000|\n"
-            "|K235|02012024|P-IN1|5,000||"));
-        EXPECT_EQ(bloco(arquivo, "9900|K2"), QStringLiteral("|9900|K200|5|\n|9900|K230|4|\n|9900|K235|5|"));
-        EXPECT_EQ(bloco(arquivo, "K990"), QStringLiteral("|K990|18|"));
+            "|K235|02012024|P-IN1|5,000||\n"
+            "|K290|05012024|20012024|1-202401|\n"
+            "|K291|P-K1|10|"));
+        EXPECT_EQ(bloco(arquivo, "9900|K2"), QStringLiteral("|9900|K200|5|\n|9900|K230|4|\n|9900|K235|5|\n|9900|K290|1|\n|9900|K291|1|"));
+        EXPECT_EQ(bloco(arquivo, "K990"), QStringLiteral("|K990|20|"));
         confereBloco(arquivo, 'K');
         EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
     }
@@ -250,12 +252,16 @@ TEST_F(ProducaoK, PerDayAndPerOrder)
 // registers are counted with 0 and have no 9900 line.
 TEST_F(ProducaoK, ProcessingByThirdPartiesSingleAndJoint)
 {
+    // Without the joint order's batch there is no joint production either.
+    exec(QStringLiteral("delete from torva_pcp.lote_entrada where id_lote_entrada = 8806"));
     const QByteArray sem = geraAgrupado(0);
-    EXPECT_EQ(bloco(sem, "K25") + bloco(sem, "K30"), QString());
+    EXPECT_EQ(bloco(sem, "K25") + bloco(sem, "K29") + bloco(sem, "K30") + bloco(sem, "9900|K25") + bloco(sem, "9900|K29") +
+                  bloco(sem, "9900|K30"),
+              QString());
     EXPECT_EQ(linhas(QStringLiteral("select caracter || '=' || numero from torva.clausula_in where chave = 2 and caracter between 'K250' and 'K302' "
                                     "order by caracter")),
-              (QStringList{QStringLiteral("K250=0"), QStringLiteral("K255=0"), QStringLiteral("K300=0"), QStringLiteral("K301=0"),
-                           QStringLiteral("K302=0")}));
+              (QStringList{QStringLiteral("K250=0"), QStringLiteral("K255=0"), QStringLiteral("K290=0"), QStringLiteral("K291=0"),
+                           QStringLiteral("K292=0"), QStringLiteral("K300=0"), QStringLiteral("K301=0"), QStringLiteral("K302=0")}));
     exec(QStringLiteral(R"(
         insert into torva_pcp.ficha_tecnica (id_ficha_tecnica) values (8991);
         insert into torva_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, quantidade) values (8991, 8508, 1);
@@ -276,6 +282,7 @@ TEST_F(ProducaoK, ProcessingByThirdPartiesSingleAndJoint)
           (8985, 8982, 8502, 1.5, 0), (8986, 8983, 8502, 50, 0);
     )"));
     const QByteArray arquivo = geraAgrupado(0);
+    EXPECT_EQ(bloco(arquivo, "K29"), QString());
     EXPECT_EQ(bloco(arquivo, "K25") + QLatin1Char('\n') + bloco(arquivo, "K30"), QStringLiteral(
         "|K250|18012024|P-K1|3,500|\n"
         "|K255|18012024|M8502|4,000||\n"
@@ -292,6 +299,67 @@ TEST_F(ProducaoK, ProcessingByThirdPartiesSingleAndJoint)
               QStringLiteral("|9900|K250|3|\n|9900|K255|4|\n|9900|K300|1|\n|9900|K301|2|\n|9900|K302|1|"));
     confereBloco(arquivo, 'K');
     EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
+}
+
+// Joint production: one K290 per process type, cost order and grouping with the products of
+// all its orders (K291, before leftovers, as a plain number) and the supplies of the joint
+// orders closed within its window (K292); per order with grouping 2.
+TEST_F(ProducaoK, JointProductionGroupsTheirOrders)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (8730, '2024-01-08', '2024-01-20', 'P', 'M', 1, 8611, 8601), (8731, '2024-01-09', '2024-01-22', 'P', 'M', 1, 8611, 8601),
+          (8732, '2024-01-23', '2024-01-25', 'P', 'M', 1, 8612, 8601), (8734, '2024-01-24', null, 'P', 'M', 1, 8612, 8601);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado) values
+          (8830, 8730, '2024-01-10', 'PRD', 10, 1, 8511, 'K-A1'), (8831, 8730, '2024-01-10', 'PRD', 50, 2, 8513, 'K-A1'),
+          (8832, 8731, '2024-01-11', 'PRD', 6.5, 1, 8511, 'K-A1'), (8833, 8732, '2024-01-24', 'PRD', 9, 3, 8513, 'K-A2'),
+          (8834, 8734, '2024-01-24', 'PRD', 9, 1, 8513, 'K-A1');
+        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
+          (8964, 8730, 8511, 'K-A1', '2024-01-10'), (8965, 8732, 8513, 'K-A1', '2024-01-24');
+        insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values
+          (8964, 8502, 2, 1.25), (8965, 8504, 2, 2);
+    )"));
+    struct Caso {
+        int tipo;
+        const char* k29;
+    } casos[] = {
+        {0,
+         "|K290|05012024|22012024|1-202401|\n"
+         "|K291|P-K1|26,5|\n"
+         "|K291|P-K2|2|\n"
+         "|K292|M8502|1,250|\n"
+         "|K290|23012024|25012024|7-202401|\n"
+         "|K291|P-K2|4|\n"
+         "|K292|M8504|2,000|"},
+        {2,
+         "|K290|05012024|20012024|1-8705|\n"
+         "|K291|P-K1|10|\n"
+         "|K292|M8502|1,250|\n"
+         "|K290|08012024|20012024|1-8730|\n"
+         "|K291|P-K1|10|\n"
+         "|K291|P-K2|2|\n"
+         "|K292|M8502|1,250|\n"
+         "|K290|09012024|22012024|1-8731|\n"
+         "|K291|P-K1|6,5|\n"
+         "|K292|M8502|1,250|\n"
+         "|K290|23012024|25012024|7-8732|\n"
+         "|K291|P-K2|3|\n"
+         "|K292|M8504|2,000|\n"
+         "|K290|24012024||7-8734|\n"
+         "|K291|P-K2|1|\n"
+         "|K292|M8504|2,000|"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        const QByteArray arquivo = geraAgrupado(c.tipo);
+        EXPECT_EQ(bloco(arquivo, "K29"), QString::fromLatin1(c.k29));
+        confereBloco(arquivo, 'K');
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
+    }
+    EXPECT_EQ(linhas(QStringLiteral("select string_agg(distinct caracter, ',' order by caracter) from torva.clausula_in where chave = 92")),
+              QStringList(QStringLiteral("P-K1,P-K2")));
 }
 
 // The criteria blocks of the production statement after switching, for grouping 0 and for the
