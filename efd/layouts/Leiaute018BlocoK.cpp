@@ -158,6 +158,27 @@ void coletaSubstituto(Execucao& e, sql::Query& q)
         e.ListaIn.Inclui(6, item, texto(q, "codigo_material_subst"));
 }
 
+std::vector<Ligacao> ligacoesK265()
+{
+    return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data},
+            {QStringLiteral("id_tabela_pcp"), QStringLiteral("id_tabela_pcp"), TipoArray::Inteiro},
+            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
+}
+
+// K260's orders (key 14) and items, its supplies.
+void coletaReprocesso(Execucao& e)
+{
+    sql::Query& k260 = e.Abre(QStringLiteral("Q_RegistroK260"), {}, true);
+    for (; !k260.Eof(); k260.Next()) {
+        e.ListaIn.IncluiTexto(14, texto(k260, "cod_op_os"));
+        coletaProduto(e, k260);
+    }
+    k260.Close();
+    coletaFilho(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), QStringLiteral("Q_RegistroK265_Insumos"),
+                [&](sql::Query& q) { coletaInsumo(e, q); });
+}
+
 std::vector<Ligacao> ligacaoK291()
 {
     return {{QStringLiteral("cod_doc_op"), QStringLiteral("cod_doc_op"), TipoArray::Texto}};
@@ -225,6 +246,8 @@ void coletaBlocoK(Execucao& e)
     if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
         return;
     coletaProducao(e);
+    if (comConsumo(e))
+        coletaReprocesso(e);
     coletaConjunta(e);
     coletaTerceiros(e);
 }
@@ -281,6 +304,17 @@ std::vector<Registro> terceiros()
     return {k250, k300};
 }
 
+// K260 with its consumption (K265): only where consumption is reported.
+Registro reprocesso()
+{
+    Registro k260 = registroK(QStringLiteral("K260"), 7);
+    k260.Condicao = [](Execucao& e) { return completo(e) && comConsumo(e); };
+    Registro k265 = filhoK(QStringLiteral("K265"), 4, ligacoesK265(), false);
+    k265.Consulta = QStringLiteral("Q_RegistroK265_Insumos");
+    k260.Filhos = {k265};
+    return k260;
+}
+
 // K290 with its products (K291) and consumption (K292).
 Registro conjunta()
 {
@@ -307,11 +341,12 @@ void RegistrosBlocoK(Perfil& p)
     b.Registros.push_back(producaoK230());
     const std::vector<Registro> porTerceiros = terceiros();
     b.Registros.push_back(porTerceiros[0]);
+    b.Registros.push_back(reprocesso());
     b.Registros.push_back(conjunta());
     b.Registros.push_back(porTerceiros[1]);
 
     // The production statements' criteria blocks follow the grouping of 0000.
-    for (const char* consulta : {"Q_RegistroK230", "Q_RegistroK290", "Q_RegistroK291"})
+    for (const char* consulta : {"Q_RegistroK230", "Q_RegistroK260", "Q_RegistroK290", "Q_RegistroK291"})
         p.AntesDeAbrir[QString::fromLatin1(consulta)] = [](Execucao& e, sql::Query& q) {
             AlternaCriteriosK230(q, e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
         };

@@ -260,7 +260,8 @@ TEST_F(ProducaoK, ProcessingByThirdPartiesSingleAndJoint)
               QString());
     EXPECT_EQ(linhas(QStringLiteral("select caracter || '=' || numero from torva.clausula_in where chave = 2 and caracter between 'K250' and 'K302' "
                                     "order by caracter")),
-              (QStringList{QStringLiteral("K250=0"), QStringLiteral("K255=0"), QStringLiteral("K290=0"), QStringLiteral("K291=0"),
+              (QStringList{QStringLiteral("K250=0"), QStringLiteral("K255=0"), QStringLiteral("K260=0"), QStringLiteral("K265=0"),
+                           QStringLiteral("K290=0"), QStringLiteral("K291=0"),
                            QStringLiteral("K292=0"), QStringLiteral("K300=0"), QStringLiteral("K301=0"), QStringLiteral("K302=0")}));
     exec(QStringLiteral(R"(
         insert into torva_pcp.ficha_tecnica (id_ficha_tecnica) values (8991);
@@ -360,6 +361,34 @@ TEST_F(ProducaoK, JointProductionGroupsTheirOrders)
     }
     EXPECT_EQ(linhas(QStringLiteral("select string_agg(distinct caracter, ',' order by caracter) from torva.clausula_in where chave = 92")),
               QStringList(QStringLiteral("P-K1,P-K2")));
+}
+
+// Reprocessing: per order and product; without deboning of the product in the order what
+// leaves is what returns, with it the deboned weight; an open order has no return date.
+TEST_F(ProducaoK, ReprocessingPerOrderAndProduct)
+{
+    exec(QStringLiteral(R"(
+        update torva_ven.produto set id_ficha_tecnica = 8991 where sequencial_produto = 8511;
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (8740, '2024-01-10', '2024-01-12', 'R', 'M', 0, 8611, 8601), (8741, '2024-01-14', null, 'R', 'M', 0, 8611, 8601);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado) values
+          (8840, 8740, '2024-01-11', 'REP', 8, 1, 8511, 'K-A1'), (8841, 8741, '2024-01-15', 'REP', 30, 2, 8513, 'K-A1');
+        insert into torva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) values (8952, 8741);
+        insert into torva_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, id_lote_entrada, peso, data) values
+          (8952, 8513, 8841, 30, '2024-01-15 08:00');
+        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
+          (8966, 8740, 8511, 'K-A1', '2024-01-11');
+        insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values (8966, 8502, 1, 0.5);
+    )"));
+    const QByteArray arquivo = geraAgrupado(0);
+    EXPECT_EQ(bloco(arquivo, "K26"), QStringLiteral("|K260|8740|P-K1|10012024|8,000|12012024|8,000|\n"
+                                                    "|K265|M8502|0,500|0|\n"
+                                                    "|K260|8741|P-K2|14012024|30,000||2,000|"));
+    EXPECT_EQ(bloco(arquivo, "9900|K26"), QStringLiteral("|9900|K260|2|\n|9900|K265|1|"));
+    confereBloco(arquivo, 'K');
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
 }
 
 // The criteria blocks of the production statement after switching, for grouping 0 and for the
