@@ -47,10 +47,15 @@ void relataFalhaAuditoria(const QString& form, const QString& acao, const QStrin
 }  // namespace
 
 void GravaLogAuditoria(QString& Observacao, const QString& Acao, const QString& Form) {
+    sql::Query padrao;
+    GravaLogAuditoria(padrao.DB(), Observacao, Acao, Form);
+}
+
+void GravaLogAuditoria(sql::Database& Banco, QString& Observacao, const QString& Acao, const QString& Form) {
     if (!igualAZero(BuscaConfiguracao(QStringLiteral("ativa_log_auditoria")))) return;
     if (BuscaUsuarioBanco() == QLatin1String("TORVA") || !AuditoriaHabilitada) return;
 
-    sql::Query q;
+    sql::Query q(Banco);
     sql::Database& db = q.DB();
     // Inside the caller's transaction a savepoint keeps an unexpected failure from aborting it.
     const bool emTransacao = db.InTransaction();

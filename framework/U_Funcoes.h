@@ -17,6 +17,7 @@
 class QWidget;
 
 namespace sql {
+class Database;
 class Query;
 }
 
@@ -30,6 +31,8 @@ extern bool AuditoriaHabilitada;
 // its own, inside the caller's transaction it commits or rolls back with it. A failed insert
 // never fails the caller and never spoils its transaction; it is reported on standard error.
 void GravaLogAuditoria(QString& Observacao, const QString& Acao, const QString& Form);
+// The same on a given connection (a run's own), inside its transaction when one is open.
+void GravaLogAuditoria(sql::Database& Banco, QString& Observacao, const QString& Acao, const QString& Form);
 
 // "<Todas>" for a code of 0 or less; else the company's name with a to z in capitals (other
 // letters, such as c-cedilla, unchanged); empty when there is no such company.

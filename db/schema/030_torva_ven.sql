@@ -113,6 +113,7 @@ CREATE TABLE torva_ven.conta_corrente_produto (
   data_saldo date,  -- posting date
   quantidade numeric(15,4),  -- quantity
   quantidade2 numeric(15,4),  -- second quantity
+  codigo_almoxarifado varchar(60),  -- warehouse
   PRIMARY KEY (seq_conta_corrente_entrada)
 );
 
@@ -228,6 +229,7 @@ CREATE TABLE torva_ven.produto (
   codigo_unidade_peso varchar(6),  -- weight unit
   tipo_unidade_medida varchar(10),  -- unit type
   id_ficha_tecnica bigint,  -- technical sheet
+  id_grupo_materia_prima bigint,  -- raw-material group (TORVA_PCP.GRUPO_MATERIA_PRIMA)
   peso_liquido numeric(15,4),  -- net weight
   movimentacao_producao varchar(1),  -- 'M' (block K)
   data_criacao timestamp(0),  -- creation date

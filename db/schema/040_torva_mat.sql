@@ -211,6 +211,7 @@ CREATE TABLE torva_mat.item_nota_servico (
 );
 
 CREATE TABLE torva_mat.item_requisicao (
+  id_requisicao bigint,  -- requisition
   codigo_material bigint,  -- material code
   quantidade numeric(15,4),  -- quantity
   quantidade_retirada numeric(15,4)
@@ -314,6 +315,10 @@ CREATE TABLE torva_mat.nota_saida (
 );
 
 CREATE TABLE torva_mat.requisicao (
+  id_requisicao bigint,  -- requisition
+  id_tabela_pcp bigint,  -- production control order it serves
+  sequencial_produto bigint,  -- product it is for (TORVA_VEN.PRODUTO)
+  codigo_almoxarifado varchar(60),  -- warehouse that serves it
   data_atendimento date  -- served date (K235 supplies)
 );
 

@@ -2,6 +2,7 @@
 
 CREATE TABLE torva_pcp.familia (
   id_familia bigint NOT NULL,  -- family
+  ordem_custo integer,  -- cost order (block K's COD_DOC_OP)
   PRIMARY KEY (id_familia)
 );
 
@@ -25,15 +26,21 @@ CREATE TABLE torva_pcp.ficha_tecnica_item (
 );
 
 CREATE TABLE torva_pcp.ficha_tecnica_item_sub (
+  id_ficha_tecnica bigint,  -- technical sheet
+  codigo_material bigint,  -- the sheet's item
+  codigo_material_substituto bigint  -- a material that may stand in for it
 );
 
 CREATE TABLE torva_pcp.grupo_materia_prima (
+  id_grupo_materia_prima bigint,  -- raw-material group (TORVA_VEN.PRODUTO.ID_GRUPO_MATERIA_PRIMA)
+  apuracao_rendimento varchar(1),  -- 'P' yield by production (leftovers deducted)
   rendimento_composto numeric(7,4),  -- composed yield %
   rendimento_padrao numeric(7,4)  -- standard yield %
 );
 
 CREATE TABLE torva_pcp.item_tabela_pcp (
   id_tabela_pcp bigint,  -- production control order
+  seq_conta_corrente_entrada bigint,  -- manual production posting (TORVA_VEN.CONTA_CORRENTE_PRODUTO)
   quantidade_produzida numeric(15,4),  -- quantity produced
   movimentacao_producao varchar(100),  -- production movement kind
   sequencial_produto bigint  -- produced product (TORVA_VEN.PRODUTO)
@@ -52,14 +59,23 @@ CREATE TABLE torva_pcp.lote_entrada (
   especie_movimento varchar(3),  -- 'PRD' production, 'REP' reprocessing
   peso numeric(15,4),  -- weight
   quantidade numeric(15,4),  -- quantity
+  sequencial_produto bigint,  -- product of the batch (TORVA_VEN.PRODUTO)
+  codigo_almoxarifado varchar(60),  -- warehouse the batch entered
+  id_parametro_lote bigint,  -- batch parameter
   PRIMARY KEY (id_lote_entrada)
 );
 
 CREATE TABLE torva_pcp.ordem_producao (
+  id_ordem_producao bigint,  -- production order of a deboning
+  id_tabela_pcp bigint,  -- its production control order
   ordem_custo varchar(30)
 );
 
 CREATE TABLE torva_pcp.parametro_lote (
+  id_parametro_lote bigint,  -- batch parameter
+  origem varchar(1),  -- 'P' production, 'M' raw material
+  rendimento smallint,  -- 1 counts in the yield
+  sobra_producao smallint  -- 1 production leftover
 );
 
 CREATE TABLE torva_pcp.pesagem_produto (

@@ -77,6 +77,8 @@ CREATE TABLE torva_pec.pecuarista (
 );
 
 CREATE TABLE torva_pec.pesagem_desossa (
+  id_ordem_producao bigint,  -- production order (TORVA_PCP.ORDEM_PRODUCAO)
+  sequencial_produto bigint,  -- weighed input product (TORVA_VEN.PRODUTO)
   id_lote_entrada bigint,  -- input batch
   peso numeric(15,4),  -- weight
   data timestamp(0)  -- date

@@ -33,6 +33,7 @@ sql::Database& linkDaExecucao(const Entradas& e)
 struct Execucao::Captura {
     QByteArray bytes;
     QHash<QString, std::optional<QString>> colunas;
+    qint64 linhasFilhos = 0;
 };
 
 Execucao::Execucao(const Perfil& p, Entradas& e, Interacao& i)
@@ -203,7 +204,7 @@ void Execucao::incluiContagens(const Registro& r, bool)
     if (r.Condicao && !r.Condicao(*this))
         return;
     const qint64 n = ContadorDe(r.Codigo);
-    if (r.RegraContagem == Contagem::Sempre || n > 0)
+    if (r.RegraContagem == Contagem::Sempre || (r.RegraContagem == Contagem::ComLinha && n > 0))
         IncluirClausulaIN(2, r.Codigo, n);
     for (const Registro& f : r.Filhos)
         incluiContagens(f, false);
@@ -245,6 +246,8 @@ Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const
         for (const Ligacao& g : f.Ligacoes)
             if (g.Calculo)
                 c.colunas.insert(g.ColunaPai.toLower(), g.Calculo(*this, q));
+    for (const QString& col : r.Guardadas)
+        c.colunas.insert(col.toLower(), textoDoServidor(q, col));
     if (r.PorLinha)
         r.PorLinha(*this, q);
     return c;
@@ -286,10 +289,15 @@ void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
             q.Close();
             if (!filho.Filhos.empty())
                 capturaFilhos(filho, deles);
-            for (std::size_t i = 0; i < deles.size(); ++i)
+            for (std::size_t i = 0; i < deles.size(); ++i) {
                 linhas[dono[i]].bytes += deles[i].bytes;
+                ++linhas[dono[i]].linhasFilhos;
+            }
         }
     }
+    if (pai.AposFilhos)
+        for (const Captura& c : linhas)
+            pai.AposFilhos(*this, c.colunas, c.linhasFilhos);
 }
 
 void Execucao::EscreveRegistro(const Registro& r)

@@ -4,6 +4,7 @@
 // layouts it derives from), the named SQL blocks it switches, its IN-list keys, its run steps
 // and its register tree. A derived layout copies its parent's profile and changes what differs.
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ struct Ligacao {
 enum class Contagem {
     Sempre,    // after the register, also with a count of 0
     ComLinha,  // only when a line was written
+    Nunca,     // never: a variant whose lines another register of the same code counts
 };
 
 struct Registro {
@@ -60,6 +62,10 @@ struct Registro {
     bool ManterAberta = false;
     // Run after each line is written, with the statement on that row (collections into keys).
     std::function<void(Execucao&, sql::Query&)> PorLinha;
+    // Run for each line once its children are read: the columns of Guardadas (server text, null
+    // as nullopt) and the number of lines its children wrote under it.
+    QStringList Guardadas;
+    std::function<void(Execucao&, const QHash<QString, std::optional<QString>>&, qint64)> AposFilhos;
     std::vector<Registro> Filhos;
 
     QString NomeConsulta() const { return Consulta.isEmpty() ? QStringLiteral("Q_Registro") + Codigo : Consulta; }

@@ -395,6 +395,7 @@ Perfil PerfilEFD018()
     RegistrosBlocoC(p);
     RegistrosBlocoD(p);
     RegistrosBlocoE(p);
+    RegistrosBlocoK(p);
     RegistrosBloco1(p);
     RegistrosCIAPBloco0(p);
     RegistrosBlocoG(p);

@@ -81,6 +81,8 @@ void RegistrosBloco1(Perfil& p);
 void RegistrosCIAPBloco0(Perfil& p);
 void RegistrosBlocoG(Perfil& p);
 void RegistrosBlocoH(Perfil& p);
+// ---- block K: stock and production control (Leiaute018BlocoK.cpp)
+void RegistrosBlocoK(Perfil& p);
 
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();

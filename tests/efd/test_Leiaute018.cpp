@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QPointer>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -435,7 +436,7 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
     registros.emplace_back(QStringLiteral("9001"), 2, QStringLiteral("Q_Registro9001"));
     registros.emplace_back(QStringLiteral("9900"), 3, QStringLiteral("Q_Registro9900"));
     for (const auto& [codigo, campos, consulta] : registros) {
-        SCOPED_TRACE(codigo.toStdString());
+        SCOPED_TRACE(consulta.toStdString());
         sql::Query q(*link);
         q.SetSQL(p.TextoConsulta(consulta));
         for (const QString& n : q.ParamNames())

@@ -268,7 +268,8 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     // the ends of field names): the structured table whole.
     const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
                                   QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316"),
-                                  QStringLiteral("0500"), QStringLiteral("G125")};
+                                  QStringLiteral("0500"), QStringLiteral("G125"), QStringLiteral("K235"),
+                                  QStringLiteral("K260")};
     for (const auto& [reg, campos] : estruturada) {
         if (t.contains(reg) && !incompletos.contains(reg))
             continue;
@@ -287,6 +288,8 @@ QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& t
     // second field); units are named in three ways.
     static const QMap<QString, QString> alvos{
         {QStringLiteral("COD_PART"), QStringLiteral("0150")}, {QStringLiteral("COD_ITEM"), QStringLiteral("0200")},
+        {QStringLiteral("COD_ITEM_ORI"), QStringLiteral("0200")}, {QStringLiteral("COD_ITEM_DEST"), QStringLiteral("0200")},
+        {QStringLiteral("COD_INS_SUBST"), QStringLiteral("0200")},
         {QStringLiteral("UNID"), QStringLiteral("0190")},     {QStringLiteral("UNID_INV"), QStringLiteral("0190")},
         {QStringLiteral("UNID_CONV"), QStringLiteral("0190")}, {QStringLiteral("COD_NAT"), QStringLiteral("0400")},
         {QStringLiteral("COD_INF"), QStringLiteral("0450")},  {QStringLiteral("COD_OBS"), QStringLiteral("0460")},

@@ -1,0 +1,363 @@
+// Block K of layout 018: stock and production control. The assessment switches it on
+// (gera_bloco_k of 0000) and chooses its form (bloco_k_completo); the block has data when some
+// stock balance on the period end is above 0. Its item, unit and participant codes reach block
+// 0 through a collection pass run before block 0 names its participants.
+#include "layouts/Leiaute018.h"
+
+#include "engine/Execucao.h"
+#include "engine/ParametrosArray.h"
+
+#include "U_Funcoes.h"
+
+#include "sql/Query.h"
+
+namespace efd {
+
+namespace {
+
+const QString k0000 = QStringLiteral("Q_Registro0000");
+// Set by the collection pass: some K200 line will be written.
+const QString kTemEstoque = QStringLiteral("bloco_k_tem_estoque");
+
+Registro registroK(const QString& codigo, int campos)
+{
+    Registro r;
+    r.Codigo = codigo;
+    r.Campos = campos;
+    return r;
+}
+
+bool geraBlocoK(Execucao& e)
+{
+    return e.Coluna(k0000, QStringLiteral("gera_bloco_k")).toInt() == 1;
+}
+
+// K010 to K200: only when the block has data.
+bool comMovimento(Execucao& e)
+{
+    return geraBlocoK(e) && e.Valor(kTemEstoque).toBool();
+}
+
+// The production and consumption registers: only in the complete form of the block.
+bool completo(Execucao& e)
+{
+    return comMovimento(e) && e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() == 0;
+}
+
+// The consumption children: written unless the layout kind is the simplified one ("0").
+bool comConsumo(Execucao& e)
+{
+    return e.Coluna(k0000, QStringLiteral("ind_tp_leiaute")).toString() != QLatin1String("0");
+}
+
+// The K230 consumption variants, in their writing order, each a child bound from the K230 row's
+// window (start, end; the period end for an open order), product and quantity produced.
+const char* const kConsumosK235[] = {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_Insumos"};
+
+std::vector<Ligacao> ligacoesK235()
+{
+    return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data},
+            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto},
+            {QStringLiteral("qtde_enc"), QStringLiteral("qtde_enc"), TipoArray::Numerico}};
+}
+
+// A child statement read once for every row of its parent statement, bound as the writing step
+// binds it, each of its rows handed to `porLinha` (the collection pass).
+void coletaFilho(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
+                 const std::function<void(sql::Query&)>& porLinha)
+{
+    std::map<QString, std::vector<std::optional<QString>>> valores;
+    sql::Query& p = e.Abre(pai, {}, true);
+    for (; !p.Eof(); p.Next())
+        for (const Ligacao& g : ligacoes) {
+            const sql::Field& f = p.FieldByName(g.ColunaPai);
+            const std::string_view v = f.AsUtf8();
+            valores[g.Parametro].push_back(f.IsNull() ? std::nullopt
+                                                      : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
+        }
+    p.Close();
+    if (valores.empty() || valores.begin()->second.empty())
+        return;
+    QVariantMap arrays;
+    for (const auto& [nome, v] : valores)
+        arrays.insert(nome, LiteralArray(v));
+    sql::Query& q = e.Abre(filho, arrays, true);
+    for (; !q.Eof(); q.Next())
+        porLinha(q);
+    q.Close();
+}
+
+QString texto(sql::Query& q, const char* coluna)
+{
+    const sql::Field& f = q.FieldByName(QString::fromLatin1(coluna));
+    return f.IsNull() ? QString() : f.AsString();
+}
+
+// The item of a block-K row: a product code to the item list (key 10), a material ("M" and its
+// code) to the material list (key 6) with its code as the number.
+void coletaItem(Execucao& e, sql::Query& q)
+{
+    const QString item = texto(q, "cod_item");
+    if (item.isEmpty())
+        return;
+    if (texto(q, "tipo_material") != QLatin1String("M"))
+        e.ListaIn.IncluiTexto(10, item);
+    else
+        e.ListaIn.Inclui(6, item, texto(q, "codigo_material"));
+}
+
+// A production register's item: to the item list and the block-K item list (key 15).
+void coletaProduto(Execucao& e, sql::Query& q)
+{
+    if (const QString item = texto(q, "cod_item"); !item.isEmpty()) {
+        e.ListaIn.IncluiTexto(10, item);
+        e.ListaIn.IncluiTexto(15, item);
+    }
+}
+
+// A consumed item: product or material, its unit, and the block-K item list.
+void coletaInsumo(Execucao& e, sql::Query& q)
+{
+    coletaItem(e, q);
+    if (const QString u = texto(q, "codigo_unidade_medida"); !u.isEmpty())
+        e.ListaIn.IncluiTexto(11, u);
+    if (const QString item = texto(q, "cod_item"); !item.isEmpty())
+        e.ListaIn.IncluiTexto(15, item);
+}
+
+// K230 and its consumption: the orders (key 14), the produced items, the consumed items.
+void coletaProducao(Execucao& e)
+{
+    sql::Query& k230 = e.Abre(QStringLiteral("Q_RegistroK230"), {}, true);
+    for (; !k230.Eof(); k230.Next()) {
+        if (const QString op = texto(k230, "cod_doc_op"); !op.isEmpty())
+            e.ListaIn.IncluiTexto(14, op);
+        coletaProduto(e, k230);
+    }
+    k230.Close();
+    if (!comConsumo(e))
+        return;
+    for (const char* consulta : kConsumosK235) {
+        const QString nome = QString::fromLatin1(consulta);
+        const bool insumos = nome.endsWith(QLatin1String("Insumos"));
+        coletaFilho(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), nome,
+                    [&](sql::Query& q) { insumos ? coletaInsumo(e, q) : coletaProduto(e, q); });
+    }
+}
+
+// A consumed item's substitute (K255), listed where block 0 finds it.
+void coletaSubstituto(Execucao& e, sql::Query& q)
+{
+    const QString item = texto(q, "cod_item_subst");
+    if (item.isEmpty())
+        return;
+    if (texto(q, "tipo_material_subst") != QLatin1String("M"))
+        e.ListaIn.IncluiTexto(10, item);
+    else
+        e.ListaIn.Inclui(6, item, texto(q, "codigo_material_subst"));
+}
+
+std::vector<Ligacao> ligacoesK265()
+{
+    return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data},
+            {QStringLiteral("id_tabela_pcp"), QStringLiteral("id_tabela_pcp"), TipoArray::Inteiro},
+            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
+}
+
+// K260's orders (key 14) and items, its supplies.
+void coletaReprocesso(Execucao& e)
+{
+    sql::Query& k260 = e.Abre(QStringLiteral("Q_RegistroK260"), {}, true);
+    for (; !k260.Eof(); k260.Next()) {
+        e.ListaIn.IncluiTexto(14, texto(k260, "cod_op_os"));
+        coletaProduto(e, k260);
+    }
+    k260.Close();
+    coletaFilho(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), QStringLiteral("Q_RegistroK265_Insumos"),
+                [&](sql::Query& q) { coletaInsumo(e, q); });
+}
+
+std::vector<Ligacao> ligacaoK291()
+{
+    return {{QStringLiteral("cod_doc_op"), QStringLiteral("cod_doc_op"), TipoArray::Texto}};
+}
+
+std::vector<Ligacao> ligacoesK292()
+{
+    return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data}};
+}
+
+// K290's groups: their orders (key 14) and, per K291 row, the jointly produced items (keys 10,
+// 15 and the joint-production item list, key 92); K292's supplies.
+void coletaConjunta(Execucao& e)
+{
+    coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacaoK291(), QStringLiteral("Q_RegistroK291"), [&](sql::Query& q) {
+        e.ListaIn.IncluiTexto(14, texto(q, "cod_doc_op"));
+        coletaProduto(e, q);
+        e.ListaIn.IncluiTexto(92, texto(q, "cod_item"));
+    });
+    if (comConsumo(e))
+        coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacoesK292(), QStringLiteral("Q_RegistroK292_Insumos"),
+                    [&](sql::Query& q) { coletaInsumo(e, q); });
+}
+
+// K250 with K255, K300 with K301 and K302: processing by third parties.
+void coletaTerceiros(Execucao& e)
+{
+    const std::vector<Ligacao> k255{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
+                                    {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
+    const std::vector<Ligacao> k30x{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
+    e.Coleta(QStringLiteral("Q_RegistroK250"), 10, QStringLiteral("cod_item"));
+    coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK301"),
+                [&](sql::Query& q) { e.ListaIn.IncluiTexto(10, texto(q, "cod_item")); });
+    if (!comConsumo(e))
+        return;
+    coletaFilho(e, QStringLiteral("Q_RegistroK250"), k255, QStringLiteral("Q_RegistroK255"), [&](sql::Query& q) {
+        coletaInsumo(e, q);
+        coletaSubstituto(e, q);
+    });
+    coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK302"),
+                [&](sql::Query& q) { coletaInsumo(e, q); });
+}
+
+// The collection pass: K200's participants, items and units; in the complete form, the
+// production registers' orders and items.
+void coletaBlocoK(Execucao& e)
+{
+    e.DefineValor(kTemEstoque, false);
+    e.DefineValor(QStringLiteral("tipo_agrupamento"), e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
+    if (!geraBlocoK(e))
+        return;
+    sql::Query& k200 = e.Abre(QStringLiteral("Q_RegistroK200"), {}, true);
+    bool tem = false;
+    for (; !k200.Eof(); k200.Next()) {
+        tem = true;
+        if (const sql::Field& f = k200.FieldByName(QStringLiteral("id_entidade")); !f.IsNull() && f.AsFloat() > 0)
+            e.ListaIn.IncluiNumero(13, f.AsString());
+        coletaItem(e, k200);
+        if (const QString u = texto(k200, "codigo_unidade_medida"); !u.isEmpty())
+            e.ListaIn.IncluiTexto(11, u);
+    }
+    k200.Close();
+    e.DefineValor(kTemEstoque, tem);
+    if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
+        return;
+    coletaProducao(e);
+    if (comConsumo(e))
+        coletaReprocesso(e);
+    coletaConjunta(e);
+    coletaTerceiros(e);
+}
+
+// A K230 row without consumption lines is kept and noted in the audit log.
+void auditaSemConsumo(Execucao& e, const QHash<QString, std::optional<QString>>& colunas, qint64 linhas)
+{
+    if (linhas > 0)
+        return;
+    QString observacao = colunas.value(QStringLiteral("auditoria")).value_or(QString());
+    GravaLogAuditoria(e.banco, observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
+}
+
+Registro producaoK230()
+{
+    Registro k230 = registroK(QStringLiteral("K230"), 6);
+    k230.Condicao = completo;
+    k230.Guardadas = {QStringLiteral("auditoria")};
+    k230.AposFilhos = auditaSemConsumo;
+    for (const char* consulta : kConsumosK235) {
+        Registro k235 = registroK(QStringLiteral("K235"), 5);
+        k235.Consulta = QString::fromLatin1(consulta);
+        k235.Ligacoes = ligacoesK235();
+        k235.Condicao = comConsumo;
+        // One count row for every variant: the first one's.
+        if (!k230.Filhos.empty())
+            k235.RegraContagem = Contagem::Nunca;
+        k230.Filhos.push_back(k235);
+    }
+    return k230;
+}
+
+Registro filhoK(const QString& codigo, int campos, std::vector<Ligacao> ligacoes, bool consumo)
+{
+    Registro r = registroK(codigo, campos);
+    r.Ligacoes = std::move(ligacoes);
+    if (consumo)
+        r.Condicao = comConsumo;
+    return r;
+}
+
+std::vector<Registro> terceiros()
+{
+    Registro k250 = registroK(QStringLiteral("K250"), 4);
+    k250.Condicao = completo;
+    k250.Filhos = {filhoK(QStringLiteral("K255"), 5,
+                          {{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
+                           {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}},
+                          true)};
+    const std::vector<Ligacao> dia{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
+    Registro k300 = registroK(QStringLiteral("K300"), 2);
+    k300.Condicao = completo;
+    k300.Filhos = {filhoK(QStringLiteral("K301"), 3, dia, false), filhoK(QStringLiteral("K302"), 3, dia, true)};
+    return {k250, k300};
+}
+
+// K260 with its consumption (K265): only where consumption is reported.
+Registro reprocesso()
+{
+    Registro k260 = registroK(QStringLiteral("K260"), 7);
+    k260.Condicao = [](Execucao& e) { return completo(e) && comConsumo(e); };
+    Registro k265 = filhoK(QStringLiteral("K265"), 4, ligacoesK265(), false);
+    k265.Consulta = QStringLiteral("Q_RegistroK265_Insumos");
+    k260.Filhos = {k265};
+    return k260;
+}
+
+// K290 with its products (K291) and consumption (K292).
+Registro conjunta()
+{
+    Registro k290 = registroK(QStringLiteral("K290"), 4);
+    k290.Condicao = completo;
+    Registro k292 = filhoK(QStringLiteral("K292"), 3, ligacoesK292(), true);
+    k292.Consulta = QStringLiteral("Q_RegistroK292_Insumos");
+    k290.Filhos = {filhoK(QStringLiteral("K291"), 3, ligacaoK291(), false), k292};
+    return k290;
+}
+
+}  // namespace
+
+void RegistrosBlocoK(Perfil& p)
+{
+    Bloco& b = p.BlocoNomeado(QStringLiteral("K"));
+    b.TemMovimento = comMovimento;
+
+    std::vector<Registro> saldos{registroK(QStringLiteral("K010"), 2), registroK(QStringLiteral("K100"), 3),
+                                 registroK(QStringLiteral("K200"), 6)};
+    for (Registro& r : saldos)
+        r.Condicao = comMovimento;
+    b.Registros = saldos;
+    b.Registros.push_back(producaoK230());
+    const std::vector<Registro> porTerceiros = terceiros();
+    b.Registros.push_back(porTerceiros[0]);
+    b.Registros.push_back(reprocesso());
+    b.Registros.push_back(conjunta());
+    b.Registros.push_back(porTerceiros[1]);
+
+    // The production statements' criteria blocks follow the grouping of 0000.
+    for (const char* consulta : {"Q_RegistroK230", "Q_RegistroK260", "Q_RegistroK290", "Q_RegistroK291"})
+        p.AntesDeAbrir[QString::fromLatin1(consulta)] = [](Execucao& e, sql::Query& q) {
+            AlternaCriteriosK230(q, e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
+        };
+
+    // Before the participants of the other blocks are collected (the 0150 work table is empty).
+    Passo& coleta = p.PassoNomeado(passo::ColetaParticipantes);
+    coleta.Executa = [depois = std::move(coleta.Executa)](Execucao& e) {
+        coletaBlocoK(e);
+        if (depois)
+            depois(e);
+    };
+}
+
+}  // namespace efd

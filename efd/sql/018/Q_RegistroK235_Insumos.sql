@@ -1,0 +1,29 @@
+-- K235 from supplies: per K230 row, the requisition items served within its window from
+-- warehouses of the registration group for requisitions of its product tied to an order that is
+-- not joint production; per material its quantity taken, only above 0. The code written is the
+-- material's ("M" and its code), so the collection pass lists it as a material.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+pais AS (
+  SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
+    WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, ordem)
+),
+insumos AS (
+  SELECT x.ordem, x.dt_inicio, m.codigo_material, m.codigo_unidade_medida, sum(ir.quantidade_retirada) AS qtde,
+         max(r.data_atendimento) AS dia
+  FROM pais x
+  JOIN torva_ven.produto p ON p.codigo_produto = x.codigo_produto
+  JOIN torva_mat.requisicao r ON r.sequencial_produto = p.sequencial_produto
+   AND r.data_atendimento BETWEEN x.dt_inicio AND x.dt_final
+  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = r.id_tabela_pcp AND coalesce(t.producao_conjunta, 0) = 0
+  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = r.codigo_almoxarifado
+  JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
+  JOIN torva_mat.item_requisicao ir ON ir.id_requisicao = r.id_requisicao
+  JOIN torva_mat.material m ON m.codigo_material = ir.codigo_material
+  GROUP BY x.ordem, x.dt_inicio, m.codigo_material, m.codigo_unidade_medida
+  HAVING sum(ir.quantidade_retirada) > 0
+)
+SELECT 'K235' AS reg, torva_fis.efd_data(greatest(i.dia, i.dt_inicio)) AS dt_saida,
+       'M' || i.codigo_material AS cod_item, torva_fis.efd_quantidade(i.qtde, 3) AS qtd, ' ' AS cod_ins_subst,
+       i.ordem AS ordem_pai, i.codigo_unidade_medida, 'M' AS tipo_material, i.codigo_material
+FROM insumos i
+ORDER BY i.ordem, to_char(greatest(i.dia, i.dt_inicio), 'DDMMYYYY'), i.codigo_material
