@@ -1,6 +1,8 @@
 #include "U_ExportacaoSintegra.h"
 
 #include "U_Fabricas.h"
+#include "U_Funcoes.h"
+#include "U_FuncoesTexto.h"
 #include "U_SintegraCampos.h"
 #include "U_TextoSQL.h"
 
@@ -129,9 +131,13 @@ void TExecucaoSintegra::Prepara(sql::Query& q, const QString& nome) const
         q.ParamByName(QStringLiteral("data_base")).SetDate(opcoes_.data_base);
     if (tem("registro_74"))
         q.ParamByName(QStringLiteral("registro_74")).SetString(registro_74);
-    // The GRF flag; type 53 and the state subtypes read the non-GRF one under the same name.
+    // The GRF flag; the types without GRF lines read the non-GRF one under the same name.
     if (tem("registro_88_grf")) {
-        const bool naoGRF = nome == u"Q_Registro53";
+        static const QStringList naoGRFs{QStringLiteral("Q_Registro53"), QStringLiteral("Q_Registro61"),
+                                         QStringLiteral("Q_Registro70"), QStringLiteral("Q_Registro71"),
+                                         QStringLiteral("Q_Registro76"), QStringLiteral("Q_Registro77"),
+                                         QStringLiteral("Q_Registro85"), QStringLiteral("Q_Registro86")};
+        const bool naoGRF = naoGRFs.contains(nome);
         q.ParamByName(QStringLiteral("registro_88_grf")).SetInteger(opcoes_.Tipo88GRF != naoGRF ? 1 : 0);
     }
 }
@@ -455,6 +461,180 @@ void TExecucaoSintegra::Registro54()
                              + QStringLiteral("NOTA: ") + t.mid(21, 6) + u' ' + QStringLiteral("SERIE: ") + t.mid(18, 3)
                              + u' ' + QStringLiteral("NATUREZA OPERAÇÃO: ") + t.mid(27, 4) + u' '
                              + QStringLiteral("SITUAÇÃO TRIBUTÁRIA: ") + t.mid(31, 3));
+    }
+}
+
+namespace {
+
+// The series of a transport line: the first character of the series without "D", then its
+// subseries (types 70 and 71).
+void SerieTransporte(TLinhaFixa& l, const QString& serie)
+{
+    l.Literal(SerieInicial(serie, 1));
+    l.Literal(Subserie(serie));
+}
+
+// A model of the document as 2 digits ("8" is "08").
+void Modelo2(TLinhaFixa& l, const QString& campo, const QString& modelo)
+{
+    l.Numero(campo, modelo.trimmed(), 2);
+}
+
+}  // namespace
+
+void TExecucaoSintegra::Registro61()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro61"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const QDate data = q.FieldByName(QStringLiteral("DATA")).AsDate();
+        const QString serie = Texto(q, "SERIE");
+        TLinhaFixa l(QStringLiteral("61"),
+                     QStringLiteral("série %1, %2").arg(serie.trimmed(), data.toString(QStringLiteral("dd/MM/yyyy"))));
+        l.Literal(u"61");
+        l.Literal(QString(28, u' '));
+        DataDocumento(l, data);
+        l.Literal(u"02");
+        l.Literal(Ajusta(QString(serie).replace(u'-', u' '), 3));
+        l.Literal(u"  ");
+        l.Numero(QStringLiteral("Número inicial"), NumeroDocumento(Valor(q, "NUMERO_INICIAL")), 6);
+        l.Numero(QStringLiteral("Número final"), NumeroDocumento(Valor(q, "NUMERO_FINAL")), 6);
+        Valor13(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"));
+        Valor13(l, QStringLiteral("Base de cálculo"), Valor(q, "BASE_CALCULO_ICMS"));
+        NumeroDecimal(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"), 12, 2);
+        Valor13(l, QStringLiteral("Isenta ou não tributada"), Valor(q, "VALOR_ICMS_ISENTAS"));
+        Valor13(l, QStringLiteral("Outras"), Valor(q, "VALOR_ICMS_OUTRAS"));
+        Aliquota4(l, QStringLiteral("Alíquota"), Valor(q, "ALIQUOTA"));
+        l.Literal(u" ");
+        Grava(QStringLiteral("61"), l);
+    }
+}
+
+void TExecucaoSintegra::Registro70()
+{
+    // Ordered by date, series, subseries, number and freight mode as written.
+    GravaOrdenado(
+        QStringLiteral("70"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            const bool inutilizado = Texto(q, "FONTE") == u"I";
+            if (inutilizado) {
+                l.Literal(QStringLiteral("00000000000000") + QString(14, u' '));
+                DataDocumento(l, q.FieldByName(QStringLiteral("DATA")).AsDate());
+                l.Literal(u"  08");
+            } else {
+                const QString uf = Texto(q, "UF");
+                CnpjContraparte(l, uf, Valor(q, "CPF_CNPJ"));
+                InscricaoContraparte(l, uf, Texto(q, "TIPO_ENTIDADE"), Valor(q, "RG_INSCRICAO"), false);
+                DataDocumento(l, q.FieldByName(QStringLiteral("DATA")).AsDate());
+                l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+                Modelo2(l, QStringLiteral("Modelo"), Texto(q, "MODELO"));
+            }
+            SerieTransporte(l, Texto(q, "SERIE"));
+            NumeroDocumento(l, Valor(q, "DOCUMENTO"));
+            if (inutilizado) {
+                l.Literal(QStringLiteral("0000") + QString(13 + 4 * 14, u'0') + QStringLiteral("04"));
+                return;
+            }
+            Cfop(l, Valor(q, "CFOP"));
+            Valor13(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"));
+            NumeroDecimal(l, QStringLiteral("Base de cálculo"), Valor(q, "BASE_CALCULO_ICMS"), 14, 2);
+            NumeroDecimal(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"), 14, 2);
+            NumeroDecimal(l, QStringLiteral("Isenta ou não tributada"), Valor(q, "VALOR_ICMS_ISENTAS"), 14, 2);
+            NumeroDecimal(l, QStringLiteral("Outras"), Valor(q, "VALOR_ICMS_OUTRAS"), 14, 2);
+            l.Literal(Texto(q, "MODALIDADE"));
+            l.Literal(Situacao(Texto(q, "SITUACAO_NFE")));
+        },
+        {{30, 8}, {42, 1}, {43, 2}, {45, 6}, {124, 1}});
+}
+
+void TExecucaoSintegra::Registro71()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro71"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const QDate data = q.FieldByName(QStringLiteral("DATA")).AsDate();
+        TLinhaFixa l(QStringLiteral("71"), ChaveLinha(q, "DATA"));
+        const QString uf = Texto(q, "UF");
+        const QString tipo = Texto(q, "TIPO_ENTIDADE").trimmed();
+        l.Literal(u"71");
+        CnpjContraparte(l, uf, Valor(q, "CPF_CNPJ"));
+        InscricaoContraparte(l, uf, tipo, Valor(q, "RG_INSCRICAO"), false);
+        DataDocumento(l, data);
+        l.Texto(QStringLiteral("UF do tomador"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+        l.Literal(u"08");
+        SerieTransporte(l, Texto(q, "SERIE_TRANSPORTE").remove(u'D'));
+        // One document, one number: the last six characters in both number fields.
+        const QString numero = NumeroDocumento(Valor(q, "DOCUMENTO"));
+        l.Numero(QStringLiteral("Número"), numero, 6);
+        l.Texto(QStringLiteral("UF do remetente/destinatário"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+        CnpjContraparte(l, uf, Valor(q, "CPF_CNPJ"));
+        // A counterpart without person type counts as an individual.
+        l.Texto(QStringLiteral("Inscrição Estadual do remetente/destinatário"),
+                InscricaoContraparte(uf, tipo.isEmpty() ? QStringLiteral("F") : tipo, Valor(q, "RG_INSCRICAO"), false),
+                14);
+        l.Data(QStringLiteral("Data de emissão da nota fiscal"), data, QStringLiteral("yyyyMMdd"), u' ');
+        Modelo2(l, QStringLiteral("Modelo da nota fiscal"), Texto(q, "MODELO"));
+        QString serieNota = Texto(q, "SERIE_NOTA");
+        serieNota.replace(u'-', u' ').replace(u'U', u' ');
+        l.Literal(Ajusta(serieNota, 3));
+        l.Numero(QStringLiteral("Número da nota fiscal"), numero, 6);
+        NumeroDecimal(l, QStringLiteral("Valor total da nota fiscal"), Valor(q, "VALOR"), 14, 2);
+        l.Literal(QString(12, u' '));
+        Grava(QStringLiteral("71"), l);
+        if (q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA")).IsNull())
+            Inconsistencia71(QStringLiteral("CTRC SEM NOTA FISCAL(") + Texto(q, "TIPO_MOV")
+                             + QStringLiteral(") QUE ACOBERTA A CARGA TRANSPORTADA NÚMERO CTRC: ") + l.Texto().mid(45, 6));
+    }
+}
+
+void TExecucaoSintegra::Registro74()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro74"));
+    q.Open();
+    if (!q.IsEmpty())
+        registro_74 = QStringLiteral("S");
+    for (; !q.Eof(); q.Next()) {
+        const QString codigo = Texto(q, "CODIGO_PRODUTO");
+        TLinhaFixa l(QStringLiteral("74"), QStringLiteral("produto %1, empresa %2")
+                                               .arg(codigo.trimmed(), Texto(q, "CODIGO_EMPRESA")));
+        l.Literal(u"74");
+        l.Data(QStringLiteral("Data do inventário"), opcoes_.data_base, QStringLiteral("yyyyMMdd"));
+        l.Texto(QStringLiteral("Código do produto"), TextoLimpo(codigo), 14, ExcessoTexto::Corta);
+        NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 13, 3);
+        NumeroDecimal(l, QStringLiteral("Valor do produto"), Valor(q, "VALOR"), 13, 2);
+        l.Literal(QStringLiteral("100000000000000") + QString(14 + 2 + 45, u' '));
+        Grava(QStringLiteral("74"), l);
+    }
+}
+
+void TExecucaoSintegra::Registro75()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro75"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const QString codigo = Texto(q, "CODIGO_PRODUTO");
+        TLinhaFixa l(QStringLiteral("75"), QStringLiteral("produto %1").arg(codigo.trimmed()));
+        l.Literal(u"75");
+        l.Data(QStringLiteral("Data inicial"), opcoes_.v_data_inicial, QStringLiteral("yyyyMMdd"));
+        l.Data(QStringLiteral("Data final"), opcoes_.v_data_final, QStringLiteral("yyyyMMdd"));
+        l.Texto(QStringLiteral("Código do produto"), TextoLimpo(codigo), 14, ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("Código NCM"), TextoLimpo(Texto(q, "NCM")), 8, ExcessoTexto::Corta);
+        // Cut to its field first; a description of several lines then goes on one line.
+        const QString descricao = Ajusta(Texto(q, "DESCRICAO"), 53);
+        const QString unida = UneLinhas(descricao);
+        l.Texto(QStringLiteral("Descrição"),
+                TextoLimpo(unida.trimmed().isEmpty() ? descricao : CompletaComEspacos(unida, 53)), 53,
+                ExcessoTexto::Corta);
+        l.Texto(QStringLiteral("Unidade de medida"), TextoLimpo(Texto(q, "UNIDADE")), 6, ExcessoTexto::Corta);
+        NumeroDecimal(l, QStringLiteral("Alíquota do IPI"), Valor(q, "ALIQUOTA_IPI"), 5, 2);
+        NumeroDecimal(l, QStringLiteral("Alíquota do ICMS"), Valor(q, "ALIQUOTA_ICMS"), 4, 2);
+        NumeroDecimal(l, QStringLiteral("Redução da base de cálculo do ICMS"), Valor(q, "REDUCAO"), 5, 2);
+        NumeroDecimal(l, QStringLiteral("Base de cálculo do ICMS ST"), Valor(q, "BASE_ST"), 13, 2);
+        Grava(QStringLiteral("75"), l);
     }
 }
 

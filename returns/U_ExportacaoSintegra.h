@@ -97,12 +97,13 @@ protected:
     void Registro51();
     void Registro53();
     void Registro54();
-    // Types 61 to 88 come with their records; until then they write nothing.
-    virtual void Registro61() {}
-    virtual void Registro70() {}
-    virtual void Registro71() {}
-    virtual void Registro74() {}
-    virtual void Registro75() {}
+    virtual void Registro61();
+    virtual void Registro70();
+    virtual void Registro71();
+    // Sets registro_74 to "S" once its query had a row.
+    virtual void Registro74();
+    virtual void Registro75();
+    // Types 76 to 88 come with their records; until then they write nothing.
     virtual void Registro76() {}
     virtual void Registro77() {}
     // Fills ChavesExportacao: the invoice numbers of the export records whose kind is not "1".

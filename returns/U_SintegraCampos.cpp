@@ -122,6 +122,20 @@ void NumeroDocumento(TLinhaFixa& linha, const QVariant& documento)
     linha.Numero(QStringLiteral("Número"), NumeroDocumento(documento), 6);
 }
 
+QString SerieInicial(const QString& serie, int tamanho)
+{
+    QString t = serie;
+    t.replace(u'-', u' ');
+    return Ajusta(t.left(1), tamanho);
+}
+
+QString Subserie(const QString& serie)
+{
+    QString t = serie;
+    t.replace(u'-', u' ').replace(u'.', u' ');
+    return Ajusta(t.mid(1, 2).trimmed(), 2);
+}
+
 QString Cfop(const QVariant& cfop)
 {
     if (cfop.isNull())

@@ -42,6 +42,12 @@ QString Serie(const QVariant& Serie);
 // Number (6): the last six characters of DOCUMENTO, zero-filled.
 QString NumeroDocumento(const QVariant& Documento);
 void NumeroDocumento(TLinhaFixa& Linha, const QVariant& Documento);
+// First-character series: the series with "-" turned into a blank, its first character (a blank
+// for none), blank-padded to Tamanho.
+QString SerieInicial(const QString& Serie, int Tamanho);
+// Subseries (2): characters 2 and 3 of the series with "-" and "." turned into blanks, trimmed,
+// blank-padded.
+QString Subserie(const QString& Serie);
 // CFOP (4): the whole part; NuloZeros: "0000" for a missing one (type 54), else refused.
 QString Cfop(const QVariant& Cfop);
 void Cfop(TLinhaFixa& Linha, const QVariant& Cfop, bool NuloZeros = false);
