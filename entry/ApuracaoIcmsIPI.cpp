@@ -10,6 +10,7 @@
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
+#include "U_ExportacaoDIME.h"
 #include "U_ExportacaoSintegra.h"
 #include "U_ExportacaoNovaGIA.h"
 #include "U_ExportacaoNovaGIA0210.h"
@@ -47,6 +48,7 @@ void Inicia() {
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD316();
+    RegistraExportacaoDIME();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
     RegistraExportacaoNovaGIA0210();
