@@ -1,6 +1,7 @@
 #include "U_ExportacaoDIME.h"
 
 #include "U_Fabricas.h"
+#include "U_RetornoComum.h"
 #include "U_TextoSQL.h"
 
 #include "sql/Database.h"
@@ -19,6 +20,9 @@
 #include <map>
 #include <optional>
 
+using retornos::Texto;
+using retornos::Valor;
+
 namespace {
 
 const QStringList& Pastas()
@@ -30,17 +34,7 @@ const QStringList& Pastas()
 // The layout allows no more lines than the five digits of its counts.
 const int MaximoLinhas = 99999;
 
-QVariant Valor(sql::Query& q, const char* campo)
-{
-    sql::Field& f = q.FieldByName(QString::fromLatin1(campo));
-    return f.IsNull() ? QVariant() : f.Value();
-}
 
-QString Texto(sql::Query& q, const char* campo)
-{
-    sql::Field& f = q.FieldByName(QString::fromLatin1(campo));
-    return f.IsNull() ? QString() : f.AsString();
-}
 
 // Whether an amount rounds to more than 0 cents.
 bool Positivo(const QVariant& valor)
@@ -180,14 +174,7 @@ void TExecucaoDIME::Executa()
     sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
                                                                 : sql::IsolationLevel::RepeatableRead);
     GravaChave1();
-    sql::Query g(banco_);
-    Prepara(g, QStringLiteral("Q_Grupo"));
-    g.Open();
-    grupo_.clear();
-    for (; !g.Eof(); g.Next())
-        grupo_.push_back(g.Fields(0).AsInteger());
-    if (grupo_.empty())
-        throw ui::Error(QStringLiteral("A empresa %1 não está cadastrada.").arg(opcoes_.v_CodigoEmpresa));
+    grupo_ = retornos::GrupoInscricao(banco_, opcoes_.v_CodigoEmpresa);
     ConfereDocumentos();
 
     for (const TLinhaQuadro46& q : opcoes_.Quadro46)

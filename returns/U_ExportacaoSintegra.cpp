@@ -4,6 +4,7 @@
 #include "U_Funcoes.h"
 #include "U_FuncoesTexto.h"
 #include "U_SintegraCampos.h"
+#include "U_RetornoComum.h"
 #include "U_TextoSQL.h"
 
 #include "sql/Database.h"
@@ -26,6 +27,9 @@
 
 using namespace SintegraCampos;
 
+using retornos::Texto;
+using retornos::Valor;
+
 namespace {
 
 const int TamanhoRegistro = 126;
@@ -36,17 +40,7 @@ const QStringList& Pastas()
     return p;
 }
 
-QString Texto(sql::Query& q, const char* campo)
-{
-    sql::Field& f = q.FieldByName(QString::fromLatin1(campo));
-    return f.IsNull() ? QString() : f.AsString();
-}
 
-QVariant Valor(sql::Query& q, const char* campo)
-{
-    sql::Field& f = q.FieldByName(QString::fromLatin1(campo));
-    return f.IsNull() ? QVariant() : f.Value();
-}
 
 // A text of the register, null and blank alike (the original database keeps no empty text).
 QString OuPadrao(const QString& texto, const QString& padrao)
@@ -146,14 +140,7 @@ void TExecucaoSintegra::ConfereInformante()
 {
     if (opcoes_.Tipo74 && !opcoes_.data_base.isValid())
         throw ui::Error(QStringLiteral("Informe a Data Base do inventário para gerar o Tipo 74!"));
-    sql::Query g(banco_);
-    Prepara(g, QStringLiteral("Q_Grupo"));
-    g.Open();
-    grupo_.clear();
-    for (; !g.Eof(); g.Next())
-        grupo_.push_back(g.Fields(0).AsInteger());
-    if (grupo_.empty())
-        throw ui::Error(QStringLiteral("A empresa %1 não está cadastrada.").arg(opcoes_.v_empresa));
+    grupo_ = retornos::GrupoInscricao(banco_, opcoes_.v_empresa);
     sql::Query q(banco_);
     Prepara(q, QStringLiteral("Q_Matriz"));
     q.Open();

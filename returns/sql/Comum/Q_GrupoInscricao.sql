@@ -1,5 +1,5 @@
 -- The company's registration group: every code with the same trimmed CNPJ and registration (the
--- company itself also without a registration).
+-- company itself also without a registration). The returns take the group's documents.
 SELECT e.codigo_empresa
   FROM torva_fis.empresa e
   JOIN torva_fis.empresa b ON b.codigo_empresa = :codigo_empresa
