@@ -130,7 +130,9 @@ void TExecucaoSintegra::Prepara(sql::Query& q, const QString& nome) const
         static const QStringList naoGRFs{QStringLiteral("Q_Registro53"), QStringLiteral("Q_Registro61"),
                                          QStringLiteral("Q_Registro70"), QStringLiteral("Q_Registro71"),
                                          QStringLiteral("Q_Registro76"), QStringLiteral("Q_Registro77"),
-                                         QStringLiteral("Q_Registro85"), QStringLiteral("Q_Registro86")};
+                                         QStringLiteral("Q_Registro85"), QStringLiteral("Q_Registro86"),
+                                         QStringLiteral("Q_Registro8801"), QStringLiteral("Q_Registro8802"),
+                                         QStringLiteral("Q_Registro88ST")};
         const bool naoGRF = naoGRFs.contains(nome);
         q.ParamByName(QStringLiteral("registro_88_grf")).SetInteger(opcoes_.Tipo88GRF != naoGRF ? 1 : 0);
     }
@@ -298,10 +300,10 @@ void TExecucaoSintegra::Registro11()
 }
 
 void TExecucaoSintegra::GravaOrdenado(const QString& tipo, const std::function<void(sql::Query&, TLinhaFixa&)>& monta,
-                                      std::initializer_list<std::pair<int, int>> ordem)
+                                      std::initializer_list<std::pair<int, int>> ordem, const QString& consulta)
 {
     sql::Query q(banco_);
-    Prepara(q, QStringLiteral("Q_Registro") + tipo);
+    Prepara(q, consulta.isEmpty() ? QStringLiteral("Q_Registro") + tipo : consulta);
     q.Open();
     std::vector<LinhaOrdenada> linhas;
     for (; !q.Eof(); q.Next()) {
@@ -623,6 +625,508 @@ void TExecucaoSintegra::Registro75()
         NumeroDecimal(l, QStringLiteral("Base de cálculo do ICMS ST"), Valor(q, "BASE_ST"), 13, 2);
         Grava(QStringLiteral("75"), l);
     }
+}
+
+namespace {
+
+// The series of a communication bill (types 76 and 77): the first character of the series
+// digits ("1" when none) in 2, then the subseries of the same text.
+void SerieComunicacao(TLinhaFixa& l, const QString& serie)
+{
+    const QString digitos = serie.trimmed().isEmpty() ? QStringLiteral("1") : serie.trimmed();
+    l.Literal(SerieInicial(digitos, 2));
+    l.Literal(Subserie(digitos));
+}
+
+// The model of a communication bill: "22" for the telecommunication kind, else "21".
+QString ModeloComunicacao(sql::Query& q, const char* campo)
+{
+    return Texto(q, campo).trimmed() == u"1" ? QStringLiteral("22") : QStringLiteral("21");
+}
+
+}  // namespace
+
+void TExecucaoSintegra::Registro76()
+{
+    // Ordered by date and number as written.
+    GravaOrdenado(
+        QStringLiteral("76"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            const QString uf = Texto(q, "UF");
+            CnpjContraparte(l, uf, Valor(q, "CPF_CNPJ"));
+            InscricaoContraparte(l, uf, Texto(q, "TIPO_ENTIDADE"), Valor(q, "RG_INSCRICAO"), false);
+            l.Literal(ModeloComunicacao(q, "TIPO_REGISTRO_76"));
+            SerieComunicacao(l, Texto(q, "SERIE"));
+            l.Numero(QStringLiteral("Número"), NumeroDocumento(Valor(q, "DOCUMENTO")), 10);
+            Cfop(l, Valor(q, "CFOP"));
+            l.Literal(u"1");
+            DataDocumento(l, q.FieldByName(QStringLiteral("DATA")).AsDate());
+            l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+            NumeroDecimal(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Base de cálculo"), Valor(q, "BASE_CALCULO_ICMS"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("Isenta ou não tributada"), Valor(q, "VALOR_ICMS_ISENTAS"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("Outras"), Valor(q, "VALOR_ICMS_OUTRAS"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("Alíquota"), Valor(q, "ALIQUOTA"), 2, 0);
+            l.Literal(Situacao(Texto(q, "SITUACAO_NFE")));
+        },
+        {{51, 8}, {36, 10}});
+}
+
+void TExecucaoSintegra::Registro77()
+{
+    // Ordered by CNPJ, series, subseries, number and item number as written.
+    GravaOrdenado(
+        QStringLiteral("77"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            CnpjContraparte(l, Texto(q, "UF"), Valor(q, "CPF_CNPJ"));
+            l.Literal(ModeloComunicacao(q, "TIPO_REGISTRO_77"));
+            SerieComunicacao(l, Texto(q, "SERIE"));
+            l.Numero(QStringLiteral("Número"), NumeroDocumento(Valor(q, "DOCUMENTO")), 10);
+            Cfop(l, Valor(q, "CFOP"), true);
+            l.Literal(u"1");
+            l.Numero(QStringLiteral("Número do item"), q.FieldByName(QStringLiteral("NUMERO_ITEM")).AsInteger(), 3);
+            l.Texto(QStringLiteral("Código do serviço"), TextoLimpo(Texto(q, "CODIGO_PRODUTO")), 11, ExcessoTexto::Corta);
+            NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 13, 3);
+            NumeroDecimal(l, QStringLiteral("Valor do serviço"), Valor(q, "VALOR_SERVICO"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("Desconto / despesa acessória"), Valor(q, "DESCONTO"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("Base de cálculo do ICMS"), Valor(q, "BASE_CALCULO_ICMS"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("Alíquota do ICMS"), Valor(q, "ALIQUOTA"), 2, 0);
+            l.Literal(QStringLiteral("00000000000000") + QStringLiteral("0000000000"));
+        },
+        {{2, 14}, {18, 2}, {20, 2}, {22, 10}, {37, 3}});
+}
+
+namespace {
+
+// Number and model of an export document: a document without them cannot be matched to its
+// export, so it is refused rather than written with an empty field.
+void DocumentoExportacao(sql::Query& q, TLinhaFixa& l, bool dataVazia)
+{
+    const QString numero = NumeroDocumento(Valor(q, "DOCUMENTO"));
+    if (numero.isEmpty())
+        l.Recusa(QStringLiteral("Número da nota fiscal"), QStringLiteral("o documento não tem número"));
+    l.Numero(QStringLiteral("Número da nota fiscal"), numero, 6);
+    const QDate data = q.FieldByName(QStringLiteral("DATA")).AsDate();
+    if (dataVazia)
+        l.Data(QStringLiteral("Data da nota fiscal"), data, QStringLiteral("yyyyMMdd"), u' ');
+    else
+        l.Data(QStringLiteral("Data da nota fiscal"), data, QStringLiteral("yyyyMMdd"));
+    const QString modelo = Texto(q, "MODELO").trimmed();
+    if (modelo.isEmpty())
+        l.Recusa(QStringLiteral("Modelo"), QStringLiteral("o documento não tem modelo"));
+    l.Numero(QStringLiteral("Modelo"), modelo, 2);
+    l.Literal(Serie(Valor(q, "SERIE")));
+}
+
+// The digits of an export number, cut to the field and zero-filled.
+void NumeroExportacao(TLinhaFixa& l, const QString& campo, const QString& numero, int tamanho)
+{
+    l.Numero(campo, SoDigitos(numero).left(tamanho), tamanho);
+}
+
+}  // namespace
+
+void TExecucaoSintegra::Registro85()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro85"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        TLinhaFixa l(QStringLiteral("85"), ChaveLinha(q, "DATA"));
+        l.Literal(u"85");
+        NumeroExportacao(l, QStringLiteral("Declaração de exportação"), Texto(q, "NUMERO_SD"), 11);
+        l.Data(QStringLiteral("Data da declaração"), q.FieldByName(QStringLiteral("DATA_SD")).AsDate(),
+               QStringLiteral("yyyyMMdd"), u' ');
+        // Every export of the system is a direct one.
+        const QString natureza = QStringLiteral("1");
+        l.Literal(natureza);
+        NumeroExportacao(l, QStringLiteral("Registro de exportação"), Texto(q, "NUMERO_RE"), 12);
+        l.Data(QStringLiteral("Data do registro"), q.FieldByName(QStringLiteral("DATA_APROVACAO_DOCUMENTO")).AsDate(),
+               QStringLiteral("yyyyMMdd"), u' ');
+        l.Texto(QStringLiteral("Conhecimento de embarque"), TextoLimpo(Texto(q, "NUMERO_BL")), 16, ExcessoTexto::Corta);
+        l.Data(QStringLiteral("Data do conhecimento"), q.FieldByName(QStringLiteral("DATA_BL")).AsDate(),
+               QStringLiteral("yyyyMMdd"), u' ');
+        l.Literal(u"99");
+        NumeroExportacao(l, QStringLiteral("País"), Texto(q, "CODIGO_BACEN"), 4);
+        l.Literal(u"00000000");
+        l.Data(QStringLiteral("Data da averbação"), q.FieldByName(QStringLiteral("DATA_AVERBACAO_SD")).AsDate(),
+               QStringLiteral("yyyyMMdd"), u' ');
+        DocumentoExportacao(q, l, false);
+        l.Literal(QString(19, u' '));
+        Grava(QStringLiteral("85"), l);
+        if (natureza != u"1")
+            ChavesExportacao << l.Texto().mid(88, 6);
+    }
+}
+
+void TExecucaoSintegra::Registro86()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro86"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        TLinhaFixa l(QStringLiteral("86"), ChaveLinha(q, "DATA"));
+        l.Literal(u"86");
+        NumeroExportacao(l, QStringLiteral("Registro de exportação"), Texto(q, "NUMERO_RE"), 12);
+        l.Data(QStringLiteral("Data do registro"), q.FieldByName(QStringLiteral("DATA_APROVACAO_DOCUMENTO")).AsDate(),
+               QStringLiteral("yyyyMMdd"), u' ');
+        const QString uf = Texto(q, "UF_EMPRESA");
+        CnpjContraparte(l, uf, Valor(q, "CNPJ_EMPRESA"));
+        InscricaoContraparte(l, uf, Texto(q, "TIPO_PESSOA_EMPRESA"), SoDigitos(Texto(q, "INSCRICAO_EMPRESA")), false);
+        l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+        DocumentoExportacao(q, l, true);
+        l.Texto(QStringLiteral("Código do produto"), TextoLimpo(Texto(q, "CODIGO_PRODUTO")), 14, ExcessoTexto::Corta);
+        NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 11, 3);
+        NumeroDecimal(l, QStringLiteral("Valor unitário do produto"), Valor(q, "VALOR_UNITARIO"), 12, 2);
+        NumeroDecimal(l, QStringLiteral("Valor total do produto"), Valor(q, "TOTAL_ITEM"), 12, 2);
+        l.Literal(QStringLiteral("1") + QString(5, u' '));
+        Grava(QStringLiteral("86"), l);
+    }
+}
+
+// ---- type 88, state block ----
+
+void TExecucaoSintegra::Registro88()
+{
+    // Nothing reaches the disk before the whole file is built, so a refused 88 SF leaves no file.
+    if (opcoes_.v_uf_empresa == u"MS") {
+        Registro8801();
+        Registro8802();
+        Registro88ST();
+        Registro88SemMovimento();
+        Registro88EC();
+        Registro88SF();
+    }
+    if (opcoes_.Tipo88GRF)
+        Registro88GRF();
+}
+
+void TExecucaoSintegra::Registro8801()
+{
+    // Ordered by description, unit, CFOP and quantity as written.
+    GravaOrdenado(
+        QStringLiteral("88"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            l.Literal(u"01");
+            l.Data(QStringLiteral("Período"), q.FieldByName(QStringLiteral("DATA")).AsDate(), QStringLiteral("yyyyMM"));
+            l.Literal(u"E");
+            l.Texto(QStringLiteral("Descrição"), TextoLimpo(Texto(q, "DESCRICAO")), 49,
+                    ExcessoTexto::Corta);
+            Cfop(l, Valor(q, "CFOP"), true);
+            l.Texto(QStringLiteral("UF"), TextoLimpo(Texto(q, "UF")), 2, ExcessoTexto::Corta);
+            l.Texto(QStringLiteral("Unidade"), TextoLimpo(Texto(q, "UNIDADE_MEDIDA")), 6, ExcessoTexto::Corta);
+            NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 11, 3);
+            NumeroDecimal(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Base de cálculo"), Valor(q, "BASE_CALCULO_ICMS"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Alíquota"), Valor(q, "ALIQUOTA_ICMS"), 4, 2);
+        },
+        {{11, 49}, {66, 6}, {60, 4}, {72, 11}}, QStringLiteral("Q_Registro8801"));
+}
+
+void TExecucaoSintegra::Registro8802()
+{
+    // Ordered by description, quantity and CFOP as written.
+    GravaOrdenado(
+        QStringLiteral("88"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            l.Literal(u"02");
+            l.Data(QStringLiteral("Período"), q.FieldByName(QStringLiteral("DATA")).AsDate(), QStringLiteral("yyyyMM"));
+            l.Literal(u"S");
+            l.Texto(QStringLiteral("Descrição"), TextoLimpo(Texto(q, "DESCRICAO")), 50, ExcessoTexto::Corta);
+            Cfop(l, Valor(q, "CFOP"), true);
+            l.Texto(QStringLiteral("Unidade de comercialização"), TextoLimpo(Texto(q, "UNIDADE_MEDIDA")), 6,
+                    ExcessoTexto::Corta);
+            NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 11, 3);
+            l.Literal(u"S");
+            NumeroDecimal(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Base de cálculo"), Valor(q, "BASE_CALCULO_ICMS"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"), 13, 2);
+            NumeroDecimal(l, QStringLiteral("Alíquota"), Valor(q, "ALIQUOTA_ICMS"), 4, 2);
+        },
+        {{11, 50}, {71, 11}, {61, 4}}, QStringLiteral("Q_Registro8802"));
+}
+
+void TExecucaoSintegra::Registro88ST()
+{
+    // Ordered by entry date, producer invoice, description, producer registration and head count
+    // as written.
+    GravaOrdenado(
+        QStringLiteral("88"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            l.Literal(u"ST");
+            NumeroDocumento(l, Valor(q, "DOCUMENTO"));
+            l.Data(QStringLiteral("Data de entrada"), q.FieldByName(QStringLiteral("DATA")).AsDate(),
+                   QStringLiteral("yyyyMMdd"));
+            const QString produtor = OuPadrao(Texto(q, "NUMERO_NOTA_FISCAL_PRODUTOR"), Texto(q, "DOCUMENTO"));
+            l.Numero(QStringLiteral("Número da nota fiscal do produtor"), produtor.left(7).trimmed(), 7);
+            const QString uf = Texto(q, "UF").trimmed();
+            const QString inscricao = OuPadrao(Texto(q, "INSCRICAO_PRODUTOR"), Texto(q, "CPF_CNPJ"));
+            l.Literal(uf == u"EX" ? QStringLiteral("000000000") : Ajusta(TextoLimpo(inscricao), 9));
+            const QString codigo = TextoLimpo(Texto(q, "CODIGO_PRODUTO").trimmed());
+            l.Literal(codigo.isEmpty() ? QStringLiteral("0000 ") : codigo.left(5).rightJustified(5, u'0'));
+            l.Texto(QStringLiteral("Descrição"), TextoLimpo(Texto(q, "DESCRICAO")), 25, ExcessoTexto::Corta);
+            NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "CABECAS"), 8, 0);
+            NumeroDecimal(l, QStringLiteral("Valor total"), Valor(q, "TOTAL_ITEM"), 9, 2);
+            const QString unidade = TextoLimpo(Texto(q, "UNIDADE_MEDIDA"));
+            l.Literal(unidade.trimmed().isEmpty() ? QStringLiteral("CB") : Ajusta(unidade, 2));
+            // The item's quantity, as the file has carried it.
+            NumeroDecimal(l, QStringLiteral("Peso de entrada"), Valor(q, "QUANTIDADE"), 10, 3);
+            l.Literal(QStringLiteral("0000000") + QStringLiteral("000000000"));
+            NumeroDecimal(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"), 9, 2);
+            NumeroDecimal(l, QStringLiteral("Valor do ICMS (2)"), Valor(q, "VALOR_ICMS"), 8, 2);
+        },
+        {{10, 8}, {18, 7}, {39, 25}, {25, 9}, {64, 8}}, QStringLiteral("Q_Registro88ST"));
+}
+
+void TExecucaoSintegra::Registro88SemMovimento()
+{
+    // Every document of the group counts, whatever its switches and the state filter.
+    const struct {
+        const char* verifica;
+        const char* declaracao;
+        const char* subtipo;
+    } lados[] = {{"Q_MovimentoEntradas", "Q_SME", "SME"}, {"Q_MovimentoSaidas", "Q_SMS", "SMS"}};
+    for (const auto& lado : lados) {
+        {
+            sql::Query v(banco_);
+            Prepara(v, QString::fromLatin1(lado.verifica));
+            v.Open();
+            if (!v.IsEmpty())
+                continue;
+        }
+        sql::Query q(banco_);
+        Prepara(q, QString::fromLatin1(lado.declaracao));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            TLinhaFixa l(QStringLiteral("88"), QStringLiteral("88 %1, empresa %2").arg(QLatin1String(lado.subtipo)).arg(matriz_));
+            l.Literal(u"88");
+            l.Literal(QString::fromLatin1(lado.subtipo));
+            l.Texto(QStringLiteral("CNPJ"), CnpjInformante(TextoLimpo(Texto(q, "CGC"))), 14, ExcessoTexto::Corta);
+            // The registration's digits as typed, as in type 10.
+            l.Texto(QStringLiteral("Inscrição Estadual"), InscricaoInformante(Valor(q, "INSCRICAO_ESTADUAL"), QString()), 14);
+            l.Texto(QStringLiteral("Mensagem"), Texto(q, "MENSAGEM"), 34);
+            l.Literal(QString(59, u' '));
+            Grava(QStringLiteral("88"), l);
+        }
+    }
+}
+
+void TExecucaoSintegra::Registro88EC()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro88EC"));
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        const QString nome = Texto(q, "CONTADOR_NOME");
+        TLinhaFixa l(QStringLiteral("88"), QStringLiteral("88 EC, contabilista %1").arg(nome.trimmed()));
+        l.Literal(u"88EC");
+        l.Texto(QStringLiteral("Nome do contabilista"), TextoLimpo(nome), 39, ExcessoTexto::Corta);
+        // Reduced to digits: the person register keeps them with their marks.
+        l.Numero(QStringLiteral("CPF"), SoDigitos(Texto(q, "CPF_CNPJ")), 11);
+        l.Texto(QStringLiteral("CRC"), TextoLimpo(Texto(q, "CONTADOR_CRC")), 10, ExcessoTexto::Corta);
+        l.Numero(QStringLiteral("Telefone"), SoDigitos(Texto(q, "FONE")), 11);
+        l.Texto(QStringLiteral("E-mail"), TextoLimpo(Texto(q, "E_MAIL")), 50, ExcessoTexto::Corta);
+        l.Literal(u"1");
+        Grava(QStringLiteral("88"), l);
+    }
+}
+
+void TExecucaoSintegra::Registro88SF()
+{
+    sql::Query q(banco_);
+    Prepara(q, QStringLiteral("Q_Registro88SF"));
+    q.Open();
+    const struct {
+        const char* coluna;
+        const char* nome;
+    } ajustes[] = {{"DESENVOLVEDOR_NOME", "o nome da empresa desenvolvedora do programa"},
+                   {"DESENVOLVEDOR_CNPJ", "o CNPJ da empresa desenvolvedora do programa"},
+                   {"DESENVOLVEDOR_CPF_TECNICO", "o CPF do técnico responsável pelo programa"},
+                   {"DESENVOLVEDOR_FONE", "o telefone da empresa desenvolvedora do programa"},
+                   {"DESENVOLVEDOR_EMAIL", "o e-mail da empresa desenvolvedora do programa"}};
+    QStringList valores;
+    for (const auto& a : ajustes) {
+        const QString v = q.IsEmpty() ? QString() : Texto(q, a.coluna).trimmed();
+        if (v.isEmpty())
+            throw ui::Error(QStringLiteral("Informe %1 nas configurações do sistema (CONFIG_TORVA.%2) para gerar o "
+                                           "registro 88 SF do Sintegra!")
+                                .arg(QString::fromUtf8(a.nome), QLatin1String(a.coluna)));
+        valores << v;
+    }
+    const QString cnpj = SoDigitos(valores[1]);
+    const QString cpf = SoDigitos(valores[2]);
+    if (!CnpjValido(cnpj))
+        throw ui::Error(QStringLiteral("O CNPJ \"%1\" da empresa desenvolvedora do programa (CONFIG_TORVA.DESENVOLVEDOR_CNPJ) "
+                                       "não é válido. Corrija as configurações do sistema!")
+                            .arg(valores[1]));
+    if (!CpfValido(cpf))
+        throw ui::Error(QStringLiteral("O CPF \"%1\" do técnico responsável pelo programa "
+                                       "(CONFIG_TORVA.DESENVOLVEDOR_CPF_TECNICO) não é válido. Corrija as configurações "
+                                       "do sistema!")
+                            .arg(valores[2]));
+    TLinhaFixa l(QStringLiteral("88"), QStringLiteral("88 SF"));
+    l.Literal(u"88SF");
+    l.Texto(QStringLiteral("Nome da empresa"), TextoLimpo(valores[0]), 35, ExcessoTexto::Corta);
+    l.Literal(cnpj);
+    l.Literal(cpf);
+    l.Numero(QStringLiteral("Telefone"), SoDigitos(valores[3]), 11);
+    l.Texto(QStringLiteral("E-mail"), TextoLimpo(valores[4]), 50, ExcessoTexto::Corta);
+    l.Literal(u"1");
+    Grava(QStringLiteral("88"), l);
+}
+
+// ---- type 88, GRF block ----
+
+namespace {
+
+// The digits of a text, blank-padded to Tamanho (refused when longer).
+void DigitosGRF(TLinhaFixa& l, const QString& campo, const QString& texto, int tamanho)
+{
+    l.Texto(campo, SoDigitos(texto), tamanho);
+}
+
+// Model (2 digits), series and number of a GRF document.
+void DocumentoGRF(sql::Query& q, TLinhaFixa& l, const QString& modelo)
+{
+    l.Numero(QStringLiteral("Modelo"), modelo.trimmed(), 2);
+    l.Literal(Serie(Valor(q, "SERIE")));
+    NumeroDocumento(l, Valor(q, "DOCUMENTO"));
+}
+
+// A plate and its state: the invoice's when given and other than the carrier's, else the carrier's.
+QString Placa(const QString& daNota, const QString& daTransportadora)
+{
+    const QString nota = RetiraEspacosEnter(daNota);
+    return !nota.isEmpty() && nota != RetiraEspacosEnter(daTransportadora) ? nota : RetiraEspacosEnter(daTransportadora);
+}
+QString UfPlaca(const QString& daNota, const QString& daTransportadora)
+{
+    const QString nota = daNota.trimmed();
+    return !nota.isEmpty() && nota != daTransportadora.trimmed() ? nota : daTransportadora.trimmed();
+}
+
+}  // namespace
+
+void TExecucaoSintegra::Registro88GRF()
+{
+    bool temItens = false;
+    // Ordered by CNPJ, series, number, CFOP and item number as written.
+    GravaOrdenado(
+        QStringLiteral("88"),
+        [&temItens](sql::Query& q, TLinhaFixa& l) {
+            temItens = true;
+            l.Literal(u"C");
+            DigitosGRF(l, QStringLiteral("CNPJ/CPF"), Texto(q, "CPF_CNPJ"), 14);
+            DocumentoGRF(q, l, Texto(q, "MODELO"));
+            Cfop(l, Valor(q, "CFOP"), true);
+            l.Numero(QStringLiteral("Número do item"), q.FieldByName(QStringLiteral("NUMERO_ITEM")).AsInteger(), 3);
+            l.Texto(QStringLiteral("Código do produto"), TextoLimpo(Texto(q, "CODIGO_PRODUTO")), 14, ExcessoTexto::Corta);
+            NumeroDecimal(l, QStringLiteral("Quantidade"), Valor(q, "QUANTIDADE"), 11, 3);
+            NumeroDecimal(l, QStringLiteral("Base de cálculo do ICMS ST de origem"), Valor(q, "BASE_ST"), 12, 2);
+            NumeroDecimal(l, QStringLiteral("ICMS ST"), Valor(q, "VALOR_ST"), 12, 2);
+            l.Literal(QString(36, u'0') + QString(6, u' '));
+        },
+        {{3, 14}, {19, 3}, {22, 6}, {28, 4}, {32, 3}}, QStringLiteral("Q_Registro88C_GRF"));
+    if (!temItens) {
+        sql::Query q(banco_);
+        Prepara(q, QStringLiteral("Q_Registro88M_GRF"));
+        q.Open();
+        for (; !q.Eof(); q.Next()) {
+            TLinhaFixa l(QStringLiteral("88"), QStringLiteral("88 M, empresa %1").arg(opcoes_.v_empresa));
+            l.Literal(u"88M");
+            DigitosGRF(l, QStringLiteral("CNPJ"), Texto(q, "CGC"), 14);
+            l.Literal(Texto(q, "MENSAGEM"));
+            // Two blanks past the 124 characters of the old line: every record is 126.
+            l.Literal(QString(75 + 2, u' '));
+            Grava(QStringLiteral("88"), l);
+        }
+        return;
+    }
+
+    // Ordered by CNPJ, registration, state, model, series, number, issuer and date as written.
+    GravaOrdenado(
+        QStringLiteral("88"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            l.Literal(u"D");
+            const QString uf = Texto(q, "UF");
+            DigitosGRF(l, QStringLiteral("CNPJ/CPF"), Texto(q, "CPF_CNPJ"), 14);
+            DigitosGRF(l, QStringLiteral("Inscrição Estadual"), Texto(q, "RG_INSCRICAO"), 14);
+            l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+            DocumentoGRF(q, l, Texto(q, "MODELO"));
+            l.Literal(u"P");
+            const QDate data = q.FieldByName(QStringLiteral("DATA")).AsDate();
+            l.Data(QStringLiteral("Data de emissão"), data, QStringLiteral("yyyyMMdd"));
+            l.Data(QStringLiteral("Data de entrada"), data, QStringLiteral("yyyyMMdd"));
+            DigitosGRF(l, QStringLiteral("CNPJ/CPF do remetente"), Texto(q, "CPF_CNPJ"), 14);
+            l.Texto(QStringLiteral("UF do remetente"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
+            DigitosGRF(l, QStringLiteral("Inscrição Estadual do remetente"), Texto(q, "RG_INSCRICAO"), 14);
+            DigitosGRF(l, QStringLiteral("CNPJ/CPF do destinatário"), Texto(q, "CNPJ_EMPRESA"), 14);
+            l.Texto(QStringLiteral("UF do destinatário"), TextoLimpo(Texto(q, "UF_EMPRESA")), 2, ExcessoTexto::Corta);
+            DigitosGRF(l, QStringLiteral("Inscrição Estadual do destinatário"), Texto(q, "INSCRICAO_EMPRESA"), 14);
+            l.Literal(QString(5, u' '));
+        },
+        {{3, 50}}, QStringLiteral("Q_Registro88D_GRF"));
+
+    {
+        sql::Query q(banco_);
+        Prepara(q, QStringLiteral("Q_Registro88E_GRF"));
+        q.Open();
+        std::vector<LinhaOrdenada> linhas;
+        for (; !q.Eof(); q.Next()) {
+            const QString codigo = Texto(q, "CODIGO_PRODUTO");
+            TLinhaFixa l(QStringLiteral("88"), QStringLiteral("88 E, produto %1").arg(codigo.trimmed()));
+            l.Literal(u"88E");
+            DigitosGRF(l, QStringLiteral("CNPJ"), Texto(q, "CNPJ_EMPRESA"), 14);
+            DigitosGRF(l, QStringLiteral("Inscrição Estadual"), Texto(q, "INSCRICAO_EMPRESA"), 14);
+            l.Texto(QStringLiteral("Código do produto"), TextoLimpo(codigo), 14, ExcessoTexto::Corta);
+            l.Texto(QStringLiteral("Código do produto na tabela GRF"), TextoLimpo(Texto(q, "CODIGO_PRODUTO_GRF")), 14,
+                    ExcessoTexto::Corta);
+            l.Literal(QString(67, u' '));
+            linhas.push_back({QString(), l});
+        }
+        // CNPJ, registration and product as written.
+        Ordena(linhas, {{3, 42}});
+        for (const auto& l : linhas)
+            Grava(QStringLiteral("88"), l.linha);
+    }
+
+    // Ordered by CNPJ, state, model, series, number and issuer as written.
+    GravaOrdenado(
+        QStringLiteral("88"),
+        [](sql::Query& q, TLinhaFixa& l) {
+            l.Literal(u"T");
+            DigitosGRF(l, QStringLiteral("CNPJ/CPF"), Texto(q, "CGC"), 14);
+            l.Data(QStringLiteral("Data de recebimento"), q.FieldByName(QStringLiteral("DATA")).AsDate(),
+                   QStringLiteral("yyyyMMdd"));
+            l.Texto(QStringLiteral("UF"), TextoLimpo(Texto(q, "UF")), 2, ExcessoTexto::Corta);
+            DocumentoGRF(q, l, Modelo(Texto(q, "ESPECIE")));
+            l.Literal(u"P");
+            l.Literal(Texto(q, "TIPO_FRETE").trimmed() == u"C" ? u"1" : u"2");
+            const QString transportadora = SoDigitos(Texto(q, "CGC_TRANSPORTADORA"));
+            if (q.FieldByName(QStringLiteral("CGC_TRANSPORTADORA")).IsNull())
+                l.Literal(QString(13, u'0') + u' ');
+            else
+                l.Numero(QStringLiteral("CNPJ/CPF do transportador"), transportadora, 14);
+            const QString ufTransportadora = Texto(q, "UF_TRANSPORTADORA");
+            l.Texto(QStringLiteral("UF do transportador"), TextoLimpo(ufTransportadora), 2, ExcessoTexto::Corta);
+            DigitosGRF(l, QStringLiteral("Inscrição Estadual do transportador"), Texto(q, "INSCRICAO_TRANSPORTADORA"), 14);
+            const QString modal = Texto(q, "CODIGO_MODALIDADE_TRANSPORTE").trimmed();
+            l.Numero(QStringLiteral("Modal"), modal.isEmpty() ? QStringLiteral("1") : modal, 1);
+            if (q.FieldByName(QStringLiteral("UTILIZA_PLACA")).AsInteger() == 1) {
+                l.Texto(QStringLiteral("Placa 1"),
+                        TextoLimpo(Placa(Texto(q, "PLACA_VEICULO"), Texto(q, "PLACA_TRANSPORTADORA"))), 7,
+                        ExcessoTexto::Corta);
+                l.Texto(QStringLiteral("UF da placa 1"),
+                        TextoLimpo(UfPlaca(Texto(q, "UF_PLACA"), Texto(q, "UF_PLACA_TRANSPORTADORA"))), 2,
+                        ExcessoTexto::Corta);
+            } else {
+                l.Literal(QString(9, u' '));
+            }
+            l.Literal(QString(9 + 9 + 28, u' '));
+        },
+        {{3, 14}, {25, 14}}, QStringLiteral("Q_Registro88T_GRF"));
 }
 
 void TExecucaoSintegra::Registro90()

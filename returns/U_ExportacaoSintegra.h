@@ -88,8 +88,9 @@ protected:
 
     // The lines of the type's query (Q_RegistroNN), each built by Monta after the type, in the
     // order of the values as written at Ordem (positions from 0), the query's order among equals.
+    // Consulta names another query than Q_RegistroNN (the subtypes of 88).
     void GravaOrdenado(const QString& Tipo, const std::function<void(sql::Query&, TLinhaFixa&)>& Monta,
-                       std::initializer_list<std::pair<int, int>> Ordem);
+                       std::initializer_list<std::pair<int, int>> Ordem, const QString& Consulta = {});
 
     void Registro10();
     void Registro11();
@@ -103,13 +104,22 @@ protected:
     // Sets registro_74 to "S" once its query had a row.
     virtual void Registro74();
     virtual void Registro75();
-    // Types 76 to 88 come with their records; until then they write nothing.
-    virtual void Registro76() {}
-    virtual void Registro77() {}
+    virtual void Registro76();
+    virtual void Registro77();
     // Fills ChavesExportacao: the invoice numbers of the export records whose kind is not "1".
-    virtual void Registro85() {}
-    virtual void Registro86() {}
-    virtual void Registro88() {}
+    virtual void Registro85();
+    virtual void Registro86();
+    // The state block of Mato Grosso do Sul, then the GRF block.
+    virtual void Registro88();
+    // The subtypes of the state block, in the order of the file.
+    void Registro8801();
+    void Registro8802();
+    void Registro88ST();
+    void Registro88SemMovimento();
+    void Registro88EC();
+    void Registro88SF();
+    // The GRF block: 88 C, D, E and T, or 88 M without GRF input items.
+    void Registro88GRF();
     void Registro90();
 
     sql::Database& banco_;

@@ -207,6 +207,46 @@ QString InscricaoInformante90(const QVariant& inscricao)
     return Ajusta(Remove(Texto(inscricao).trimmed(), {".", "-", "/"}), 14);
 }
 
+namespace {
+
+bool RepeteUmDigito(const QString& d)
+{
+    return d.count(d.front()) == d.size();
+}
+
+// The check digit of the first n digits with weights running down from peso, back to 2 (the
+// CNPJ restarts them at 9).
+int Digito(const QString& d, int n, int peso, bool reinicia)
+{
+    int soma = 0;
+    for (int i = 0; i < n; ++i) {
+        soma += (d[i].unicode() - u'0') * peso;
+        if (--peso < 2 && reinicia)
+            peso = 9;
+    }
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+bool SoDigitosTem(const QString& d, int tamanho)
+{
+    return d.size() == tamanho && SoDigitos(d) == d && !RepeteUmDigito(d);
+}
+
+}  // namespace
+
+bool CnpjValido(const QString& d)
+{
+    return SoDigitosTem(d, 14) && Digito(d, 12, 5, true) == d[12].unicode() - u'0'
+           && Digito(d, 13, 6, true) == d[13].unicode() - u'0';
+}
+
+bool CpfValido(const QString& d)
+{
+    return SoDigitosTem(d, 11) && Digito(d, 9, 10, false) == d[9].unicode() - u'0'
+           && Digito(d, 10, 11, false) == d[10].unicode() - u'0';
+}
+
 QString ChaveDocumento(const QVariant& documento, const QVariant& serie, const QDate& data)
 {
     return QStringLiteral("nota %1, série %2, %3")

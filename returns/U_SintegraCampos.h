@@ -71,6 +71,11 @@ bool InscricaoInformanteValida(const QVariant& Inscricao);
 // The registration for type 90: without ".", "-" and "/", cut and padded to 14.
 QString InscricaoInformante90(const QVariant& Inscricao);
 
+// Check digits of a CNPJ (14 digits) and of a CPF (11 digits); false for any other length and
+// for a number of one repeated digit.
+bool CnpjValido(const QString& Digitos);
+bool CpfValido(const QString& Digitos);
+
 // The document a line comes from, for refusals: "nota 123, série 1, 05/01/2024".
 QString ChaveDocumento(const QVariant& Documento, const QVariant& Serie, const QDate& Data);
 

@@ -260,6 +260,7 @@ BEGIN
   UPDATE torva_ven.categoria_pedido SET efd_registroc120 = 0, efd_registro1105 = CASE WHEN sub_operacao = 'exp' THEN 1 ELSE 0 END,
          efd_registro1400 = CASE WHEN sequencial_categoria_pedido IN (109, 110) THEN 1 ELSE 0 END, registro_88_grf = 0, tipo_registro_54 = 'P';
   PERFORM demo.categorias_sintegra();
+  PERFORM demo.sintegra_88();
 
   INSERT INTO torva_mat.modalidade_transporte (codigo_modalidade_transporte, utiliza_placa) VALUES
     (0, 1), (1, 1), (2, 1), (9, 0);

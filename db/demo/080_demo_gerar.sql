@@ -57,6 +57,7 @@ BEGIN
   PERFORM demo.mes_numeracao(p_seed, v_ini);
   PERFORM demo.mes_gravar(p_seed, v_ini);
   PERFORM demo.mes_complementos(p_seed, v_ini);
+  PERFORM demo.sintegra_88_mes(v_ini);
   PERFORM demo.mes_estoque(p_seed, v_ini);
   PERFORM demo.mes_apuracao(p_seed, v_ini);
   -- A product description changes every March (register 0205).

@@ -20,6 +20,28 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
+namespace sintegrateste {
+
+// Blanks, zeros and a text blank-padded, for lines typed by hand.
+inline QString B(int n) { return QString(n, u' '); }
+inline QString Z(int n) { return QString(n, u'0'); }
+inline QString A(const char* t, int n) { return QString::fromUtf8(t).leftJustified(n, u' '); }
+
+// The lines of a file that start with Tipo ("61", "88" ...).
+inline QStringList DoTipo(const QByteArray& arquivo, const char* tipo)
+{
+    QStringList r;
+    for (QByteArray l : arquivo.split('\n')) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        if (l.startsWith(tipo))
+            r << QString::fromLatin1(l);
+    }
+    return r;
+}
+
+}  // namespace sintegrateste
+
 class SintegraTeste : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -17,7 +17,8 @@ QList<QByteArray> Corpo(const QByteArray& arquivo)
     for (QByteArray l : arquivo.split('\n')) {
         if (l.endsWith('\r'))
             l.chop(1);
-        if (!l.startsWith("10") && !l.startsWith("11") && !l.startsWith("90"))
+        // Type 88 (the GRF lines of the GRF mode) has tests of its own.
+        if (!l.startsWith("10") && !l.startsWith("11") && !l.startsWith("88") && !l.startsWith("90"))
             r << l;
     }
     return r;

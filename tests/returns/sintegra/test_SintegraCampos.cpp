@@ -168,3 +168,21 @@ TEST(SintegraCampos, TextosLivres)
     EXPECT_EQ(TextoLimpo(QString::fromUtf8("X\xF0\x9F\x98\x80Y")), u"X?Y");
     EXPECT_EQ(RetiraEspacosEnter(QStringLiteral(" A B\r\n\tC ")), u"ABC");
 }
+
+TEST(SintegraCampos, DigitosVerificadores)
+{
+    struct Caso {
+        const char* digitos;
+        bool cnpj;
+        bool valido;
+    } casos[] = {
+        {"11222333000181", true, true},   {"11222333000182", true, false}, {"00000000000000", true, false},
+        {"1122233300018", true, false},   {"1122233300018A", true, false}, {"38512604000190", true, true},
+        {"11144477735", false, true},     {"11144477736", false, false},   {"11111111111", false, false},
+        {"1114447773", false, false},     {"31844720519", false, true},
+    };
+    for (const Caso& c : casos) {
+        const QString d = QString::fromLatin1(c.digitos);
+        EXPECT_EQ(c.cnpj ? CnpjValido(d) : CpfValido(d), c.valido) << c.digitos;
+    }
+}

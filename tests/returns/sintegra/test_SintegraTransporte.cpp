@@ -5,21 +5,7 @@
 
 namespace {
 
-QString B(int n) { return QString(n, u' '); }
-QString Z(int n) { return QString(n, u'0'); }
-
-// The lines of one type of a file.
-QStringList DoTipo(const QByteArray& arquivo, const char* tipo)
-{
-    QStringList r;
-    for (QByteArray l : arquivo.split('\n')) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-        if (l.startsWith(tipo))
-            r << QString::fromLatin1(l);
-    }
-    return r;
-}
+using namespace sintegrateste;
 
 const QString Tipo61[] = {
     // 120 to 135 at 18%, then 136 at 12% of the same day and series; 999 and 1000 in one range.
