@@ -1,8 +1,8 @@
 // Block 0 of layout "018" besides its opening, accountant and closing: 0002, 0005, the
 // substitute's registrations (0015), the participants (0150), units (0190), items with their
 // earlier descriptions and conversions (0200, 0205, 0220), natures (0400), document and book
-// observations (0450, 0460); the choice of the state registrations of 0015 and 0150 and the
-// inconsistency report offered after the file is written.
+// observations (0450, 0460); the state registrations of 0015 and 0150 chosen by the shared rule
+// (U_InscricaoEstadual) and its inconsistency report offered after the file is written.
 
 #include "layouts/Leiaute018.h"
 
@@ -11,6 +11,7 @@
 #include "engine/ParametrosArray.h"
 
 #include "U_Funcoes.h"
+#include "U_InscricaoEstadual.h"
 
 #include "report/Report.h"
 #include "sql/Query.h"
@@ -54,34 +55,27 @@ bool validaInscricoes(Execucao& e)
     return v.toInt() == 1;
 }
 
-bool invalida(const QString& ie, const QString& uf)
-{
-    return ValidaInscricaoEstadual(ie, uf) == 1;
-}
-
 }  // namespace
 
 QString EscolheInscricaoEstadual(Execucao& e, const QString& ie, const QString& uf, const QString& tipo,
                                  const QString& entidade, const QString& origem)
 {
-    if (tipo != QLatin1String("J") || origem == QLatin1String("FE") || !validaInscricoes(e))
-        return ie;
-    const bool pe = uf == QLatin1String("PE");
-    const bool valida = !invalida(ie, uf);
-    if (valida && !pe)
-        return ie;
-    // A row without entity looks up none (its values are then empty).
-    const QVariant id = entidade.isEmpty() ? QVariant() : QVariant(entidade.toLongLong());
-    sql::Query& q = e.Abre(QStringLiteral("Q_entidade"), {{QStringLiteral("id_entidade"), id}});
-    // An entity that is not found has empty values, which go through the check like any other.
-    const QString idSt = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("id_st")).AsString().trimmed();
-    const QString ufSt = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("uf_st")).AsString().trimmed();
-    q.Close();
-    if (valida && idSt == ie)
-        return ie;
-    if (invalida(idSt, ufSt) && id.isValid())
-        e.IncluirClausulaIN(7, QStringLiteral("I"), id.toLongLong());
-    return idSt;
+    TRegraInscricao regra;
+    regra.Valida = [&e] { return validaInscricoes(e); };
+    regra.Entidade = [&e](const QString& id) {
+        // A row without entity looks up none (its values are then empty).
+        const QVariant chave = id.isEmpty() ? QVariant() : QVariant(id.toLongLong());
+        sql::Query& q = e.Abre(QStringLiteral("Q_entidade"), {{QStringLiteral("id_entidade"), chave}});
+        TInscricaoEntidade ent;
+        if (!q.IsEmpty()) {
+            ent.id_st = q.FieldByName(QStringLiteral("id_st")).AsString();
+            ent.uf_st = q.FieldByName(QStringLiteral("uf_st")).AsString();
+        }
+        q.Close();
+        return ent;
+    };
+    regra.MarcaInvalida = [&e](qint64 id) { e.IncluirClausulaIN(7, QStringLiteral("I"), id); };
+    return ::EscolheInscricaoEstadual(regra, ie, uf, tipo, entidade, origem);
 }
 
 namespace {
@@ -162,59 +156,11 @@ void defineInventario(Execucao& e)
 
 }  // namespace
 
-const QString kPerguntaInconsistencias =
-    QStringLiteral("O arquivo foi gerado com algumas Inconsistências! Deseja visualizá-las ?");
-
-namespace {
-
-// The report with the rows it reads.
-struct RelatorioSobreConsulta : report::Report {
-    explicit RelatorioSobreConsulta(sql::Query& q) : linhas(q) {}
-    report::QueryRows linhas;
-};
-
-}  // namespace
+const QString kPerguntaInconsistencias = PerguntaInconsistencias();
 
 std::unique_ptr<report::Report> RelatorioInscricao(sql::Query& inscricao)
 {
-    using namespace report;
-    auto r = std::make_unique<RelatorioSobreConsulta>(inscricao);
-    r->Title = QStringLiteral("Inconsistências");
-    r->Page = PageSetup::A4(6.35);
-    r->Main.Source = &r->linhas;
-    const double largura = r->Page.PrintableWidth();
-    Group& g = r->Main.AddGroup(QStringLiteral("RELATORIO"));
-    g.KeepTogether = true;
-    g.Header.SetHeight(13);
-    auto& titulo = g.Header.Add<DataText>(QStringLiteral("T_Relatorio"), QStringLiteral("RELATORIO"), QRectF(0, 1, largura, 5));
-    titulo.Font = FontSpec::Points(10, true);
-    titulo.Alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.Header.Add<Line>(QStringLiteral("L_Titulo"), QPointF(0, 7), QPointF(largura, 7));
-    const double colunas[] = {0, 40, 140, 185};
-    const double larguras[] = {38, 98, 43, largura - 185};
-    const char* cabecalhos[] = {"COLUNA_CODIGO", "COLUNA_NOME", "COLUNA_DETALHE", "COLUNA_UF"};
-    const char* detalhes[] = {"CODIGO", "NOME", "RG_INSCRICAO", "UF"};
-    r->Main.Detail.SetHeight(5);
-    for (int i = 0; i < 4; ++i) {
-        auto& c = g.Header.Add<DataText>(QStringLiteral("T_") + QLatin1String(cabecalhos[i]), QLatin1String(cabecalhos[i]),
-                                         QRectF(colunas[i], 8, larguras[i], 5));
-        c.Font = FontSpec::Points(9, true);
-        auto& d = r->Main.Detail.Add<DataText>(QStringLiteral("T_") + QLatin1String(detalhes[i]), QLatin1String(detalhes[i]),
-                                               QRectF(colunas[i], 0, larguras[i], 5));
-        d.Font = FontSpec::Points(9);
-        d.Clip = true;
-    }
-    g.Footer.SetHeight(8);
-    g.Footer.Add<Line>(QStringLiteral("L_Rodape1"), QPointF(0, 0.5), QPointF(largura, 0.5));
-    auto& rotulo = g.Footer.Add<Label>(QStringLiteral("L_Numero"), QStringLiteral("Numero de inconsistências encontradas: "),
-                                       QRectF(0, 1.5, 80, 5));
-    rotulo.Font = FontSpec::Points(9, true);
-    auto& soma = g.Footer.Add<CalcText>(QStringLiteral("S_Contador"), QStringLiteral("CONTADOR"), Aggregate::Sum,
-                                        QRectF(80, 1.5, 30, 5));
-    soma.Font = FontSpec::Points(9, true);
-    soma.DisplayFormat = QStringLiteral("0");
-    g.Footer.Add<Line>(QStringLiteral("L_Rodape2"), QPointF(0, 7), QPointF(largura, 7));
-    return r;
+    return ::RelatorioInscricao(inscricao);
 }
 
 void RegistrosBloco0(Perfil& p)
