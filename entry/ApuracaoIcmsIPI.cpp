@@ -11,6 +11,7 @@
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
 #include "U_ExportacaoDIME.h"
+#include "U_ExportacaoPGVAT.h"
 #include "U_ExportacaoSintegra.h"
 #include "U_ExportacaoNovaGIA.h"
 #include "U_ExportacaoNovaGIA0210.h"
@@ -49,6 +50,7 @@ void Inicia() {
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD316();
     RegistraExportacaoDIME();
+    RegistraExportacaoPGVAT();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
     RegistraExportacaoNovaGIA0210();

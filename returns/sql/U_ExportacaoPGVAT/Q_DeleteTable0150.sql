@@ -1,0 +1,1 @@
+DELETE FROM torva_nfe.temp_inscricao_estadual_0150

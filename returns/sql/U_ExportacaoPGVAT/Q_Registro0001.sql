@@ -1,0 +1,1 @@
+SELECT /*PRG# EFD211*/ '0001' AS reg, '0' AS ind_mov
