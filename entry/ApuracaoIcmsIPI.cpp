@@ -10,6 +10,7 @@
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
+#include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoSintegra.h"
 #include "U_ExportacaoNovaGIA.h"
@@ -49,6 +50,7 @@ void Inicia() {
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD316();
     RegistraExportacaoDIME();
+    RegistraExportacaoDIEF();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
     RegistraExportacaoNovaGIA0210();
