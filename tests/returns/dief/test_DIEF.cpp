@@ -4,6 +4,10 @@
 #include "ConfereDIEF.h"
 #include "TestDatabase.h"
 #include "U_ExportacaoDIEF.h"
+#include "U_Fabricas.h"
+
+#include "ui/Controls.h"
+#include "ui/DBGrid.h"
 
 #include "sql/Database.h"
 #include "sql/Query.h"
@@ -244,4 +248,141 @@ TEST_F(DIEF, AnnexIICheckListsTheCfopsWithoutSubstitutionClass)
     EXPECT_EQ(MensagemAnexoIIDIEF({QStringLiteral("1102"), QStringLiteral("5102")}),
               QStringLiteral("Atenção! Encontramos CFOPs no registros do tipo 88 - Subtipo 23 - Anexo II com o campo "
                              "\"Operação ST DIEF\" sem preenchimento! Por favor, verifique os códigos (1102,5102)"));
+}
+
+namespace {
+
+TContextoApuracao Contexto(qint64 id, const QDate& inicio, const QString& caminho)
+{
+    TContextoApuracao c;
+    c.Cabecalho.insert(QStringLiteral("ID_APURACAO_ICMS"), id);
+    c.Cabecalho.insert(QStringLiteral("CODIGO_EMPRESA"), 80);
+    c.Cabecalho.insert(QStringLiteral("DATA_INICIAL"), inicio);
+    c.Cabecalho.insert(QStringLiteral("DATA_FINAL"), inicio.addMonths(1).addDays(-1));
+    c.Cabecalho.insert(QStringLiteral("MES"), inicio.month());
+    c.Cabecalho.insert(QStringLiteral("VERSAO_DIEF"), QStringLiteral("01.00.00"));
+    c.EmpresaSelecionada = 80;
+    c.ArquivoDIEF = caminho;
+    return c;
+}
+
+}  // namespace
+
+TEST_F(DIEF, OpeningOffersDefaultsTheGroupsLatestOrNothing)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        qint64 id;
+        int tipo, tributacao, forma, contribuinte;  // item indexes, -1 for none
+        const char* contador;
+        bool anoAnterior;
+    };
+    const Caso casos[] = {
+        {"no complete parameters anywhere: defaults and the configuration's accountant",
+         "UPDATE torva_fis.apuracao_icms SET nome_contador_dief = NULL", 8500, 0, 0, 0, 0, "MARIA CONFIGURADA", false},
+        {"only parameters the group never generated with: empty", "", 8500, -1, -1, -1, -1, "MARIA CONFIGURADA", false},
+        {"the group's latest generation offered", "UPDATE torva_fis.apuracao_icms SET usuario_geracao_dief = 'X' WHERE id_apuracao_icms = 8500",
+         8501, 0, 3, 1, 0, "JOSE CONTADOR", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        link->ExecSQL(QString::fromUtf8(le(QStringLiteral(DIEF_TEST_DIR "/cadastro.sql"))));
+        if (*c.sql)
+            link->ExecSQL(QString::fromUtf8(c.sql));
+        TContextoApuracao contexto = Contexto(c.id, c.id == 8500 ? QDate(2024, 1, 1) : QDate(2024, 2, 1), arquivo());
+        dialogos.Clear();
+        dialogos.OnModal([&](ui::Form& f) {
+            auto& w = static_cast<TF_ExportacaoDIEF&>(f);
+            EXPECT_EQ(w.Caption(), u"DIEF - Declaração de Informações Econômico Fiscais");
+            EXPECT_EQ(w.lblVersao->Caption(), u"01.00.00");
+            EXPECT_EQ(w.cbxTipoDeclaracao->ItemIndex(), c.tipo);
+            EXPECT_EQ(w.cbxTributacaoImposto->ItemIndex(), c.tributacao);
+            EXPECT_EQ(w.cbxFormaTributacao->ItemIndex(), c.forma);
+            EXPECT_EQ(w.cbxTipoContribuinte->ItemIndex(), c.contribuinte);
+            EXPECT_EQ(w.dbeContador->Text(), QString::fromUtf8(c.contador));
+            EXPECT_EQ(w.pgcImpostos->TabVisible(w.tbsAnoAnterior), c.anoAnterior);
+            EXPECT_FALSE(w.cbxGeraDados->Checked());
+            w.Close();
+        });
+        EXPECT_FALSE(ExportacaoDIEF(nullptr, contexto));
+    }
+}
+
+TEST_F(DIEF, TheWindowWritesStoresAndStampsAfterSuccessOnly)
+{
+    link->ExecSQL(QStringLiteral("UPDATE torva_fis.apuracao_icms SET usuario_geracao_dief = 'ANTES' WHERE id_apuracao_icms = 8500"));
+    RegistraExportacaoDIEF();
+    auto entrada = Fabricas::Busca<TExportacaoDIEF>(QStringLiteral("TF_ExportacaoDIEF"));
+    TContextoApuracao contexto = Contexto(8500, QDate(2024, 1, 1), arquivo());
+    QStringList carimbos;
+    contexto.CarimbaGeracaoDIEF = [&](const QString& usuario, const QDateTime& data) {
+        carimbos << usuario;
+        EXPECT_TRUE(data.isValid());
+    };
+    // No accountant: refused, nothing stored.
+    dialogos.OnModal([](ui::Form& f) {
+        auto& w = static_cast<TF_ExportacaoDIEF&>(f);
+        EXPECT_EQ(w.B_Visualiza->Caption(), u"&Gerar Arquivo");
+        EXPECT_EQ(w.B_Visualiza->Hint(), u"Gerar arquivo DIEF");
+        w.dbeContador->SetText(QString());
+        w.B_Visualiza->click();
+        w.Close();
+    });
+    EXPECT_FALSE(entrada(nullptr, contexto));
+    EXPECT_EQ(dialogos.Messages(), QStringList{"É necessário informar o responsável. Por favor, verifique!"});
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome_contador_dief FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = 8500")),
+              u"JOSE CONTADOR");
+    EXPECT_FALSE(QFile::exists(arquivo()));
+
+    // Annex II refused: the parameters stay stored, no file, no stamp.
+    link->ExecSQL(QStringLiteral(
+        "INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
+        " numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo) VALUES"
+        " (8010, 80, 0, 1, 'A', '1', 10, '2024-01-20', '2024-01-20', 8901, '55');"
+        "INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, cfop, valor_contabil)"
+        " VALUES (80010, 8010, 'P', 1, 2102, 10)"));
+    dialogos.Clear();
+    dialogos.OnModal([](ui::Form& f) {
+        auto& w = static_cast<TF_ExportacaoDIEF&>(f);
+        w.cbxTrocaMunicipio->SetChecked(true);
+        w.B_Visualiza->click();
+        w.Close();
+    });
+    EXPECT_FALSE(entrada(nullptr, contexto));
+    EXPECT_EQ(dialogos.Messages(), QStringList{MensagemAnexoIIDIEF({QStringLiteral("2102")})});
+    EXPECT_EQ(valor(QStringLiteral("SELECT troca_municipio_dief FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = 8500")), u"1");
+    EXPECT_FALSE(QFile::exists(arquivo()));
+    EXPECT_EQ(carimbos, QStringList());
+
+    // Written: the golden file, its copy, the stamp through the context, the message.
+    link->ExecSQL(QStringLiteral("DELETE FROM torva_nfe.item_nota WHERE id_nota_fiscal = 8010;"
+                                 "DELETE FROM torva_nfe.nota_fiscal WHERE id_nota_fiscal = 8010"));
+    dialogos.Clear();
+    dialogos.OnModal([](ui::Form& f) {
+        auto& w = static_cast<TF_ExportacaoDIEF&>(f);
+        w.cbxTrocaMunicipio->SetChecked(false);
+        w.B_Visualiza->click();
+        w.Close();
+    });
+    EXPECT_TRUE(entrada(nullptr, contexto));
+    EXPECT_EQ(erros, QStringList());
+    EXPECT_EQ(dialogos.Messages(), QStringList{"Arquivo DIEF gerado com sucesso!"});
+    EXPECT_EQ(le(arquivo()), dourado("dief-2024-01.txt"));
+    EXPECT_EQ(copia(8500), dourado("dief-2024-01.txt"));
+    ASSERT_EQ(carimbos.size(), 1);
+    EXPECT_FALSE(carimbos[0].isEmpty());
+
+    // A failed run says so and stamps nothing.
+    link->ExecSQL(QStringLiteral("UPDATE torva_fis.empresa SET cgc = '1' WHERE codigo_empresa IN (80, 83)"));
+    dialogos.Clear();
+    dialogos.OnModal([](ui::Form& f) {
+        static_cast<TF_ExportacaoDIEF&>(f).B_Visualiza->click();
+        f.Close();
+    });
+    EXPECT_FALSE(entrada(nullptr, contexto));
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(u"Houve uma falha na geração do Arquivo DIEF: ")) << erros[0].toStdString();
+    EXPECT_EQ(carimbos.size(), 1);
+    EXPECT_EQ(le(arquivo()), dourado("dief-2024-01.txt"));
 }
