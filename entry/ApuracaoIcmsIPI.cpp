@@ -10,6 +10,7 @@
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD316.h"
+#include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoPGVAT.h"
 #include "U_ExportacaoSintegra.h"
@@ -51,6 +52,7 @@ void Inicia() {
     RegistraExportacaoEFD316();
     RegistraExportacaoDIME();
     RegistraExportacaoPGVAT();
+    RegistraExportacaoDIEF();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
     RegistraExportacaoNovaGIA0210();

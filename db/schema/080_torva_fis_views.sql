@@ -473,71 +473,38 @@ CROSS JOIN LATERAL (
 WHERE nf.tipo_documento = 1
   AND coalesce(cat.livro_fiscal, 1) = 1;
 
--- DIEF amounts of an assessment (records 88-18 to 88-20), with the formulas of the assessment
--- summary: invoice ICMS of the registration group in the period, the adjustment items of the
--- assessment and of its partials (principal copies left out), the previous month's carried
--- credit, and the annex III revenues added to the other credits.
+-- DIEF amounts of an assessment (records 88-18 to 88-20): the figures the closing froze in the
+-- header (outputs, inputs, reversals, previous balance, totals, deduction, tax to pay, balance
+-- carried) and the other debits and credits of the adjustment items of the assessment and of its
+-- partials (principal copies left out), so that the declaration equals the closed assessment.
+-- Annex III is tax owed, not a credit: the "annex III" column equals the other credits.
 CREATE VIEW torva_fis.v_apuracao_dief AS
-WITH base AS (
-  SELECT a.id_apuracao_icms, a.codigo_empresa, a.data_inicial, a.data_final,
-    (SELECT coalesce(sum(s.valor_icms), 0)
-       FROM torva_fis.v_nota_saida_icms s
-       JOIN torva_fis.empresa e ON e.codigo_empresa = s.codigo_empresa
-      WHERE trim(e.cgc) = trim(ea.cgc) AND trim(e.inscricao_estadual) = trim(ea.inscricao_estadual)
-        AND s.data_emissao BETWEEN a.data_inicial AND a.data_final) AS debito_notas,
-    (SELECT coalesce(sum(n.valor_icms), 0)
-       FROM torva_fis.v_nota_entrada_icms n
-       JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
-      WHERE trim(e.cgc) = trim(ea.cgc) AND trim(e.inscricao_estadual) = trim(ea.inscricao_estadual)
-        AND n.data_saida_entrada BETWEEN a.data_inicial AND a.data_final) AS credito_notas,
-    it.*,
-    (SELECT coalesce(sum(x.valor_total), 0) FROM torva_fis.dief_anexo_iii x
-      WHERE x.id_apuracao_icms = a.id_apuracao_icms) AS anexo_iii,
-    coalesce((SELECT coalesce(p.saldo_credor_transportar, 0)
-                FROM torva_fis.apuracao_icms p
-               WHERE p.codigo_empresa = a.codigo_empresa
-                 AND p.data_inicial = (a.data_inicial - interval '1 month')::date
-                 AND NOT EXISTS (SELECT 1 FROM torva_fis.relacionamento_apuracao_icms r
-                                  WHERE r.id_apuracao_icms_parcial = p.id_apuracao_icms)
-               ORDER BY p.id_apuracao_icms LIMIT 1), 0) AS saldo_credor
-  FROM torva_fis.apuracao_icms a
-  LEFT JOIN torva_fis.empresa ea ON ea.codigo_empresa = a.codigo_empresa
-  CROSS JOIN LATERAL (
-    SELECT
-      coalesce(sum(i.valor) FILTER (WHERE coalesce(i.origem, 'M') <> 'F' AND h.tipo = 'D'
-                                      AND coalesce(h.estorno, 0) = 0 AND coalesce(h.extra_apuracao, 0) = 0), 0) AS outros_debitos,
-      coalesce(sum(i.valor) FILTER (WHERE h.tipo = 'C' AND h.estorno = 1), 0) AS estornos_credito,
-      coalesce(sum(i.valor) FILTER (WHERE h.tipo = 'C' AND coalesce(h.estorno, 0) = 0), 0) AS outros_creditos,
-      coalesce(sum(i.valor) FILTER (WHERE h.tipo = 'D' AND h.estorno = 1), 0) AS estornos_debito,
-      -- an item without origin does not pass "origin other than U"
-      coalesce(sum(i.valor) FILTER (WHERE i.origem <> 'U' AND h.tipo = 'E' AND coalesce(h.estorno, 0) = 0), 0) AS deducao
-    FROM torva_fis.apuracao_icms_item i
-    JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
-    WHERE i.id_apuracao_icms_item_parcial IS NULL
-      AND (i.id_apuracao_icms = a.id_apuracao_icms
-           OR i.id_apuracao_icms IN (SELECT r.id_apuracao_icms_parcial FROM torva_fis.relacionamento_apuracao_icms r
-                                      WHERE r.id_apuracao_icms_principal = a.id_apuracao_icms))
-  ) it
-), totais AS (
-  SELECT b.*,
-    b.debito_notas + b.outros_debitos + b.estornos_credito AS total_debito,
-    b.credito_notas + b.outros_creditos + b.estornos_debito + b.saldo_credor AS total_credito
-  FROM base b
-)
 SELECT
-  t.id_apuracao_icms,
-  t.debito_notas::numeric(15,2) AS valor_imposto_icms_debito,
-  t.outros_debitos::numeric(15,2) AS outros_debitos_icms,
-  t.estornos_credito::numeric(15,2) AS estornos_credito_icms,
-  t.total_debito::numeric(15,2) AS total_debito_imposto_icms,
-  t.credito_notas::numeric(15,2) AS valor_imposto_icms_credito,
-  t.estornos_debito::numeric(15,2) AS estornos_debito_icms,
-  t.outros_creditos::numeric(15,2) AS outros_credito_icms,
-  (t.outros_creditos + t.anexo_iii)::numeric(15,2) AS outros_credito_icms_anexoiii,
-  t.saldo_credor::numeric(15,2) AS saldo_credor_icms,
-  t.total_credito::numeric(15,2) AS total_credito_imposto_icms,
-  greatest(t.total_debito - t.total_credito, 0)::numeric(15,2) AS saldo_devedor_icms,
-  t.deducao::numeric(15,2) AS deducao_icms,
-  greatest(t.total_debito - t.total_credito - t.deducao, 0)::numeric(15,2) AS imposto_recolher_icms,
-  greatest(-(t.total_debito - t.total_credito - t.deducao), 0)::numeric(15,2) AS saldocr_trans_seguinte_icms
-FROM totais t;
+  a.id_apuracao_icms,
+  coalesce(a.valor_saida, 0)::numeric(15,2) AS valor_imposto_icms_debito,
+  it.outros_debitos::numeric(15,2) AS outros_debitos_icms,
+  coalesce(a.estorno_credito, 0)::numeric(15,2) AS estornos_credito_icms,
+  coalesce(a.total_debito, 0)::numeric(15,2) AS total_debito_imposto_icms,
+  coalesce(a.valor_entrada, 0)::numeric(15,2) AS valor_imposto_icms_credito,
+  coalesce(a.estorno_debito, 0)::numeric(15,2) AS estornos_debito_icms,
+  it.outros_creditos::numeric(15,2) AS outros_credito_icms,
+  it.outros_creditos::numeric(15,2) AS outros_credito_icms_anexoiii,
+  coalesce(a.saldo_credor_periodo_anterior, 0)::numeric(15,2) AS saldo_credor_icms,
+  coalesce(a.total_credito, 0)::numeric(15,2) AS total_credito_imposto_icms,
+  coalesce(a.saldo_devedor, 0)::numeric(15,2) AS saldo_devedor_icms,
+  coalesce(a.deducao, 0)::numeric(15,2) AS deducao_icms,
+  coalesce(a.imposto_recolher, 0)::numeric(15,2) AS imposto_recolher_icms,
+  coalesce(a.saldo_credor_transportar, 0)::numeric(15,2) AS saldocr_trans_seguinte_icms
+FROM torva_fis.apuracao_icms a
+CROSS JOIN LATERAL (
+  SELECT
+    coalesce(sum(i.valor) FILTER (WHERE coalesce(i.origem, 'M') <> 'F' AND h.tipo = 'D'
+                                    AND coalesce(h.estorno, 0) = 0 AND coalesce(h.extra_apuracao, 0) = 0), 0) AS outros_debitos,
+    coalesce(sum(i.valor) FILTER (WHERE h.tipo = 'C' AND coalesce(h.estorno, 0) = 0), 0) AS outros_creditos
+  FROM torva_fis.apuracao_icms_item i
+  JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
+  WHERE i.id_apuracao_icms_item_parcial IS NULL
+    AND (i.id_apuracao_icms = a.id_apuracao_icms
+         OR i.id_apuracao_icms IN (SELECT r.id_apuracao_icms_parcial FROM torva_fis.relacionamento_apuracao_icms r
+                                    WHERE r.id_apuracao_icms_principal = a.id_apuracao_icms))
+) it;

@@ -81,22 +81,19 @@ TEST_F(Assessment, RefusesAnUnknownTypeOrCompany) {
     EXPECT_NO_THROW(c.exec("INSERT INTO torva_fis.apuracao_icms (codigo_empresa, tipo) VALUES (1, 'P')"));
 }
 
-TEST_F(Assessment, DiefAmountsFollowTheSummary) {
+TEST_F(Assessment, DiefAmountsAreTheClosedAssessments) {
     c.exec(R"SQL(
-INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, data_emissao, data_saida_entrada)
-  VALUES (1, 3, 1, '2024-03-10', NULL), (2, 1, 0, '2024-02-27', '2024-03-02'), (3, 4, 1, '2024-03-10', NULL),
-         (4, 1, 1, '2024-04-01', NULL);
-INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, valor_icms)
-  VALUES (1, 1, 60), (2, 1, 40), (3, 2, 30), (4, 3, 1000), (5, 4, 1000);
-INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, saldo_credor_transportar)
-  VALUES (8, 1, 'P', '2024-02-01', '2024-02-15', 1000), (9, 1, 'P', '2024-02-01', '2024-02-29', 5),
-         (10, 1, 'P', '2024-03-01', '2024-03-31', NULL), (11, 1, 'P', '2024-03-01', '2024-03-15', NULL);
-INSERT INTO torva_fis.relacionamento_apuracao_icms (id_apuracao_icms_parcial, id_apuracao_icms_principal)
-  VALUES (8, 9), (11, 10);
+INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final, valor_saida,
+    valor_entrada, estorno_credito, estorno_debito, saldo_credor_periodo_anterior, total_debito, total_credito,
+    saldo_devedor, deducao, imposto_recolher, saldo_credor_transportar)
+  VALUES (9, 1, 'P', '2024-02-01', '2024-02-29', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+         (10, 1, 'P', '2024-03-01', '2024-03-31', 100, 30, 4, 3, 5, 124, 51, 73, 1, 72, 0),
+         (11, 1, 'P', '2024-03-01', '2024-03-15', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO torva_fis.relacionamento_apuracao_icms (id_apuracao_icms_parcial, id_apuracao_icms_principal) VALUES (11, 10);
 INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem)
   VALUES (100, 11, 3, 7, 'M'),
          (101, 10, 1, 20, 'M'), (102, 10, 1, 2, 'F'), (103, 10, 2, 4, NULL), (104, 10, 3, 6, 'M'),
-         (105, 10, 4, 3, 'M'), (106, 10, 5, 1, 'M'), (107, 10, 5, 50, NULL), (108, 10, 6, 11, 'M');
+         (105, 10, 4, 3, 'M'), (106, 10, 5, 1, 'M'), (108, 10, 6, 11, 'M');
 INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem, id_apuracao_icms_item_parcial)
   VALUES (109, 10, 3, 7, 'M', 100);
 INSERT INTO torva_fis.dief_outras_obrigacoes (id_dief_outras_obrigacoes, codigo) VALUES (1, 1);
@@ -106,33 +103,31 @@ INSERT INTO torva_fis.dief_anexo_iii (id_apuracao_icms, id_dief_outras_obrigacoe
         const char* column;
         const char* want;
     };
+    // The frozen header and the items' other debits and credits; annex III (tax owed) adds no
+    // credit.
     const std::vector<Case> cases = {
-        {"valor_imposto_icms_debito", "100.00"},  // the registration group's outputs of the period
+        {"valor_imposto_icms_debito", "100.00"},
         {"outros_debitos_icms", "20.00"},
         {"estornos_credito_icms", "4.00"},
         {"total_debito_imposto_icms", "124.00"},
         {"valor_imposto_icms_credito", "30.00"},
         {"estornos_debito_icms", "3.00"},
         {"outros_credito_icms", "13.00"},  // with the partial's item, without its copy
-        {"outros_credito_icms_anexoiii", "22.00"},
-        {"saldo_credor_icms", "5.00"},  // the previous principal, not its partial
+        {"outros_credito_icms_anexoiii", "13.00"},
+        {"saldo_credor_icms", "5.00"},
         {"total_credito_imposto_icms", "51.00"},
         {"saldo_devedor_icms", "73.00"},
-        {"deducao_icms", "1.00"},  // an item without origin is not counted
+        {"deducao_icms", "1.00"},
         {"imposto_recolher_icms", "72.00"},
         {"saldocr_trans_seguinte_icms", "0.00"},
     };
     for (const auto& k : cases)
         EXPECT_EQ(c.value(std::string("SELECT ") + k.column + " FROM torva_fis.v_apuracao_dief WHERE id_apuracao_icms = 10"),
                   dbtest::Value{k.want}) << k.column;
-    // an assessment of no movement gives zeros, and credit beyond the debit is carried forward
+    // an assessment that froze nothing gives zeros
     EXPECT_EQ(c.value("SELECT concat_ws('|', total_debito_imposto_icms, total_credito_imposto_icms, imposto_recolher_icms,"
                       " saldocr_trans_seguinte_icms) FROM torva_fis.v_apuracao_dief WHERE id_apuracao_icms = 9"),
               "0.00|0.00|0.00|0.00");
-    c.exec("UPDATE torva_fis.apuracao_icms SET saldo_credor_transportar = 500 WHERE id_apuracao_icms = 9");
-    EXPECT_EQ(c.value("SELECT concat_ws('|', saldo_devedor_icms, imposto_recolher_icms, saldocr_trans_seguinte_icms)"
-                      " FROM torva_fis.v_apuracao_dief WHERE id_apuracao_icms = 10"),
-              "0.00|0.00|423.00");
 }
 
 }  // namespace
