@@ -338,7 +338,9 @@ TEST_F(DIME, TheWindowAndItsEntry)
     poe(arquivo(), "ANTERIOR");
     dialogos.OnModal([](ui::Form& f) {
         auto& w = static_cast<TF_ExportacaoDIME&>(f);
-        w.Quadro12.push_back({1, 1, QStringLiteral("99/99/2024"), 1, 1, 1});
+        w.Q_Tipo33->Append();
+        w.Q_Tipo33->FieldByName(QStringLiteral("DATA")).SetString(QStringLiteral("99/99/2024"));
+        w.Q_Tipo33->Post();
         w.B_Visualiza->click();
         w.Close();
     });
