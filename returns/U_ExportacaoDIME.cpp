@@ -910,7 +910,7 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, qint64 
         };
         GradesAnuais[a] = folha(PageControl3, QStringLiteral("Quadro") + numero, QStringLiteral("Quadro ") + numero, q);
         GradesAnuais[a]->AddColumn(QStringLiteral("ITEM"), QStringLiteral("Item"));
-        GradesAnuais[a]->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descricao")).SetReadOnly(true);
+        GradesAnuais[a]->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descricao"), 460).SetReadOnly(true);
         GradesAnuais[a]->AddColumn(QStringLiteral("CONTEUDO"), QStringLiteral("Contéudo"));
     }
 
@@ -971,7 +971,10 @@ void TF_ExportacaoDIME::CheckBox2Click()
             algumaLinha = algumaLinha || (q->Active() && !q->IsEmpty());
         }
         if (algumaLinha && ui::MessageDlg(MensagemDescartaAnual, ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes) {
+            // Ticked again without running this handler, which would empty the lists.
+            auto clique = std::move(CheckBox2->OnClick);
             CheckBox2->SetChecked(true);
+            CheckBox2->OnClick = std::move(clique);
             return;
         }
         PageControl1->SetTabVisible(TS_DeclaracaoAnual, false);
