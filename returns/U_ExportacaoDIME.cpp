@@ -922,7 +922,7 @@ TF_ExportacaoDIME::TF_ExportacaoDIME(QWidget* AOwner, int CodigoEmpresa, qint64 
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
     CheckBox2->OnClick = [this] { CheckBox2Click(); };
     PageControl3->OnChange = [this] { PageControl3Change(); };
-    SetClientSize(980, 640);
+    SetClientSize(1180, 780);
     FormCreate();
 }
 

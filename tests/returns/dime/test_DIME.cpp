@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -440,7 +441,15 @@ TEST_F(DIME, TheWindowAndItsEntry)
         EXPECT_FALSE(w.RG_RegimeApuracao->isEnabled());
         EXPECT_EQ(w.RG_TransferenciaCredito->Items().last(), u"4 -Transferiu e Recebeu Créditos ");
         EXPECT_EQ(w.SE_QuantidadeTrabalhadores->minimum(), 1);
+        // A second click while the run moves the bar is dropped.
+        int cliques = 0;
+        QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, &w, [&w, &cliques](int) {
+            if (cliques++ == 0)
+                w.B_Visualiza->click();
+        });
         w.B_Visualiza->click();
+        EXPECT_GT(cliques, 1);
+        EXPECT_EQ(w.ProgressBar1->value(), 0);
         w.Close();
     });
     EXPECT_TRUE(entrada(nullptr, contexto, 60, 9500, QDate(2024, 1, 1), QDate(2024, 1, 31), QStringLiteral("  ") + arquivo() + QStringLiteral(" ")));

@@ -37,8 +37,14 @@ TEST(DemoDIME, January2024OfTheSantaCatarinaCompanyPassesBothChecks)
         ASSERT_FALSE(q.IsEmpty());
         const qint64 id = q.Fields(0).AsInteger();
         q.Close();
-        // Generated as "&Apurar" leaves it: the adjustment items of quadros 04 and 05.
+        // Generated as "&Apurar" leaves it: the state rows of quadro 11, the adjustment items of
+        // quadros 04 and 05.
         banco.ExecSQL(QStringLiteral(
+                          "CALL pkg_apuracao_icms.apurar_feef(6, DATE '2024-01-01', DATE '2024-01-31', %1, 0, 1);\n"
+                          "CALL pkg_apuracao_icms.apurar_fundersul(6, DATE '2024-01-01', DATE '2024-01-31', %1, 0, 1);\n"
+                          "CALL pkg_apuracao_icms.apurar_fundeinfra(6, DATE '2024-01-01', DATE '2024-01-31', %1, 0, NULL);\n"
+                          "CALL pkg_apuracao_icms_st.apurar_icms_st(%1);\n"
+                          "CALL pkg_apuracao_difal.apurar_difal(%1);\n"
                           "CALL pkg_apuracao_icms.gerar_apuracao_icms(6, DATE '2024-01-01', DATE '2024-01-31', %1, 0, 1)")
                           .arg(id));
 
