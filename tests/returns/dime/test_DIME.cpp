@@ -2,6 +2,7 @@
 // options of record 21, the accountant of record 20, quadro 09 under each balance, the typed
 // quadros, the refusals (nothing written, the previous file kept) and the window's entry.
 #include "ConfereDIME.h"
+#include "DigitaDIME.h"
 #include "TestDatabase.h"
 #include "U_ExportacaoDIME.h"
 #include "U_Fabricas.h"
@@ -501,17 +502,11 @@ TEST_F(DIME, TheWindowsTypedListsAndTheAnnualDeclaration)
         w.grab().save(QStringLiteral(GRAB_DIR "/dime-aba-icms.png"));
 
         // One line in each monthly list, a second quadro-47 line typed and deleted.
-        auto digita = [](sql::Query& q, const std::vector<std::pair<const char*, const char*>>& campos) {
-            q.Append();
-            for (const auto& [campo, valor] : campos)
-                q.FieldByName(QString::fromLatin1(campo)).SetString(QString::fromUtf8(valor));
-            q.Post();
-        };
-        digita(*w.Q_Tipo33, {{"ORIGEM", "0"}, {"CODIGO_RECEITA", "1473"}, {"DATA", "10/02/2024"}, {"VALOR", "26,00"},
-                             {"CLASSE", "1"}, {"ACORDO", "4"}});
-        digita(*w.Q_Tipo46, {{"IDENT_COD_REG", "123"}, {"VALOR", "10,10"}, {"ORIGEM", "3"}});
-        digita(*w.Q_Tipo47, {{"COD_MUNICIPIO", "8105"}, {"VALOR_COMPRA", "1.234,56"}});
-        digita(*w.Q_Tipo47, {{"COD_MUNICIPIO", "1"}, {"VALOR_COMPRA", "1"}});
+        dimeteste::Digita(*w.Q_Tipo33, {{"ORIGEM", "0"}, {"CODIGO_RECEITA", "1473"}, {"DATA", "10/02/2024"}, {"VALOR", "26,00"},
+                                        {"CLASSE", "1"}, {"ACORDO", "4"}});
+        dimeteste::Digita(*w.Q_Tipo46, {{"IDENT_COD_REG", "123"}, {"VALOR", "10,10"}, {"ORIGEM", "3"}});
+        dimeteste::Digita(*w.Q_Tipo47, {{"COD_MUNICIPIO", "8105"}, {"VALOR_COMPRA", "1.234,56"}});
+        dimeteste::Digita(*w.Q_Tipo47, {{"COD_MUNICIPIO", "1"}, {"VALOR_COMPRA", "1"}});
         w.Q_Tipo47->Delete();
 
         // Ticking the declaration shows its tab; each sub-tab brings its own descriptions.

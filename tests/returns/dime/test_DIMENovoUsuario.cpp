@@ -3,6 +3,7 @@
 // typed in quadros 12, 46 and 47 and "&Gerar Arquivo" in the DIME window: the file at the typed path
 // passes the width and totals checks against the frozen assessment, and the page shows the stamps.
 #include "ConfereDIME.h"
+#include "DigitaDIME.h"
 #include "TesteJanelas.h"
 #include "U_ExportacaoDIME.h"
 
@@ -87,16 +88,10 @@ TEST_F(NovoUsuario, January2024OfTheSantaCatarinaCompanyFromTheRecordWindow)
         script.OnModal([&](ui::Form& f) {
             dime = true;
             auto& d = static_cast<TF_ExportacaoDIME&>(f);
-            auto digita = [](sql::Query& q, const std::vector<std::pair<const char*, const char*>>& campos) {
-                q.Append();
-                for (const auto& [campo, texto] : campos)
-                    q.FieldByName(QString::fromLatin1(campo)).SetString(QString::fromUtf8(texto));
-                q.Post();
-            };
-            digita(*d.Q_Tipo33, {{"ORIGEM", "0"}, {"CODIGO_RECEITA", "1473"}, {"DATA", "10/02/2024"}, {"VALOR", "125,40"},
-                                 {"CLASSE", "1"}, {"ACORDO", "0"}});
-            digita(*d.Q_Tipo46, {{"IDENT_COD_REG", "123456"}, {"VALOR", "10,00"}, {"ORIGEM", "1"}});
-            digita(*d.Q_Tipo47, {{"COD_MUNICIPIO", "8105"}, {"VALOR_COMPRA", "1.500,00"}});
+            dimeteste::Digita(*d.Q_Tipo33, {{"ORIGEM", "0"}, {"CODIGO_RECEITA", "1473"}, {"DATA", "10/02/2024"}, {"VALOR", "125,40"},
+                                            {"CLASSE", "1"}, {"ACORDO", "0"}});
+            dimeteste::Digita(*d.Q_Tipo46, {{"IDENT_COD_REG", "123456"}, {"VALOR", "10,00"}, {"ORIGEM", "1"}});
+            dimeteste::Digita(*d.Q_Tipo47, {{"COD_MUNICIPIO", "8105"}, {"VALOR_COMPRA", "1.500,00"}});
             d.B_Visualiza->click();
             d.Close();
         });
