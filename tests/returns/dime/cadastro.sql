@@ -8,6 +8,20 @@
 -- 9500 of 60, closed, with one adjustment of each historic class. Tax rows of book inputs 9201
 -- (one repeated) and 9202 (cancelled) for quadro 51.
 delete from torva.clausula_in;
+-- what substituicao.sql adds
+delete from torva_fis.apuracao_icms_st where id_apuracao_icms = 9500;
+delete from torva_fis.tributacao_saida where sequencial_nota_saida between 9401 and 9407;
+delete from torva_mat.item_nota_servico where sequencial_nota_saida between 9401 and 9407;
+delete from torva_mat.item_nota_devolucao where id_entrada_nota_devolucao = 9601;
+delete from torva_mat.entrada_nota_devolucao where id_entrada_nota_devolucao = 9601;
+delete from torva_mat.nota_devolucao where id_nota_devolucao = 9501;
+delete from torva_ven.item_saida_produto where id_item_nota in (50, 51);
+delete from torva_mat.nota_saida where sequencial_nota_saida between 9401 and 9407;
+delete from torva_ven.produto where sequencial_produto in (9901, 9902);
+delete from torva_mat.material where codigo_material = 9901;
+delete from torva_mat.fornecedor where codigo_fornecedor = 9901;
+delete from torva_fin.cliente where codigo_cliente = 9901;
+delete from torva_ven.categoria_pedido where sequencial_categoria_pedido in (93, 94, 95);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 9500;
 delete from torva_fis.apuracao_icms where id_apuracao_icms = 9500;
 delete from torva_fis.historico_icms where id_historico_icms between 9601 and 9604;

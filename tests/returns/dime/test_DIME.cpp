@@ -2,6 +2,7 @@
 // options of record 21, the accountant of record 20, quadro 09 under each balance, the typed
 // quadros, the refusals (nothing written, the previous file kept) and the window's entry.
 #include "ConfereDIME.h"
+#include "DigitaDIME.h"
 #include "TestDatabase.h"
 #include "U_ExportacaoDIME.h"
 #include "U_Fabricas.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -256,6 +258,104 @@ TEST_F(DIME, TheTypedQuadros)
     EXPECT_EQ(linhas("33"), QList<QByteArray>());
 }
 
+TEST_F(DIME, Record32TheTaxSubstitution)
+{
+    link->ExecSQL(QString::fromUtf8(le(QStringLiteral(DIME_TEST_DIR "/substituicao.sql"))));
+    // Products 200 (2 units) + 35 (3.5 kg) + 30 (returned) + 40 (loose) + 5 (the complement once);
+    // "120" the assessment's other credits once for its two states; "130" = "120" + "090".
+    const QList<QByteArray> quadro11{
+        Item("32", "11", "010", 31000), Item("32", "11", "020", 1160), Item("32", "11", "040", 28200),
+        Item("32", "11", "050", 4525),  Item("32", "11", "060", 30700), Item("32", "11", "070", 3000),
+        Item("32", "11", "080", 3000),  Item("32", "11", "090", 500),   Item("32", "11", "120", 800),
+        Item("32", "11", "130", 1300),  Item("32", "11", "999", 1500),  Item("32", "11", "998", 300)};
+    const struct {
+        int substituto;
+        QList<QByteArray> esperado;
+    } casos[] = {{1, quadro11}, {3, quadro11}, {2, {}}};
+    for (const auto& c : casos) {
+        TOpcoesDIME o = opcoes();
+        o.SUBSTITUTO_TRIBUTARIO = c.substituto;
+        ASSERT_EQ(roda(o), QString()) << c.substituto;
+        EXPECT_EQ(linhas("32"), c.esperado) << c.substituto;
+        confere(le(arquivo()));
+    }
+}
+
+TEST_F(DIME, TheAnnualDeclarationAfterQuadro51)
+{
+    TOpcoesDIME o = opcoes();
+    o.DeclaracaoAnual = true;
+    o.Anual[0] = {{10, 0}};
+    o.Anual[3] = {{351, QStringLiteral("7.25")}, {QVariant(), QVariant()}};
+    o.Anual[4] = {{999, QStringLiteral("1.005")}};
+    ASSERT_EQ(roda(o), QString());
+    const QList<QByteArray> todas = dimeteste::Linhas(le(arquivo()));
+    // An amount of 0, an empty line and a code outside the table are written as typed.
+    const QList<QByteArray> anuais{"8080010" "00000000000000000", "8383351" "00000000000000725",
+                                   "8383000" "00000000000000000", "8484999" "00000000000000101"};
+    ASSERT_GE(todas.size(), 6);
+    EXPECT_EQ(todas.mid(todas.size() - 6, 4), anuais);
+    EXPECT_TRUE(todas[todas.size() - 7].startsWith("51")) << todas[todas.size() - 7].toStdString();
+    confere(le(arquivo()));
+}
+
+TEST_F(DIME, TheProgressFollowsTheRowsRead)
+{
+    TOpcoesDIME o = opcoes();
+    TExecucaoDIME e(*link, o);
+    std::vector<std::pair<int, int>> passos;
+    e.Progresso = [&passos](int posicao, int maximo) { passos.emplace_back(posicao, maximo); };
+    e.Executa();
+    ASSERT_FALSE(passos.empty());
+    int completos = 0;
+    for (const auto& [posicao, maximo] : passos) {
+        EXPECT_LE(posicao, maximo);
+        completos += posicao == maximo && maximo > 0;
+    }
+    // 20, 21, 22, 23, 24, 25, 26, 30, 32, 49, 50 and 51 each read to their last row.
+    EXPECT_EQ(completos, 12);
+}
+
+TEST_F(DIME, TwoSessionsAtOnceWriteTheSerialRunsBytes)
+{
+    // The serial runs: the assessed company, then a branch of its group on its own.
+    TOpcoesDIME a = opcoes();
+    ASSERT_EQ(roda(a), QString());
+    const QByteArray serialA = le(arquivo());
+    TOpcoesDIME b = opcoes();
+    b.v_CodigoEmpresa = 62;
+    b.v_caminhoArquivo = pasta.filePath(QStringLiteral("DIME-62.txt"));
+    ASSERT_EQ(roda(b), QString());
+    const QByteArray serialB = le(b.v_caminhoArquivo);
+    ASSERT_NE(serialA, serialB);
+
+    // The second session runs whole while the first is between its work list and its first
+    // record, then changes a document the first one reads; the first one still writes what it saw.
+    std::unique_ptr<PGconn, decltype(&PQfinish)> outra(db->connect(), &PQfinish);
+    sql::Database segunda(QStringLiteral("Data_Base_Segunda"));
+    segunda.Bind(outra.get());
+    QFile::remove(arquivo());
+    QFile::remove(b.v_caminhoArquivo);
+    TExecucaoDIME e(*link, a);
+    bool feito = false;
+    QString erroB;
+    e.Progresso = [&](int, int) {
+        if (feito)
+            return;
+        feito = true;
+        try {
+            TExecucaoDIME(segunda, b).Executa();
+        } catch (const std::exception& x) {
+            erroB = ui::ExceptionText(x);
+        }
+        segunda.ExecSQL(QStringLiteral("update torva_nfe.item_nota set valor_contabil = 1234 where id_item_nota = 1"));
+    };
+    e.Executa();
+    EXPECT_EQ(erroB, QString());
+    EXPECT_EQ(le(arquivo()), serialA);
+    EXPECT_EQ(le(b.v_caminhoArquivo), serialB);
+}
+
 TEST_F(DIME, RefusalsWriteNothingAndKeepThePreviousFile)
 {
     const struct {
@@ -263,7 +363,22 @@ TEST_F(DIME, RefusalsWriteNothingAndKeepThePreviousFile)
         const char* sql;
         std::function<void(TOpcoesDIME&)> muda;
         const char* mensagem;  // the start of the refusal
+        const char* desfaz = "";  // puts the model back
     } casos[] = {
+        {"the annual declaration ticked and empty", "", [](TOpcoesDIME& o) { o.DeclaracaoAnual = true; },
+         "Por favor Preencher a Declaração Complementar Anual"},
+        {"annual lines without the declaration ticked", "", [](TOpcoesDIME& o) { o.Anual[2].push_back({211, 1}); },
+         "Por favor selecionar a Declaração Complementar Anual e Excluir os Lançamentos \rRealizados Caso Não Queira "
+         "Entregar a Declaração Anual."},
+        {"an annual item of four digits", "",
+         [](TOpcoesDIME& o) {
+             o.DeclaracaoAnual = true;
+             o.Anual[0].push_back({1000, 1});
+         },
+         "Registro 80 (quadro 80, linha 1), campo ITEM"},
+        {"a failing query", "alter table torva_fis.apuracao_icms_st rename column valor_saida to valor_saida_x", {},
+         "column s.valor_saida does not exist",
+         "alter table torva_fis.apuracao_icms_st rename column valor_saida_x to valor_saida"},
         {"a bad due date", "", [](TOpcoesDIME& o) { o.Quadro12.push_back({1, 1, QStringLiteral("31/02/2024"), 1, 1, 1}); },
          "Por favor verifique a data de vencimento informada nos registros do quadro 12!"},
         {"an empty due date", "", [](TOpcoesDIME& o) { o.Quadro12.push_back({1, 1, QStringLiteral("  /  /    "), 1, 1, 1}); },
@@ -303,6 +418,8 @@ TEST_F(DIME, RefusalsWriteNothingAndKeepThePreviousFile)
         if (c.muda)
             c.muda(o);
         const QString erro = roda(o);
+        if (*c.desfaz)
+            link->ExecSQL(QString::fromLatin1(c.desfaz));
         EXPECT_FALSE(erro.isEmpty()) << c.caso;
         EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.mensagem))) << c.caso << ": " << erro.toStdString();
         EXPECT_EQ(le(arquivo()), "ANTERIOR") << c.caso;
@@ -325,7 +442,15 @@ TEST_F(DIME, TheWindowAndItsEntry)
         EXPECT_FALSE(w.RG_RegimeApuracao->isEnabled());
         EXPECT_EQ(w.RG_TransferenciaCredito->Items().last(), u"4 -Transferiu e Recebeu Créditos ");
         EXPECT_EQ(w.SE_QuantidadeTrabalhadores->minimum(), 1);
+        // A second click while the run moves the bar is dropped.
+        int cliques = 0;
+        QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, &w, [&w, &cliques](int) {
+            if (cliques++ == 0)
+                w.B_Visualiza->click();
+        });
         w.B_Visualiza->click();
+        EXPECT_GT(cliques, 1);
+        EXPECT_EQ(w.ProgressBar1->value(), 0);
         w.Close();
     });
     EXPECT_TRUE(entrada(nullptr, contexto, 60, 9500, QDate(2024, 1, 1), QDate(2024, 1, 31), QStringLiteral("  ") + arquivo() + QStringLiteral(" ")));
@@ -338,7 +463,9 @@ TEST_F(DIME, TheWindowAndItsEntry)
     poe(arquivo(), "ANTERIOR");
     dialogos.OnModal([](ui::Form& f) {
         auto& w = static_cast<TF_ExportacaoDIME&>(f);
-        w.Quadro12.push_back({1, 1, QStringLiteral("99/99/2024"), 1, 1, 1});
+        w.Q_Tipo33->Append();
+        w.Q_Tipo33->FieldByName(QStringLiteral("DATA")).SetString(QStringLiteral("99/99/2024"));
+        w.Q_Tipo33->Post();
         w.B_Visualiza->click();
         w.Close();
     });
@@ -359,4 +486,71 @@ TEST_F(DIME, TheWindowAndItsEntry)
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros[0].startsWith(u"Registro 22 (CFOP 1101, empresa 60)"));
     EXPECT_EQ(le(arquivo()), "ANTERIOR");
+}
+
+TEST_F(DIME, TheWindowsTypedListsAndTheAnnualDeclaration)
+{
+    RegistraExportacaoDIME();
+    auto entrada = Fabricas::Busca<TExportacaoRetorno>(QStringLiteral("TF_ExportacaoDIME"));
+    TContextoApuracao contexto;
+    dialogos.OnModal([this](ui::Form& f) {
+        auto& w = static_cast<TF_ExportacaoDIME&>(f);
+        // Closed at first: the annual tab hidden, quadro 80's descriptions ready.
+        EXPECT_FALSE(w.PageControl1->TabVisible(w.TS_DeclaracaoAnual));
+        EXPECT_EQ(w.Query1->RecordCount(), 3);
+        EXPECT_EQ(w.Q_Tipo33->FieldByName(QStringLiteral("DATA")).EditMask(), u"!99/99/0000;1;_");
+        w.grab().save(QStringLiteral(GRAB_DIR "/dime-aba-icms.png"));
+
+        // One line in each monthly list, a second quadro-47 line typed and deleted.
+        dimeteste::Digita(*w.Q_Tipo33, {{"ORIGEM", "0"}, {"CODIGO_RECEITA", "1473"}, {"DATA", "10/02/2024"}, {"VALOR", "26,00"},
+                                        {"CLASSE", "1"}, {"ACORDO", "4"}});
+        dimeteste::Digita(*w.Q_Tipo46, {{"IDENT_COD_REG", "123"}, {"VALOR", "10,10"}, {"ORIGEM", "3"}});
+        dimeteste::Digita(*w.Q_Tipo47, {{"COD_MUNICIPIO", "8105"}, {"VALOR_COMPRA", "1.234,56"}});
+        dimeteste::Digita(*w.Q_Tipo47, {{"COD_MUNICIPIO", "1"}, {"VALOR_COMPRA", "1"}});
+        w.Q_Tipo47->Delete();
+
+        // Ticking the declaration shows its tab; each sub-tab brings its own descriptions.
+        w.CheckBox2->click();
+        EXPECT_TRUE(w.PageControl1->TabVisible(w.TS_DeclaracaoAnual));
+        w.PageControl1->SetActivePage(w.TS_DeclaracaoAnual);
+        const struct {
+            int aba;
+            int linhas;
+            int terceiro;
+        } abas[] = {{1, 14, 113}, {2, 12, 213}, {4, 16, 431}, {3, 20, 320}};
+        for (const auto& a : abas) {
+            w.PageControl3->setCurrentIndex(a.aba);
+            EXPECT_EQ(w.Query1->RecordCount(), a.linhas) << a.aba;
+            w.Query1->MoveTo(2);
+            EXPECT_EQ(w.Query1->FieldByName(QStringLiteral("ID")).AsInteger(), a.terceiro) << a.aba;
+        }
+        // Quadro 83 shown: its empty list started a blank line; typed, it shows its description.
+        sql::Query& q83 = *w.Q_Anual[3];
+        EXPECT_EQ(q83.State(), sql::DataSetState::Insert);
+        q83.FieldByName(QStringLiteral("ITEM")).SetString(QStringLiteral("351"));
+        q83.FieldByName(QStringLiteral("CONTEUDO")).SetString(QStringLiteral("7,25"));
+        q83.Post();
+        EXPECT_EQ(q83.FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                  u"(=) Resultado Negativo antes do I.R. e da Contribuição Social");
+        w.grab().save(QStringLiteral(GRAB_DIR "/dime-aba-anual.png"));
+        // Quadros 81, 82 and 84 were shown empty: their blank lines are dropped.
+        w.B_Visualiza->click();
+
+        // Unticking with lines typed asks first; "No" keeps the declaration and its lines.
+        dialogos.Answer(ui::mrNo);
+        w.CheckBox2->click();
+        EXPECT_TRUE(w.CheckBox2->Checked());
+        EXPECT_EQ(q83.RecordCount(), 1);
+        w.Close();
+    });
+    EXPECT_TRUE(entrada(nullptr, contexto, 60, 9500, QDate(2024, 1, 1), QDate(2024, 1, 31), arquivo()));
+    EXPECT_EQ(erros, QStringList());
+    ASSERT_GE(dialogos.Messages().size(), 2);
+    EXPECT_EQ(dialogos.Messages()[0], u"Processamento Concluído!");
+    const QByteArray bytes = le(arquivo());
+    confere(bytes);
+    EXPECT_EQ(linhas("33"), QList<QByteArray>{"3312" "0" "1473" "10022024" "00000000000002600" "00001" "000000000000004"});
+    EXPECT_EQ(linhas("46").size(), 2);
+    EXPECT_EQ(linhas("47"), (QList<QByteArray>{"4747" "08105" "00000000000123456", "4747" "99999" "00000000000123456"}));
+    EXPECT_EQ(linhas("8"), QList<QByteArray>{"8383351" "00000000000000725"});
 }
