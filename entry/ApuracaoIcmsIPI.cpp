@@ -12,6 +12,7 @@
 #include "U_ExportacaoEFD316.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoPGVAT.h"
+#include "U_ExportacaoDMA.h"
 #include "U_ExportacaoSintegra.h"
 #include "U_ExportacaoNovaGIA.h"
 #include "U_ExportacaoNovaGIA0210.h"
@@ -51,6 +52,7 @@ void Inicia() {
     RegistraExportacaoEFD316();
     RegistraExportacaoDIME();
     RegistraExportacaoPGVAT();
+    RegistraExportacaoDMA();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
     RegistraExportacaoNovaGIA0210();
