@@ -7,13 +7,11 @@
 #include "sql/Database.h"
 #include "sql/Query.h"
 #include "sql/Transaction.h"
-#include "textfile/TextFile.h"
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
 
 #include <map>
 #include <memory>
-#include <optional>
 
 using retornos::Texto;
 using retornos::Valor;
@@ -82,19 +80,7 @@ int TExecucaoDMA::Largura(const QString& tipo)
 void TExecucaoDMA::Prepara(sql::Query& q, const QString& nome) const
 {
     q.SetSQL(Prefixo() + TextoSQL(nome, Pastas()));
-    auto tem = [&q](const char* p) { return q.FindParam(QString::fromLatin1(p)) != nullptr; };
-    if (tem("codigo_empresa"))
-        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(opcoes_.v_CodigoEmpresa);
-    if (tem("id_apuracao_icms"))
-        q.ParamByName(QStringLiteral("id_apuracao_icms")).SetInteger(opcoes_.v_idApuracaoIcms);
-    if (tem("grupo")) {
-        std::vector<std::optional<qint64>> codigos(grupo_.begin(), grupo_.end());
-        q.ParamByName(QStringLiteral("grupo")).SetIntegerArray(codigos);
-    }
-    if (tem("data_inicial"))
-        q.ParamByName(QStringLiteral("data_inicial")).SetDate(inicio_);
-    if (tem("data_final"))
-        q.ParamByName(QStringLiteral("data_final")).SetDate(fim_);
+    retornos::LigaParametros(q, {opcoes_.v_CodigoEmpresa, opcoes_.v_idApuracaoIcms, grupo_, inicio_, fim_});
 }
 
 void TExecucaoDMA::Grava(const TLinhaFixa& linha)
@@ -140,16 +126,7 @@ void TExecucaoDMA::Executa()
     Registro22();
     Registro99();
     transacao.Commit();
-    GravaArquivo();
-}
-
-void TExecucaoDMA::GravaArquivo()
-{
-    // Written beside the target first; the target changes only when every line is there.
-    textfile::Writer arquivo(opcoes_.v_caminhoArquivo, textfile::Unmappable::Replace);
-    for (const TLinhaFixa& l : linhas_)
-        arquivo.Write(l.Linha());
-    arquivo.Commit();
+    retornos::GravaLinhas(opcoes_.v_caminhoArquivo, linhas_);
 }
 
 // ---- the records ----

@@ -60,7 +60,6 @@ private:
     void Registro21();
     void Registro22();
     void Registro99();
-    void GravaArquivo();
 
     sql::Database& banco_;
     TOpcoesDMA opcoes_;
