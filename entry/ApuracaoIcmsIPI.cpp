@@ -13,6 +13,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoPGVAT.h"
+#include "U_ExportacaoDMA.h"
 #include "U_ExportacaoSintegra.h"
 #include "U_ExportacaoNovaGIA.h"
 #include "U_ExportacaoNovaGIA0210.h"
@@ -53,6 +54,7 @@ void Inicia() {
     RegistraExportacaoDIME();
     RegistraExportacaoPGVAT();
     RegistraExportacaoDIEF();
+    RegistraExportacaoDMA();
     RegistraExportacaoSintegra();
     RegistraExportacaoNovaGIA();
     RegistraExportacaoNovaGIA0210();

@@ -417,6 +417,7 @@ BEGIN
          0, 0, 1, 1, 'I', 'O', 1, 1, 1,
          CASE WHEN e.codigo_empresa IN (1, 2, 5, 7) THEN 1 ELSE 0 END, 1, 1, 0, 0
   FROM demo.empresa e JOIN demo.cidade c ON c.id_cidade = e.id_cidade;
+  PERFORM demo.inscricao_bahia();
 
   INSERT INTO torva_fis.filial (id_filial, codigo_empresa, codigo_empresa_filial, codigo_filial, coligada, ativo) VALUES
     (1, 1, 2, 2, 0, 1), (3, 1, 3, 3, 1, 1), (5, 1, 4, 4, 1, 1), (7, 1, 5, 5, 1, 1), (9, 1, 6, 6, 1, 1),
