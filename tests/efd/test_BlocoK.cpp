@@ -619,6 +619,48 @@ TEST_F(ProducaoK, CriteriaBlocksOfTheProductionStatement)
     }
 }
 
+// The reprocessing and joint-production statements switch their criteria blocks as K230's does:
+// the grouping's own text on, the other left as a comment, the statement valid both ways (with
+// the fixture's one reprocessing-free, joint order 8705).
+TEST_F(ProducaoK, CriteriaBlocksOfTheReprocessingAndJointStatements)
+{
+    const efd::Perfil perfil = efd::PerfilEFD018();
+    struct Caso {
+        const char* consulta;
+        int tipo;
+        const char* ligado;
+        const char* desligado;
+        int linhas;
+    } casos[] = {
+        {"Q_RegistroK260", 0, "/*CRITERIO-A(I)*/ torva_fis.efd_data(min(x.dt_ini)) AS dt_ini_op, /*CRITERIO-A(F)*/",
+         "/*CRITERIO-J(R) , x.dt_fim CRITERIO-J(R)*/", 0},
+        {"Q_RegistroK260", 1, "/*CRITERIO-J(I)*/ , x.dt_fim /*CRITERIO-J(F)*/",
+         "/*CRITERIO-A(R) torva_fis.efd_data(min(x.dt_ini)) AS dt_ini_op, CRITERIO-A(R)*/", 0},
+        {"Q_RegistroK290", 0, "/*CRITERIO-F(I)*/ max(x.dt_fim) AS dt_final, /*CRITERIO-F(F)*/",
+         "/*CRITERIO-H(R) x.dt_fim AS dt_final, CRITERIO-H(R)*/", 1},
+        {"Q_RegistroK290", 2, "/*CRITERIO-H(I)*/ x.dt_fim AS dt_final, /*CRITERIO-H(F)*/",
+         "/*CRITERIO-F(R) max(x.dt_fim) AS dt_final, CRITERIO-F(R)*/", 1},
+        {"Q_RegistroK291", 0, "/*CRITERIO-E(I)*/ false /*CRITERIO-E(F)*/", "/*CRITERIO-G(R) true CRITERIO-G(R)*/", 1},
+        {"Q_RegistroK291", 1, "/*CRITERIO-G(I)*/ true /*CRITERIO-G(F)*/", "/*CRITERIO-E(R) false CRITERIO-E(R)*/", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.consulta)).arg(c.tipo).toStdString());
+        sql::Query q(*link);
+        q.SetSQL(perfil.TextoConsulta(QString::fromLatin1(c.consulta)));
+        efd::AlternaCriteriosK230(q, c.tipo);
+        EXPECT_TRUE(q.SQL().contains(QLatin1String(c.ligado)));
+        EXPECT_TRUE(q.SQL().contains(QLatin1String(c.desligado)));
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(2024, 1, 1));
+        q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(2024, 1, 31));
+        q.ParamByName(QStringLiteral("tipo_agrupamento")).SetInteger(c.tipo);
+        if (q.SQL().contains(QLatin1String(":cod_doc_op")))
+            q.ParamByName(QStringLiteral("cod_doc_op")).SetString(QStringLiteral("{1-202401}"));
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), c.linhas);
+    }
+}
+
 // The stock of the group's warehouses by item, own stock before third parties'; what the
 // assessment's form leaves out of the complete block is not counted.
 TEST_F(BlocoK, StockOnThePeriodEndOfTheGroupsOwnAndThirdPartyWarehouses)
