@@ -67,7 +67,6 @@ CREATE TABLE torva_pec.nota_fiscal_produtor (
 );
 
 CREATE TABLE torva_pec.ordem_compra_gado (
-  id_ordem_compra_gado bigint,  -- cattle purchase order
   id_linha_producao bigint  -- production line the cattle is bought for
 );
 
