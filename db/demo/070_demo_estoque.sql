@@ -64,7 +64,8 @@ BEGIN
   UPDATE demo_estado.saldo x SET quantidade = x.quantidade + s.entradas - s.saidas
   FROM demo_somas s WHERE s.empresa = x.empresa AND s.codigo_material = x.codigo_material;
 
-  -- What to produce: products of the plants whose balance fell under half a month of sales.
+  -- What to produce: products of the plants whose balance fell under a month and a half of
+  -- sales (so the plants produce from the first month on), up to that.
   CREATE TEMP TABLE demo_prod ON COMMIT DROP AS
   SELECT x.empresa, x.codigo_material, m.familia, m.peso,
          CASE WHEN m.unidade IN ('UN', 'PC') THEN round(1.5 * s.saidas - x.quantidade) ELSE round(1.5 * s.saidas - x.quantidade, 3) END AS quantidade
@@ -75,7 +76,7 @@ BEGIN
   WHERE e.industrial AND m.tipo_efd IN ('04', '05')
     AND EXISTS (SELECT 1 FROM torva_pcp.ficha_tecnica f WHERE f.id_ficha_tecnica = x.codigo_material)
     AND EXISTS (SELECT 1 FROM demo.catalogo c WHERE c.empresa = x.empresa AND c.grupo = 'VENDA' AND c.codigo_material = x.codigo_material)
-    AND x.quantidade < 0.5 * s.saidas;
+    AND x.quantidade < 1.5 * s.saidas;
   DELETE FROM demo_prod WHERE quantidade <= 0;
 
   -- Two production orders per product a month (first and second fortnight); the meat plant
@@ -98,7 +99,8 @@ BEGIN
   INSERT INTO torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, data_fechamento, dias_producao, situacao,
                                     operacao, origem, producao_conjunta, id_familia, id_linha_producao, codigo_empresa)
   SELECT id_tabela_pcp, programacao, encerramento, encerramento, CASE WHEN quinzena = 1 THEN 14 ELSE v_fim - v_ini - 13 END,
-         CASE WHEN encerramento IS NULL THEN 'A' ELSE 'F' END, 'P', 'M', CASE WHEN conjunta THEN 1 ELSE 0 END, familia, 1, empresa
+         CASE WHEN encerramento IS NULL THEN 'A' ELSE 'F' END, 'P', 'M', CASE WHEN conjunta THEN 1 ELSE 0 END, familia,
+         empresa * 10 + 1, empresa
   FROM demo_op ORDER BY id_tabela_pcp;
 
   CREATE TEMP TABLE demo_op_item ON COMMIT DROP AS
@@ -109,9 +111,11 @@ BEGIN
   INSERT INTO torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, movimentacao_producao, sequencial_produto)
   SELECT id_tabela_pcp, quantidade, 'P', codigo_material FROM demo_op_item ORDER BY id_tabela_pcp, codigo_material;
   SELECT demo.reserva('LOTE', (SELECT count(*) FROM demo_op_item), 0) INTO v_base;
-  INSERT INTO torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade)
+  INSERT INTO torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                      sequencial_produto, codigo_almoxarifado)
   SELECT v_base + row_number() OVER (ORDER BY id_tabela_pcp, codigo_material), id_tabela_pcp,
-         coalesce(encerramento, v_fim), 'PRD', round(quantidade * peso, 4), quantidade
+         coalesce(encerramento, v_fim), 'PRD', round(quantidade * peso, 4), quantidade, codigo_material,
+         'ALM' || lpad(empresa::text, 2, '0')
   FROM demo_op_item;
 
   -- Production enters the stock; the recipe's materials leave it.
@@ -147,7 +151,8 @@ BEGIN
   WHERE x.id_nota_fiscal = b.id_nota_fiscal;
   INSERT INTO torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, data_fechamento, dias_producao, situacao,
                                     operacao, origem, producao_conjunta, id_familia, id_linha_producao, codigo_empresa)
-  SELECT id_tabela_pcp, data_remessa, data_entrada, data_entrada, data_entrada - data_remessa, 'F', 'P', 'B', 0, 1, 2, empresa
+  SELECT id_tabela_pcp, data_remessa, data_entrada, data_entrada, data_entrada - data_remessa, 'F', 'P', 'B', 0, 1,
+         empresa * 10 + 2, empresa
   FROM demo_benef;
   INSERT INTO torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, movimentacao_producao, sequencial_produto)
   SELECT id_tabela_pcp, greatest(quantidade, 1), 'M', 1009 FROM demo_benef;

@@ -114,6 +114,7 @@ CREATE TABLE torva_ven.conta_corrente_produto (
   quantidade numeric(15,4),  -- quantity
   quantidade2 numeric(15,4),  -- second quantity
   codigo_almoxarifado varchar(60),  -- warehouse
+  sequencial_produto bigint,  -- product posted
   PRIMARY KEY (seq_conta_corrente_entrada)
 );
 
@@ -157,11 +158,14 @@ CREATE TABLE torva_ven.invoice (
 );
 
 CREATE TABLE torva_ven.item_pedido (
+  id_item_pedido bigint,  -- order item
   sequencial_pedido bigint,  -- order key
   seq_conta_corrente_entrada bigint  -- entry posting (TORVA_VEN.CONTA_CORRENTE_PRODUTO)
 );
 
 CREATE TABLE torva_ven.item_pedido_lote (
+  id_item_pedido bigint,  -- order item
+  sequencial_produto bigint,  -- product of the batch shipped
   peso numeric(15,4)  -- weight
 );
 

@@ -94,8 +94,9 @@ CREATE TABLE torva_mat.categoria_nota_entrada (
 CREATE TABLE torva_mat.conta_corrente_estoque (
   quantidade numeric(15,4),  -- quantity
   codigo_material bigint,  -- material code
-  id_acerto bigint,
-  id_lote_abate_preco bigint,
+  id_acerto bigint,  -- livestock settlement of a raw-material transformation
+  id_lote_abate_preco bigint,  -- slaughter-batch price of that transformation
+  id_item_entrada_composto bigint,  -- composed input item the posting enters
   data_saldo date,  -- posting date
   tipo varchar(1),  -- 'E'/'S'
   id_conta_corrente_estoque bigserial,  -- posting id; orders postings of one day
@@ -184,6 +185,7 @@ CREATE TABLE torva_mat.item_entrada (
 );
 
 CREATE TABLE torva_mat.item_entrada_composto (
+  id_item_entrada_composto bigint,  -- composed item
   sequencial_item_entrada bigint,  -- input item key
   codigo_material bigint  -- material code
 );

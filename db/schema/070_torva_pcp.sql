@@ -7,6 +7,8 @@ CREATE TABLE torva_pcp.familia (
 );
 
 CREATE TABLE torva_pcp.familia_materia_prima (
+  id_familia bigint,  -- family
+  id_grupo_materia_prima bigint  -- raw-material group of the family (a carcass's cost order)
 );
 
 CREATE TABLE torva_pcp.ficha_tecnica (
@@ -68,7 +70,8 @@ CREATE TABLE torva_pcp.lote_entrada (
 CREATE TABLE torva_pcp.ordem_producao (
   id_ordem_producao bigint,  -- production order of a deboning
   id_tabela_pcp bigint,  -- its production control order
-  ordem_custo varchar(30)
+  ordem_custo varchar(30),
+  sequencial_produto bigint  -- product the order takes (a reclassification's origin)
 );
 
 CREATE TABLE torva_pcp.parametro_lote (
@@ -79,9 +82,16 @@ CREATE TABLE torva_pcp.parametro_lote (
 );
 
 CREATE TABLE torva_pcp.pesagem_produto (
+  sequencial_produto bigint,  -- weighed product
+  id_parametro_lote bigint,  -- batch parameter
+  codigo_almoxarifado varchar(60),  -- warehouse the weighing entered
+  peso numeric(15,4),  -- weight
+  data timestamp(0)  -- date
 );
 
 CREATE TABLE torva_pcp.quarteio (
+  id_carcaca_pesagem bigint,  -- carcass quartered (TORVA_PEC.CARCACA_PESAGEM)
+  id_lote_entrada bigint  -- batch of the quarter
 );
 
 CREATE TABLE torva_pcp.tabela_pcp (
@@ -90,7 +100,7 @@ CREATE TABLE torva_pcp.tabela_pcp (
   data_encerramento date,  -- closing date
   data_fechamento date,  -- closing date
   dias_producao integer,  -- production days
-  situacao varchar(1),  -- 'C' excluded
+  situacao varchar(1),  -- 'C' excluded (cancelled)
   operacao varchar(1),  -- 'P' production, 'C', 'R'
   origem varchar(1),  -- 'M', 'B'
   producao_conjunta smallint,  -- joint production
@@ -113,10 +123,16 @@ CREATE TABLE torva_pcp.tabela_pcp_ret_beneficiamento (
 );
 
 CREATE TABLE torva_pcp.transformacao_produto (
+  id_transformacao_produto bigint,  -- product transformation
   produto_origem bigint,  -- product origin
   produto_destino bigint,  -- product destination
   data_fechamento timestamp(0),  -- closing date
   quantidade numeric(15,4)  -- quantity
+);
+
+CREATE TABLE torva_pcp.item_transformacao_produto (
+  id_transformacao_produto bigint,  -- product transformation
+  id_lote_entrada bigint  -- batch transformed
 );
 
 CREATE INDEX tabela_pcp_empresa ON torva_pcp.tabela_pcp (codigo_empresa, data_programacao);

@@ -12,11 +12,16 @@ CREATE TABLE torva_pec.acerto_nota_fiscal (
 );
 
 CREATE TABLE torva_pec.carcaca_pesagem (
+  id_carcaca_pesagem bigint,  -- carcass weighing
+  id_lote_abate bigint,  -- slaughter batch
+  id_ordem_compra_gado bigint,  -- cattle purchase order the animal came by
+  id_especie_gado bigint,  -- species of the animal
   peso1 numeric(15,3),  -- first weight
   peso2 numeric(15,3)  -- second weight
 );
 
 CREATE TABLE torva_pec.especie_gado (
+  id_especie_gado bigint,  -- species
   sequencial_produto bigint,  -- product key
   codigo_material_recebimento bigint  -- material received
 );
@@ -45,6 +50,7 @@ CREATE TABLE torva_pec.frete_ctrc (
 );
 
 CREATE TABLE torva_pec.lote_abate (
+  id_lote_abate bigint,  -- slaughter batch
   data timestamp(0),  -- date
   data_encerramento date,  -- closing date
   usuario_encerramento varchar(30)  -- closing user
@@ -61,6 +67,7 @@ CREATE TABLE torva_pec.nota_fiscal_produtor (
 );
 
 CREATE TABLE torva_pec.ordem_compra_gado (
+  id_linha_producao bigint  -- production line the cattle is bought for
 );
 
 CREATE TABLE torva_pec.parametros (

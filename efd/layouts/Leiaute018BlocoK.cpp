@@ -52,7 +52,17 @@ bool comConsumo(Execucao& e)
 
 // The K230 consumption variants, in their writing order, each a child bound from the K230 row's
 // window (start, end; the period end for an open order), product and quantity produced.
-const char* const kConsumosK235[] = {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_Insumos"};
+const char* const kConsumosK235[] = {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS",
+                                     "Q_RegistroK235_Insumos"};
+// K260's (reprocessing) and K290's (joint production) consumption variants, in writing order.
+const char* const kConsumosK265[] = {"Q_RegistroK265_DESOSSA", "Q_RegistroK265_TENDAL", "Q_RegistroK265_Insumos"};
+const char* const kConsumosK292[] = {"Q_RegistroK292_DESOSSA", "Q_RegistroK292_TENDAL", "Q_RegistroK292_Insumos",
+                                     "Q_RegistroK292_MIUDOS"};
+
+bool insumos(const QString& consulta)
+{
+    return consulta.endsWith(QLatin1String("Insumos"));
+}
 
 std::vector<Ligacao> ligacoesK235()
 {
@@ -126,6 +136,34 @@ void coletaInsumo(Execucao& e, sql::Query& q)
         e.ListaIn.IncluiTexto(15, item);
 }
 
+// Every consumption variant of a production register: supplies as consumed items, the others
+// (inputs of deboning, carcasses, raw materials of offal) as produced items.
+template <std::size_t N>
+void coletaConsumos(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const char* const (&consultas)[N])
+{
+    for (const char* consulta : consultas) {
+        const QString nome = QString::fromLatin1(consulta);
+        coletaFilho(e, pai, ligacoes, nome, [&](sql::Query& q) { insumos(nome) ? coletaInsumo(e, q) : coletaProduto(e, q); });
+    }
+}
+
+// K220's two items, each a product (key 10) or a material (key 6).
+void coletaReclassificacoes(Execucao& e)
+{
+    sql::Query& k220 = e.Abre(QStringLiteral("Q_RegistroK220"), {}, true);
+    for (; !k220.Eof(); k220.Next()) {
+        const bool material = texto(k220, "tipo_material") == QLatin1String("M");
+        for (const char* lado : {"ori", "dest"}) {
+            const QString item = texto(k220, QByteArray("cod_item_").append(lado).constData());
+            if (material)
+                e.ListaIn.Inclui(6, item, texto(k220, QByteArray("codigo_material_").append(lado).constData()));
+            else
+                e.ListaIn.IncluiTexto(10, item);
+        }
+    }
+    k220.Close();
+}
+
 // K230 and its consumption: the orders (key 14), the produced items, the consumed items.
 void coletaProducao(Execucao& e)
 {
@@ -138,12 +176,7 @@ void coletaProducao(Execucao& e)
     k230.Close();
     if (!comConsumo(e))
         return;
-    for (const char* consulta : kConsumosK235) {
-        const QString nome = QString::fromLatin1(consulta);
-        const bool insumos = nome.endsWith(QLatin1String("Insumos"));
-        coletaFilho(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), nome,
-                    [&](sql::Query& q) { insumos ? coletaInsumo(e, q) : coletaProduto(e, q); });
-    }
+    coletaConsumos(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), kConsumosK235);
 }
 
 // A consumed item's substitute (K255), listed where block 0 finds it.
@@ -163,10 +196,11 @@ std::vector<Ligacao> ligacoesK265()
     return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
             {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data},
             {QStringLiteral("id_tabela_pcp"), QStringLiteral("id_tabela_pcp"), TipoArray::Inteiro},
-            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
+            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto},
+            {QStringLiteral("qtde_enc"), QStringLiteral("qtde_enc"), TipoArray::Numerico}};
 }
 
-// K260's orders (key 14) and items, its supplies.
+// K260's orders (key 14) and items, its consumption.
 void coletaReprocesso(Execucao& e)
 {
     sql::Query& k260 = e.Abre(QStringLiteral("Q_RegistroK260"), {}, true);
@@ -175,8 +209,7 @@ void coletaReprocesso(Execucao& e)
         coletaProduto(e, k260);
     }
     k260.Close();
-    coletaFilho(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), QStringLiteral("Q_RegistroK265_Insumos"),
-                [&](sql::Query& q) { coletaInsumo(e, q); });
+    coletaConsumos(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), kConsumosK265);
 }
 
 std::vector<Ligacao> ligacaoK291()
@@ -187,11 +220,12 @@ std::vector<Ligacao> ligacaoK291()
 std::vector<Ligacao> ligacoesK292()
 {
     return {{QStringLiteral("dt_inicio"), QStringLiteral("dt_inicio"), TipoArray::Data},
-            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data}};
+            {QStringLiteral("dt_final_janela"), QStringLiteral("dt_final_janela"), TipoArray::Data},
+            {QStringLiteral("cod_doc_op"), QStringLiteral("cod_doc_op"), TipoArray::Texto}};
 }
 
 // K290's groups: their orders (key 14) and, per K291 row, the jointly produced items (keys 10,
-// 15 and the joint-production item list, key 92); K292's supplies.
+// 15 and the joint-production item list, key 92); K292's consumption.
 void coletaConjunta(Execucao& e)
 {
     coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacaoK291(), QStringLiteral("Q_RegistroK291"), [&](sql::Query& q) {
@@ -200,8 +234,7 @@ void coletaConjunta(Execucao& e)
         e.ListaIn.IncluiTexto(92, texto(q, "cod_item"));
     });
     if (comConsumo(e))
-        coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacoesK292(), QStringLiteral("Q_RegistroK292_Insumos"),
-                    [&](sql::Query& q) { coletaInsumo(e, q); });
+        coletaConsumos(e, QStringLiteral("Q_RegistroK290"), ligacoesK292(), kConsumosK292);
 }
 
 // K250 with K255, K300 with K301 and K302: processing by third parties.
@@ -245,6 +278,7 @@ void coletaBlocoK(Execucao& e)
     e.DefineValor(kTemEstoque, tem);
     if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
         return;
+    coletaReclassificacoes(e);
     coletaProducao(e);
     if (comConsumo(e))
         coletaReprocesso(e);
@@ -261,22 +295,32 @@ void auditaSemConsumo(Execucao& e, const QHash<QString, std::optional<QString>>&
     GravaLogAuditoria(e.banco, observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
 }
 
+// The variants of a consumption register, each a child of the production register; one count
+// row for all of them: the first one's.
+template <std::size_t N>
+std::vector<Registro> variantes(const QString& codigo, int campos, const std::vector<Ligacao>& ligacoes,
+                                const char* const (&consultas)[N])
+{
+    std::vector<Registro> rs;
+    for (const char* consulta : consultas) {
+        Registro r = registroK(codigo, campos);
+        r.Consulta = QString::fromLatin1(consulta);
+        r.Ligacoes = ligacoes;
+        r.Condicao = comConsumo;
+        if (!rs.empty())
+            r.RegraContagem = Contagem::Nunca;
+        rs.push_back(r);
+    }
+    return rs;
+}
+
 Registro producaoK230()
 {
     Registro k230 = registroK(QStringLiteral("K230"), 6);
     k230.Condicao = completo;
     k230.Guardadas = {QStringLiteral("auditoria")};
     k230.AposFilhos = auditaSemConsumo;
-    for (const char* consulta : kConsumosK235) {
-        Registro k235 = registroK(QStringLiteral("K235"), 5);
-        k235.Consulta = QString::fromLatin1(consulta);
-        k235.Ligacoes = ligacoesK235();
-        k235.Condicao = comConsumo;
-        // One count row for every variant: the first one's.
-        if (!k230.Filhos.empty())
-            k235.RegraContagem = Contagem::Nunca;
-        k230.Filhos.push_back(k235);
-    }
+    k230.Filhos = variantes(QStringLiteral("K235"), 5, ligacoesK235(), kConsumosK235);
     return k230;
 }
 
@@ -309,9 +353,7 @@ Registro reprocesso()
 {
     Registro k260 = registroK(QStringLiteral("K260"), 7);
     k260.Condicao = [](Execucao& e) { return completo(e) && comConsumo(e); };
-    Registro k265 = filhoK(QStringLiteral("K265"), 4, ligacoesK265(), false);
-    k265.Consulta = QStringLiteral("Q_RegistroK265_Insumos");
-    k260.Filhos = {k265};
+    k260.Filhos = variantes(QStringLiteral("K265"), 4, ligacoesK265(), kConsumosK265);
     return k260;
 }
 
@@ -320,9 +362,9 @@ Registro conjunta()
 {
     Registro k290 = registroK(QStringLiteral("K290"), 4);
     k290.Condicao = completo;
-    Registro k292 = filhoK(QStringLiteral("K292"), 3, ligacoesK292(), true);
-    k292.Consulta = QStringLiteral("Q_RegistroK292_Insumos");
-    k290.Filhos = {filhoK(QStringLiteral("K291"), 3, ligacaoK291(), false), k292};
+    k290.Filhos = {filhoK(QStringLiteral("K291"), 3, ligacaoK291(), false)};
+    for (Registro& k292 : variantes(QStringLiteral("K292"), 3, ligacoesK292(), kConsumosK292))
+        k290.Filhos.push_back(k292);
     return k290;
 }
 
@@ -338,6 +380,9 @@ void RegistrosBlocoK(Perfil& p)
     for (Registro& r : saldos)
         r.Condicao = comMovimento;
     b.Registros = saldos;
+    Registro k220 = registroK(QStringLiteral("K220"), 6);
+    k220.Condicao = completo;
+    b.Registros.push_back(k220);
     b.Registros.push_back(producaoK230());
     const std::vector<Registro> porTerceiros = terceiros();
     b.Registros.push_back(porTerceiros[0]);

@@ -21,6 +21,18 @@ protected:
     static void limpa()
     {
         exec(QStringLiteral(
+            "delete from torva_pcp.quarteio where id_carcaca_pesagem between 8660 and 8669;"
+            "delete from torva_pec.carcaca_pesagem where id_carcaca_pesagem between 8660 and 8669;"
+            "delete from torva_pec.lote_abate where id_lote_abate between 8650 and 8659;"
+            "delete from torva_pec.ordem_compra_gado where id_ordem_compra_gado between 8640 and 8649;"
+            "delete from torva_pec.especie_gado where id_especie_gado between 8630 and 8639;"
+            "delete from torva_pcp.familia_materia_prima where id_familia between 8610 and 8619;"
+            "delete from torva_pcp.item_transformacao_produto where id_transformacao_produto between 8980 and 8989;"
+            "delete from torva_pcp.transformacao_produto where id_transformacao_produto between 8980 and 8989;"
+            "delete from torva_ven.item_pedido_lote where id_item_pedido between 8990 and 8999;"
+            "delete from torva_ven.item_pedido where id_item_pedido between 8990 and 8999;"
+            "delete from torva_mat.item_entrada_composto where id_item_entrada_composto between 8990 and 8999;"
+            "delete from torva_mat.nota_entrada where sequencial_nota_entrada between 8990 and 8999;"
             "delete from torva_mat.item_requisicao where id_requisicao between 8960 and 8969;"
             "delete from torva_mat.requisicao where id_requisicao between 8960 and 8969;"
             "delete from torva_pec.pesagem_desossa where id_ordem_producao between 8950 and 8959;"
@@ -90,12 +102,12 @@ protected:
 // 20's warehouse (8707). Deboning of P-K1's raw-material group: P-IN1 60 and P-IN2 40 within
 // 8701's days, P-IN1 10 on 2 January, and a weighing of the leftover batch. Requisitions: salt
 // for P-K1, a material with nothing taken, the by-product for P-KM.
-class ProducaoK : public BlocoK {
+// The complete form of the block with the audit log on: the production registers' fixtures.
+class ProducaoBase : public BlocoK {
 protected:
     void SetUp() override
     {
         BlocoK::SetUp();
-        exec(QString::fromUtf8(PRODUCAO));
         exec(QStringLiteral("delete from torva.config_torva; insert into torva.config_torva (ativa_log_auditoria) values (0)"));
         AuditoriaHabilitada = true;
     }
@@ -112,6 +124,15 @@ protected:
     static QStringList auditoria()
     {
         return linhas(QStringLiteral("select action || '|' || observacao from torva.log_torva where form = 'F_ExportacaoEFD' order by id_log"));
+    }
+};
+
+class ProducaoK : public ProducaoBase {
+protected:
+    void SetUp() override
+    {
+        ProducaoBase::SetUp();
+        exec(QString::fromUtf8(PRODUCAO));
     }
 
     static constexpr const char* PRODUCAO = R"(
@@ -391,6 +412,180 @@ TEST_F(ProducaoK, ReprocessingPerOrderAndProduct)
     EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
 }
 
+// Reclassifications of the group's items, one of each kind; the same kinds in company 20's
+// warehouses, an invoice of company 20 and one of February, a composed item of an item type
+// outside block K ('07'), a shipped batch of the product itself and an open transformation are
+// left out. Both codes reach block 0 (products and materials).
+TEST_F(BlocoK, ReclassificationsOfEachKindWithinTheGroup)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (8520, 'CARNE MOIDA', 'P', 'KG', 9901), (8521, 'CARNE TEMPERADA', 'P', 'KG', 9901), (8522, 'AMOSTRA', 'P', 'KG', 9902);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida) values
+          (8520, 'P-R1', 8520, 1, 'CARNE MOIDA', 'KG'), (8521, 'P-R2', 8521, 1, 'CARNE TEMPERADA', 'KG'),
+          (8522, 'P-R3', 8522, 1, 'AMOSTRA', 'KG');
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, data_entrada) values
+          (8990, 10, '2024-01-08'), (8991, 20, '2024-01-08'), (8992, 10, '2024-02-01');
+        insert into torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade) values
+          (8987, 8990, 8501, 20), (8988, 8991, 8501, 20), (8989, 8992, 8501, 20);
+        insert into torva_mat.item_entrada_composto (id_item_entrada_composto, sequencial_item_entrada, codigo_material) values
+          (8995, 8987, 8520), (8996, 8987, 8522), (8997, 8988, 8520), (8998, 8989, 8520);
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade,
+                                                      id_item_entrada_composto, id_acerto, id_lote_abate_preco) values
+          ('K-A1', 8520, '2024-01-08', 'E', 15, 8995, null, null), ('K-A1', 8520, '2024-01-08', 'E', 5, 8995, null, null),
+          ('K-A1', 8522, '2024-01-08', 'E', 8, 8996, null, null), ('K-A9', 8520, '2024-01-08', 'E', 8, 8997, null, null),
+          ('K-A1', 8520, '2024-02-01', 'E', 8, 8998, null, null),
+          ('K-A1', 8502, '2024-01-09', 'S', 10, null, 1, 77), ('K-A1', 8505, '2024-01-09', 'E', 4, null, 1, 77),
+          ('K-A1', 8505, '2024-01-09', 'E', 3, null, 1, 77), ('K-A1', 8503, '2024-01-09', 'E', 6, null, 1, 77),
+          ('K-A9', 8502, '2024-01-09', 'S', 10, null, 2, 78), ('K-A9', 8505, '2024-01-09', 'E', 4, null, 2, 78);
+        insert into torva_ven.conta_corrente_produto (seq_conta_corrente_entrada, data_saldo, quantidade, codigo_almoxarifado,
+                                                      sequencial_produto) values
+          (8905, '2024-01-10', 11, 'K-A1', 8520), (8906, '2024-01-10', 9, 'K-A9', 8520);
+        insert into torva_ven.item_pedido (id_item_pedido, seq_conta_corrente_entrada) values (8993, 8905), (8994, 8906);
+        insert into torva_ven.item_pedido_lote (id_item_pedido, sequencial_produto, peso) values
+          (8993, 8511, 6), (8993, 8511, 3), (8993, 8520, 2), (8994, 8511, 9);
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (8607, 10, 'P'), (8608, 20, 'P');
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, id_linha_producao) values
+          (8760, '2024-01-11', '2024-01-11', 'C', 'M', 8607), (8761, '2024-01-11', '2024-01-11', 'C', 'M', 8608);
+        insert into torva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, sequencial_produto) values (8955, 8760, 8511), (8956, 8761, 8511);
+        insert into torva_pcp.item_tabela_pcp (id_tabela_pcp, sequencial_produto) values (8760, 8521), (8761, 8521);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado) values
+          (8860, 8760, '2024-01-11', 'PRD', 12, 1, 8521, 'K-A1'), (8861, null, '2024-01-12', 'TRF', 4.5, 1, 8521, 'K-A1'),
+          (8862, 8761, '2024-01-11', 'PRD', 12, 1, 8521, 'K-A9'), (8863, null, '2024-01-12', 'TRF', 7, 1, 8521, 'K-A1'),
+          (8864, null, '2024-01-12', 'TRF', 7, 1, 8521, 'K-A9');
+        insert into torva_pcp.transformacao_produto (id_transformacao_produto, produto_origem, produto_destino, data_fechamento) values
+          (8981, 8520, 8521, '2024-01-12 10:00'), (8982, 8520, 8521, null), (8983, 8520, 8521, '2024-01-12 11:00');
+        insert into torva_pcp.item_transformacao_produto (id_transformacao_produto, id_lote_entrada) values
+          (8981, 8861), (8982, 8863), (8983, 8864);
+    )"));
+    ajusta("gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 0");
+    const QByteArray arquivo = gera(100);
+    EXPECT_EQ(bloco(arquivo, "K220"), QStringLiteral(
+        "|K220|08012024|P-K1|P-R1|20,000|20,000|\n"
+        "|K220|09012024|M8502|M8505|7,000|7,000|\n"
+        "|K220|10012024|P-K1|P-R1|9,000|9,000|\n"
+        "|K220|11012024|P-K1|P-R2|12,000|12,000|\n"
+        "|K220|12012024|P-R1|P-R2|4,500|4,500|"));
+    EXPECT_EQ(bloco(arquivo, "9900|K220"), QStringLiteral("|9900|K220|5|"));
+    confereBloco(arquivo, 'K');
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
+    EXPECT_EQ(linhas(QStringLiteral("select string_agg(distinct caracter || '=' || coalesce(numero::text, '-'), ',' order by caracter || '=' || coalesce(numero::text, '-')) "
+                                    "from torva.clausula_in where chave in (6, 10) and caracter in ('M8502', 'M8505', 'P-R1', 'P-R2')")),
+              QStringList(QStringLiteral("M8502=8502,M8505=8505,P-R1=-,P-R2=-")));
+}
+
+// A meat plant's month: closed slaughter batches of line 8605 (company 10) are the production
+// of the carcass (P-CARC, cost order 3 by its raw-material group) on the line's order of the
+// slaughter day (8750, the lower of two); carcasses of an open batch, of company 20's line and
+// of the 21st (no order that day) are not. Quarters (P-DQ) come from carcasses (TENDAL); the
+// offal consumption shares the heads of the received live animal (P-BOI) by each product's
+// part of the group's production (MIUDOS: 3 heads, 680 produced). A product whose group produced
+// nothing (P-X) and one without a group (P-CARC2) get no consumption but the audit row.
+// Reprocessing order 8752 is deboned and quartered (K265); joint order 8753 is deboned and
+// quartered and shares the 21st's head (K292).
+class AbateK : public ProducaoBase {
+protected:
+    void SetUp() override
+    {
+        ProducaoBase::SetUp();
+        exec(QString::fromUtf8(ABATE));
+    }
+    static constexpr const char* ABATE = R"(
+        insert into torva_pcp.grupo_materia_prima (id_grupo_materia_prima, apuracao_rendimento) values (8622, 'P'), (8623, null);
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (8540, 'CARCACA', 'P', 'KG', 9901), (8541, 'DIANTEIRO', 'P', 'KG', 9901), (8542, 'FIGADO', 'P', 'KG', 9901),
+          (8543, 'BOI', 'P', 'KG', 9901), (8544, 'TRASEIRO', 'P', 'KG', 9901), (8545, 'CHARQUE', 'P', 'KG', 9901),
+          (8546, 'BUFALO', 'P', 'KG', 9901), (8547, 'CARCACA BUFALO', 'P', 'KG', 9901);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida,
+                                       id_grupo_materia_prima, id_ficha_tecnica) values
+          (8540, 'P-CARC', 8540, 1, 'CARCACA', 'KG', 8622, null), (8541, 'P-DQ', 8541, 1, 'DIANTEIRO', 'KG', 8622, 8992),
+          (8542, 'P-FIG', 8542, 1, 'FIGADO', 'KG', 8622, null), (8543, 'P-BOI', 8543, 1, 'BOI', 'KG', 8622, null),
+          (8544, 'P-TR', 8544, 1, 'TRASEIRO', 'KG', 8622, null), (8545, 'P-X', 8545, 1, 'CHARQUE', 'KG', 8623, null),
+          (8546, 'P-BUF', 8546, 1, 'BUFALO', 'KG', 8623, null), (8547, 'P-CARC2', 8547, 1, 'CARCACA BUFALO', 'KG', null, null);
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (8605, 10, 'P'), (8606, 20, 'P');
+        insert into torva_pcp.familia (id_familia, ordem_custo) values (8613, 3), (8614, 5);
+        insert into torva_pcp.familia_materia_prima (id_familia, id_grupo_materia_prima) values (8613, 8622);
+        insert into torva_pcp.parametro_lote (id_parametro_lote, origem, rendimento, sobra_producao) values (8972, 'M', 1, 0);
+        insert into torva_pec.especie_gado (id_especie_gado, sequencial_produto, codigo_material_recebimento) values
+          (8631, 8540, 8543), (8632, 8547, 8546);
+        insert into torva_pec.ordem_compra_gado (id_ordem_compra_gado, id_linha_producao) values (8641, 8605), (8642, 8606);
+        insert into torva_pec.lote_abate (id_lote_abate, data, data_encerramento, usuario_encerramento) values
+          (8651, '2024-01-10 06:00', '2024-01-10', 'ABATE'), (8652, '2024-01-11 06:00', null, null),
+          (8653, '2024-01-10 06:00', '2024-01-10', 'ABATE'), (8654, '2024-01-21 06:00', '2024-01-21', 'ABATE');
+        insert into torva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_ordem_compra_gado, id_especie_gado, peso1, peso2) values
+          (8661, 8651, 8641, 8631, 120.5, 119.5), (8662, 8651, 8641, 8631, 110, 110), (8663, 8652, 8641, 8631, 100, 100),
+          (8664, 8653, 8642, 8631, 150, 150), (8665, 8654, 8641, 8631, 150, 150), (8666, 8651, 8641, 8632, 50, 50);
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (8750, '2024-01-10', '2024-01-12', 'P', 'M', 0, 8614, 8605), (8751, '2024-01-10', '2024-01-12', 'P', 'M', 0, 8614, 8605),
+          (8752, '2024-01-15', '2024-01-16', 'R', 'M', 0, 8614, 8605), (8753, '2024-01-20', '2024-01-22', 'P', 'M', 1, 8614, 8605),
+          (8754, '2024-01-10', '2024-01-12', 'P', 'M', 0, 8614, 8606);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado, id_parametro_lote) values
+          (8850, 8750, '2024-01-11', 'PRD', 230, 1, 8541, 'K-A1', null), (8851, 8750, '2024-01-12', 'PRD', 200, 1, 8541, 'K-A1', null),
+          (8852, 8750, '2024-01-12', 'PRD', 20, 1, 8542, 'K-A1', 8972), (8853, 8752, '2024-01-15', 'REP', 50, 1, 8541, 'K-A1', null),
+          (8854, 8753, '2024-01-21', 'PRD', 40, 1, 8542, 'K-A1', 8972), (8855, 8753, '2024-01-21', 'PRD', 60, 1, 8541, 'K-A1', null),
+          (8856, 8750, '2024-01-11', 'PRD', 5, 1, 8545, 'K-A1', null);
+        insert into torva_pcp.quarteio (id_carcaca_pesagem, id_lote_entrada) values
+          (8661, 8850), (8662, 8850), (8662, 8851), (8661, 8853), (8662, 8855);
+        insert into torva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) values (8953, 8752), (8954, 8753);
+        insert into torva_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, id_lote_entrada, peso, data) values
+          (8953, 8541, 8853, 30, '2024-01-15 08:00'), (8953, 8542, 8853, 10, '2024-01-15 09:00'),
+          (8954, 8544, 8855, 70, '2024-01-21 08:00');
+    )";
+};
+
+TEST_F(AbateK, CarcassesQuartersOffalAndTheirReprocessingAndJointProduction)
+{
+    for (int lote : {1, 1000}) {
+        SCOPED_TRACE(lote);
+        exec(QStringLiteral("delete from torva.log_torva where form = 'F_ExportacaoEFD'"));
+        const QByteArray arquivo = geraAgrupado(0, lote);
+        EXPECT_EQ(bloco(arquivo, "K23") + QLatin1Char('\n') + bloco(arquivo, "K26") + QLatin1Char('\n') + bloco(arquivo, "K29"),
+                  QStringLiteral(
+            "|K230|10012024|12012024|1-202401|P-CARC2|100,000|\n"
+            "|K230|10012024|12012024|3-202401|P-CARC|460,000|\n"
+            "|K235|12012024|P-BOI|2,029||\n"
+            "|K230|10012024|12012024|5-202401|P-DQ|430,000|\n"
+            "|K235|12012024|P-CARC|430,000||\n"
+            "|K235|12012024|P-BOI|1,897||\n"
+            "|K230|10012024|12012024|5-202401|P-FIG|20,000|\n"
+            "|K235|12012024|P-BOI|0,088||\n"
+            "|K230|10012024|12012024|5-202401|P-X|5,000|\n"
+            "|K260|8752|P-DQ|15012024|50,000|16012024|50,000|\n"
+            "|K265|P-DQ|37,500|0|\n"
+            "|K265|P-FIG|12,500|0|\n"
+            "|K265|P-CARC|50,000|0|\n"
+            "|K290|20012024|22012024|5-202401|\n"
+            "|K291|P-DQ|60|\n"
+            "|K291|P-FIG|40|\n"
+            "|K292|P-TR|70,000|\n"
+            "|K292|P-CARC|60,000|\n"
+            "|K292|P-BOI|0,176|"));
+        EXPECT_EQ(bloco(arquivo, "9900|K2"), QStringLiteral(
+            "|9900|K200|5|\n|9900|K230|5|\n|9900|K235|4|\n|9900|K260|1|\n|9900|K265|3|\n|9900|K290|1|\n|9900|K291|2|\n|9900|K292|3|"));
+        confereBloco(arquivo, 'K');
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
+        EXPECT_EQ(auditoria(), (QStringList{
+            QStringLiteral("Insert|Q_RegistroK235_DESOSSA - Não localizado ;10/01/2024;12/01/2024;10;P-CARC2;100; 1-202401; 202401"),
+            QStringLiteral("Insert|Q_RegistroK235_DESOSSA - Não localizado ;10/01/2024;12/01/2024;10;P-X;5; 5-202401; 202401")}));
+    }
+    // The consumed products are items of block 0 and of block K.
+    EXPECT_EQ(linhas(QStringLiteral("select string_agg(distinct caracter, ',' order by caracter) from torva.clausula_in where chave = 15")),
+              QStringList(QStringLiteral("P-BOI,P-CARC,P-CARC2,P-DQ,P-FIG,P-TR,P-X")));
+    // Per order the joint order's consumption is the same, its K291 products read on its own.
+    const QByteArray porOrdem = geraAgrupado(2);
+    EXPECT_EQ(bloco(porOrdem, "K29"), QStringLiteral(
+        "|K290|20012024|22012024|5-8753|\n"
+        "|K291|P-DQ|60|\n"
+        "|K291|P-FIG|40|\n"
+        "|K292|P-TR|70,000|\n"
+        "|K292|P-CARC|60,000|\n"
+        "|K292|P-BOI|0,176|"));
+    confereBloco(porOrdem, 'K');
+}
+
 // The criteria blocks of the production statement after switching, for grouping 0 and for the
 // others: the grouping's own blocks on, the others left as comments, the text valid both ways.
 TEST_F(ProducaoK, CriteriaBlocksOfTheProductionStatement)
@@ -421,6 +616,48 @@ TEST_F(ProducaoK, CriteriaBlocksOfTheProductionStatement)
         q.ParamByName(QStringLiteral("tipo_agrupamento")).SetInteger(c.tipo);
         q.Open();
         EXPECT_EQ(q.RecordCount(), zero ? 4 : 5);
+    }
+}
+
+// The reprocessing and joint-production statements switch their criteria blocks as K230's does:
+// the grouping's own text on, the other left as a comment, the statement valid both ways (with
+// the fixture's one reprocessing-free, joint order 8705).
+TEST_F(ProducaoK, CriteriaBlocksOfTheReprocessingAndJointStatements)
+{
+    const efd::Perfil perfil = efd::PerfilEFD018();
+    struct Caso {
+        const char* consulta;
+        int tipo;
+        const char* ligado;
+        const char* desligado;
+        int linhas;
+    } casos[] = {
+        {"Q_RegistroK260", 0, "/*CRITERIO-A(I)*/ torva_fis.efd_data(min(x.dt_ini)) AS dt_ini_op, /*CRITERIO-A(F)*/",
+         "/*CRITERIO-J(R) , x.dt_fim CRITERIO-J(R)*/", 0},
+        {"Q_RegistroK260", 1, "/*CRITERIO-J(I)*/ , x.dt_fim /*CRITERIO-J(F)*/",
+         "/*CRITERIO-A(R) torva_fis.efd_data(min(x.dt_ini)) AS dt_ini_op, CRITERIO-A(R)*/", 0},
+        {"Q_RegistroK290", 0, "/*CRITERIO-F(I)*/ max(x.dt_fim) AS dt_final, /*CRITERIO-F(F)*/",
+         "/*CRITERIO-H(R) x.dt_fim AS dt_final, CRITERIO-H(R)*/", 1},
+        {"Q_RegistroK290", 2, "/*CRITERIO-H(I)*/ x.dt_fim AS dt_final, /*CRITERIO-H(F)*/",
+         "/*CRITERIO-F(R) max(x.dt_fim) AS dt_final, CRITERIO-F(R)*/", 1},
+        {"Q_RegistroK291", 0, "/*CRITERIO-E(I)*/ false /*CRITERIO-E(F)*/", "/*CRITERIO-G(R) true CRITERIO-G(R)*/", 1},
+        {"Q_RegistroK291", 1, "/*CRITERIO-G(I)*/ true /*CRITERIO-G(F)*/", "/*CRITERIO-E(R) false CRITERIO-E(R)*/", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.consulta)).arg(c.tipo).toStdString());
+        sql::Query q(*link);
+        q.SetSQL(perfil.TextoConsulta(QString::fromLatin1(c.consulta)));
+        efd::AlternaCriteriosK230(q, c.tipo);
+        EXPECT_TRUE(q.SQL().contains(QLatin1String(c.ligado)));
+        EXPECT_TRUE(q.SQL().contains(QLatin1String(c.desligado)));
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(2024, 1, 1));
+        q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(2024, 1, 31));
+        q.ParamByName(QStringLiteral("tipo_agrupamento")).SetInteger(c.tipo);
+        if (q.SQL().contains(QLatin1String(":cod_doc_op")))
+            q.ParamByName(QStringLiteral("cod_doc_op")).SetString(QStringLiteral("{1-202401}"));
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), c.linhas);
     }
 }
 

@@ -128,7 +128,7 @@ std::string digest(Conn& c) {
         "torva_fis.observacao_livro", "torva_fis.reducao_z", "torva_fis.reducao_z_item", "torva_pdv.cupom",
         "torva_fis.bem", "torva_fis.conta_corrente_ciap", "torva_mat.conta_corrente_estoque",
         "torva_fis.inventario_efd", "torva_pcp.tabela_pcp", "torva_fis.apuracao_icms", "torva_mat.inutilizacao_nfe",
-        "torva_ven.invoice", "torva_fin.titulo_receber"};
+        "torva_ven.invoice", "torva_fin.titulo_receber", "torva_pcp.lote_entrada", "torva_mat.item_requisicao"};
     std::string all;
     for (const char* t : tabelas)
         all += c.value(std::string("SELECT coalesce(md5(string_agg(t::text, '|' ORDER BY t::text)), '-') FROM ") + t + " t") + ";";
@@ -385,6 +385,8 @@ TEST_F(DemoGenerator, BlocksBeyondTheInvoices) {
                                             "AND data_inicial = DATE '2024-02-01' AND qtd > 0"},
         {"production orders with their lots", "SELECT count(*) FROM torva_pcp.tabela_pcp t JOIN torva_pcp.lote_entrada l USING (id_tabela_pcp)"},
         {"joint production (K290)", "SELECT count(*) FROM torva_pcp.tabela_pcp WHERE producao_conjunta = 1"},
+        {"materials taken by the orders (K235)", "SELECT count(*) FROM torva_mat.requisicao r JOIN torva_mat.item_requisicao i "
+                                                 "USING (id_requisicao) JOIN torva_pcp.tabela_pcp t USING (id_tabela_pcp)"},
         {"processing by third parties (K250)", "SELECT count(*) FROM torva_pcp.tabela_pcp_ret_beneficiamento r "
                                                "JOIN torva_mat.nota_entrada n ON n.sequencial_nota_entrada = r.sequencial_nota_entrada"},
         {"exports with declaration (1100)", "SELECT count(*) FROM torva_ven.invoice i JOIN torva_ven.container c USING (id_invoice) "
