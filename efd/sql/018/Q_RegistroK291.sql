@@ -4,8 +4,12 @@
 -- stands is grouping 0's; no colon may stand inside a criteria block.
 WITH pais AS (SELECT * FROM unnest(CAST(:cod_doc_op AS text[])) WITH ORDINALITY AS p(cod_doc_op, ordem)),
 linhas AS (
-  SELECT r.*, r.data_programacao AS dt_ini,
-         CASE WHEN r.data_encerramento > CAST(:data_final AS date) THEN NULL ELSE r.data_encerramento END AS dt_fim,
+  SELECT r.*,
+         /*DATAS-018(I)*/ r.data_programacao AS dt_ini,
+         CASE WHEN r.data_encerramento > CAST(:data_final AS date) THEN NULL ELSE r.data_encerramento END AS dt_fim, /*DATAS-018(F)*/
+         /*DATAS-017(R) greatest(least(r.data_programacao, CAST(::data_final AS date)), CAST(::data_inicial AS date)) AS dt_ini,
+         CASE WHEN r.data_encerramento IS NULL OR r.data_encerramento > CAST(::data_final AS date) THEN NULL
+              ELSE greatest(r.data_encerramento, CAST(::data_inicial AS date)) END AS dt_fim, DATAS-017(R)*/
          CASE CAST(:tipo_agrupamento AS integer)
               WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
               WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')
