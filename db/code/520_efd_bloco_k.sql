@@ -153,13 +153,19 @@ $$;
 -- cost order and AGRUPAMENTO (split by their start and end days when p_por_data), dated by the
 -- earliest programming day; QTDE_ENC less the leftovers of the product on that day.
 CREATE OR REPLACE FUNCTION torva_fis.efd_conjunta_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_tipo_agrupamento integer, p_por_data boolean)
+  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_tipo_agrupamento integer, p_por_data boolean,
+  p_datas_no_periodo boolean DEFAULT false)
 RETURNS TABLE (cod_doc_op text, sequencial_produto bigint, codigo_produto varchar, dt_inicio date, qtde numeric,
                qtde_enc numeric)
 LANGUAGE sql STABLE AS $$
   WITH linhas AS (
-    SELECT r.*, r.data_programacao AS dt_ini,
-           CASE WHEN r.data_encerramento > p_data_final THEN NULL ELSE r.data_encerramento END AS dt_fim,
+    -- p_datas_no_periodo: the programming and closing days moved into the period (layout 017).
+    SELECT r.*,
+           CASE WHEN p_datas_no_periodo THEN greatest(least(r.data_programacao, p_data_final), p_data_inicial)
+                ELSE r.data_programacao END AS dt_ini,
+           CASE WHEN r.data_encerramento IS NULL OR r.data_encerramento > p_data_final THEN NULL
+                WHEN p_datas_no_periodo THEN greatest(r.data_encerramento, p_data_inicial)
+                ELSE r.data_encerramento END AS dt_fim,
            CASE p_tipo_agrupamento
                 WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
                 WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')
@@ -312,6 +318,6 @@ $$;
 GRANT EXECUTE ON FUNCTION torva_fis.efd_producao_k(integer, date, date, boolean, boolean),
   torva_fis.efd_sobras_k(integer, date, date, boolean, boolean), torva_fis.efd_item_k(bigint),
   torva_fis.efd_retorno_beneficiamento(integer, date, boolean, varchar),
-  torva_fis.efd_conjunta_k(integer, date, date, integer, boolean), torva_fis.efd_desossa_k(integer, date, date, boolean),
+  torva_fis.efd_conjunta_k(integer, date, date, integer, boolean, boolean), torva_fis.efd_desossa_k(integer, date, date, boolean),
   torva_fis.efd_tendal_k(integer, date, date, boolean),
   torva_fis.efd_miudos_k(integer, date, date, varchar, numeric, boolean) TO torva_user;

@@ -4,6 +4,7 @@
 
 #include "U_ExportacaoEFD316.h"
 #include "U_Fabricas.h"
+#include "layouts/Leiaute017.h"
 #include "layouts/Leiaute018.h"
 
 #include "U_TextoSQL.h"
@@ -373,7 +374,7 @@ TEST_F(Janela, IncluirClausulaINStoresTheTextAndTheExactNumber)
 
 TEST(PerfilEFD, EveryStatementResolvesNoFolderRepeatsItsParentAndEveryNamedBlockExists)
 {
-    const std::vector<efd::Perfil> perfis{efd::PerfilEFD018()};
+    const std::vector<efd::Perfil> perfis{efd::PerfilEFD018(), efd::PerfilEFD017()};
     for (const efd::Perfil& p : perfis) {
         SCOPED_TRACE(p.Codigo.toStdString());
         for (const QString& nome : p.Consultas())

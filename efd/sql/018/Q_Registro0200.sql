@@ -4,7 +4,8 @@
 -- and generate item registers, the items of the assets with a CIAP entry in the period, the
 -- transport entries of D197, the materials of the material list (key 6) and the principal
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
--- material code.
+-- material code. After the written fields: the material code and, for the layouts that check
+-- NCMs, whether the item lacks the NCM its type needs and the item's own description.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
@@ -104,6 +105,8 @@ SELECT '0200' AS reg,
        CASE WHEN CAST(:data_inicial AS date) < (SELECT ct.inicio_vigencia_codigo_cest FROM torva.config_torva ct LIMIT 1) THEN ' '
             WHEN translate(i.codigo_cest, '.', '') = '9999999' THEN ' '
             ELSE coalesce(nullif(translate(trim(i.codigo_cest), '.', ''), ''), ' ') END AS cest,
-       i.codigo_material
+       i.codigo_material,
+       nullif(i.ncm_item, '') IS NULL AND i.tipo_item NOT IN ('07', '08', '09', '10', '99') AS sem_ncm,
+       i.descricao AS descricao_item
 FROM itens i
 ORDER BY i.cod_item COLLATE "C"

@@ -1,6 +1,7 @@
 -- 0450: the observations of each document of the period (entries by entry date and exits by
 -- issue date, registers C100, C500, D100 and D500, not cancelled, exits not of model '65'), its
--- code the last six digits of the document's id; by code.
+-- code the last six digits of the document's id; by code. For 017 an input without text that
+-- refers to other documents has the text "NOTA SUPRIMENTOS REFERENCIADA".
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
@@ -10,6 +11,17 @@ documentos AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND nullif(trim(v.observacoes), '') IS NOT NULL
+  /*SUPRIMENTOS-017(R)
+  UNION
+  SELECT DISTINCT v.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
+  FROM torva_fis.v_nota_entrada_icms v
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.data_saida_entrada BETWEEN ::data_inicial AND ::data_final
+    AND nullif(trim(v.observacoes), '') IS NULL
+    AND EXISTS (SELECT 1 FROM torva_mat.nota_entrada_documentos nd WHERE nd.sequencial_nota_entrada = v.sequencial_nota)
+  SUPRIMENTOS-017(R)*/
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
   FROM torva_fis.v_nota_saida_icms v

@@ -2,7 +2,8 @@
 -- generates it: purchases from suppliers that are not producers of type 'A' or 'C' (origins 'FE'
 -- and 'ES') with a GIA code at the rural property or the item's city, CT-e starting in the
 -- state, and freight collected in the state. Every source needs a DIPAM parameter of the
--- company for the document's category, whose IPM code (else the product code) is the item code.
+-- company for the document's category, whose IPM code (else the product code) is the item code;
+-- for 017 the CT-e and freight need none.
 -- With lista_unidade_medida 'S' the rows keep their unit (the unit pass), else they are summed
 -- without it.
 WITH grupo AS (
@@ -35,7 +36,7 @@ WITH grupo AS (
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), s.codigo_produto), ci.codigo_municipio_ibge,
          coalesce(s.valor_total, 0), s.unidade_medida
   FROM torva_fis.v_nota_saida_icms s
-  JOIN dipam p ON p.categoria = s.categoria
+  /*DIPAM-018(I)*/ JOIN /*DIPAM-018(F)*/ /*DIPAM-017(R) LEFT JOIN DIPAM-017(R)*/ dipam p ON p.categoria = s.categoria
   JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
   JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = (SELECT uf FROM estado)
   WHERE CAST(:gera_bloco_1400 AS integer) = 1
@@ -47,7 +48,7 @@ WITH grupo AS (
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), s.codigo_produto), ci.codigo_municipio_ibge,
          coalesce(s.valor_total, 0), s.unidade_medida
   FROM torva_fis.v_nota_saida_icms s
-  JOIN dipam p ON p.categoria = s.categoria
+  /*DIPAM-018(I)*/ JOIN /*DIPAM-018(F)*/ /*DIPAM-017(R) LEFT JOIN DIPAM-017(R)*/ dipam p ON p.categoria = s.categoria
   JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
   JOIN torva_fin.cidade ci ON ci.id_cidade = f.id_cidade_coleta AND ci.uf = (SELECT uf FROM estado)
   WHERE CAST(:gera_bloco_1400 AS integer) = 1

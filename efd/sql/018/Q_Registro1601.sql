@@ -3,7 +3,7 @@
 -- NFC-e contingency, denied: per card operator and intermediary. Credit bank movements of the
 -- period with a historic the company lists and an origin its switches enable: per bank agency,
 -- the gross receipts plus the movement's own value (none for receivables), when above 0.
--- COD_PART is the 0150 code: the operator's and the intermediary's entity, the agency's CNPJ
+-- For 017 only receivables count, with their gross receipts. COD_PART is the 0150 code: the operator's and the intermediary's entity, the agency's CNPJ
 -- digits for a bank. The sum is the sales value (TOT_VS); other operations (TOT_OUTROS) are
 -- none, so the sum is not declared twice.
 WITH grupo AS (
@@ -33,7 +33,7 @@ WITH grupo AS (
                    WHERE rt.sequencial_movimento_bancario = m.sequencial_movimento_bancario), 0)
          + coalesce((SELECT sum(rc.valor_bruto) FROM torva_fin.recebimento_titulo_cheque rc
                      WHERE rc.sequencial_movimento_bancario = m.sequencial_movimento_bancario), 0)
-         + CASE WHEN m.origem = 'R' THEN 0 ELSE coalesce(m.valor, 0) END AS valor
+         /*BANCO-018(I)*/ + CASE WHEN m.origem = 'R' THEN 0 ELSE coalesce(m.valor, 0) END /*BANCO-018(F)*/ AS valor
   FROM torva_fin.movimento_bancario m
   JOIN torva_fin.especie_movimento em ON em.codigo_especie_movimento = m.codigo_especie_movimento AND em.tipo = 'C'
   JOIN torva_fis.empresa e ON e.codigo_empresa = m.codigo_empresa
@@ -43,8 +43,9 @@ WITH grupo AS (
   JOIN torva_fin.agencia ag ON ag.sequencial_agencia = cc.sequencial_agencia
   WHERE m.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND m.data >= :data_inicial AND m.data < CAST(:data_final AS date) + 1
-    AND ((m.origem = 'B' AND e.mov_manuais_1601 = 1) OR (m.origem = 'R' AND e.mov_receber_1601 = 1)
-         OR (m.origem = 'O' AND e.mov_contra_partida_1601 = 1) OR (m.origem = 'C' AND e.mov_extrato_1601 = 1))
+    AND /*BANCO-018(I)*/ ((m.origem = 'B' AND e.mov_manuais_1601 = 1) OR (m.origem = 'R' AND e.mov_receber_1601 = 1)
+         OR (m.origem = 'O' AND e.mov_contra_partida_1601 = 1) OR (m.origem = 'C' AND e.mov_extrato_1601 = 1)) /*BANCO-018(F)*/
+        /*BANCO-017(R) m.origem = 'R' BANCO-017(R)*/
 ), linhas AS (
   SELECT c.cod_part::numeric AS cod_part, c.cod_part2::numeric AS cod_part2, sum(c.valor) AS total, c.cnpj_intermediador
   FROM cartoes c

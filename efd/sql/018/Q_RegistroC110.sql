@@ -1,6 +1,7 @@
 -- C110: the complementary information of a document, once per distinct trimmed text (NF-e of
 -- model 65 and cancelled documents have none). The referenced-document groups follow the
--- document's first line only (id_nota_filhos).
+-- document's first line only (id_nota_filhos). For 017 an input without text that refers to
+-- other documents has one line, "NOTA SUPRIMENTOS REFERENCIADA".
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), textos AS (
@@ -8,13 +9,22 @@ WITH docs AS (
   FROM docs d
   JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
-    AND n.observacoes IS NOT NULL
+    AND nullif(trim(n.observacoes), '') IS NOT NULL
+  /*SUPRIMENTOS-017(R)
+  UNION
+  SELECT DISTINCT d.ordem, n.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
+  FROM docs d
+  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  WHERE n.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+    AND nullif(trim(n.observacoes), '') IS NULL
+    AND EXISTS (SELECT 1 FROM torva_mat.nota_entrada_documentos nd WHERE nd.sequencial_nota_entrada = n.sequencial_nota)
+  SUPRIMENTOS-017(R)*/
   UNION
   SELECT d.ordem, n.id_nota_fiscal, trim(n.observacoes)
   FROM docs d
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
-    AND n.observacoes IS NOT NULL AND coalesce(trim(n.modelo), ' ') <> '65'
+    AND nullif(trim(n.observacoes), '') IS NOT NULL AND coalesce(trim(n.modelo), ' ') <> '65'
 ), linhas AS (
   SELECT t.*, row_number() OVER (PARTITION BY t.ordem ORDER BY t.texto COLLATE "C") AS linha FROM textos t
 )

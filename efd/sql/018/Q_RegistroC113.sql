@@ -1,7 +1,8 @@
 -- C113: the documents a document refers to, written up to "#FIM#": returned inputs and outputs
 -- of the same company, the inputs of a livestock settlement that the document complements and
 -- the producer invoices of the document's settlement (whose participant is the document's own)
--- and the NFC-e of a point of sale that an output refers to.
+-- and the NFC-e of a point of sale that an output refers to; for 017 also the outputs and
+-- inputs an input names as its referenced documents.
 -- The referenced ids restrict the views first (= ANY of an array), so no view is read whole.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
@@ -68,6 +69,31 @@ WITH docs AS (
   JOIN torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c ON c.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_nfe.nota_fiscal cf ON cf.id_nota_fiscal = c.id_nota_cupom AND trim(cf.modelo) = '65'
   WHERE a.tipo_documento = 1
+  /*SUPRIMENTOS-017(R)
+  UNION
+  -- The outputs and inputs an input names among its referenced documents.
+  SELECT a.ordem, 6, r.id_nota_fiscal, r.tipo_documento, r.emitente, CAST(r.id_entidade AS text), coalesce(trim(r.modelo), '55'),
+         r.serie, r.documento, r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END,
+         'REFERENCIADA SAIDA'
+  FROM atual a
+  JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = a.id_nota_fiscal
+  JOIN torva_mat.nota_entrada_documentos nd ON nd.sequencial_nota_entrada = ne.sequencial_nota_entrada
+  JOIN torva_fis.v_nota_saida_icms r ON r.sequencial_nota = nd.nota_saida_relacionada
+  WHERE r.sequencial_nota = ANY(ARRAY(SELECT x.nota_saida_relacionada FROM torva_mat.nota_entrada_documentos x
+                                      JOIN torva_mat.nota_entrada y ON y.sequencial_nota_entrada = x.sequencial_nota_entrada
+                                      WHERE y.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[]))))
+  UNION
+  SELECT a.ordem, 7, r.id_nota_fiscal, r.tipo_documento, r.emitente, CAST(r.id_entidade AS text), coalesce(trim(r.modelo), '55'),
+         r.serie, r.documento, r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END,
+         'REFERENCIADA ENTRADA'
+  FROM atual a
+  JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = a.id_nota_fiscal
+  JOIN torva_mat.nota_entrada_documentos nd ON nd.sequencial_nota_entrada = ne.sequencial_nota_entrada
+  JOIN torva_fis.v_nota_entrada_icms r ON r.sequencial_nota = nd.nota_entrada_relacionada
+  WHERE r.sequencial_nota = ANY(ARRAY(SELECT x.nota_entrada_relacionada FROM torva_mat.nota_entrada_documentos x
+                                      JOIN torva_mat.nota_entrada y ON y.sequencial_nota_entrada = x.sequencial_nota_entrada
+                                      WHERE y.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[]))))
+  SUPRIMENTOS-017(R)*/
 )
 SELECT 'C113' AS reg,
        r.ind_oper AS ind_oper,

@@ -1,5 +1,6 @@
 -- C190: a document's items summed by CST, CFOP and ICMS rate, cancelled documents left out.
 -- Its rules must stay equal to those of torva_fis.pkg_apuracao_icms.atualiza_portaria_cat66.
+-- VL_RED_BC adds the desonerated base times its rate of the inputs (of every item for 017).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
@@ -15,7 +16,9 @@ WITH docs AS (
   UNION ALL
   SELECT d.ordem, n.id_nota_fiscal, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0), n.valor_contabil,
          n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st, n.aliquota_ipi, n.vlr_ipi_item,
-         coalesce(n.valor_reducao_base_calculo, 0), n.vlr_combate_pobreza_tot
+         coalesce(n.valor_reducao_base_calculo, 0)
+           /*REDUCAO-SAIDAS-017(R) + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) REDUCAO-SAIDAS-017(R)*/,
+         n.vlr_combate_pobreza_tot
   FROM docs d
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')

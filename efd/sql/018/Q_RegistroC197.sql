@@ -2,7 +2,8 @@
 -- (null: no lines after that C195) and the C195's adjustment observation (0 for an ordinary
 -- one). The document-level sources (rate differential, FUNDERSUL, presumed credit, exempted
 -- ICMS) hold only when the observation has no CAT 66 or energy adjustment; those two are the
--- observation's own. The documents' item rows are read once, only the columns used.
+-- observation's own (017 has no energy lines). The documents' item rows are read once, only the
+-- columns used.
 WITH pais AS (
   SELECT p.id, p.observacao, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -78,6 +79,7 @@ WITH pais AS (
   JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = p.id AND a.id_observacao_livro = p.observacao
   WHERE a.tipo_ajuste = 'PC'
   GROUP BY p.ordem, a.cod_ajuste, a.decricao
+  /*ENERGIA-018(I)*/
   UNION
   SELECT p.ordem, a.cod_ajuste, substr(a.decricao, 1, 247), a.codigo_produto, coalesce(sum(a.base_calculo_icms), 0),
          coalesce(sum(a.aliquota_icms), 0), coalesce(sum(a.valor_icms), 0), coalesce(sum(a.outros_valores), 0)
@@ -85,6 +87,7 @@ WITH pais AS (
   JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = p.id AND a.id_observacao_livro = p.observacao
   WHERE a.tipo_ajuste = 'EE'
   GROUP BY p.ordem, a.cod_ajuste, substr(a.decricao, 1, 247), a.codigo_produto
+  /*ENERGIA-018(F)*/
 )
 SELECT 'C197' AS reg,
        a.cod_aj AS cod_aj,

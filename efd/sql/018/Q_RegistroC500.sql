@@ -66,8 +66,10 @@ SELECT 'C500' AS reg,
        CASE WHEN d.modelo = '66' THEN d.chave_acesso ELSE ' ' END AS chv_doce,
        CASE WHEN d.modelo = '66' THEN '1' ELSE ' ' END AS fin_doce,
        ' ' AS chv_doce_ref,
-       CASE WHEN d.tipo_documento = 1 THEN '1' ELSE ' ' END AS ind_dest,
-       CASE WHEN d.tipo_documento = 1 THEN d.codigo_municipio::text ELSE ' ' END AS cod_mun_dest,
+       /*DESTINATARIO-018(I)*/ CASE WHEN d.tipo_documento = 1 THEN '1' ELSE ' ' END /*DESTINATARIO-018(F)*/
+       /*DESTINATARIO-017(R) ' ' DESTINATARIO-017(R)*/ AS ind_dest,
+       /*DESTINATARIO-018(I)*/ CASE WHEN d.tipo_documento = 1 THEN d.codigo_municipio::text ELSE ' ' END /*DESTINATARIO-018(F)*/
+       /*DESTINATARIO-017(R) ' ' DESTINATARIO-017(R)*/ AS cod_mun_dest,
        ' ' AS cod_cta,
        ' ' AS cod_mod_doc_ref,
        ' ' AS hash_doc_ref,

@@ -14,7 +14,8 @@ SELECT 'E210' AS reg,
        torva_fis.efd_valor(coalesce(s.deducao, 0)) AS vl_deducoes_st,
        torva_fis.efd_valor(coalesce(s.imposto_recolher, 0)) AS vl_icms_recol_st,
        torva_fis.efd_valor(coalesce(s.saldo_credor_transportar, 0)) AS vl_sld_cred_st_transportar,
-       torva_fis.efd_valor(coalesce(s.valor_icms_extra_apuracao_st, 0)) AS deb_esp_st,
+       /*DEB-ESP-ST-018(I)*/ torva_fis.efd_valor(coalesce(s.valor_icms_extra_apuracao_st, 0)) /*DEB-ESP-ST-018(F)*/
+       /*DEB-ESP-ST-017(R) '0,00' DEB-ESP-ST-017(R)*/ AS deb_esp_st,
        s.id_apuracao_icms_st,
        p.ordem AS ordem_pai
 FROM unnest(CAST(:id_apuracao_icms_st AS bigint[])) WITH ORDINALITY AS p(id, ordem)

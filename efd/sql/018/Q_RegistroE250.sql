@@ -2,7 +2,8 @@
 -- code, also when it is 0 (tax to pay plus the extra-assessment debits).
 SELECT 'E250' AS reg,
        o.codigo_obrigacao AS cod_or,
-       coalesce(sum(s.imposto_recolher), 0) + coalesce(sum(s.valor_icms_extra_apuracao_st), 0) AS vl_or,
+       coalesce(sum(s.imposto_recolher), 0)
+         /*VL-OR-EXTRA-018(I)*/ + coalesce(sum(s.valor_icms_extra_apuracao_st), 0) /*VL-OR-EXTRA-018(F)*/ AS vl_or,
        torva_fis.efd_data(s.data_vencimento_recolher) AS dt_vcto,
        s.codigo_receita_efd AS cod_rec,
        NULL::text AS num_proc, NULL::text AS ind_proc, NULL::text AS proc, NULL::text AS txt_compl,

@@ -1,13 +1,18 @@
 -- K260: reprocessing and repair of the period (batches 'REP', postings of orders 'R'), one line
 -- per product, process type, cost order, AGRUPAMENTO and order, dated by the criteria blocks as
--- K230 is: the programming day as it is, the closing day unless after the period end. The
--- leftovers of the product on the start day are deducted (none elsewhere: the line stays
--- whole). QTD_SAIDA is the weight of the deboned batches of the product in the order, else the
--- quantity returned. DT_FINAL_JANELA ends the consumption window: the period end for an order
--- still open. The text as it stands is grouping 0's; no colon may stand inside a criteria block.
+-- K230 is: the programming day as it is, the closing day unless after the period end (017
+-- keeps both inside the period, as K230 does). The leftovers of the product on the start day
+-- are deducted (none elsewhere: the line stays whole). QTD_SAIDA is the weight of the deboned
+-- batches of the product in the order, else the quantity returned. DT_FINAL_JANELA ends the
+-- consumption window: the period end for an order still open. The text as it stands is
+-- grouping 0's; no colon may stand inside a criteria block.
 WITH linhas AS (
-  SELECT r.*, r.data_programacao AS dt_ini,
-         CASE WHEN r.data_encerramento > CAST(:data_final AS date) THEN NULL ELSE r.data_encerramento END AS dt_fim,
+  SELECT r.*,
+         /*DATAS-018(I)*/ r.data_programacao AS dt_ini,
+         CASE WHEN r.data_encerramento > CAST(:data_final AS date) THEN NULL ELSE r.data_encerramento END AS dt_fim, /*DATAS-018(F)*/
+         /*DATAS-017(R) greatest(least(r.data_programacao, CAST(::data_final AS date)), CAST(::data_inicial AS date)) AS dt_ini,
+         CASE WHEN r.data_encerramento IS NULL OR r.data_encerramento > CAST(::data_final AS date) THEN NULL
+              ELSE greatest(r.data_encerramento, CAST(::data_inicial AS date)) END AS dt_fim, DATAS-017(R)*/
          CASE CAST(:tipo_agrupamento AS integer)
               WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
               WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')

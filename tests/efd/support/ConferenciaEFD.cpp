@@ -214,17 +214,29 @@ void registrosDoGuia(TabelaLeiaute& t)
     };
 }
 
-}  // namespace
+using TabelaEstruturada = std::map<QString, std::map<int, CampoLeiaute>>;
 
-TabelaLeiaute CarregaLeiaute316(const QString& pasta)
+// A structured table: register, index, code, type, length, decimal, required. A name printed
+// with accents or broken by a blank ("VL_RETENÇAO_ST", "NR_ MEMO") is read as the guide's name.
+TabelaEstruturada leEstruturada(const QString& arquivo)
 {
-    // The structured table: register, index (from 2), code, type, length, decimal, required.
-    std::map<QString, std::map<int, CampoLeiaute>> estruturada;
-    for (const QStringList& c : leCsv(pasta + QStringLiteral("/latest-v19_campos.csv")))
-        estruturada[c.value(0)][c.value(1).toInt()] = campo(c.value(2), c.value(3), c.value(4), c.value(5), c.value(6));
+    TabelaEstruturada t;
+    for (const QStringList& c : leCsv(arquivo)) {
+        QString nome = c.value(2).normalized(QString::NormalizationForm_D);
+        nome.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+        t[c.value(0)][c.value(1).toInt()] = campo(nome, c.value(3), c.value(4), c.value(5), c.value(6));
+    }
+    return t;
+}
+
+// The guide's table of a version completed by the newest structured table: a field the guide's
+// table could not read, a name it cut, registers it lacks.
+TabelaLeiaute leiauteDoGuia(const QString& pasta, const QString& arquivoGuia, TabelaEstruturada& estruturada)
+{
+    estruturada = leEstruturada(pasta + QStringLiteral("/latest-v19_campos.csv"));
     // The guide's table: version, register, index (REG is 1), field, type, size, dec, required, …, parse_ok.
     std::map<QString, std::map<int, std::pair<CampoLeiaute, bool>>> guia;
-    for (const QStringList& c : leCsv(pasta + QStringLiteral("/guia-3.1.6_campos.csv")))
+    for (const QStringList& c : leCsv(pasta + u'/' + arquivoGuia))
         guia[c.value(1)][c.value(2).toInt()] = {campo(c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)),
                                                 c.value(11) == QStringLiteral("yes")};
     TabelaLeiaute t;
@@ -264,21 +276,62 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta)
     // C120 field 5 is COFINS_IMP in the guide; both tables glue it.
     if (t.contains(QStringLiteral("C120")) && t[QStringLiteral("C120")].size() > 4)
         t[QStringLiteral("C120")][4].nome = QStringLiteral("COFINS_IMP");
-    // Registers whose table in the guide's source lost rows at a page break (or, 0500 and G125,
-    // the ends of field names): the structured table whole.
-    const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
-                                  QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316"),
-                                  QStringLiteral("0500"), QStringLiteral("G125"), QStringLiteral("K235"),
-                                  QStringLiteral("K260")};
     for (const auto& [reg, campos] : estruturada) {
-        if (t.contains(reg) && !incompletos.contains(reg))
+        if (t.contains(reg))
             continue;
         std::vector<CampoLeiaute> v{campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O"))};
         for (const auto& [i, c] : campos)
             v.push_back(c);
         t[reg] = v;
     }
+    return t;
+}
+
+// Registers of a structured table whole (REG added when the table starts at field 2).
+void substitui(TabelaLeiaute& t, const TabelaEstruturada& fonte, const QStringList& registros)
+{
+    for (const QString& reg : registros) {
+        auto r = fonte.find(reg);
+        if (r == fonte.end())
+            continue;
+        std::vector<CampoLeiaute> v;
+        if (!r->second.count(1))
+            v.push_back(campo(QStringLiteral("REG"), QStringLiteral("C"), QStringLiteral("004*"), {}, QStringLiteral("O")));
+        for (const auto& [i, c] : r->second)
+            v.push_back(c);
+        t[reg] = v;
+    }
+}
+
+}  // namespace
+
+TabelaLeiaute CarregaLeiaute316(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-3.1.6_campos.csv"), estruturada);
+    // Registers whose table in the guide's source lost rows at a page break (or, 0500 and G125,
+    // the ends of field names): the structured table whole.
+    const QStringList incompletos{QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"),
+                                  QStringLiteral("E116"), QStringLiteral("E250"), QStringLiteral("E316"),
+                                  QStringLiteral("0500"), QStringLiteral("G125"), QStringLiteral("K235"),
+                                  QStringLiteral("K260")};
+    substitui(t, estruturada, incompletos);
     registrosDoGuia(t);
+    return t;
+}
+
+TabelaLeiaute CarregaLeiaute312(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-3.1.2_campos.csv"), estruturada);
+    // The registers the guide's table of 3.1.2 cuts, from the 2023 guide's printed table, and
+    // E113, which that table cuts too, from guide 3.0.3's.
+    substitui(t, leEstruturada(pasta + QStringLiteral("/ano-2023_campos.csv")),
+              {QStringLiteral("0500"), QStringLiteral("C113"), QStringLiteral("C115"), QStringLiteral("C191"),
+               QStringLiteral("C500"), QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E116"),
+               QStringLiteral("E210"), QStringLiteral("E250"), QStringLiteral("E310"), QStringLiteral("E316"),
+               QStringLiteral("K235"), QStringLiteral("K260"), QStringLiteral("1110")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos-E113.csv")), {QStringLiteral("E113")});
     return t;
 }
 

@@ -32,6 +32,11 @@ using TabelaLeiaute = QMap<QString, std::vector<CampoLeiaute>>;
 // it could not be read by the newest structured table, with E210, E310 and 1110 typed from the guide.
 // The folder holds guia-3.1.6_campos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute316(const QString& pasta);
+// The field table of guide 3.1.2 (layout 017) from the guide's table per version, completed as
+// 3.1.6's is; the registers that table cuts come from the 2023 guide's printed table and E113
+// from guide 3.0.3's. The folder holds guia-3.1.2_campos.csv, ano-2023_campos.csv,
+// guia-3.0.3_campos-E113.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute312(const QString& pasta);
 
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
