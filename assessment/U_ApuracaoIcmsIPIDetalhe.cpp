@@ -60,6 +60,7 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
     CriaFechamento();
     CriaArquivos();
     CriaNotas();
+    CriaPortariaCAT();
     LigaCampos();
     LigaEventos();
     LigaEstados();
@@ -83,6 +84,7 @@ TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
     for (ui::DBCtrlGrid* g : {dcgICMSST, DBCtrlGrid1, grdFCP, DBCtrlGrid2, DBCtrlGrid3})
         g->SetDataSource(nullptr);
     DesligaNotas();
+    DesligaPortariaCAT();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaPaginas(QWidget* Pai)
@@ -273,6 +275,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormShow()
     btnVisualizarDocInconsistencias->setVisible(false);
 
     MostraArquivos();
+    MostraPortariaCAT();
 
     GpB_ApuracaoConsolidada->setVisible(Lista.QryEmpresa.Active() && !Lista.QryEmpresa.IsEmpty() &&
                                         Lista.QryEmpresa.FieldByName(QStringLiteral("QTDE_CGC")).AsInteger() > 1);
@@ -373,6 +376,7 @@ void TF_ApuracaoIcmsIPIDetalhe::FormClose(bool& canClose)
     if (canClose) {
         Q_NotaSaidaICMS.Close();
         Q_NotaEntradaICMS.Close();
+        FechaPortariaCAT();
     }
 }
 

@@ -11,7 +11,8 @@
 // tax and the period's inconsistency indicator), U_ApuracaoIcmsIPIDetalheArquivos.cpp (the group
 // "Arquivos" of "Fechamento": the fiscal files' pages and their launchers),
 // U_ApuracaoIcmsIPIDetalheApuracao.cpp (generation, closing and reopening) and
-// U_ApuracaoIcmsIPIDetalheNotas.cpp (the tabs "Débitos" and "Créditos": the invoice review grids).
+// U_ApuracaoIcmsIPIDetalheNotas.cpp (the tabs "Débitos" and "Créditos": the invoice review grids)
+// and U_ApuracaoIcmsIPIDetalheCAT66.cpp (their CAT 66 pages and the inconsistent-documents list).
 
 #include "C_DetailGrid5.h"
 #include "U_ApuracaoIcmsIPIDetalheApuracaoParcial.h"
@@ -518,6 +519,56 @@ public:
     virtual void SpeedButton7Click();
     virtual void SpeedButton8Click();
 
+    // ---- "Débitos" and "Créditos": the CAT 66 pages (U_ApuracaoIcmsIPIDetalheCAT66.cpp) ----
+    QWidget* TabS_DebitoPortariaCAT;   // "Portaria CAT 66/2018" under "Débitos"
+    QWidget* TabS_CreditoPortariaCAT;  // "Portaria CAT 66/2018" under "Créditos"
+    // Shown only while a page loads.
+    ui::Label* Lbl_DebitoProcessamentoCAT;
+    ui::Label* Lbl_CreditoProcessamentoCAT;
+    // The comparison of what the GIA and records C190/D190 take, and the C197/D197 adjustments of
+    // its current row.
+    ui::DBGrid* Grd_DebitoPortariaCAT;
+    ui::DBGrid* Grd_CreditoPortariaCAT;
+    ui::DBGrid* Grd_DebitoPortariaC197D197;
+    ui::DBGrid* Grd_CreditoPortariaC197D197;
+    // The export buttons: debit adjustments, credit comparison, credit adjustments, debit comparison.
+    ui::SpeedButton* SpeedButton9;
+    ui::SpeedButton* SpeedButton11;
+    ui::SpeedButton* SpeedButton13;
+    ui::SpeedButton* SpeedButton15;
+    sql::Query Qr_DebitoPortariaCAT{QStringLiteral("Data_Base")};
+    sql::DataSource DS_DebitoPortariaCAT{&Qr_DebitoPortariaCAT};
+    sql::Query Qr_CreditoPortariaCAT{QStringLiteral("Data_Base")};
+    sql::DataSource DS_CreditoPortariaCAT{&Qr_CreditoPortariaCAT};
+    sql::Query Qr_DebitoPortariaC197D197{QStringLiteral("Data_Base")};
+    sql::DataSource DS_DebitoPortariaC197D197{&Qr_DebitoPortariaC197D197};
+    sql::Query Qr_CreditoPortariaC197D197{QStringLiteral("Data_Base")};
+    sql::DataSource DS_CreditoPortariaC197D197{&Qr_CreditoPortariaC197D197};
+
+    // The company generates the CAT 66 records C197 or D197 (false also without a company row).
+    bool BuscaParametrosCAT66(qint64 CodigoEmpresa);
+
+    virtual void pgDebitosChange();
+    virtual void PageControlEntradasChange();
+    virtual void Qr_DebitoPortariaCATBeforeOpen();
+    virtual void Qr_DebitoPortariaCATAfterOpen();
+    virtual void Qr_DebitoPortariaCATAfterScroll();
+    virtual void Qr_DebitoPortariaCATAfterClose();
+    virtual void Qr_CreditoPortariaCATBeforeOpen();
+    virtual void Qr_CreditoPortariaCATAfterOpen();
+    virtual void Qr_CreditoPortariaCATAfterScroll();
+    virtual void Qr_CreditoPortariaCATAfterClose();
+    virtual void Qr_DebitoPortariaC197D197BeforeOpen();
+    virtual void Qr_DebitoPortariaC197D197AfterOpen();
+    virtual void Qr_CreditoPortariaC197D197BeforeOpen();
+    virtual void Qr_CreditoPortariaC197D197AfterOpen();
+    virtual void SpeedButton9Click();
+    virtual void SpeedButton11Click();
+    virtual void SpeedButton13Click();
+    virtual void SpeedButton15Click();
+    // The period's inconsistent documents (TF_Documentos_Inconsistentes).
+    virtual void btnVisualizarDocInconsistenciasClick();
+
 protected:
     // The header: the current row of the list's query.
     sql::Query& Cabecalho() const { return Lista.MainTable; }
@@ -604,6 +655,23 @@ private:
     void ExportaNotas(ui::DBGrid* grade);
     // True while rows are posted only to show what was read back: their posts run no change step.
     bool vAtualizandoSelecionados = false;
+
+    // The CAT 66 pages (U_ApuracaoIcmsIPIDetalheCAT66.cpp).
+    void CriaPortariaCAT();
+    void DesligaPortariaCAT();
+    // Showing: both pages visible exactly when the header company generates the CAT 66 records.
+    void MostraPortariaCAT();
+    // Closing the window: the four queries closed.
+    void FechaPortariaCAT();
+    // After a generation: the comparison queries read again.
+    void ReabrePortariaCAT();
+    // Entering a page: loads its comparison once, running the procedure when the period has no
+    // adjustment yet; side "S" the debit page, "E" the credit page.
+    void CarregaPortariaCAT(const QString& lado);
+    // The adjustments query follows the comparison query's current row.
+    void BindPortariaC197D197(sql::Query& ajustes, sql::Query& comparacao);
+    // Set while a page loads: a page change arriving meanwhile is ignored.
+    bool vCarregandoPortariaCAT = false;
 
     // The fiscal files (U_ApuracaoIcmsIPIDetalheArquivos.cpp).
     void CriaArquivos();

@@ -448,6 +448,7 @@ void TF_ApuracaoIcmsIPIDetalhe::btnApurarClick()
         if (q->Active() && !q->IsEmpty() && q->State() == sql::DataSetState::Browse)
             q->Edit();
     AtualizaIndicadorInconsistencia();
+    ReabrePortariaCAT();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::AvisaParametrosDifal()

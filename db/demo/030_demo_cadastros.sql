@@ -414,7 +414,8 @@ BEGIN
          CASE WHEN e.uf = 'MT' THEN DATE '2005-03-14' END, CASE WHEN e.uf IN ('MS', 'MT') THEN DATE '2005-04-01' END,
          CASE WHEN e.industrial THEN DATE '2017-01-01' END,
          CASE WHEN e.uf IN ('SP', 'MS', 'MT') THEN 1 ELSE 0 END, 1,
-         0, 0, 1, 1, 'I', 'O', 1, 1, 1,
+         -- the São Paulo companies write the CAT 66 C197 adjustments
+         CASE WHEN e.uf = 'SP' THEN 1 ELSE 0 END, 0, 1, 1, 'I', 'O', 1, 1, 1,
          CASE WHEN e.codigo_empresa IN (1, 2, 5, 7) THEN 1 ELSE 0 END, 1, 1, 0, 0
   FROM demo.empresa e JOIN demo.cidade c ON c.id_cidade = e.id_cidade;
   PERFORM demo.inscricao_bahia();

@@ -274,5 +274,7 @@ BEGIN
     FROM demo_doc d WHERE d.modelo IN ('55', '57') AND d.situacao = 'A' AND demo.rf(p_seed, 182, v_mes, d.n) < 0.03
   ) o;
   PERFORM demo.reserva('OBS', (SELECT count(*) FROM torva_fis.observacao_livro o JOIN demo_doc d ON d.id_nota_fiscal = o.id_nota_fiscal), 0);
+  -- The observations the module writes itself (CAT 66) take their ids from the sequence.
+  PERFORM setval('torva_fis.sq_observacao_livro', greatest((SELECT max(id_observacao_livro) FROM torva_fis.observacao_livro), 1));
 END
 $$;

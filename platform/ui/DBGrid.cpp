@@ -649,6 +649,14 @@ void DBGrid::SetReadOnly(bool on)
     viewport()->update();
 }
 
+void DBGrid::SetMultiSelect(bool on)
+{
+    multiSelect_ = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!on && selectionModel() && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+}
+
 void DBGrid::SetFooterVisible(bool on)
 {
     footerVisible_ = on;
@@ -717,7 +725,9 @@ void DBGrid::scrolled()
         return;
     syncing_ = true;
     const int col = std::max(0, currentIndex().column());
-    if (q->RecNo() >= 0 && q->RecNo() < model_->rowCount())
+    // The dataset following a click of the user's: the cells selected with it stay selected.
+    const bool alreadyCurrent = multiSelect_ && currentIndex().isValid() && currentIndex().row() == q->RecNo();
+    if (!alreadyCurrent && q->RecNo() >= 0 && q->RecNo() < model_->rowCount())
         setCurrentIndex(model_->index(q->RecNo(), col));
     syncing_ = false;
 }

@@ -140,6 +140,10 @@ public:
     // Read-only: no cell editing, no check-box toggling (incremental search works then).
     void SetReadOnly(bool on);
     bool ReadOnly() const { return readOnly_; }
+    // Several rows and cells selected at once (Ctrl and Shift with the mouse or the arrows, a row
+    // by its header); off, one cell at a time.
+    void SetMultiSelect(bool on);
+    bool MultiSelect() const { return multiSelect_; }
     void SetIncrementalSearch(bool on) { incSearch_ = on; }
     bool IncrementalSearch() const { return incSearch_; }
     const QString& SearchText() const { return searchText_; }
@@ -208,6 +212,7 @@ private:
     QStringList bands_;
     bool readOnly_ = false;
     bool incSearch_ = false;
+    bool multiSelect_ = false;
     QString searchText_;
     bool footerVisible_ = false;
     QWidget* footer_ = nullptr;
