@@ -2,7 +2,7 @@
 // widths and totals by an independent table, the refusals (nothing written, stored or stamped),
 // the annex II check, the stored copy and the window's entry.
 #include "ConfereDIEF.h"
-#include "TestDatabase.h"
+#include "RetornoTeste.h"
 #include "U_ExportacaoDIEF.h"
 #include "U_Fabricas.h"
 
@@ -21,24 +21,10 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
-
 namespace {
 
-class DIEF : public ::testing::Test {
+class DIEF : public retornoteste::BancoRetorno {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!db) {
-            db = std::make_unique<testsupport::TestDatabase>();
-            conn = db->connect();
-        }
-        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
-        link->Bind(conn);
-    }
-    static void TearDownTestSuite() { link.reset(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
@@ -69,23 +55,7 @@ protected:
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("DIEF.txt")); }
     // A run; the refusal's text, or empty when it wrote the file.
-    static QString roda(const TOpcoesDIEF& o)
-    {
-        try {
-            TExecucaoDIEF e(*link, o);
-            e.Executa();
-        } catch (const std::exception& x) {
-            return ui::ExceptionText(x);
-        }
-        return QString();
-    }
-    static QByteArray le(const QString& caminho)
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<sem arquivo>");
-        return f.readAll();
-    }
+    static QString roda(const TOpcoesDIEF& o) { return executa<TExecucaoDIEF>(o); }
     static QByteArray dourado(const char* nome)
     {
         return le(QStringLiteral(DIEF_TEST_DIR "/golden/%1").arg(QString::fromLatin1(nome)));
@@ -106,12 +76,8 @@ protected:
         return q.Fields(0).IsNull() ? QByteArrayLiteral("<null>") : q.Fields(0).AsBytes();
     }
 
-    QTemporaryDir pasta;
     QStringList erros;
     ui::DialogScript dialogos;
-    static inline std::unique_ptr<testsupport::TestDatabase> db;
-    static inline PGconn* conn = nullptr;
-    static inline std::unique_ptr<sql::Database> link;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 // quadros, the refusals (nothing written, the previous file kept) and the window's entry.
 #include "ConfereDIME.h"
 #include "DigitaDIME.h"
-#include "TestDatabase.h"
+#include "RetornoTeste.h"
 #include "U_ExportacaoDIME.h"
 #include "U_Fabricas.h"
 
@@ -22,24 +22,10 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
-
 namespace {
 
-class DIME : public ::testing::Test {
+class DIME : public retornoteste::BancoRetorno {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!db) {
-            db = std::make_unique<testsupport::TestDatabase>();
-            conn = db->connect();
-        }
-        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
-        link->Bind(conn);
-    }
-    static void TearDownTestSuite() { link.reset(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
@@ -61,29 +47,7 @@ protected:
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("DIME.txt")); }
     // A run; the refusal's text, or empty when it wrote the file.
-    static QString roda(const TOpcoesDIME& o)
-    {
-        try {
-            TExecucaoDIME e(*link, o);
-            e.Executa();
-        } catch (const std::exception& x) {
-            return ui::ExceptionText(x);
-        }
-        return QString();
-    }
-    static QByteArray le(const QString& caminho)
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<sem arquivo>");
-        return f.readAll();
-    }
-    static void poe(const QString& caminho, const QByteArray& bytes)
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QString roda(const TOpcoesDIME& o) { return executa<TExecucaoDIME>(o); }
     static QByteArray dourado(const char* nome)
     {
         return le(QStringLiteral(DIME_TEST_DIR "/golden/%1").arg(QString::fromLatin1(nome)));
@@ -103,12 +67,8 @@ protected:
         EXPECT_EQ(dimeteste::ConfereTotais(bytes), QStringList());
     }
 
-    QTemporaryDir pasta;
     QStringList erros;
     ui::DialogScript dialogos;
-    static inline std::unique_ptr<testsupport::TestDatabase> db;
-    static inline PGconn* conn = nullptr;
-    static inline std::unique_ptr<sql::Database> link;
 };
 
 QByteArray Item(const char* tipo, const char* quadro, const char* item, qint64 centavos)

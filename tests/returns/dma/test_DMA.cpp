@@ -2,7 +2,7 @@
 // table of cases, the detail types of the CFOPs, the refusals (nothing written, the previous
 // file kept) and the exporter's entry.
 #include "ConfereDMA.h"
-#include "TestDatabase.h"
+#include "RetornoTeste.h"
 #include "U_ExportacaoDMA.h"
 #include "U_Fabricas.h"
 
@@ -19,24 +19,10 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
-
 namespace {
 
-class DMA : public ::testing::Test {
+class DMA : public retornoteste::BancoRetorno {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!db) {
-            db = std::make_unique<testsupport::TestDatabase>();
-            conn = db->connect();
-        }
-        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
-        link->Bind(conn);
-    }
-    static void TearDownTestSuite() { link.reset(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
@@ -55,29 +41,7 @@ protected:
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("DMA.txt")); }
     // A run; the refusal's text, or empty when it wrote the file.
-    static QString roda(const TOpcoesDMA& o)
-    {
-        try {
-            TExecucaoDMA e(*link, o);
-            e.Executa();
-        } catch (const std::exception& x) {
-            return ui::ExceptionText(x);
-        }
-        return QString();
-    }
-    static QByteArray le(const QString& caminho)
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<sem arquivo>");
-        return f.readAll();
-    }
-    static void poe(const QString& caminho, const QByteArray& bytes)
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QString roda(const TOpcoesDMA& o) { return executa<TExecucaoDMA>(o); }
     // The lines of the file of the record types ("10 11").
     QList<QByteArray> linhas(const char* tipos) const
     {
@@ -89,10 +53,6 @@ protected:
         return r;
     }
 
-    QTemporaryDir pasta;
-    static inline std::unique_ptr<testsupport::TestDatabase> db;
-    static inline PGconn* conn = nullptr;
-    static inline std::unique_ptr<sql::Database> link;
 };
 
 const QByteArray Inicio = "2024" "01" "12345678";

@@ -2,7 +2,7 @@
 // the purpose, the number forms, the registration rule as a table and over the run, the report,
 // the refusals (nothing written, the previous file and the keys kept) and the window's entry.
 #include "ConferePGVAT.h"
-#include "TestDatabase.h"
+#include "RetornoTeste.h"
 #include "U_ExportacaoPGVAT.h"
 #include "U_Fabricas.h"
 #include "U_FabricaExportacao.h"
@@ -26,24 +26,15 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
-
 namespace {
 
-class PGVAT : public ::testing::Test {
+class PGVAT : public retornoteste::BancoRetorno {
 protected:
     static void SetUpTestSuite()
     {
-        if (!db) {
-            db = std::make_unique<testsupport::TestDatabase>();
-            conn = db->connect();
-        }
-        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
-        link->Bind(conn);
+        BancoRetorno::SetUpTestSuite();
         RegistraExportacaoPGVAT();
     }
-    static void TearDownTestSuite() { link.reset(); }
 
     void SetUp() override
     {
@@ -66,29 +57,7 @@ protected:
     }
     QString arquivo() const { return pasta.filePath(QStringLiteral("PGVAT-01.txt")); }
     // A run; the refusal's text, or empty when it wrote the file.
-    static QString roda(const TOpcoesPGVAT& o)
-    {
-        try {
-            TExecucaoPGVAT e(*link, o);
-            e.Executa();
-        } catch (const std::exception& x) {
-            return ui::ExceptionText(x);
-        }
-        return QString();
-    }
-    static QByteArray le(const QString& caminho)
-    {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<sem arquivo>");
-        return f.readAll();
-    }
-    static void poe(const QString& caminho, const QByteArray& bytes)
-    {
-        QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    static QString roda(const TOpcoesPGVAT& o) { return executa<TExecucaoPGVAT>(o); }
     static QByteArray dourado(const char* nome)
     {
         return le(QStringLiteral(PGVAT_TEST_DIR "/golden/%1").arg(QString::fromLatin1(nome)));
@@ -118,12 +87,8 @@ protected:
     }
     static void exec(const QString& sql) { link->ExecSQL(sql); }
 
-    QTemporaryDir pasta;
     QStringList erros;
     ui::DialogScript dialogos;
-    static inline std::unique_ptr<testsupport::TestDatabase> db;
-    static inline PGconn* conn = nullptr;
-    static inline std::unique_ptr<sql::Database> link;
 };
 
 }  // namespace
