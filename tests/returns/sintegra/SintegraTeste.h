@@ -4,7 +4,7 @@
 // cadastro.sql, reloaded before each test, and a folder of its own for each test's files.
 
 #include "ConfereSintegra.h"
-#include "TestDatabase.h"
+#include "RetornoTeste.h"
 #include "U_ExportacaoSintegra.h"
 
 #include "sql/Database.h"
@@ -16,9 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.join(QStringLiteral(" | ")).toStdString() << ']'; }
 
 namespace sintegrateste {
 
@@ -42,19 +39,8 @@ inline QStringList DoTipo(const QByteArray& arquivo, const char* tipo)
 
 }  // namespace sintegrateste
 
-class SintegraTeste : public ::testing::Test {
+class SintegraTeste : public retornoteste::BancoRetorno {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!db) {
-            db = std::make_unique<testsupport::TestDatabase>();
-            conn = db->connect();
-        }
-        link = std::make_unique<sql::Database>(QStringLiteral("Data_Base"));
-        link->Bind(conn);
-    }
-    static void TearDownTestSuite() { link.reset(); }
-
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
@@ -95,26 +81,9 @@ protected:
         }
         return QString();
     }
-    static QString roda(const TOpcoesSintegra& o)
-    {
-        TExecucaoSintegra e(*link, o);
-        return roda(e);
-    }
+    static QString roda(const TOpcoesSintegra& o) { return executa<TExecucaoSintegra>(o); }
 
     QString caminho(const QString& arquivo) const { return pasta.filePath(arquivo); }
-    static QByteArray le(const QString& arquivo)
-    {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly))
-            return QByteArrayLiteral("<sem arquivo>");
-        return f.readAll();
-    }
-    static void poe(const QString& arquivo, const QByteArray& bytes)
-    {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
     static QByteArray dourado(const char* nome)
     {
         return le(QStringLiteral(SINTEGRA_TEST_DIR "/golden/%1").arg(QString::fromLatin1(nome)));
@@ -134,9 +103,4 @@ protected:
         EXPECT_EQ(sintegrateste::ConfereLarguras(arquivo), QStringList());
         EXPECT_EQ(sintegrateste::ConfereContagens(arquivo), QStringList());
     }
-
-    QTemporaryDir pasta;
-    static inline std::unique_ptr<testsupport::TestDatabase> db;
-    static inline PGconn* conn = nullptr;
-    static inline std::unique_ptr<sql::Database> link;
 };
