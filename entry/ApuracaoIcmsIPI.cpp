@@ -9,6 +9,7 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD308.h"
 #include "U_ExportacaoEFD312.h"
 #include "U_ExportacaoEFD316.h"
 #include "U_ExportacaoDIEF.h"
@@ -51,6 +52,7 @@ void Inicia() {
     RegistraApuracaoIcmsIPI();
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
+    RegistraExportacaoEFD308();
     RegistraExportacaoEFD312();
     RegistraExportacaoEFD316();
     RegistraExportacaoDIME();

@@ -335,6 +335,21 @@ TabelaLeiaute CarregaLeiaute312(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute308(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-3.0.8_campos.csv"), estruturada);
+    // The registers the guide's table of 3.0.8 cuts, from guide 3.0.3's structured table; C500,
+    // whose 40 fields date from 2022, from the 2023 guide's printed table.
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos.csv")),
+              {QStringLiteral("0500"), QStringLiteral("C113"), QStringLiteral("C115"), QStringLiteral("C191"),
+               QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E001"), QStringLiteral("E113"),
+               QStringLiteral("E116"), QStringLiteral("E210"), QStringLiteral("E250"), QStringLiteral("E310"),
+               QStringLiteral("E316"), QStringLiteral("K235"), QStringLiteral("K260")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/ano-2023_campos.csv")), {QStringLiteral("C500")});
+    return t;
+}
+
 QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela)
 {
     // A field of these names refers to the code of its block-0 register (the register's own

@@ -37,6 +37,11 @@ TabelaLeiaute CarregaLeiaute316(const QString& pasta);
 // from guide 3.0.3's. The folder holds guia-3.1.2_campos.csv, ano-2023_campos.csv,
 // guia-3.0.3_campos-E113.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute312(const QString& pasta);
+// The field table of guide 3.0.8 (layout 016) completed as 3.1.6's is; the registers its table
+// cuts come from guide 3.0.3's structured table, C500 from the 2023 guide's printed table. The
+// folder holds guia-3.0.8_campos.csv, guia-3.0.3_campos.csv, ano-2023_campos.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute308(const QString& pasta);
 
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.

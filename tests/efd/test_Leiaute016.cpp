@@ -1,0 +1,128 @@
+// Layout 016 through the engine: the fixture's January 2022 as its golden file against guide
+// 3.0.8's field table, the window and its registry entry, and the registers 016 leaves out.
+#include "BlocoTeste.h"
+
+#include "U_ExportacaoEFD308.h"
+#include "U_Fabricas.h"
+#include "U_TextoSQL.h"
+#include "layouts/Leiaute016.h"
+#include "layouts/Leiaute017.h"
+
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class Leiaute016 : public BlocoTeste {
+protected:
+    void SetUp() override
+    {
+        limpa();
+        EFDTeste::SetUp();
+        // January 2022 of company 10, with its exercise of 2022.
+        exec(QStringLiteral(
+            "insert into torva_fis.configuracao_exercicio (id_configuracao_exercicio, codigo_empresa, data_inicio, data_final)"
+            " values (160, 10, '2022-01-01', '2022-12-31');"
+            "insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
+            " atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio) values"
+            " (160, 10, 'P', '2022-01-01', '2022-01-31', 0, 'MARIA DA SILVA', '012.345.678-90', 'SP-123456/O-7', 501)"));
+    }
+    void TearDown() override { limpa(); }
+    static void limpa()
+    {
+        exec(QStringLiteral("delete from torva_fis.apuracao_icms where id_apuracao_icms = 160;"
+                            "delete from torva_fis.configuracao_exercicio where id_configuracao_exercicio = 160"));
+    }
+
+    QByteArray geraCom(const efd::Perfil& perfil, qint64 apuracao, QStringList* mensagens = nullptr)
+    {
+        efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1-%2.txt").arg(perfil.Codigo).arg(apuracao));
+        InteracaoRegistrada i;
+        efd::Executa(perfil, e, i);
+        if (mensagens)
+            *mensagens = i.mensagens;
+        return le(e.CaminhoArquivo);
+    }
+    static const efdteste::TabelaLeiaute& leiaute308()
+    {
+        static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute308(QStringLiteral(EFD_DATA_DIR));
+        return t;
+    }
+};
+
+TEST_F(Leiaute016, JanuaryOf2022OfTheFixtureIsTheGoldenFile)
+{
+    QStringList mensagens;
+    const QByteArray arquivo = geraCom(efd::PerfilEFD016(), 160, &mensagens);
+    confereDourado(arquivo, "efd-016-janeiro-2022.txt");
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+    EXPECT_TRUE(arquivo.startsWith("|0000|016|0|01012022|31012022|"));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute308()), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute308()), QStringList());
+}
+
+// A register 016 leaves out writes no line and no 9900 count, and K990 counts only what is written.
+TEST_F(Leiaute016, RegistersTheGuideOf2022LacksAreNeitherWrittenNorCounted)
+{
+    const QByteArray de016 = geraCom(efd::PerfilEFD016(), 160);
+    const QByteArray de017 = geraCom(efd::PerfilEFD017(), 160);
+    for (const char* reg : {"C855", "C895", "K010"}) {
+        SCOPED_TRACE(reg);
+        const QByteArray linha = QByteArray("|") + reg + '|';
+        EXPECT_FALSE(de016.contains("\n" + linha));
+        EXPECT_FALSE(de016.contains("|9900" + linha));
+    }
+    EXPECT_EQ(efdteste::ConfereContagens(de016), QStringList());
+    EXPECT_EQ(efdteste::ConfereContagens(de017), QStringList());
+}
+
+TEST(PerfilEFD016, ParentIs017WithItsOwnFolderFirst)
+{
+    const efd::Perfil p = efd::PerfilEFD016();
+    EXPECT_EQ(p.Codigo, QStringLiteral("016"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("016"));
+    EXPECT_EQ(p.Pastas, (QStringList{efd::PastaLeiaute(QStringLiteral("016")), efd::PastaLeiaute(QStringLiteral("017")),
+                                     efd::PastaLeiaute(QStringLiteral("018"))}));
+    EXPECT_EQ(p.EscopoGrupo, QStringLiteral("C"));
+    const efd::Perfil pai = efd::PerfilEFD017();
+    ASSERT_EQ(p.Passos.size(), pai.Passos.size());
+    for (std::size_t i = 0; i < p.Passos.size(); ++i)
+        EXPECT_EQ(p.Passos[i].Nome, pai.Passos[i].Nome);
+    // Every named block the profile switches is one its statement has.
+    for (auto c = p.BlocosSQL.constBegin(); c != p.BlocosSQL.constEnd(); ++c) {
+        const QString texto = ::TextoSQL(c.key(), p.Pastas);
+        for (auto b = c->constBegin(); b != c->constEnd(); ++b)
+            EXPECT_TRUE(texto.contains(QStringLiteral("/*") + b.key() + u'(')) << qPrintable(c.key() + u' ' + b.key());
+    }
+}
+
+class JanelaEFD016 : public Leiaute016 {
+protected:
+    ui::DialogScript dialogos;
+};
+
+TEST_F(JanelaEFD016, LauncherEntryOpensTheWindowOfLayout016AndWritesItsFile)
+{
+    RegistraExportacaoEFD308();
+    const auto exporta = Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD308"));
+    ASSERT_TRUE(exporta);
+    TContextoApuracao contexto;
+    QString titulo;
+    dialogos.OnModal([&](ui::Form& f) {
+        auto* w = dynamic_cast<TF_ExportacaoEFD308*>(&f);
+        ASSERT_NE(w, nullptr);
+        titulo = w->Caption();
+        w->B_Imprime->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    const QString arquivo = caminho(QStringLiteral("entrada-016.txt"));
+    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 160, 0, QDate(2022, 1, 1), QDate(2022, 1, 31), arquivo, QVariant()));
+    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8"));
+    EXPECT_EQ(le(arquivo), dourado("efd-016-janeiro-2022.txt"));
+}
+
+}  // namespace
