@@ -47,6 +47,11 @@ Perfil PerfilEFD016()
     // Registers the 2022 guide does not have.
     for (const char* codigo : {"C855", "C895", "K010"})
         retiraDoPerfil(p, QString::fromLatin1(codigo));
+
+    // An input without text that refers to other documents gets no information of its own
+    // (0450, C110) and names no documents (C113).
+    for (const char* consulta : {"Q_Registro0450", "Q_RegistroC110", "Q_RegistroC113"})
+        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("SUPRIMENTOS-017")] = false;
     return p;
 }
 

@@ -1,8 +1,9 @@
-// Where layout 017 differs from 018, on one fixture run as both layouts: the lines only one of
-// them writes, everything else equal.
+// Where layout 017 differs from 018, and 016 from 017, on one fixture run as both layouts: the
+// lines only one of them writes, everything else equal.
 #include "DocumentosBlocoC.h"
 #include "EFDTeste.h"
 
+#include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
 #include "layouts/Leiaute018.h"
 
@@ -65,28 +66,35 @@ protected:
         falta(b, a, QStringLiteral("+"));
         return r;
     }
+    // Block C's documents and a supply input without text that names one output and one input
+    // of the group.
+    static void documentosComSuprimento()
+    {
+        // Units another suite's tests leave behind come again with the documents.
+        exec(QStringLiteral("delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'LT', 'KWH', 'M3')"));
+        exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+        exec(QStringLiteral(R"(
+            insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+                chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete,
+                inf_complementares, id_entidade_dest, modelo, gerarregistroitem) values
+              (1501, 10, 0, 1, '1', 5501, '31240166777888000199550010000055011000055010', '2024-01-26', '2024-01-26', 10.00,
+               10.00, 1, 9, null, 602, '55', 1);
+            insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, id_nota_fiscal,
+                                                nota_entrada, serie) values (7501, 802, 10, 1501, '5501', '1');
+            insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
+                total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+              (15011, 1501, null, 3002, 1, 'LT', 10.00, 0, 2102, 10.00, 12, 1.20);
+            insert into torva_mat.nota_entrada_documentos (sequencial_nota_entrada, nota_saida_relacionada, nota_entrada_relacionada)
+              values (7501, 8107, null), (7501, null, 7006);
+        )"));
+    }
     QStringList mensagens;
 };
 
 TEST_F(Diferencas017, GoodsDocumentsDifferOnlyWhere017Does)
 {
-    // Units another suite's tests leave behind come again with the documents.
-    exec(QStringLiteral("delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'LT', 'KWH', 'M3')"));
-    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    documentosComSuprimento();
     exec(QStringLiteral(R"(
-        -- A supply input without text that names one output and one input of the group.
-        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
-            chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete,
-            inf_complementares, id_entidade_dest, modelo, gerarregistroitem) values
-          (1501, 10, 0, 1, '1', 5501, '31240166777888000199550010000055011000055010', '2024-01-26', '2024-01-26', 10.00,
-           10.00, 1, 9, null, 602, '55', 1);
-        insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, id_nota_fiscal,
-                                            nota_entrada, serie) values (7501, 802, 10, 1501, '5501', '1');
-        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
-            total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
-          (15011, 1501, null, 3002, 1, 'LT', 10.00, 0, 2102, 10.00, 12, 1.20);
-        insert into torva_mat.nota_entrada_documentos (sequencial_nota_entrada, nota_saida_relacionada, nota_entrada_relacionada)
-          values (7501, 8107, null), (7501, null, 7006);
         -- An output with a desonerated base (C190's reduction), an electric-energy adjustment.
         update torva_nfe.item_nota set base_desoneracao_icms = 100.00, aliquota_desoneracao_icms = 7 where id_item_nota = 10071;
         insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao, tipo_ajuste_observacao) values
@@ -117,6 +125,26 @@ TEST_F(Diferencas017, GoodsDocumentsDifferOnlyWhere017Does)
               }));
     EXPECT_EQ(efdteste::ConfereContagens(de017), QStringList());
     EXPECT_EQ(efdteste::ConfereReferencias(de017, leiaute316()), QStringList());
+}
+
+// 016 gives the supply input neither information nor referenced documents and has no coupon
+// registers C855 and C895.
+TEST_F(Diferencas017, GoodsDocumentsOf016DifferFrom017OnlyWhere016Does)
+{
+    documentosComSuprimento();
+    const QByteArray de017 = gera(efd::PerfilEFD017());
+    const QByteArray de016 = gera(efd::PerfilEFD016());
+    EXPECT_EQ(diferencas(de017, de016),
+              (QStringList{
+                  QStringLiteral("-|0450|001501|NOTA SUPRIMENTOS REFERENCIADA|"),
+                  QStringLiteral("-|C110|001501|NOTA SUPRIMENTOS REFERENCIADA|"),
+                  QStringLiteral("-|C113|1|0|603|55|1||1007|12012024|35240111222333000181550010000010071000010070|"),
+                  QStringLiteral("-|C113|0|1|602|55|1||5006|10012024|31240166777888000199550010000050061000050060|"),
+                  QStringLiteral("-|C855|900101|CUPOM A|"),
+                  QStringLiteral("-|C895|900103|CUPOM B|"),
+              }));
+    EXPECT_EQ(efdteste::ConfereContagens(de016), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(de016, leiaute316()), QStringList());
 }
 
 TEST_F(Diferencas017, AssessmentAndOtherInformationDifferOnlyWhere017Does)
