@@ -299,14 +299,19 @@ bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEm
                       const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
                       const QVariant& contaContabil)
 {
-    // Owned by the application: a top-level window. Released also when the run fails.
-    std::unique_ptr<TF_ExportacaoEFD316> w(new TF_ExportacaoEFD316(qobject_cast<QWidget*>(AOwner), CodigoEmpresa,
-                                                                   IdApuracao, geraBloco1010, dataInicial, dataFinal,
-                                                                   caminhoArquivo, contaContabil));
+    // Owned by the application: a top-level window.
+    return MostraExportacaoEFD(std::make_unique<TF_ExportacaoEFD316>(qobject_cast<QWidget*>(AOwner), CodigoEmpresa, IdApuracao,
+                                                   geraBloco1010, dataInicial, dataFinal, caminhoArquivo,
+                                                   contaContabil),
+                               Contexto);
+}
+
+bool MostraExportacaoEFD(std::unique_ptr<TF_ExportacaoEFD316> janela, TContextoApuracao& Contexto)
+{
     if (Contexto.Empresa.contains(QStringLiteral("DATA_VIGENCIA_BLOCO_K")))
-        w->v_DataVigenciaBlocoK = Contexto.Empresa.value(QStringLiteral("DATA_VIGENCIA_BLOCO_K"));
-    w->ShowModal();
-    return w->ArquivoGravado;
+        janela->v_DataVigenciaBlocoK = Contexto.Empresa.value(QStringLiteral("DATA_VIGENCIA_BLOCO_K"));
+    janela->ShowModal();
+    return janela->ArquivoGravado;
 }
 
 void RegistraExportacaoEFD316()

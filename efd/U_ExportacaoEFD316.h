@@ -181,3 +181,7 @@ void RegistraExportacaoEFD316();
 bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, qint64 IdApuracao,
                       int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
                       const QString& caminhoArquivo, const QVariant& contaContabil);
+
+// What every layout's entry does with its window: the context's block-K start date handed over,
+// the window shown modally and released (also when the run fails); true when a run wrote the file.
+bool MostraExportacaoEFD(std::unique_ptr<TF_ExportacaoEFD316> janela, TContextoApuracao& Contexto);
