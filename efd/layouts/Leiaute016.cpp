@@ -52,6 +52,44 @@ Perfil PerfilEFD016()
     // (0450, C110) and names no documents (C113).
     for (const char* consulta : {"Q_Registro0450", "Q_RegistroC110", "Q_RegistroC113"})
         p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("SUPRIMENTOS-017")] = false;
+
+    // Participants, 0460, the report and block C (C100, C190, C195, C197, C460, C500, C800): a
+    // named part of 017's statement ("<name>-017") off and, where 016 writes something else there,
+    // 016's form ("<name>-016") on.
+    {
+        auto forma016 = [&p](const char* consulta, const char* nome, bool comForma016 = false) {
+            auto& blocos = p.BlocosSQL[QString::fromLatin1(consulta)];
+            blocos[QString::fromLatin1(nome) + QStringLiteral("-017")] = false;
+            if (comForma016)
+                blocos[QString::fromLatin1(nome) + QStringLiteral("-016")] = true;
+        };
+        // No bank agency is a participant (1601 reports no bank receipts), none in the report.
+        forma016("Q_Inscricao_0150", "AGENCIAS");
+        forma016("Q_Inscricao", "AGENCIAS");
+        // The observations of C100 and D100 only.
+        forma016("Q_Registro0460", "C800");
+        // Denied and voided documents are written (goods documents and ECF coupons blanked as the
+        // cancelled), and so are the voided NF-e and NFC-e numbers; a document's total is its own
+        // whatever its items' desoneration.
+        forma016("Q_RegistroC100", "SITUACOES");
+        forma016("Q_RegistroC100", "TOTAL");
+        p.BlocosSQL[QStringLiteral("Q_RegistroC100")][QStringLiteral("INUTILIZADAS-016")] = true;
+        forma016("Q_RegistroC460", "SITUACOES", true);
+        for (const char* consulta : {"Q_RegistroC500", "Q_RegistroC800"})
+            forma016(consulta, "SITUACOES");
+        // The reduced base of C190 without any desonerated base.
+        forma016("Q_RegistroC190", "REDUCAO-ENTRADAS");
+        p.BlocosSQL[QStringLiteral("Q_RegistroC190")][QStringLiteral("REDUCAO-SAIDAS-017")] = false;
+        // The coupon's buyer in CNPJ_CPF.
+        forma016("Q_RegistroC800", "COMPRADOR", true);
+        // No observation of an adjustment of its own in C195, so C197 comes once per document,
+        // after its first C195, without exempted-ICMS or CAT 66 lines and with the presumed
+        // credit item by item.
+        forma016("Q_RegistroC195", "AJUSTES");
+        forma016("Q_RegistroC197", "AJUSTES");
+        forma016("Q_RegistroC197", "OBSERVACAO");
+        p.BlocosSQL[QStringLiteral("Q_RegistroC197")][QStringLiteral("POR-ITEM-016")] = true;
+    }
     return p;
 }
 

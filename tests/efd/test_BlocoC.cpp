@@ -1,26 +1,14 @@
 // Block C of layout 018 through the engine: the fixture's documents against a golden block,
 // batches of parents, the movement indicator and the counts, the pre-pass of key 16.
 #include "DocumentosBlocoC.h"
-#include "EFDTeste.h"
+#include "TransacaoEFD.h"
 
 #include "layouts/Leiaute018.h"
 
 namespace {
 
-class BlocoC : public EFDTeste {
+class BlocoC : public TransacaoEFD {
 protected:
-    // Each test's rows go away with its transaction; the run keeps to a savepoint inside it.
-    void SetUp() override
-    {
-        ASSERT_TRUE(pasta.isValid());
-        link->StartTransaction();
-        exec(QString::fromUtf8(CADASTRO_EFD));
-    }
-    void TearDown() override
-    {
-        if (link->InTransaction())
-            link->Rollback();
-    }
     // The month's documents; their rate-differential input without adjustment code and the coupon
     // of no fiscal printer make the run offer the inconsistency report.
     void documentos()

@@ -1,7 +1,7 @@
 // Where layout 017 differs from 018, and 016 from 017, on one fixture run as both layouts: the
 // lines only one of them writes, everything else equal.
 #include "DocumentosBlocoC.h"
-#include "EFDTeste.h"
+#include "TransacaoEFD.h"
 
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
@@ -13,20 +13,8 @@
 
 namespace {
 
-class Diferencas017 : public EFDTeste {
+class Diferencas017 : public TransacaoEFD {
 protected:
-    // Each test's rows go away with its transaction; the runs keep to a savepoint inside it.
-    void SetUp() override
-    {
-        ASSERT_TRUE(pasta.isValid());
-        link->StartTransaction();
-        exec(QString::fromUtf8(CADASTRO_EFD));
-    }
-    void TearDown() override
-    {
-        if (link->InTransaction())
-            link->Rollback();
-    }
     QByteArray gera(const efd::Perfil& perfil, qint64 apuracao = 100)
     {
         efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1.txt").arg(perfil.Codigo));
@@ -127,8 +115,9 @@ TEST_F(Diferencas017, GoodsDocumentsDifferOnlyWhere017Does)
     EXPECT_EQ(efdteste::ConfereReferencias(de017, leiaute316()), QStringList());
 }
 
-// 016 gives the supply input neither information nor referenced documents and has no coupon
-// registers C855 and C895.
+// 016 gives the supply input neither information nor referenced documents, has no coupon
+// registers C855 and C895 and no observations of coupons in 0460, no CAT 66 or exempted-ICMS
+// adjustments in C197, and takes the document's own total and no desonerated base in C190.
 TEST_F(Diferencas017, GoodsDocumentsOf016DifferFrom017OnlyWhere016Does)
 {
     documentosComSuprimento();
@@ -137,11 +126,22 @@ TEST_F(Diferencas017, GoodsDocumentsOf016DifferFrom017OnlyWhere016Does)
     EXPECT_EQ(diferencas(de017, de016),
               (QStringList{
                   QStringLiteral("-|0450|001501|NOTA SUPRIMENTOS REFERENCIADA|"),
+                  QStringLiteral("-|0460|900101|CUPOM A|"),
+                  QStringLiteral("-|0460|900102|CUPOM B|"),
+                  QStringLiteral("-|0460|900103|CUPOM B|"),
+                  QStringLiteral("-|C197|SP50000311|RESSARCIMENTO CAT 66||150,00|36,00|27,00|1,00|"),
+                  QStringLiteral("-|C100|0|1|602|55|00|1|5006|31240166777888000199550010000050061000050060|10012024|10012024|"
+                                 "280,00|1|0,00|0|280,00|9|0,00|0|0,00|100,00|12,00|0,00|0,00|0,00|0,00|0,00|0|0|"),
+                  QStringLiteral("-|C190|090|2102|0,00|180,00|0,00|0,00|0,00|0,00|24,00|0,00||"),
+                  QStringLiteral("-|C197|SP10000001|ICMS DESONERADO||200,00|12,00|24,00|0,00|"),
                   QStringLiteral("-|C110|001501|NOTA SUPRIMENTOS REFERENCIADA|"),
                   QStringLiteral("-|C113|1|0|603|55|1||1007|12012024|35240111222333000181550010000010071000010070|"),
                   QStringLiteral("-|C113|0|1|602|55|1||5006|10012024|31240166777888000199550010000050061000050060|"),
                   QStringLiteral("-|C855|900101|CUPOM A|"),
                   QStringLiteral("-|C895|900103|CUPOM B|"),
+                  QStringLiteral("+|C100|0|1|602|55|00|1|5006|31240166777888000199550010000050061000050060|10012024|10012024|"
+                                 "300,00|1|0,00|0|300,00|9|0,00|0|0,00|100,00|12,00|0,00|0,00|0,00|0,00|0,00|0|0|"),
+                  QStringLiteral("+|C190|090|2102|0,00|180,00|0,00|0,00|0,00|0,00|0,00|0,00||"),
               }));
     EXPECT_EQ(efdteste::ConfereContagens(de016), QStringList());
     EXPECT_EQ(efdteste::ConfereReferencias(de016, leiaute316()), QStringList());

@@ -34,8 +34,9 @@ linhas AS (
          ne.sequencial_categoria_entrada::text, ' '
   FROM torva_mat.nota_entrada ne
   WHERE ne.sequencial_nota_entrada IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 16)
+  /*INTERMEDIADOR-016(I)*/
   UNION ALL
-  -- Card-paid coupons whose sale category names an intermediary that is no entity.
+  -- Card-paid coupons whose sale category names an intermediary that is no entity (not for 015).
   SELECT DISTINCT 'CNPJ do Intermediador sem Cadastro de Entidade', 'Cupom', 'CNPJ', 'Categoria Saída', ' ',
          cu.id_cupom::text, cp.cnpj_intermediador, ns.sequencial_categoria_pedido::text, ' '
   FROM torva_pdv.cupom cu
@@ -50,8 +51,11 @@ linhas AS (
     AND torva.so_numero(cp.cnpj_intermediador) IS NOT NULL
     AND NOT EXISTS (SELECT 1 FROM torva_ven.entidade e
                     WHERE torva.so_numero(e.cpf_cnpj) = torva.so_numero(cp.cnpj_intermediador))
+  /*INTERMEDIADOR-016(F)*/
+  /*AGENCIAS-017(I)*/
   UNION ALL
-  -- Agencies of the credit movements that 1601 reports, whose CNPJ is empty or invalid.
+  -- Agencies of the credit movements that 1601 reports, whose CNPJ is empty or invalid (none
+  -- for 016, whose 1601 reports no bank receipts).
   SELECT DISTINCT
          CASE WHEN torva.so_numero(ag.cnpj) IS NULL THEN 'Agência do Intermediador sem Cadastro de CNPJ  '
               ELSE 'Agência do Intermediador com CNPJ inválido ' END,
@@ -68,6 +72,7 @@ linhas AS (
     AND mb.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND mb.data >= :data_inicial AND mb.data < CAST(:data_final AS date) + 1
     AND (torva.so_numero(ag.cnpj) IS NULL OR torva_mat.cnpj(ag.cnpj) = 'N')
+  /*AGENCIAS-017(F)*/
 )
 SELECT l.relatorio, l.coluna_codigo, l.coluna_nome, l.coluna_detalhe, l.coluna_uf,
        l.codigo, l.nome, l.rg_inscricao, l.uf, count(*) AS contador

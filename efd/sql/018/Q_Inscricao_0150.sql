@@ -2,8 +2,10 @@
 -- period's entries (by the later of entry and issue date) and exits (not of model '65') of
 -- registers C100, C500, D100 and D500 that are not cancelled, the suppliers of the assets with a
 -- CIAP entry in the period, the entities of the participant list (key 13) and the bank agencies
--- whose CNPJ is a number of that list. One row per participant code, the first source in that
--- order (then the lowest document) kept; ordered by code.
+-- whose CNPJ is a number of that list (not for 016). One row per participant code, the first
+-- source in that order (then the lowest document) kept; ordered by code. A participant that is
+-- no legal person is declared with the producer registration of its rural property; 015 looks
+-- only at the property of the farmer's CNPJ, and only for the inputs.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
   SELECT DISTINCT coalesce(c.numero, torva.so_numero(c.caracter)::numeric) AS numero
@@ -51,6 +53,7 @@ entidades AS (
          translate(coalesce(nullif(trim(CASE WHEN d.fonte = 3 THEN NULL ELSE d.documento_dest END), ''), en.cpf_cnpj), '.-/ ', '') AS documento,
          CASE WHEN upper(trim(en.rg_inscricao)) = 'ISENTO' THEN ' '
               WHEN en.tipo_entidade = 'J' THEN translate(en.rg_inscricao, '.-/', '')
+              /*PRODUTOR-016(I)*/
               ELSE coalesce((SELECT pr.inscricao_produtor
                              FROM torva_pec.pecuarista pe
                              JOIN torva_pec.propriedade_rural pr ON pr.cnpj_propriedade = pe.cnpj
@@ -60,6 +63,15 @@ entidades AS (
                             (SELECT pr.inscricao_produtor FROM torva_pec.propriedade_rural pr
                              WHERE pr.id_propriedade_rural = d.id_propriedade_rural),
                             nullif(trim(d.ie_dest), ''), ' ')
+              /*PRODUTOR-016(F)*/
+              /*PRODUTOR-015(R)
+              WHEN d.fonte = 1 THEN coalesce((SELECT pr.inscricao_produtor
+                                              FROM torva_pec.pecuarista pe
+                                              JOIN torva_pec.propriedade_rural pr ON pr.cnpj_propriedade = pe.cnpj
+                                              WHERE pe.id_entidade = d.id_entidade
+                                              ORDER BY pr.id_propriedade_rural LIMIT 1), ' ')
+              ELSE ' '
+              PRODUTOR-015(R)*/
          END AS ie,
          d.origem, d.sentido,
          (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = d.id_entidade)::text AS codigo_cliente
@@ -99,8 +111,9 @@ participantes AS (
   LEFT JOIN torva_fis.pais pa ON pa.id_pais = x.id_pais
   LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(trim(x.cep), '-', '')
   LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+  /*AGENCIAS-017(I)*/
   UNION ALL
-  -- Bank agencies of the participant list, by their CNPJ.
+  -- Bank agencies of the participant list, by their CNPJ (016 has none).
   SELECT 5, ag.sequencial_agencia, (torva.so_numero(ag.cnpj)::numeric)::text, ag.sequencial_agencia,
          substr(trim(ag.nome), 1, 100),
          coalesce(lpad(nullif(trim(pa.codigo_bacen), ''), 5, '0'), '1058'),
@@ -115,6 +128,7 @@ participantes AS (
   LEFT JOIN torva_fis.pais pa ON pa.id_pais = ag.id_pais
   LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(trim(ag.cep), '-', '')
   LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+  /*AGENCIAS-017(F)*/
 )
 SELECT DISTINCT ON (length(p.cod_part), p.cod_part)
        p.cod_part, p.id_entidade, p.nome, p.cod_pais, p.cnpj, p.cpf, p.ie, p.cod_mun, p.suframa, p."END",

@@ -1,13 +1,13 @@
 -- 0460: the book observations of the period's documents (entries by the later of entry and
 -- issue date, exits by issue date and not of model '65', registers C100, D100 and C800, not
--- cancelled), one line per code (the last six digits of the observation's id) with its
--- greatest text, line breaks made blanks; by code.
+-- cancelled; 016 has no C800 observations), one line per code (the last six digits of the
+-- observation's id) with its greatest text, line breaks made blanks; by code.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT v.id_nota_fiscal
   FROM torva_fis.v_nota_entrada_icms v
   WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
-    AND v.registro_efd IN ('C100', 'D100', 'C800')
+    AND v.registro_efd IN ('C100', 'D100' /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
@@ -15,7 +15,7 @@ documentos AS (
   SELECT v.id_nota_fiscal
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
-    AND v.registro_efd IN ('C100', 'D100', 'C800')
+    AND v.registro_efd IN ('C100', 'D100' /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
     AND v.modelo IS DISTINCT FROM '65'

@@ -1,6 +1,8 @@
 -- C100: one line per goods invoice of the registration group in the period (inputs by their
 -- entry date, outputs by their issue date), voided and denied ones left out. Cancelled
--- documents (02, 03) keep only their identification. The columns after the 29 written ones
+-- documents (02, 03) keep only their identification. 016 writes the voided and denied ones too,
+-- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
+-- voided line of its own, after the documents. The columns after the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
 WITH empresa AS (
   SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)
@@ -17,7 +19,7 @@ WITH empresa AS (
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND n.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C100'
-    AND n.cod_sit NOT IN ('04', '05')
+    /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   UNION ALL
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.forma_pagamento, n.origem,
@@ -29,16 +31,17 @@ WITH empresa AS (
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C100'
-    AND n.cod_sit NOT IN ('04', '05')
+    /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
 ), documentos AS (
   -- One row per document: a document whose items differ in the desoneration test takes the
-  -- sum of its accounting values as its total.
+  -- sum of its accounting values as its total (016: always the document's total).
   SELECT i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo) AS modelo, i.cod_sit,
          substr(torva.retira_espacos(i.serie), 1, 3) AS serie, substr(i.documento, 1, 9) AS documento,
          i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.forma_pagamento, i.origem, i.total_produtos,
          i.modalidade_frete, i.uf,
          substr(replace(max(i.observacoes), chr(13), ' '), 1, 247) AS observacoes,
-         CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE i.valor_total END AS total,
+         /*TOTAL-017(I)*/ CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE /*TOTAL-017(F)*/
+         i.valor_total /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total,
          coalesce(sum(i.valor_desconto), 0) AS desconto,
          coalesce(sum(i.total_item), 0) AS soma_itens,
          coalesce(sum(i.valor_frete), 0) AS frete,
@@ -116,7 +119,23 @@ SELECT 'C100' AS reg,
        CASE WHEN l.cod_mod IN ('01', '04') THEN l.id_nota_fiscal END AS id_nota_c160,
        CASE WHEN l.cod_mod IN ('01', '1B', '04', '55') AND l.gerarregistroitem = 1 THEN l.id_nota_fiscal END AS id_nota_c170,
        CASE WHEN l.cod_mod IN ('01', '1B', '04', '55', '65') THEN l.id_nota_fiscal END AS id_nota_c190,
-       CASE WHEN l.fcp > 0 THEN l.id_nota_fiscal END AS id_nota_c191
+       CASE WHEN l.fcp > 0 THEN l.id_nota_fiscal END AS id_nota_c191,
+       NULL AS numero_inutilizado
 FROM linhas l
 CROSS JOIN empresa em
-ORDER BY l.id_nota_fiscal
+/*INUTILIZADAS-016(R)
+UNION ALL
+SELECT 'C100', v.ind_oper, 0, ' ', v.cod_mod, '05', v.serie, substr(CAST(v.numero AS text), 1, 9),
+       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+       NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+       v.numero
+FROM (SELECT coalesce(i.indicador_operacao, 1) AS ind_oper, '55' AS cod_mod,
+             substr(torva.retira_espacos(i.serie), 1, 3) AS serie, i.numero
+      FROM pkg_inutilizacao_nfe.ppl_inutilizacao_nfe(CAST(::data_inicial AS timestamp), CAST(::data_final AS timestamp)) i
+      WHERE i.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text)))
+      UNION ALL
+      SELECT 1, '65', substr(torva.retira_espacos(i.serie), 1, 3), i.numero
+      FROM pkg_inutilizacao_nfce.ppl_inutilizacao_nfce(CAST(::data_inicial AS timestamp), CAST(::data_final AS timestamp)) i
+      WHERE i.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text)))) v
+INUTILIZADAS-016(R)*/
+ORDER BY id_nota_fiscal, cod_mod, ser, numero_inutilizado

@@ -1,5 +1,5 @@
 -- C113: the documents a document refers to, written up to "#FIM#": returned inputs and outputs
--- of the same company, the inputs of a livestock settlement that the document complements and
+-- of the same company (015: of any company), the inputs of a livestock settlement that the document complements and
 -- the producer invoices of the document's settlement (whose participant is the document's own)
 -- and the NFC-e of a point of sale that an output refers to; for 017 also the outputs and
 -- inputs an input names as its referenced documents.
@@ -22,7 +22,8 @@ WITH docs AS (
          'ENTRADA' AS descricao
   FROM atual a
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
-  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao AND r.codigo_empresa = a.codigo_empresa
+  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
+   /*MESMA-EMPRESA-016(I)*/ AND r.codigo_empresa = a.codigo_empresa /*MESMA-EMPRESA-016(F)*/
   WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
   UNION
   SELECT a.ordem, 2, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
@@ -58,7 +59,8 @@ WITH docs AS (
          r.serie, r.documento, r.data_emissao, r.chave_acesso, 'SAIDAS'
   FROM atual a
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
-  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao AND r.codigo_empresa = a.codigo_empresa
+  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
+   /*MESMA-EMPRESA-016(I)*/ AND r.codigo_empresa = a.codigo_empresa /*MESMA-EMPRESA-016(F)*/
   WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65', '59')
     AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
   UNION

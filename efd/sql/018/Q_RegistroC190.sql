@@ -1,6 +1,7 @@
 -- C190: a document's items summed by CST, CFOP and ICMS rate, cancelled documents left out.
 -- Its rules must stay equal to those of torva_fis.pkg_apuracao_icms.atualiza_portaria_cat66.
--- VL_RED_BC adds the desonerated base times its rate of the inputs (of every item for 017).
+-- VL_RED_BC adds the desonerated base times its rate of the inputs (of every item for 017; of
+-- none for 016).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
@@ -8,7 +9,8 @@ WITH docs AS (
          n.valor_contabil, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.aliquota_ipi, n.vlr_ipi_item,
          coalesce(n.valor_reducao_base_calculo, 0)
-           + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) AS reducao,
+           /*REDUCAO-ENTRADAS-017(I)*/ + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) /*REDUCAO-ENTRADAS-017(F)*/
+           AS reducao,
          n.valor_combate_pobreza_total AS fcp
   FROM docs d
   JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id

@@ -1,8 +1,9 @@
 -- C195: the book observations of a document, written up to "#FIM#". An observation tied to a
 -- CAT 66 ('PC') or electric-energy ('EE') adjustment comes from its adjustment rows and carries
 -- its own id in id_observacao_fiscal_ajuste (its C197 lines are its own); any other observation
--- carries 0 (for 017 an energy observation is an ordinary one). Ordered by desc_complementar,
--- then observation.
+-- carries 0 (for 017 an energy observation is an ordinary one; for 016 every observation is
+-- an ordinary one, so a document's C197 lines come once, after its first C195). Ordered by
+-- desc_complementar, then observation.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
@@ -18,6 +19,7 @@ WITH docs AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, 0::bigint AS id_apuracao
   FROM documentos x
   JOIN torva_fis.observacao_livro o ON o.id_nota_fiscal = x.id_nota_fiscal
+  /*AJUSTES-017(I)*/
   WHERE NOT EXISTS (SELECT 1 FROM torva_nfe.nota_fiscal_ajuste a
                     WHERE a.id_nota_fiscal = o.id_nota_fiscal AND a.id_observacao_livro = o.id_observacao_livro
                       AND a.tipo_ajuste IN ('PC' /*ENERGIA-018(I)*/, 'EE' /*ENERGIA-018(F)*/))
@@ -27,6 +29,7 @@ WITH docs AS (
   JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = d.id AND a.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
   JOIN torva_fis.observacao_livro o ON o.id_observacao_livro = a.id_observacao_livro
   WHERE a.tipo_ajuste = 'PC' /*ENERGIA-018(I)*/ OR (a.tipo_ajuste = 'EE' AND o.tipo_ajuste_observacao = 'EE') /*ENERGIA-018(F)*/
+  /*AJUSTES-017(F)*/
 ), linhas AS (
   SELECT o.ordem, o.id_nota_fiscal, o.id_observacao_livro,
          substr(replace(max(o.descricao), chr(13), ' '), 1, 247) AS texto,

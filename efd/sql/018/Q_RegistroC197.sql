@@ -2,22 +2,26 @@
 -- (null: no lines after that C195) and the C195's adjustment observation (0 for an ordinary
 -- one). The document-level sources (rate differential, FUNDERSUL, presumed credit, exempted
 -- ICMS) hold only when the observation has no CAT 66 or energy adjustment; those two are the
--- observation's own (017 has no energy lines). The documents' item rows are read once, only the
--- columns used.
+-- observation's own (017 has no energy lines). 016 has neither exempted-ICMS nor CAT 66 lines,
+-- does not look at the observation and writes the presumed credit item by item (equal lines
+-- merged by the UNION). The documents' item rows are read once, only the columns used.
 WITH pais AS (
   SELECT p.id, p.observacao, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
   WHERE p.id IS NOT NULL
 ), documento AS (
   SELECT p.* FROM pais p
+  /*OBSERVACAO-017(I)*/
   WHERE NOT EXISTS (SELECT 1 FROM torva_nfe.nota_fiscal_ajuste a
                     WHERE a.id_observacao_livro = coalesce(p.observacao, 0) AND a.tipo_ajuste IN ('PC', 'EE'))
+  /*OBSERVACAO-017(F)*/
 ), entradas AS (
-  SELECT d.ordem, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
+  SELECT d.ordem, n.id_item_nota, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
          n.valor_icms_diferencial, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
          n.cod_ajuste_icms_desonerado, n.base_desoneracao_icms, n.aliq_desoneracao_icms, n.desoneracao_valor_icms,
          e.gerar_registro_c197, coalesce(e.cons_dif_aliquota_c197, 'I') AS considera_difal,
-         substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')), 1, 10) AS codigo_difal,
+         substr(coalesce(/*CODIGO-NOTA-016(I)*/ nullif(trim(n.cod_ajuste_difal), ''), /*CODIGO-NOTA-016(F)*/
+                         nullif(trim(c.codigo_ajuste_dif_aliquota), '')), 1, 10) AS codigo_difal,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
   FROM documento d
   JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
@@ -25,7 +29,7 @@ WITH pais AS (
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
 ), saidas AS (
-  SELECT d.ordem, n.valor_fundersul, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
+  SELECT d.ordem, n.id_item_nota, n.valor_fundersul, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
          n.cod_ajuste_credito_presumido, n.cod_ajuste_icms_desonerado, n.base_desoneracao_icms,
          n.aliquota_desoneracao_icms, n.valor_desoneracao_icms, e.gerar_registro_c197,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
@@ -44,13 +48,14 @@ WITH pais AS (
   SELECT n.ordem, 'MS70000002', ' ', n.item, 0, 0, coalesce(n.valor_fundersul, 0), 0
   FROM saidas n
   WHERE n.valor_fundersul > 0
+  /*PRESUMIDO-016(I)*/
   UNION
   SELECT n.ordem, n.codigo_difal, 'CRÉDITO PRESUMIDO', ' ', coalesce(sum(n.base_credito_presumido), 0),
          n.aliquota_credito_presumido, coalesce(sum(n.valor_credito_presumido), 0), 0
   FROM entradas n
   WHERE CAST(:gera_credito_presumido_c197 AS integer) = 1 AND n.aliquota_credito_presumido > 0
     AND n.valor_credito_presumido > 0 AND n.codigo_difal IS NOT NULL
-  GROUP BY n.ordem, n.codigo_difal, n.aliquota_credito_presumido
+  GROUP BY n.ordem, n.codigo_difal, n.aliquota_credito_presumido /*POR-ITEM-016(R) , n.id_item_nota POR-ITEM-016(R)*/
   UNION
   SELECT n.ordem, substr(n.cod_ajuste_credito_presumido, 1, 10), 'CRÉDITO PRESUMIDO', ' ',
          coalesce(sum(n.base_credito_presumido), 0), n.aliquota_credito_presumido, coalesce(sum(n.valor_credito_presumido), 0), 0
@@ -58,6 +63,9 @@ WITH pais AS (
   WHERE CAST(:gera_credito_presumido_c197 AS integer) = 1 AND n.aliquota_credito_presumido > 0
     AND n.valor_credito_presumido > 0 AND nullif(trim(n.cod_ajuste_credito_presumido), '') IS NOT NULL
   GROUP BY n.ordem, substr(n.cod_ajuste_credito_presumido, 1, 10), n.aliquota_credito_presumido
+           /*POR-ITEM-016(R) , n.id_item_nota POR-ITEM-016(R)*/
+  /*PRESUMIDO-016(F)*/
+  /*AJUSTES-017(I)*/
   UNION
   SELECT n.ordem, substr(n.cod_ajuste_icms_desonerado, 1, 10), 'ICMS DESONERADO', ' ',
          coalesce(sum(n.base_desoneracao_icms), 0), n.aliq_desoneracao_icms, coalesce(sum(n.desoneracao_valor_icms), 0), 0
@@ -79,6 +87,7 @@ WITH pais AS (
   JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = p.id AND a.id_observacao_livro = p.observacao
   WHERE a.tipo_ajuste = 'PC'
   GROUP BY p.ordem, a.cod_ajuste, a.decricao
+  /*AJUSTES-017(F)*/
   /*ENERGIA-018(I)*/
   UNION
   SELECT p.ordem, a.cod_ajuste, substr(a.decricao, 1, 247), a.codigo_produto, coalesce(sum(a.base_calculo_icms), 0),

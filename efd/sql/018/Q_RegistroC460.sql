@@ -1,5 +1,6 @@
 -- C460: the coupons of a reduction Z, voided and denied ones left out; a cancelled coupon (02)
--- keeps only its identification.
+-- keeps only its identification. 016 writes the voided and denied ones too, blanked as the
+-- cancelled.
 WITH reducoes AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_reducao_z AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
@@ -9,17 +10,17 @@ WITH reducoes AS (
   FROM torva_fis.efd_cupons_reducao_z(CAST(:id_reducao_z AS bigint[])) c
   JOIN reducoes r ON r.id = c.id_reducao_z
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = c.id_nota_fiscal
-  WHERE n.registro_efd = 'C400' AND n.cod_sit NOT IN ('04', '05')
+  WHERE n.registro_efd = 'C400' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   GROUP BY r.ordem, n.id_nota_fiscal, trim(n.modelo), n.cod_sit, n.documento, n.data_emissao, n.valor_total
 )
 SELECT 'C460' AS reg,
        d.modelo AS cod_mod,
        d.cod_sit AS cod_sit,
        substr(d.documento, 1, 6) AS num_doc,
-       CASE WHEN d.cod_sit = '02' THEN ' ' ELSE torva_fis.efd_data(d.data_emissao) END AS dt_doc,
-       CASE WHEN d.cod_sit = '02' THEN ' ' ELSE torva_fis.efd_valor(d.valor_total) END AS vl_doc,
-       CASE WHEN d.cod_sit = '02' THEN ' ' ELSE torva_fis.efd_valor(coalesce(d.pis, 0)) END AS vl_pis,
-       CASE WHEN d.cod_sit = '02' THEN ' ' ELSE torva_fis.efd_valor(coalesce(d.cofins, 0)) END AS vl_cofins,
+       CASE WHEN d.cod_sit IN ('02' /*SITUACOES-016(R), '04', '05' SITUACOES-016(R)*/) THEN ' ' ELSE torva_fis.efd_data(d.data_emissao) END AS dt_doc,
+       CASE WHEN d.cod_sit IN ('02' /*SITUACOES-016(R), '04', '05' SITUACOES-016(R)*/) THEN ' ' ELSE torva_fis.efd_valor(d.valor_total) END AS vl_doc,
+       CASE WHEN d.cod_sit IN ('02' /*SITUACOES-016(R), '04', '05' SITUACOES-016(R)*/) THEN ' ' ELSE torva_fis.efd_valor(coalesce(d.pis, 0)) END AS vl_pis,
+       CASE WHEN d.cod_sit IN ('02' /*SITUACOES-016(R), '04', '05' SITUACOES-016(R)*/) THEN ' ' ELSE torva_fis.efd_valor(coalesce(d.cofins, 0)) END AS vl_cofins,
        ' ' AS cpf_cnpj,
        ' ' AS nom_adq,
        d.id_nota_fiscal AS id_nota_fiscal,

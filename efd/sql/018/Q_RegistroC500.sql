@@ -1,8 +1,8 @@
 -- C500: the service bills (electricity, water, gas, model 66) of the registration group in the
 -- period: inputs by the later of entry and issue date, outputs by issue date; voided and denied
--- bills and bills without value left out, outputs of models 06, 28 and 29 only for profile A.
--- Cancelled bills (02, 03) keep only their identification. COD_INF is the bill's own code of
--- 0450 (its complementary information), not the code of a book observation, which 0450 lacks.
+-- bills (016 keeps them) and bills without value left out, outputs of models 06, 28 and 29 only
+-- for profile A (015: no outputs of profile B, and no fields after COD_CTA). Cancelled bills (02, 03) keep only their identification. COD_INF is the bill's own
+-- code of 0450 (its complementary information), not the code of a book observation, which 0450 lacks.
 WITH itens AS (
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.codigo_tipo_ligacao,
@@ -11,7 +11,7 @@ WITH itens AS (
   FROM torva_fis.v_nota_entrada_icms n
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND n.registro_efd = 'C500' AND n.valor_total > 0 AND n.cod_sit NOT IN ('04', '05')
+    AND n.registro_efd = 'C500' AND n.valor_total > 0 /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   UNION ALL
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.codigo_tipo_ligacao,
@@ -20,8 +20,9 @@ WITH itens AS (
   FROM torva_fis.v_nota_saida_icms n
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND n.registro_efd = 'C500' AND n.valor_total > 0 AND n.cod_sit NOT IN ('04', '05')
-    AND (trim(n.modelo) NOT IN ('06', '28', '29') OR n.ind_perfil = 'A')
+    AND n.registro_efd = 'C500' AND n.valor_total > 0 /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
+    /*PERFIL-016(I)*/ AND (trim(n.modelo) NOT IN ('06', '28', '29') OR n.ind_perfil = 'A') /*PERFIL-016(F)*/
+    /*PERFIL-015(R) AND coalesce(n.ind_perfil, ' ') <> 'B' PERFIL-015(R)*/
 ), documentos AS (
   SELECT i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo) AS modelo, i.cod_sit,
          i.serie, i.documento, i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.valor_total,
@@ -71,6 +72,7 @@ SELECT 'C500' AS reg,
        /*DESTINATARIO-018(I)*/ CASE WHEN d.tipo_documento = 1 THEN d.codigo_municipio::text ELSE ' ' END /*DESTINATARIO-018(F)*/
        /*DESTINATARIO-017(R) ' ' DESTINATARIO-017(R)*/ AS cod_mun_dest,
        ' ' AS cod_cta,
+       /*DOC-REF-016(I)*/
        ' ' AS cod_mod_doc_ref,
        ' ' AS hash_doc_ref,
        ' ' AS ser_doc_ref,
@@ -78,6 +80,7 @@ SELECT 'C500' AS reg,
        ' ' AS mes_doc_ref,
        ' ' AS ener_injet,
        ' ' AS outras_ded,
+       /*DOC-REF-016(F)*/
        d.id_nota_fiscal AS id_nota_fiscal
 FROM documentos d
 ORDER BY d.id_nota_fiscal

@@ -1,18 +1,19 @@
 -- C800: the electronic coupons (CF-e SAT) of the companies of profile A of the registration group
--- issued in the period, one line per coupon; voided and denied ones left out. NR_SAT is the
--- equipment of the point of sale that issued the note's coupon.
+-- issued in the period, one line per coupon; voided and denied ones left out (016 keeps them).
+-- NR_SAT is the equipment of the point of sale that issued the note's coupon; CNPJ_CPF is empty
+-- (016: the buyer's, unless the coupon was cancelled).
 WITH itens AS (
   SELECT n.id_nota_fiscal, n.emitente, trim(n.modelo) AS modelo, n.cod_sit, n.situacao_nfe, n.documento,
          n.chave_acesso, n.data_emissao, n.valor_total, n.sequencial_nota_saida, n.valor_desconto, n.total_item,
-         n.despesas_acessorias, n.valor_icms, n.valor_pis, n.valor_cofins
+         n.despesas_acessorias, n.valor_icms, n.valor_pis, n.valor_cofins, n.cpf_cnpj
   FROM torva_fis.v_nota_saida_icms n
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND n.registro_efd = 'C800' AND n.cod_sit NOT IN ('04', '05')
+    AND n.registro_efd = 'C800' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
     AND coalesce(nullif(trim(n.ind_perfil), ''), 'B') = 'A'
 ), documentos AS (
   SELECT i.id_nota_fiscal, i.emitente, i.modelo, i.cod_sit, i.situacao_nfe, i.documento, i.chave_acesso,
-         i.data_emissao, i.valor_total, i.sequencial_nota_saida,
+         i.data_emissao, i.valor_total, i.sequencial_nota_saida, i.cpf_cnpj,
          coalesce(sum(i.valor_desconto), 0) AS desconto, coalesce(sum(i.total_item), 0) AS soma_itens,
          coalesce(sum(i.despesas_acessorias), 0) AS despesas, coalesce(sum(i.valor_icms), 0) AS icms,
          coalesce(sum(i.valor_pis), 0) AS pis, coalesce(sum(i.valor_cofins), 0) AS cofins,
@@ -21,7 +22,7 @@ WITH itens AS (
          i.cod_sit IN ('02', '03', '04', '05', '08') AS sem_valores
   FROM itens i
   GROUP BY i.id_nota_fiscal, i.emitente, i.modelo, i.cod_sit, i.situacao_nfe, i.documento, i.chave_acesso,
-           i.data_emissao, i.valor_total, i.sequencial_nota_saida
+           i.data_emissao, i.valor_total, i.sequencial_nota_saida, i.cpf_cnpj
 )
 SELECT 'C800' AS reg,
        d.modelo AS cod_mod,
@@ -31,7 +32,9 @@ SELECT 'C800' AS reg,
        CASE WHEN d.cancelado OR d.sem_valores THEN ' ' ELSE torva_fis.efd_valor(d.valor_total) END AS vl_cfe,
        CASE WHEN d.cancelado OR d.sem_valores OR d.modelo = '65' THEN ' ' ELSE torva_fis.efd_valor(d.pis) END AS vl_pis,
        CASE WHEN d.cancelado OR d.sem_valores OR d.modelo = '65' THEN ' ' ELSE torva_fis.efd_valor(d.cofins) END AS vl_cofins,
-       ' ' AS cnpj_cpf,
+       /*COMPRADOR-017(I)*/ ' ' /*COMPRADOR-017(F)*/
+       /*COMPRADOR-016(R) CASE WHEN d.cancelado THEN ' ' ELSE coalesce(nullif(translate(d.cpf_cnpj, '.-/ ', ''), ''), ' ') END COMPRADOR-016(R)*/
+         AS cnpj_cpf,
        pv.sat_numero_serie_equipamento AS nr_sat,
        CASE WHEN d.modelo IN ('01', '1B', '04') THEN ' '
             WHEN CAST(:data_inicial AS date) >= DATE '2012-04-01' OR d.emitente = 0 THEN d.chave_acesso
