@@ -20,7 +20,8 @@ inline constexpr const char* DOCUMENTOS_BLOCO_C = R"(
       (603, 603, 'CLIENTE CARIOCA', '123.456.789-09', 'F', 'RJ', '20040-000', 'RUA D', '4', 'CENTRO'),
       (604, 604, 'SEM ESTADO LTDA', '77.888.999/0001-00', 'J', null, null, 'RUA E', '5', 'CENTRO');
     insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values
-      ('UN', 'UNIDADE'), ('LT', 'LITRO'), ('KWH', 'QUILOWATT-HORA'), ('M3', 'METRO CÚBICO');
+      ('UN', 'UNIDADE'), ('LT', 'LITRO'), ('KWH', 'QUILOWATT-HORA'), ('M3', 'METRO CÚBICO')
+      on conflict do nothing;
     insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
       (5102, 'VENDA DE MERCADORIA'), (5405, 'VENDA COM ST'), (2556, 'COMPRA PARA USO E CONSUMO'),
       (6108, 'VENDA A NÃO CONTRIBUINTE'), (6102, 'VENDA INTERESTADUAL'), (3102, 'COMPRA DO EXTERIOR'),
