@@ -11,42 +11,13 @@ namespace {
 
 class BlocoC016 : public TransacaoEFD {
 protected:
-    QByteArray gera(const efd::Perfil& perfil, QStringList* mensagens = nullptr)
-    {
-        efd::Entradas e = entradas(100, QStringLiteral("efd-%1.txt").arg(perfil.Codigo));
-        InteracaoRegistrada i;
-        efd::Executa(perfil, e, i);
-        if (mensagens)
-            *mensagens = i.mensagens;
-        return le(e.CaminhoArquivo);
-    }
-    // The lines of the registers whose codes start with one of the prefixes that a file has and
-    // the other has not, each as often as it is missing there, in the first file's order.
-    static QStringList soEm(const QByteArray& um, const QByteArray& outro, const QStringList& registros)
-    {
-        auto linhas = [&registros](const QByteArray& arquivo) {
-            QStringList r;
-            for (const QStringList& l : efdteste::LinhasEFD(arquivo))
-                for (const QString& prefixo : registros)
-                    if (l.value(0).startsWith(prefixo)) {
-                        r << QLatin1Char('|') + l.join(QLatin1Char('|')) + QLatin1Char('|');
-                        break;
-                    }
-            return r;
-        };
-        QStringList resto = linhas(outro), r;
-        for (const QString& l : linhas(um))
-            if (!resto.removeOne(l))
-                r << l;
-        return r;
-    }
     // Both files of the fixture, each through the counts check, and 016's block C against the
     // field table of guide 3.0.8 (the fixture's participants and items are not complete enough
     // for block 0's checks).
     void geraAmbos()
     {
-        de016 = gera(efd::PerfilEFD016(), &mensagens016);
-        de017 = gera(efd::PerfilEFD017(), &mensagens017);
+        de016 = geraLeiaute(efd::PerfilEFD016(), &mensagens016);
+        de017 = geraLeiaute(efd::PerfilEFD017(), &mensagens017);
         EXPECT_EQ(efdteste::ConfereContagens(de016), QStringList());
         EXPECT_EQ(efdteste::ConfereContagens(de017), QStringList());
         static const efdteste::TabelaLeiaute leiaute308 = efdteste::CarregaLeiaute308(QStringLiteral(EFD_DATA_DIR));
