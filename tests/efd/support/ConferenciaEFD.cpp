@@ -350,6 +350,25 @@ TabelaLeiaute CarregaLeiaute308(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute306(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-3.0.6_campos.csv"), estruturada);
+    // The registers the guide's table of 3.0.6 cuts, from guide 3.0.3's structured table (the
+    // whole table nearest in time, whose C500 has the 33 fields of 2021).
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos.csv")),
+              {QStringLiteral("0500"), QStringLiteral("C113"), QStringLiteral("C115"), QStringLiteral("C191"),
+               QStringLiteral("D100"), QStringLiteral("D190"), QStringLiteral("E113"), QStringLiteral("E116"),
+               QStringLiteral("E210"), QStringLiteral("E250"), QStringLiteral("E310"), QStringLiteral("E316"),
+               QStringLiteral("K235")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos-2021.csv")),
+              {QStringLiteral("0150"), QStringLiteral("C001"), QStringLiteral("C470"), QStringLiteral("C500"),
+               QStringLiteral("D510"), QStringLiteral("1110")});
+    // C500 field 26 is TP_LIGACAO in the guide; the structured table drops the underscore.
+    t[QStringLiteral("C500")][25].nome = QStringLiteral("TP_LIGACAO");
+    return t;
+}
+
 QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela)
 {
     // A field of these names refers to the code of its block-0 register (the register's own

@@ -43,6 +43,11 @@ TabelaLeiaute CarregaLeiaute312(const QString& pasta);
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute308(const QString& pasta);
 
+// The field table of guide 3.0.6 (19/11/2020, layout 015) completed as 3.1.6's is; the registers
+// its table cuts come from guide 3.0.3's structured table. The folder holds guia-3.0.6_campos.csv,
+// guia-3.0.3_campos.csv, guia-3.0.3_campos-2021.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute306(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
