@@ -24,7 +24,9 @@ CREATE TABLE torva_pcp.ficha_tecnica_item (
   tipo varchar(1),  -- 'G' items excluded
   origem varchar(10),  -- origin
   rendimento numeric(7,4),  -- yield
-  sobra_producao smallint  -- production leftover
+  sobra_producao smallint,  -- production leftover
+  id_ficha_tecnica_componente bigint,  -- the sub-sheet this line stands for (0210 takes its lines)
+  codigo_unidade_medida varchar(6)  -- the line's unit (null: its material's)
 );
 
 CREATE TABLE torva_pcp.ficha_tecnica_item_sub (

@@ -30,6 +30,61 @@ Bloco& Perfil::BlocoNomeado(const QString& letra)
 
 namespace {
 
+Registro* registroEm(std::vector<Registro>& lista, const QString& codigo)
+{
+    for (Registro& r : lista) {
+        if (r.Codigo == codigo)
+            return &r;
+        if (Registro* f = registroEm(r.Filhos, codigo))
+            return f;
+    }
+    return nullptr;
+}
+
+bool retiraDe(std::vector<Registro>& lista, const QString& codigo)
+{
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (it->Codigo == codigo) {
+            lista.erase(it);
+            return true;
+        }
+        if (retiraDe(it->Filhos, codigo))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Registro* Perfil::RegistroNomeado(const QString& codigo)
+{
+    for (auto& lista : RegistrosBloco0)
+        if (Registro* r = registroEm(lista, codigo))
+            return r;
+    for (Bloco& b : Blocos)
+        if (Registro* r = registroEm(b.Registros, codigo))
+            return r;
+    return nullptr;
+}
+
+const Registro* Perfil::RegistroNomeado(const QString& codigo) const
+{
+    return const_cast<Perfil*>(this)->RegistroNomeado(codigo);
+}
+
+bool Perfil::RetiraRegistro(const QString& codigo)
+{
+    for (auto& lista : RegistrosBloco0)
+        if (retiraDe(lista, codigo))
+            return true;
+    for (Bloco& b : Blocos)
+        if (retiraDe(b.Registros, codigo))
+            return true;
+    return false;
+}
+
+namespace {
+
 void nomesDe(const Registro& r, QStringList& l)
 {
     if (!l.contains(r.NomeConsulta()))

@@ -124,6 +124,12 @@ public:
     Passo& PassoNomeado(const QString& nome);
     const Passo& PassoNomeado(const QString& nome) const;
     Bloco& BlocoNomeado(const QString& letra);
+    // A register of the tree (block 0's steps and the blocks'), at any depth, by its code; null
+    // when the profile writes none.
+    Registro* RegistroNomeado(const QString& codigo);
+    const Registro* RegistroNomeado(const QString& codigo) const;
+    // Drops a register and its children from the tree; false when the profile writes none.
+    bool RetiraRegistro(const QString& codigo);
     // Every statement name the profile reads (register tree, blocks and the engine's own).
     QStringList Consultas() const;
     // The text of a statement along the folders, its named blocks switched.

@@ -2,8 +2,115 @@
 
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute018.h"
+#include "layouts/Leiaute018Montagem.h"
+
+#include "engine/Execucao.h"
+#include "engine/ParametrosArray.h"
+
+#include "sql/Query.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace efd {
+
+namespace {
+
+const QString k0000 = QStringLiteral("Q_Registro0000");
+const QString k0200 = QStringLiteral("Q_Registro0200");
+const QString k0210 = QStringLiteral("Q_Registro0210");
+const QString k1600 = QStringLiteral("Q_Registro1600");
+// The step that brings the components of the technical sheets into block 0's lists.
+const QString kComponentes0210 = QStringLiteral("Componentes0210");
+
+// A register of the parent's tree; a missing one is a fault of the profile.
+Registro& registroDoPerfil(Perfil& p, const QString& codigo)
+{
+    if (Registro* r = p.RegistroNomeado(codigo))
+        return *r;
+    throw std::logic_error("layout 015: register " + codigo.toStdString() + " not in the tree");
+}
+
+void retiraDoPerfil(Perfil& p, const QString& codigo)
+{
+    if (!p.RetiraRegistro(codigo))
+        throw std::logic_error("layout 015: register " + codigo.toStdString() + " not in the tree");
+}
+
+// 0210 is written (and its components listed) only for the simplified block K of a run that
+// generates it.
+bool comComponentes(Execucao& e)
+{
+    return e.Coluna(k0000, QStringLiteral("gera_bloco_k")).toInt() == 1 &&
+           e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() == 0;
+}
+
+bool emProducao(const QString& tipoItem)
+{
+    return tipoItem == QLatin1String("03") || tipoItem == QLatin1String("04");
+}
+
+QString texto(sql::Query& q, const char* coluna)
+{
+    const sql::Field& f = q.FieldByName(QString::fromLatin1(coluna));
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
+
+// The components that the 0210 lines will name, into the lists 0190 and 0200 read: a material
+// under the material list (key 6), a product under the item list (key 10) by the code its line
+// names, every unit under the unit list (key 11). One level: a component listed here brings no
+// components of its own.
+void coletaComponentes(Execucao& e)
+{
+    if (!comComponentes(e))
+        return;
+    std::vector<std::optional<QString>> itens, tipos;
+    for (sql::Query& q = e.Abre(k0200, {}, true); !q.Eof(); q.Next()) {
+        const QString tipo = texto(q, "tipo_item");
+        if (!emProducao(tipo))
+            continue;
+        itens.push_back(q.FieldByName(QStringLiteral("cod_item")).AsString());
+        tipos.push_back(tipo);
+    }
+    e.Fecha(k0200);
+    if (itens.empty())
+        return;
+    sql::Query& q = e.Abre(k0210, {{QStringLiteral("codigo_produto"), LiteralArray(itens)},
+                                   {QStringLiteral("tipo_item"), LiteralArray(tipos)}},
+                           true);
+    for (; !q.Eof(); q.Next()) {
+        const QString item = texto(q, "cod_item_comp");
+        const QString material = texto(q, "codigo_material");
+        // A component named by its material ("M" and the code) is described by 0200 from the
+        // material list whatever its type; only a product code is found through the item list.
+        if (texto(q, "tipo_material") == QLatin1String("M") || item == QLatin1Char('M') + material)
+            e.ListaIn.Inclui(6, material, material);
+        else
+            e.ListaIn.IncluiTexto(10, item);
+        if (const QString u = texto(q, "codigo_unidade_medida"); !u.isEmpty())
+            e.ListaIn.IncluiTexto(11, u);
+    }
+    e.Fecha(k0210);
+}
+
+// Whether 1600 has a row, as "S" or "N" for 1010's IND_CART.
+QString temCartoes(Execucao& e)
+{
+    const bool tem = !e.Abre(k1600, {}, true).Eof();
+    e.Fecha(k1600);
+    return tem ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+// The operators of 1600 into the participant list (key 13).
+void coletaOperadoras(Execucao& e)
+{
+    for (sql::Query& q = e.Abre(k1600, {}, true); !q.Eof(); q.Next())
+        if (const sql::Field& f = q.FieldByName(QStringLiteral("COD_PART")); !f.IsNull() && f.AsString().trimmed().toDouble() > 0)
+            e.ListaIn.IncluiNumero(13, f.AsString().trimmed());
+    e.Fecha(k1600);
+}
+
+}  // namespace
 
 Perfil PerfilEFD015()
 {
@@ -15,6 +122,42 @@ Perfil PerfilEFD015()
                 PastaLeiaute(QStringLiteral("017")), PastaLeiaute(QStringLiteral("018"))};
     // The 2021 files carry the assessed company alone.
     p.EscopoGrupo = QStringLiteral("E");
+
+    // Registers the 2021 guide does not have (K265 goes with K260).
+    for (const char* codigo : {"1601", "E530", "K260"})
+        retiraDoPerfil(p, QString::fromLatin1(codigo));
+
+    // 0210: the components of the technical sheet of an item in process or finished, after its
+    // earlier descriptions (0205) and before its conversions (0220).
+    Registro& r0200 = registroDoPerfil(p, QStringLiteral("0200"));
+    Registro r0210 = montagem::filho(QStringLiteral("0210"), 4,
+                                     {{QStringLiteral("codigo_produto"), QStringLiteral("cod_item"), TipoArray::Texto},
+                                      {QStringLiteral("tipo_item"), QStringLiteral("tipo_item"), TipoArray::Texto}});
+    r0210.Condicao = comComponentes;
+    const auto antes0220 = std::find_if(r0200.Filhos.begin(), r0200.Filhos.end(),
+                                        [](const Registro& r) { return r.Codigo == QLatin1String("0220"); });
+    r0200.Filhos.insert(antes0220, r0210);
+    registroDoPerfil(p, QStringLiteral("0220")).Campos = 3;
+    registroDoPerfil(p, QStringLiteral("C500")).Campos = 33;
+    // Their components reach the lists after 0150's work table is filled, before 0190 and 0200.
+    const auto bloco0 = std::find_if(p.Passos.begin(), p.Passos.end(),
+                                     [](const Passo& s) { return s.Nome == passo::Registros0150a0600; });
+    p.Passos.insert(bloco0, Passo{kComponentes0210, coletaComponentes});
+
+    // 1600: the card receipts per operator, after 1400, in place of 1601; its operators are the
+    // participants 1601's would have been, and it sets 1010's IND_CART.
+    montagem::acrescenta(p, passo::ColetaParticipantes, coletaOperadoras);
+    Bloco& b1 = p.BlocoNomeado(QStringLiteral("1"));
+    b1.Antes = [antes = std::move(b1.Antes)](Execucao& e) {
+        if (antes)
+            antes(e);
+        e.DefineValor(QStringLiteral("ind_cart"), temCartoes(e));
+    };
+    const auto depois1400 = std::find_if(b1.Registros.begin(), b1.Registros.end(),
+                                         [](const Registro& r) { return r.Codigo == QLatin1String("1400"); });
+    if (depois1400 == b1.Registros.end())
+        throw std::logic_error("layout 015: register 1400 not in the tree");
+    b1.Registros.insert(depois1400 + 1, montagem::registro(QStringLiteral("1600"), 4));
 
     // Participants, the report and block C (C113, C197, C500): a named part of 016's statement
     // ("<name>-016") off and, where 015 writes something else there, 015's form ("<name>-015") on.

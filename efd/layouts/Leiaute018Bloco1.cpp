@@ -98,13 +98,15 @@ void RegistrosBloco1(Perfil& p)
         defineGeraBloco1400(e);
         e.Coleta(k1400, 11, QStringLiteral("UNIDADE_MEDIDA"), {}, {{QStringLiteral("lista_unidade_medida"), QStringLiteral("S")}});
     });
-    // The participants of 1601, then those of 1110 with their units.
+    // The participants of 1601 (where the layout writes it), then those of 1110 with their units.
     montagem::acrescenta(p, passo::ColetaParticipantes, [](Execucao& e) {
-        for (sql::Query& q = e.Abre(k1601, {}, true); !q.Eof(); q.Next()) {
-            incluiParticipante(e, q.FieldByName(QStringLiteral("COD_PART_IP")));
-            incluiParticipante(e, q.FieldByName(QStringLiteral("COD_PART_IT")));
+        if (e.perfil.RegistroNomeado(QStringLiteral("1601"))) {
+            for (sql::Query& q = e.Abre(k1601, {}, true); !q.Eof(); q.Next()) {
+                incluiParticipante(e, q.FieldByName(QStringLiteral("COD_PART_IP")));
+                incluiParticipante(e, q.FieldByName(QStringLiteral("COD_PART_IT")));
+            }
+            e.Fecha(k1601);
         }
-        e.Fecha(k1601);
         coleta1110(e);
     });
 
@@ -116,7 +118,8 @@ void RegistrosBloco1(Perfil& p)
         e.DefineValor(QStringLiteral("lista_unidade_medida"), QStringLiteral("N"));
         e.DefineValor(QStringLiteral("ind_exp"), indicador(e, k1100));
         e.DefineValor(QStringLiteral("ind_va"), indicador(e, k1400));
-        e.DefineValor(QStringLiteral("ind_cart"), indicador(e, k1601));
+        e.DefineValor(QStringLiteral("ind_cart"), e.perfil.RegistroNomeado(QStringLiteral("1601")) ? indicador(e, k1601)
+                                                                                                 : QStringLiteral("N"));
         e.DefineValor(QStringLiteral("ind_form"), indicador(e, k1700));
     };
     Registro r1010 = registro(QStringLiteral("1010"), 14);

@@ -280,7 +280,8 @@ void coletaBlocoK(Execucao& e)
         return;
     coletaReclassificacoes(e);
     coletaProducao(e);
-    if (comConsumo(e))
+    // Reprocessing only where the layout writes it.
+    if (comConsumo(e) && e.perfil.RegistroNomeado(QStringLiteral("K260")))
         coletaReprocesso(e);
     coletaConjunta(e);
     coletaTerceiros(e);

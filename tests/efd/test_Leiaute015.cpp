@@ -1,6 +1,10 @@
 // Layout 015 through the engine: its profile on layout 016, an empty month of 2021 as its golden
-// file against guide 3.0.6's field table, and the launcher's entry for its window.
+// file against guide 3.0.6's field table, the launcher's entry for its window, and what 015
+// writes differently from 016 over the same fixtures (each exported as 015 and as 016): the
+// components of the technical sheets (0210), the card receipts per operator (1600) in place of
+// 1601, the registers 015 does not have, and its own forms of 0200, 0220, C170 and block K.
 #include "BlocoTeste.h"
+#include "DocumentosBlocoC.h"
 
 #include "U_ExportacaoEFD306.h"
 #include "U_Fabricas.h"
@@ -105,6 +109,190 @@ TEST_F(JanelaEFD015, LauncherEntryOpensTheWindowOfLayout015AndWritesItsFile)
     EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 150, 0, QDate(2021, 1, 1), QDate(2021, 1, 31), arquivo, QVariant()));
     EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6"));
     EXPECT_EQ(le(arquivo), dourado("efd-015-janeiro-2021.txt"));
+}
+
+// January 2024 of company 10 (block C's documents of EFDTeste) with block K switched on in its
+// simplified form; each test's rows go away with its transaction.
+class Diferencas015 : public EFDTeste {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        link->StartTransaction();
+        exec(QString::fromUtf8(CADASTRO_EFD));
+        exec(QStringLiteral("update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 0 where id_apuracao_icms = 100"));
+    }
+    void TearDown() override
+    {
+        if (link->InTransaction())
+            link->Rollback();
+    }
+    QByteArray gera(const efd::Perfil& perfil)
+    {
+        efd::Entradas e = entradas(100, QStringLiteral("efd-%1.txt").arg(perfil.Codigo));
+        InteracaoRegistrada i;
+        efd::Executa(perfil, e, i);
+        return le(e.CaminhoArquivo);
+    }
+    // The lines that start with "|" and one of the prefixes, in file order, without CR LF.
+    static QString trecho(const QByteArray& arquivo, std::initializer_list<const char*> prefixos)
+    {
+        QStringList r;
+        for (const QByteArray& l : arquivo.split('\n'))
+            for (const char* p : prefixos)
+                if (l.startsWith(QByteArray("|") + p)) {
+                    r << QString::fromLatin1(l.trimmed());
+                    break;
+                }
+        return r.join(u'\n');
+    }
+    static const efdteste::TabelaLeiaute& leiaute306()
+    {
+        static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute306(QStringLiteral(EFD_DATA_DIR));
+        return t;
+    }
+};
+
+// The item P-3001 of the documents, of EFD type '03', has a technical sheet: a material of type
+// 'M' whose line is in another unit (KG against the item's UN, the item weighing 2), a product
+// component in the item's unit, a line of type 'G' and a line standing for a sub-sheet whose
+// one line is in grams. The item's description changed in the period (0205).
+constexpr const char* FICHA_TECNICA = R"(
+    insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILOGRAMA'), ('G', 'GRAMA')
+      on conflict do nothing;
+    insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (15901, '03'), (15902, '05');
+    update torva_mat.material set id_tipo_item_efd = 15901 where codigo_material = 3001;
+    insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_classificacao_fiscal) values
+      (15002, 'FARINHA', 'M', 'KG', 31), (15003, 'TAMPA', 'P', 'UN', 31), (15004, 'FERMENTO', 'M', 'G', 31),
+      (15005, 'GAS', 'M', 'KG', 31);
+    insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao) values
+      (15103, 'P-TAMPA', 15003, 1, 'TAMPA PLASTICA'), (15104, 'P-TAMPA-B', 15003, 0, 'TAMPA B');
+    update torva_ven.produto set id_ficha_tecnica = 15201, codigo_unidade_medida = 'UN', peso_liquido = 2
+     where sequencial_produto = 4001;
+    insert into torva_pcp.ficha_tecnica (id_ficha_tecnica) values (15201), (15202);
+    insert into torva_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, quantidade, tipo, codigo_unidade_medida,
+                                              id_ficha_tecnica_componente) values
+      (15201, 15002, 3, null, 'KG', null), (15201, 15003, 2, 'C', null, null), (15201, 15005, 9, 'G', null, null),
+      (15201, null, 1, 'C', null, 15202), (15202, 15004, 0.5, null, 'G', null);
+    insert into torva.parametro_log (tabela, campo, chave, valor_anterior, valor_novo, data) values
+      ('TORVA_VEN.PRODUTO', 'DESCRICAO', 'P-3001', 'PARAFUSO', 'PARAFUSO SEXTAVADO', '2024-01-15 10:00:00');
+)";
+
+TEST_F(Diferencas015, TheComponentsOfAnItemInProductionFollowItsEarlierDescription)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QString::fromUtf8(FICHA_TECNICA));
+    const QByteArray de015 = gera(efd::PerfilEFD015());
+    // The sheet's quantities per unit of the item: 3 KG over the weight of 2, 0,5 G over 2.
+    const QString item = trecho(de015, {"0200|P-3001|", "0205|", "0210|", "0220|"});
+    EXPECT_TRUE(item.startsWith(QStringLiteral("|0200|P-3001|"))) << qPrintable(item);
+    EXPECT_TRUE(item.contains(QStringLiteral("\n|0205|PARAFUSO|")));
+    EXPECT_TRUE(item.endsWith(QStringLiteral("|\n|0210|M15002|1,500000|0,0000|\n|0210|M15004|0,250000|0,0000|\n"
+                                             "|0210|P-TAMPA|2,000000|0,0000|")))
+        << qPrintable(item);
+    // Each component is an item of 0200, its unit a unit of 0190.
+    for (const char* c : {"0200|M15002|FARINHA|", "0200|M15004|FERMENTO|", "0200|P-TAMPA|TAMPA PLASTICA|", "0190|KG|", "0190|G|"})
+        EXPECT_NE(trecho(de015, {c}), QString()) << c;
+    EXPECT_EQ(trecho(de015, {"0200|M15005|"}), QString());
+    EXPECT_NE(trecho(de015, {"9900|0210|3|"}), QString());
+    EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de015, leiaute306(), {QStringLiteral("0190"), QStringLiteral("0200"), QStringLiteral("0205"),
+                                                              QStringLiteral("0210")}),
+              QStringList());
+    // 016 writes no components and lists none.
+    const QByteArray de016 = gera(efd::PerfilEFD016());
+    EXPECT_EQ(trecho(de016, {"0210|", "9900|0210|", "0200|M15002|", "0200|P-TAMPA|"}), QString());
+    EXPECT_NE(trecho(de016, {"0200|P-3001|"}), QString());
+
+    // With a weight of 0 the sheet's quantities stand as they are.
+    exec(QStringLiteral("update torva_ven.produto set peso_liquido = 0 where sequencial_produto = 4001"));
+    EXPECT_EQ(trecho(gera(efd::PerfilEFD015()), {"0210|"}),
+              QStringLiteral("|0210|M15002|3,000000|0,0000|\n|0210|M15004|0,500000|0,0000|\n|0210|P-TAMPA|2,000000|0,0000|"));
+}
+
+// The complete block K, no block K, or an item of another type: no 0210 line, no count and no
+// component in the lists.
+TEST_F(Diferencas015, WithoutTheSimplifiedBlockKOrForAnotherTypeNoComponents)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QString::fromUtf8(FICHA_TECNICA));
+    for (const char* ajuste : {"update torva_fis.apuracao_icms set bloco_k_completo = 1 where id_apuracao_icms = 100",
+                               "update torva_fis.apuracao_icms set gera_bloco_k = 0, bloco_k_completo = 0 where id_apuracao_icms = 100",
+                               "update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 0 where id_apuracao_icms = 100;"
+                               "update torva_mat.material set id_tipo_item_efd = 15902 where codigo_material = 3001"}) {
+        SCOPED_TRACE(ajuste);
+        exec(QString::fromLatin1(ajuste));
+        const QByteArray de015 = gera(efd::PerfilEFD015());
+        EXPECT_NE(trecho(de015, {"0200|P-3001|"}), QString());
+        EXPECT_EQ(trecho(de015, {"0210|", "9900|0210|", "0200|M15002|", "0200|M15004|", "0200|P-TAMPA|"}), QString());
+        EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+    }
+}
+
+// Card receipts of two operators, one without entity, credit and debit, and a coupon outside the
+// period: one 1600 line per operator after 1400, IND_CART "S", the operator among the
+// participants; 016 writes them in 1601. A month without receipts has no 1600 line and "N".
+TEST_F(Diferencas015, CardReceiptsPerOperatorInPlaceOf1601)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gerar_registro_1601 = 1 where codigo_empresa = 10;
+        insert into torva_pdv.cartao_operadora (id_cartao_operadora, id_entidade) values (15401, 501), (15402, null);
+        insert into torva_pdv.cartao_tarifa (id_cartao_tarifa, tipo_credito_debito, id_cartao_operadora) values
+          (15411, 'C', 15401), (15412, 'D', 15401), (15413, 'C', 15402);
+        insert into torva_pdv.cupom (id_cupom, situacao, tipo_emissao_nfce, data_emissao, codigo_empresa) values
+          (15501, 'A', null, '2024-01-10 09:00:00', 10), (15502, 'A', null, '2024-01-31 23:30:00', 10),
+          (15503, 'A', null, '2024-02-01 00:00:00', 10), (15504, 'D', 1, '2024-01-12 10:00:00', 10);
+        insert into torva_pdv.cupom_recebimento (id_cupom, id_cartao_tarifa, valor) values
+          (15501, 15411, 100.50), (15501, 15412, 20.00), (15502, 15413, 30.00), (15503, 15411, 7.00), (15504, 15411, 5.00),
+          (15502, null, 9.00);
+    )"));
+    const QByteArray de015 = gera(efd::PerfilEFD015());
+    EXPECT_EQ(trecho(de015, {"1010|", "1600|", "1601|"}), QStringLiteral("|1010|N|N|N|N|N|N|S|N|N|N|N|N|N|\n"
+                                                                         "|1600|501|100,5|20|\n"
+                                                                         "|1600||30|0|"));
+    EXPECT_EQ(trecho(de015, {"9900|16"}), QStringLiteral("|9900|1600|2|"));
+    EXPECT_NE(trecho(de015, {"0150|501|"}), QString());
+    EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+    const QByteArray de016 = gera(efd::PerfilEFD016());
+    EXPECT_EQ(trecho(de016, {"1600|"}), QString());
+    EXPECT_NE(trecho(de016, {"1601|"}), QString());
+    EXPECT_NE(trecho(de016, {"1010|"}).indexOf(QStringLiteral("|S|")), -1);
+
+    // An operator with its entity: every field as the guide has it.
+    exec(QStringLiteral("update torva_pdv.cartao_operadora set id_entidade = 502 where id_cartao_operadora = 15402"));
+    const QByteArray comEntidades = gera(efd::PerfilEFD015());
+    EXPECT_EQ(trecho(comEntidades, {"1600|"}), QStringLiteral("|1600|501|100,5|20|\n|1600|502|30|0|"));
+    EXPECT_EQ(efdteste::ConfereLeiaute(comEntidades, leiaute306(), {QStringLiteral("1010"), QStringLiteral("1600")}), QStringList());
+
+    exec(QStringLiteral("delete from torva_pdv.cupom_recebimento where id_cupom between 15501 and 15504"));
+    const QByteArray vazio = gera(efd::PerfilEFD015());
+    EXPECT_EQ(trecho(vazio, {"1010|", "1600|", "9900|16"}), QStringLiteral("|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|"));
+}
+
+// 1601, E530, K260 and K265 are not in the tree: not written, not counted, not read.
+TEST(PerfilEFD015, NeitherWritesNorReadsTheRegistersOf2022)
+{
+    efd::Perfil p = efd::PerfilEFD015();
+    for (const char* r : {"1601", "E530", "K260", "K265"}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(p.RegistroNomeado(QString::fromLatin1(r)), nullptr);
+        EXPECT_FALSE(p.Consultas().contains(QStringLiteral("Q_Registro") + QString::fromLatin1(r)));
+    }
+    ASSERT_NE(p.RegistroNomeado(QStringLiteral("0220")), nullptr);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("0220"))->Campos, 3);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("C500"))->Campos, 33);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("0210"))->Campos, 4);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1600"))->Campos, 4);
+    // Under 0200: 0205, 0210, 0220, in that order (their counts follow it).
+    QStringList filhos;
+    for (const efd::Registro& f : p.RegistroNomeado(QStringLiteral("0200"))->Filhos)
+        filhos << f.Codigo;
+    EXPECT_EQ(filhos, (QStringList{QStringLiteral("0205"), QStringLiteral("0210"), QStringLiteral("0220")}));
+    QStringList bloco1;
+    for (const efd::Registro& r : p.BlocoNomeado(QStringLiteral("1")).Registros)
+        bloco1 << r.Codigo;
+    EXPECT_EQ(bloco1, (QStringList{QStringLiteral("1010"), QStringLiteral("1100"), QStringLiteral("1400"), QStringLiteral("1600"),
+                                   QStringLiteral("1700")}));
 }
 
 }  // namespace
