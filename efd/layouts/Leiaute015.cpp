@@ -37,6 +37,14 @@ void retiraDoPerfil(Perfil& p, const QString& codigo)
         throw std::logic_error("layout 015: register " + codigo.toStdString() + " not in the tree");
 }
 
+// A named difference of a statement: its 018 form ("<name>-018") off, its 015 form on.
+void difere018(Perfil& p, const QString& consulta, const QString& nome)
+{
+    auto& blocos = p.BlocosSQL[consulta];
+    blocos[nome + QStringLiteral("-018")] = false;
+    blocos[nome + QStringLiteral("-015")] = true;
+}
+
 // 0210 is written (and its components listed) only for the simplified block K of a run that
 // generates it.
 bool comComponentes(Execucao& e)
@@ -158,6 +166,16 @@ Perfil PerfilEFD015()
     if (depois1400 == b1.Registros.end())
         throw std::logic_error("layout 015: register 1400 not in the tree");
     b1.Registros.insert(depois1400 + 1, montagem::registro(QStringLiteral("1600"), 4));
+
+    // 0200, C170, K200, K220, K230: the item's inventory unit is its material's alone; item values
+    // truncated; stock ordered by item alone; composed items of a note dated by its issue; orders
+    // dated as they are, their finished quantity a plain number.
+    difere018(p, QStringLiteral("Q_Registro0200"), QStringLiteral("UNID-INV"));
+    difere018(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("TRUNCA"));
+    difere018(p, QStringLiteral("Q_RegistroK200"), QStringLiteral("ORDEM"));
+    difere018(p, QStringLiteral("Q_RegistroK220"), QStringLiteral("DATA-NF"));
+    difere018(p, QStringLiteral("Q_RegistroK230"), QStringLiteral("DATAS"));
+    difere018(p, QStringLiteral("Q_RegistroK230"), QStringLiteral("QTD-ENC"));
 
     // Participants, the report and block C (C113, C197, C500): a named part of 016's statement
     // ("<name>-016") off and, where 015 writes something else there, 015's form ("<name>-015") on.

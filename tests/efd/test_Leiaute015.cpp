@@ -127,6 +127,13 @@ protected:
         if (link->InTransaction())
             link->Rollback();
     }
+    // Block C's documents; the units they bring may be there from other tests (this test's
+    // transaction takes them back).
+    static void documentos()
+    {
+        exec(QStringLiteral("delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'LT', 'KWH', 'M3')"));
+        exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    }
     QByteArray gera(const efd::Perfil& perfil)
     {
         efd::Entradas e = entradas(100, QStringLiteral("efd-%1.txt").arg(perfil.Codigo));
@@ -180,7 +187,7 @@ constexpr const char* FICHA_TECNICA = R"(
 
 TEST_F(Diferencas015, TheComponentsOfAnItemInProductionFollowItsEarlierDescription)
 {
-    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    documentos();
     exec(QString::fromUtf8(FICHA_TECNICA));
     const QByteArray de015 = gera(efd::PerfilEFD015());
     // The sheet's quantities per unit of the item: 3 KG over the weight of 2, 0,5 G over 2.
@@ -214,7 +221,7 @@ TEST_F(Diferencas015, TheComponentsOfAnItemInProductionFollowItsEarlierDescripti
 // component in the lists.
 TEST_F(Diferencas015, WithoutTheSimplifiedBlockKOrForAnotherTypeNoComponents)
 {
-    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    documentos();
     exec(QString::fromUtf8(FICHA_TECNICA));
     for (const char* ajuste : {"update torva_fis.apuracao_icms set bloco_k_completo = 1 where id_apuracao_icms = 100",
                                "update torva_fis.apuracao_icms set gera_bloco_k = 0, bloco_k_completo = 0 where id_apuracao_icms = 100",
@@ -293,6 +300,96 @@ TEST(PerfilEFD015, NeitherWritesNorReadsTheRegistersOf2022)
         bloco1 << r.Codigo;
     EXPECT_EQ(bloco1, (QStringList{QStringLiteral("1010"), QStringLiteral("1100"), QStringLiteral("1400"), QStringLiteral("1600"),
                                    QStringLiteral("1700")}));
+}
+
+// The values of an item are truncated where 016 rounds them (an ICMS rate of 12,005; the stored
+// values have two decimals). A unit of two documents with its conversion is one 0220 line of three fields;
+// a unit without conversion none (016: factor 1). An item without material has no inventory
+// unit (016: the document's).
+TEST_F(Diferencas015, ItemValuesConversionsAndUnitsOfTheDocuments)
+{
+    documentos();
+    exec(QStringLiteral(R"(
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('CX', 'CAIXA'), ('PC', 'PECA');
+        insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) values (3001, 'CX', 12.5);
+        update torva_nfe.item_nota set aliquota_icms = 12.005, unidade_medida = 'CX' where id_item_nota = 10071;
+        update torva_nfe.item_nota set unidade_medida = 'CX' where id_item_nota = 10031;
+        update torva_nfe.item_nota set unidade_medida = 'PC' where id_item_nota = 10012;
+        update torva_nfe.item_nota set codigo_material = null, codigo_produto = 'AVULSO' where id_item_nota = 10013;
+    )"));
+    const QByteArray de015 = gera(efd::PerfilEFD015());
+    const QByteArray de016 = gera(efd::PerfilEFD016());
+    // The output to RJ: its ICMS rate of 12,005 (016: 12,01).
+    const QString c170 = QStringLiteral("|C170|1|P-3001|PARAFUSO SEXTAVADO ACOINOX|1,00000|CX|100,00|0,00|1|000|6108|6108|100,00|%1|12,00|"
+                                        "0,00|0,00|0,00|0|50||0,00|0,00|0,00|01|100,00|1,6500|||1,65|01|100,00|7,6000|||7,60||0,00|");
+    EXPECT_EQ(trecho(de015, {"C170|1|P-3001|PARAFUSO SEXTAVADO ACOINOX|1,00000|CX|"}), c170.arg(QStringLiteral("12,00")));
+    EXPECT_EQ(trecho(de016, {"C170|1|P-3001|PARAFUSO SEXTAVADO ACOINOX|1,00000|CX|"}), c170.arg(QStringLiteral("12,01")));
+    EXPECT_EQ(trecho(de015, {"0200|", "0220|"}), QStringLiteral("|0200|AVULSO|||||04|||||0,00||\n"
+                                                               "|0200|M3002|OLEO LUBRIFICANTE|||LT|07|27101932||27||18,00||\n"
+                                                               "|0200|P-3001|PARAFUSO SEXTAVADO ACOINOX|||UN|04|73181500||73||18,00||\n"
+                                                               "|0220|CX|12,5|"));
+    // (016's oil takes its rate from the input of the sister company, 015 does not read it.)
+    EXPECT_EQ(trecho(de016, {"0200|", "0220|"}), QStringLiteral("|0200|AVULSO||||LT|04|||||0,00||\n"
+                                                               "|0200|M3002|OLEO LUBRIFICANTE|||LT|07|27101932||27||12,00||\n"
+                                                               "|0220|KWH|1||\n"
+                                                               "|0220|M3|1||\n"
+                                                               "|0200|P-3001|PARAFUSO SEXTAVADO ACOINOX|||UN|04|73181500||73||18,00||\n"
+                                                               "|0220|CX|12,5||\n"
+                                                               "|0220|KWH|1||\n"
+                                                               "|0220|PC|1||"));
+    EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de015, leiaute306(), {QStringLiteral("0220"), QStringLiteral("C170")}), QStringList());
+}
+
+// Block K of a product whose order started before the period and closes after it, with two
+// products of its material, and a composed item of an input issued before the period: the
+// principal's stock alone; the reclassification dated by the note's issue; the order dated as it
+// is and its finished quantity a plain number (016: the entry day, the start moved into the
+// period, three decimals).
+TEST_F(Diferencas015, ProductionDatedAsItIsAndStockOfThePrincipalProduct)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (15911, '04');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILOGRAMA') on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (15020, 'PRESUNTO', 'P', 'KG', 15911);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida) values
+          (15120, 'P-PRES', 15020, 1, 'PRESUNTO', 'KG'), (15121, 'P-PRES-B', 15020, 0, 'PRESUNTO B', 'KG');
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros) values ('R15-A1', 10, 0);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (15020, 'R15-A1');
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso) values
+          ('R15-A1', 15020, '2024-01-10', 'E', 1, 8);
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (15601, 10, 'P');
+        insert into torva_pcp.familia (id_familia, ordem_custo) values (15611, 3);
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (15701, '2023-12-28', '2024-02-03', 'P', 'M', 0, 15611, 15601);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado) values
+          (15801, 15701, '2024-01-06', 'PRD', 12.25, 1, 15120, 'R15-A1');
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (15021, 'PRESUNTO FATIADO', 'P', 'KG', 15911);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida) values
+          (15122, 'P-FAT', 15021, 1, 'PRESUNTO FATIADO', 'KG');
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, data_entrada, data_emissao) values
+          (15990, 10, '2024-01-08', '2023-12-29');
+        insert into torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade) values
+          (15987, 15990, 15020, 5);
+        insert into torva_mat.item_entrada_composto (id_item_entrada_composto, sequencial_item_entrada, codigo_material) values
+          (15995, 15987, 15021);
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade,
+                                                      id_item_entrada_composto) values ('R15-A1', 15021, '2024-01-08', 'E', 5, 15995);
+    )"));
+    const QByteArray de015 = gera(efd::PerfilEFD015());
+    const QByteArray de016 = gera(efd::PerfilEFD016());
+    EXPECT_EQ(trecho(de015, {"K200|", "K220|", "K230|"}), QStringLiteral("|K200|31012024|P-PRES|8,000|0||\n"
+                                                                        "|K220|29122023|P-PRES|P-FAT|5,000|5,000|\n"
+                                                                        "|K230|28122023||3-202312|P-PRES|12,25|"));
+    EXPECT_EQ(trecho(de016, {"K200|", "K220|", "K230|"}), QStringLiteral("|K200|31012024|P-PRES|8,000|0||\n"
+                                                                        "|K220|08012024|P-PRES|P-FAT|5,000|5,000|\n"
+                                                                        "|K230|01012024||3-202312|P-PRES|12,250|"));
+    EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de015, leiaute306(), {QStringLiteral("K200"), QStringLiteral("K220"), QStringLiteral("K230")}), QStringList());
 }
 
 }  // namespace

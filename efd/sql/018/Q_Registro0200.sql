@@ -5,7 +5,8 @@
 -- transport entries of D197, the materials of the material list (key 6) and the principal
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
 -- material code. After the written fields: the material code and, for the layouts that check
--- NCMs, whether the item lacks the NCM its type needs and the item's own description.
+-- NCMs, whether the item lacks the NCM its type needs and the item's own description. UNID_INV
+-- is the material's unit, else the document item's (015: the material's alone).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
@@ -88,7 +89,8 @@ SELECT '0200' AS reg,
                                                E'\r\n\t', ''))), 1, 250) AS descr_item,
        coalesce(substr(torva.retira_espacos(i.codigo_barra), 1, 250), ' ') AS cod_barra,
        ' ' AS cod_ant_item,
-       substr(torva.retira_espacos(coalesce(i.unidade_material, i.unidade_medida)), 1, 6) AS unid_inv,
+       substr(torva.retira_espacos(/*UNID-INV-018(I)*/ coalesce(i.unidade_material, i.unidade_medida) /*UNID-INV-018(F)*/
+                                   /*UNID-INV-015(R) i.unidade_material UNID-INV-015(R)*/), 1, 6) AS unid_inv,
        i.tipo_item,
        CASE WHEN nullif(i.ncm_item, '') IS NULL THEN
               CASE WHEN i.tipo_item IN ('07', '08', '09', '10', '99') THEN ' '

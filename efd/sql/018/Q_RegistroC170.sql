@@ -1,6 +1,8 @@
 -- C170: the items of a document whose items are declared, cancelled documents left out, with a
 -- quantity above zero at three decimals. NUM_ITEM numbers the kept items in item order. The
 -- parents' ids restrict the views themselves (= ANY), so each view reads only their rows.
+-- The values are rounded to their decimals; 015 truncates them first (the inputs' PIS and
+-- COFINS values excepted), so that rounding keeps them as they are.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
@@ -23,12 +25,24 @@ WITH docs AS (
   FROM docs d
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
-), linhas AS (
+)/*TRUNCA-015(R) , truncados AS (
+  SELECT i.ordem, i.saida, i.id_item_nota, i.modelo, i.codigo_produto, i.codigo_material, i.quantidade, i.unidade_medida,
+         i.valor_item, trunc(i.valor_desconto, 2) AS valor_desconto, i.ind_mov, i.cst_icms, i.cfop,
+         trunc(i.base_calculo_icms, 2) AS base_calculo_icms, trunc(i.aliquota_icms, 2) AS aliquota_icms,
+         trunc(i.valor_icms, 2) AS valor_icms, trunc(i.base_calculo_icms_st, 2) AS base_calculo_icms_st,
+         trunc(i.aliquota_icms_st, 2) AS aliquota_icms_st, trunc(i.valor_icms_st, 2) AS valor_icms_st, i.cst_ipi,
+         trunc(i.base_calculo_ipi, 2) AS base_calculo_ipi, trunc(i.aliquota_ipi, 2) AS aliquota_ipi,
+         trunc(i.vlr_ipi_item, 2) AS vlr_ipi_item, i.cst_pis, trunc(i.base_calculo_pis, 2) AS base_calculo_pis,
+         trunc(i.aliquota_pis, 4) AS aliquota_pis, CASE WHEN i.saida = 1 THEN trunc(i.valor_pis, 2) ELSE i.valor_pis END AS valor_pis,
+         i.cst_cofins, trunc(i.base_calculo_cofins, 2) AS base_calculo_cofins, trunc(i.aliquota_cofins, 4) AS aliquota_cofins,
+         CASE WHEN i.saida = 1 THEN trunc(i.valor_cofins, 2) ELSE i.valor_cofins END AS valor_cofins, i.cod_cta_item
+  FROM itens i
+) TRUNCA-015(R)*/, linhas AS (
   SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada,
          coalesce(pr.codigo_produto, i.codigo_produto) AS produto_principal,
          coalesce(pr.descricao, m.nome) AS descricao_item,
          row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
-  FROM itens i
+  FROM /*TRUNCA-018(I)*/ itens /*TRUNCA-018(F)*/ /*TRUNCA-015(R) truncados TRUNCA-015(R)*/ i
   LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
   LEFT JOIN LATERAL (
     SELECT p.codigo_produto, p.descricao FROM torva_ven.produto p

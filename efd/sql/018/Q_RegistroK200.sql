@@ -2,7 +2,8 @@
 -- registration group whose EFD item type is '00' to '06' or '10', read from the stock function
 -- (its weight column). A type-'P' material is written by its principal product, else by "M" and
 -- the material code; a third-party warehouse names its related entity. Summed per item, kind of
--- stock, participant, material and unit; only sums above 0.
+-- stock, participant, material and unit; only sums above 0. Ordered by item and kind of stock
+-- (015: by item, then participant).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
 saldos AS (
   SELECT coalesce(p.codigo_produto, 'M' || m.codigo_material) AS cod_item,
@@ -37,4 +38,5 @@ SELECT 'K200' AS reg,
 FROM saldos s
 GROUP BY s.cod_item, s.ind_est, s.id_entidade, s.codigo_material, s.codigo_unidade_medida, s.tipo_material
 HAVING sum(s.peso) > 0
-ORDER BY s.cod_item COLLATE "C", s.ind_est, s.id_entidade
+ORDER BY s.cod_item COLLATE "C", /*ORDEM-018(I)*/ s.ind_est, s.id_entidade /*ORDEM-018(F)*/
+         /*ORDEM-015(R) s.id_entidade, s.ind_est ORDEM-015(R)*/

@@ -4,7 +4,8 @@
 -- per slaughter-batch price ('MP GADO', materials), products shipped as other products
 -- ('Expedição'), reclassification orders ('OP') and product transformations. In each kind the
 -- material named must be of an EFD item type '00' to '05' or '10'. An origin equal to its
--- destination is no reclassification.
+-- destination is no reclassification. The composed items of a note are dated by its entry
+-- (015: by its issue, the note still chosen by its entry in the period).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
 tipos AS (
   SELECT m.codigo_material
@@ -23,7 +24,9 @@ gado AS (
   GROUP BY ce.tipo, ce.id_lote_abate_preco, ce.data_saldo, ce.codigo_material
 ),
 movimentos AS (
-  SELECT 'NF' AS origem_dados, 'P' AS tipo_material, n.data_entrada AS dia, po.codigo_produto AS ori,
+  SELECT 'NF' AS origem_dados, 'P' AS tipo_material,
+         /*DATA-NF-018(I)*/ n.data_entrada /*DATA-NF-018(F)*/ /*DATA-NF-015(R) n.data_emissao DATA-NF-015(R)*/ AS dia,
+         po.codigo_produto AS ori,
          pd.codigo_produto AS dest, sum(ce.quantidade) AS qtde
   FROM torva_mat.nota_entrada n
   JOIN grupo g ON g.codigo_empresa = n.codigo_empresa
@@ -34,7 +37,8 @@ movimentos AS (
   CROSS JOIN LATERAL (SELECT torva_fis.efd_produto_principal(ie.codigo_material) AS codigo_produto) po
   CROSS JOIN LATERAL (SELECT torva_fis.efd_produto_principal(ic.codigo_material) AS codigo_produto) pd
   WHERE n.data_entrada BETWEEN :data_inicial AND :data_final
-  GROUP BY n.data_entrada, po.codigo_produto, pd.codigo_produto
+  GROUP BY /*DATA-NF-018(I)*/ n.data_entrada /*DATA-NF-018(F)*/ /*DATA-NF-015(R) n.data_emissao DATA-NF-015(R)*/,
+           po.codigo_produto, pd.codigo_produto
   UNION ALL
   SELECT 'MP GADO', 'M', s.data_saldo, CAST(s.codigo_material AS text), CAST(e.codigo_material AS text), sum(e.qtde)
   FROM gado s

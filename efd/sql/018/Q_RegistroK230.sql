@@ -7,7 +7,9 @@
 -- criteria blocks date a group by its earliest start and latest end (grouping 0) or split it by
 -- its dates (groupings 1 and 2). The leftovers of deboning of the same product and programming
 -- day as the written start are deducted (none elsewhere: the group stays whole). DT_FINAL_JANELA
--- is the end of the consumption window: the period end for an order still open.
+-- is the end of the consumption window: the period end for an order still open. 015 keeps the
+-- programming and closing days as they are (none when after the period) and writes QTD_ENC as a
+-- plain number.
 -- The text as it stands is grouping 0's. Inside a criteria block no colon may stand: switching a
 -- block off doubles every colon.
 WITH producao AS (
@@ -15,9 +17,11 @@ WITH producao AS (
 ),
 linhas AS (
   SELECT r.*,
-         greatest(least(r.data_programacao, CAST(:data_final AS date)), CAST(:data_inicial AS date)) AS dt_ini,
+         /*DATAS-018(I)*/ greatest(least(r.data_programacao, CAST(:data_final AS date)), CAST(:data_inicial AS date)) AS dt_ini,
          CASE WHEN r.data_encerramento IS NULL OR r.data_encerramento > CAST(:data_final AS date) THEN NULL
-              ELSE greatest(r.data_encerramento, CAST(:data_inicial AS date)) END AS dt_fim,
+              ELSE greatest(r.data_encerramento, CAST(:data_inicial AS date)) END AS dt_fim, /*DATAS-018(F)*/
+         /*DATAS-015(R) r.data_programacao AS dt_ini,
+         CASE WHEN r.data_encerramento > CAST(::data_final AS date) THEN NULL ELSE r.data_encerramento END AS dt_fim, DATAS-015(R)*/
          CASE CAST(:tipo_agrupamento AS integer)
               WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
               WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')
@@ -50,7 +54,7 @@ k230 AS (
   LEFT JOIN sobras so ON so.sequencial_produto = gr.sequencial_produto AND so.dia = gr.dt_inicio
 )
 SELECT 'K230' AS reg, k.dt_ini_op, k.dt_fin_op, substr(k.cod_doc_op, 1, 30) AS cod_doc_op,
-       substr(k.codigo_produto, 1, 60) AS cod_item, torva_fis.efd_quantidade(k.qtde_enc, 3) AS qtd_enc,
+       substr(k.codigo_produto, 1, 60) AS cod_item, /*QTD-ENC-018(I)*/ torva_fis.efd_quantidade(k.qtde_enc, 3) /*QTD-ENC-018(F)*/ /*QTD-ENC-015(R) k.qtde_enc QTD-ENC-015(R)*/ AS qtd_enc,
        k.tipo_processo, torva_fis.efd_quantidade(k.qtde, 3) AS qtde, torva_fis.efd_quantidade(k.qtde_sobra, 3) AS qtde_sobra,
        k.agrupamento, k.dt_inicio, k.dt_final, coalesce(k.dt_final, CAST(:data_final AS date)) AS dt_final_janela,
        k.qtde_enc, k.codigo_produto,
