@@ -3,19 +3,14 @@
 // writes differently from 016 over the same fixtures (each exported as 015 and as 016): the
 // components of the technical sheets (0210), the card receipts per operator (1600) in place of
 // 1601, the registers 015 does not have, and its own forms of 0200, 0220, C170 and block K.
-#include "BlocoTeste.h"
 #include "DocumentosBlocoC.h"
+#include "MesLeiaute.h"
 
 #include "U_ExportacaoEFD306.h"
-#include "U_Fabricas.h"
 #include "U_TextoSQL.h"
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
 
-#include "ui/Controls.h"
-#include "ui/Dialogs.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -37,35 +32,14 @@ TEST(PerfilEFD015, ParentIs016WithItsOwnFolderFirst)
 }
 
 // January 2021 of company 10, with its exercise of 2021: the fixture has nothing dated then.
-class Leiaute015 : public BlocoTeste {
+class Leiaute015 : public MesLeiaute {
 protected:
     void SetUp() override
     {
-        limpa();
         EFDTeste::SetUp();
-        exec(QStringLiteral(
-            "insert into torva_fis.configuracao_exercicio (id_configuracao_exercicio, codigo_empresa, data_inicio, data_final)"
-            " values (150, 10, '2021-01-01', '2021-12-31');"
-            "insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
-            " atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio) values"
-            " (150, 10, 'P', '2021-01-01', '2021-01-31', 0, 'MARIA DA SILVA', '012.345.678-90', 'SP-123456/O-7', 501)"));
+        insereJaneiro(150, 2021, true);
     }
-    void TearDown() override { limpa(); }
-    static void limpa()
-    {
-        exec(QStringLiteral("delete from torva_fis.apuracao_icms where id_apuracao_icms = 150;"
-                            "delete from torva_fis.configuracao_exercicio where id_configuracao_exercicio = 150"));
-    }
-
-    QByteArray geraCom(const efd::Perfil& perfil, qint64 apuracao, QStringList* mensagens = nullptr)
-    {
-        efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1-%2.txt").arg(perfil.Codigo).arg(apuracao));
-        InteracaoRegistrada i;
-        efd::Executa(perfil, e, i);
-        if (mensagens)
-            *mensagens = i.mensagens;
-        return le(e.CaminhoArquivo);
-    }
+    void TearDown() override { retira(150); }
     static const efdteste::TabelaLeiaute& leiaute306()
     {
         static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute306(QStringLiteral(EFD_DATA_DIR));
@@ -85,29 +59,15 @@ TEST_F(Leiaute015, AnEmptyMonthOf2021IsTheGoldenFile)
     EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute306()), QStringList());
 }
 
-class JanelaEFD015 : public Leiaute015 {
-protected:
-    ui::DialogScript dialogos;
-};
-
 // The launcher's entry for "015" opens the window of layout 015, whose button writes its file.
+class JanelaEFD015 : public Leiaute015 {};
+
 TEST_F(JanelaEFD015, LauncherEntryOpensTheWindowOfLayout015AndWritesItsFile)
 {
     RegistraExportacaoEFD306();
-    const auto exporta = Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD306"));
-    ASSERT_TRUE(exporta);
-    TContextoApuracao contexto;
-    QString titulo;
-    dialogos.OnModal([&](ui::Form& f) {
-        auto* w = dynamic_cast<TF_ExportacaoEFD306*>(&f);
-        ASSERT_NE(w, nullptr);
-        titulo = w->Caption();
-        w->B_Imprime->Click();
-        f.SetModalResult(ui::mrCancel);
-    });
     const QString arquivo = caminho(QStringLiteral("entrada-015.txt"));
-    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 150, 0, QDate(2021, 1, 1), QDate(2021, 1, 31), arquivo, QVariant()));
-    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6"));
+    EXPECT_EQ(pelaEntrada<TF_ExportacaoEFD306>(QStringLiteral("TF_ExportacaoEFD306"), 150, 2021, arquivo),
+              QStringLiteral("Escrituração Fiscal Digital - V. 3.0.6"));
     EXPECT_EQ(le(arquivo), dourado("efd-015-janeiro-2021.txt"));
 }
 

@@ -1,6 +1,6 @@
 // Layout 016 through the engine: the fixture's January 2022 as its golden file against guide
 // 3.0.8's field table, the window and its registry entry, and the registers 016 leaves out.
-#include "BlocoTeste.h"
+#include "MesLeiaute.h"
 
 #include "U_ExportacaoEFD308.h"
 #include "U_Fabricas.h"
@@ -15,36 +15,15 @@
 
 namespace {
 
-class Leiaute016 : public BlocoTeste {
+class Leiaute016 : public MesLeiaute {
 protected:
     void SetUp() override
     {
-        limpa();
         EFDTeste::SetUp();
         // January 2022 of company 10, with its exercise of 2022.
-        exec(QStringLiteral(
-            "insert into torva_fis.configuracao_exercicio (id_configuracao_exercicio, codigo_empresa, data_inicio, data_final)"
-            " values (160, 10, '2022-01-01', '2022-12-31');"
-            "insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
-            " atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio) values"
-            " (160, 10, 'P', '2022-01-01', '2022-01-31', 0, 'MARIA DA SILVA', '012.345.678-90', 'SP-123456/O-7', 501)"));
+        insereJaneiro(160, 2022, true);
     }
-    void TearDown() override { limpa(); }
-    static void limpa()
-    {
-        exec(QStringLiteral("delete from torva_fis.apuracao_icms where id_apuracao_icms = 160;"
-                            "delete from torva_fis.configuracao_exercicio where id_configuracao_exercicio = 160"));
-    }
-
-    QByteArray geraCom(const efd::Perfil& perfil, qint64 apuracao, QStringList* mensagens = nullptr)
-    {
-        efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1-%2.txt").arg(perfil.Codigo).arg(apuracao));
-        InteracaoRegistrada i;
-        efd::Executa(perfil, e, i);
-        if (mensagens)
-            *mensagens = i.mensagens;
-        return le(e.CaminhoArquivo);
-    }
+    void TearDown() override { retira(160); }
     static const efdteste::TabelaLeiaute& leiaute308()
     {
         static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute308(QStringLiteral(EFD_DATA_DIR));
@@ -100,28 +79,14 @@ TEST(PerfilEFD016, ParentIs017WithItsOwnFolderFirst)
     }
 }
 
-class JanelaEFD016 : public Leiaute016 {
-protected:
-    ui::DialogScript dialogos;
-};
+class JanelaEFD016 : public Leiaute016 {};
 
 TEST_F(JanelaEFD016, LauncherEntryOpensTheWindowOfLayout016AndWritesItsFile)
 {
     RegistraExportacaoEFD308();
-    const auto exporta = Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD308"));
-    ASSERT_TRUE(exporta);
-    TContextoApuracao contexto;
-    QString titulo;
-    dialogos.OnModal([&](ui::Form& f) {
-        auto* w = dynamic_cast<TF_ExportacaoEFD308*>(&f);
-        ASSERT_NE(w, nullptr);
-        titulo = w->Caption();
-        w->B_Imprime->Click();
-        f.SetModalResult(ui::mrCancel);
-    });
     const QString arquivo = caminho(QStringLiteral("entrada-016.txt"));
-    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 160, 0, QDate(2022, 1, 1), QDate(2022, 1, 31), arquivo, QVariant()));
-    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8"));
+    EXPECT_EQ(pelaEntrada<TF_ExportacaoEFD308>(QStringLiteral("TF_ExportacaoEFD308"), 160, 2022, arquivo),
+              QStringLiteral("Escrituração Fiscal Digital - V. 3.0.8"));
     EXPECT_EQ(le(arquivo), dourado("efd-016-janeiro-2022.txt"));
 }
 

@@ -1,7 +1,7 @@
 // Layout 017 through the engine: the fixture's January 2023 as its golden file against guide
 // 3.1.2's field table, the window and its registry entry, and each rule where 017 differs from
 // 018, shown on one small fixture run as both layouts.
-#include "BlocoTeste.h"
+#include "MesLeiaute.h"
 
 #include "U_ExportacaoEFD312.h"
 #include "U_Fabricas.h"
@@ -15,31 +15,15 @@
 
 namespace {
 
-class Leiaute017 : public BlocoTeste {
+class Leiaute017 : public MesLeiaute {
 protected:
     void SetUp() override
     {
-        limpa();
         EFDTeste::SetUp();
         // January 2023 of company 10, whose exercise of 2023 is configured.
-        exec(QStringLiteral(
-            "insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
-            " atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio) values"
-            " (170, 10, 'P', '2023-01-01', '2023-01-31', 0, 'MARIA DA SILVA', '012.345.678-90', 'SP-123456/O-7', 501)"));
+        insereJaneiro(170, 2023, false);
     }
-    void TearDown() override { limpa(); }
-    static void limpa() { exec(QStringLiteral("delete from torva_fis.apuracao_icms where id_apuracao_icms = 170")); }
-
-    // The file of a run of the profile over the assessment, with the messages shown.
-    QByteArray geraCom(const efd::Perfil& perfil, qint64 apuracao, QStringList* mensagens = nullptr)
-    {
-        efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1-%2.txt").arg(perfil.Codigo).arg(apuracao));
-        InteracaoRegistrada i;
-        efd::Executa(perfil, e, i);
-        if (mensagens)
-            *mensagens = i.mensagens;
-        return le(e.CaminhoArquivo);
-    }
+    void TearDown() override { retira(170); }
     static const efdteste::TabelaLeiaute& leiaute312()
     {
         static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute312(QStringLiteral(EFD_DATA_DIR));
@@ -79,28 +63,14 @@ TEST(PerfilEFD017, ParentIs018WithItsOwnFolderFirst)
     EXPECT_EQ(p.Consultas(), pai.Consultas());
 }
 
-class JanelaEFD017 : public Leiaute017 {
-protected:
-    ui::DialogScript dialogos;
-};
+class JanelaEFD017 : public Leiaute017 {};
 
 TEST_F(JanelaEFD017, LauncherEntryOpensTheWindowOfLayout017AndWritesItsFile)
 {
     RegistraExportacaoEFD312();
-    const auto exporta = Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD312"));
-    ASSERT_TRUE(exporta);
-    TContextoApuracao contexto;
-    QString titulo;
-    dialogos.OnModal([&](ui::Form& f) {
-        auto* w = dynamic_cast<TF_ExportacaoEFD312*>(&f);
-        ASSERT_NE(w, nullptr);
-        titulo = w->Caption();
-        w->B_Imprime->Click();
-        f.SetModalResult(ui::mrCancel);
-    });
     const QString arquivo = caminho(QStringLiteral("entrada-017.txt"));
-    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 170, 0, QDate(2023, 1, 1), QDate(2023, 1, 31), arquivo, QVariant()));
-    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2"));
+    EXPECT_EQ(pelaEntrada<TF_ExportacaoEFD312>(QStringLiteral("TF_ExportacaoEFD312"), 170, 2023, arquivo),
+              QStringLiteral("Escrituração Fiscal Digital - V. 3.1.2"));
     EXPECT_EQ(le(arquivo), dourado("efd-017-janeiro-2023.txt"));
 }
 
