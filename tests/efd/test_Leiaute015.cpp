@@ -87,13 +87,6 @@ protected:
         if (link->InTransaction())
             link->Rollback();
     }
-    // Block C's documents; the units they bring may be there from other tests (this test's
-    // transaction takes them back).
-    static void documentos()
-    {
-        exec(QStringLiteral("delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'LT', 'KWH', 'M3')"));
-        exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
-    }
     QByteArray gera(const efd::Perfil& perfil)
     {
         efd::Entradas e = entradas(100, QStringLiteral("efd-%1.txt").arg(perfil.Codigo));
@@ -147,7 +140,7 @@ constexpr const char* FICHA_TECNICA = R"(
 
 TEST_F(Diferencas015, TheComponentsOfAnItemInProductionFollowItsEarlierDescription)
 {
-    documentos();
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
     exec(QString::fromUtf8(FICHA_TECNICA));
     const QByteArray de015 = gera(efd::PerfilEFD015());
     // The sheet's quantities per unit of the item: 3 KG over the weight of 2, 0,5 G over 2.
@@ -181,7 +174,7 @@ TEST_F(Diferencas015, TheComponentsOfAnItemInProductionFollowItsEarlierDescripti
 // component in the lists.
 TEST_F(Diferencas015, WithoutTheSimplifiedBlockKOrForAnotherTypeNoComponents)
 {
-    documentos();
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
     exec(QString::fromUtf8(FICHA_TECNICA));
     for (const char* ajuste : {"update torva_fis.apuracao_icms set bloco_k_completo = 1 where id_apuracao_icms = 100",
                                "update torva_fis.apuracao_icms set gera_bloco_k = 0, bloco_k_completo = 0 where id_apuracao_icms = 100",
@@ -268,7 +261,7 @@ TEST(PerfilEFD015, NeitherWritesNorReadsTheRegistersOf2022)
 // unit (016: the document's).
 TEST_F(Diferencas015, ItemValuesConversionsAndUnitsOfTheDocuments)
 {
-    documentos();
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
     exec(QStringLiteral(R"(
         insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('CX', 'CAIXA'), ('PC', 'PECA');
         insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) values (3001, 'CX', 12.5);
