@@ -31,6 +31,16 @@ void retiraDoPerfil(Perfil& p, const QString& codigo)
     throw std::logic_error("layout 016: register " + codigo.toStdString() + " not in the tree");
 }
 
+// A named difference of a statement that 017 writes as 018 does: the shared form ("<name>-018")
+// off and, when 016 writes something else there, 016's form ("<name>-016") on.
+void difere016(Perfil& p, const QString& consulta, const QString& nome, bool comForma016 = false)
+{
+    auto& blocos = p.BlocosSQL[consulta];
+    blocos[nome + QStringLiteral("-018")] = false;
+    if (comForma016)
+        blocos[nome + QStringLiteral("-016")] = true;
+}
+
 }  // namespace
 
 Perfil PerfilEFD016()
@@ -90,6 +100,37 @@ Perfil PerfilEFD016()
         forma016("Q_RegistroC197", "OBSERVACAO");
         p.BlocosSQL[QStringLiteral("Q_RegistroC197")][QStringLiteral("POR-ITEM-016")] = true;
     }
+
+    // Blocks D, E, K (K235) and 1.
+    // Denied and voided documents are written, blanked, and so are the voided CT-e numbers; the
+    // CT-e key is written for models 55 and 57 only, and a model-67 document has no D190.
+    for (const char* nome : {"SITUACOES", "CHAVE", "D190"})
+        difere016(p, QStringLiteral("Q_RegistroD100"), QString::fromLatin1(nome));
+    p.BlocosSQL[QStringLiteral("Q_RegistroD100")][QStringLiteral("INUTILIZADOS-016")] = true;
+    difere016(p, QStringLiteral("Q_RegistroD500"), QStringLiteral("SITUACOES"));
+    // No CAT 66 observations or adjustments of their own.
+    difere016(p, QStringLiteral("Q_RegistroD195"), QStringLiteral("CAT66"));
+    difere016(p, QStringLiteral("Q_RegistroD197"), QStringLiteral("CAT66"));
+    // The adjustment code as stored; extra-assessment debits among the adjustments; no DIFAL
+    // switches of the company in E110 and E116.
+    difere016(p, QStringLiteral("Q_RegistroE110"), QStringLiteral("CODIGO"));
+    difere016(p, QStringLiteral("Q_RegistroE110"), QStringLiteral("EXTRA"));
+    difere016(p, QStringLiteral("Q_RegistroE110"), QStringLiteral("DIFAL-E110"));
+    difere016(p, QStringLiteral("Q_RegistroE116"), QStringLiteral("DIFAL-E116"));
+    // Five E111 selections, FUNDEINFRA items among them, and no FUNDEINFRA in E115.
+    difere016(p, QStringLiteral("Q_RegistroE111"), QStringLiteral("SELECOES"));
+    difere016(p, QStringLiteral("Q_RegistroE111"), QStringLiteral("FUNDEINFRA"));
+    difere016(p, QStringLiteral("Q_RegistroE115"), QStringLiteral("FUNDEINFRA"));
+    // The consumed input names the sheet item it substitutes.
+    for (const char* consulta : {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS",
+                                 "Q_RegistroK235_Insumos"})
+        difere016(p, QString::fromLatin1(consulta), QStringLiteral("SUBSTITUTO"), true);
+    // 1400: purchases of origin 'FE' with or without a DIPAM parameter, one line per unit.
+    difere016(p, QStringLiteral("Q_Registro1400"), QStringLiteral("DIPAM-ENTRADAS"), true);
+    difere016(p, QStringLiteral("Q_Registro1400"), QStringLiteral("ES"));
+    difere016(p, QStringLiteral("Q_Registro1400"), QStringLiteral("UNIDADES"));
+    // 1601: the card receipts alone, whatever the company's 1601 switch.
+    difere016(p, QStringLiteral("Q_Registro1601"), QStringLiteral("AGENCIAS"));
     return p;
 }
 

@@ -5,7 +5,8 @@
 -- company for the document's category, whose IPM code (else the product code) is the item code;
 -- for 017 the CT-e and freight need none.
 -- With lista_unidade_medida 'S' the rows keep their unit (the unit pass), else they are summed
--- without it.
+-- without it. 016 keeps the unit in every row, so an item has a line per unit, and takes only
+-- the purchases of origin 'FE', with or without a DIPAM parameter.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), estado AS (
@@ -19,7 +20,7 @@ WITH grupo AS (
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), n.codigo_produto) AS item, n.codigo_municipio AS municipio,
          n.total_item AS valor, n.unidade_medida
   FROM torva_fis.v_nota_entrada_icms n
-  JOIN dipam p ON p.categoria = n.categoria
+  /*DIPAM-ENTRADAS-018(I)*/ JOIN /*DIPAM-ENTRADAS-018(F)*/ /*DIPAM-ENTRADAS-016(R) LEFT JOIN DIPAM-ENTRADAS-016(R)*/ dipam p ON p.categoria = n.categoria
   LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = n.sequencial_nota_entrada
   LEFT JOIN torva_pec.propriedade_rural pr ON pr.id_propriedade_rural = ne.id_propriedade_rural
   LEFT JOIN torva_fin.cep pc ON replace(pc.cep, '-', '') = replace(pr.cep, '-', '')
@@ -27,7 +28,7 @@ WITH grupo AS (
   WHERE CAST(:gera_bloco_1400 AS integer) = 1
     AND n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND n.data_saida_entrada BETWEEN :data_inicial AND :data_final
-    AND n.origem IN ('FE', 'ES')
+    AND n.origem IN ('FE'/*ES-018(I)*/, 'ES'/*ES-018(F)*/)
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
     AND coalesce((SELECT pe.tipo_pessoa FROM torva_pec.pecuarista pe WHERE pe.id_entidade = n.id_entidade), 'J') NOT IN ('A', 'C')
     AND (pci.codigo_gia IS NOT NULL OR n.codigo_gia IS NOT NULL)
@@ -62,8 +63,8 @@ SELECT '1400' AS reg,
        f.item AS cod_item_ipm,
        lpad(f.municipio::text, 7, '0') AS mun,
        torva_fis.efd_valor(sum(f.valor)) AS valor,
-       CASE WHEN CAST(:lista_unidade_medida AS text) = 'S' THEN trim(f.unidade_medida) END AS unidade_medida
+       /*UNIDADES-018(I)*/CASE WHEN CAST(:lista_unidade_medida AS text) = 'S' THEN /*UNIDADES-018(F)*/trim(f.unidade_medida)/*UNIDADES-018(I)*/ END/*UNIDADES-018(F)*/ AS unidade_medida
 FROM fontes f
 WHERE f.municipio IS NOT NULL
-GROUP BY f.item, f.municipio, CASE WHEN CAST(:lista_unidade_medida AS text) = 'S' THEN trim(f.unidade_medida) END
+GROUP BY f.item, f.municipio, /*UNIDADES-018(I)*/CASE WHEN CAST(:lista_unidade_medida AS text) = 'S' THEN /*UNIDADES-018(F)*/trim(f.unidade_medida)/*UNIDADES-018(I)*/ END/*UNIDADES-018(F)*/
 ORDER BY f.item, f.municipio, unidade_medida

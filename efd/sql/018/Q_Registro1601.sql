@@ -5,11 +5,12 @@
 -- the gross receipts plus the movement's own value (none for receivables), when above 0.
 -- For 017 only receivables count, with their gross receipts. COD_PART is the 0150 code: the operator's and the intermediary's entity, the agency's CNPJ
 -- digits for a bank. The sum is the sales value (TOT_VS); other operations (TOT_OUTROS) are
--- none, so the sum is not declared twice.
+-- none, so the sum is not declared twice. 016 has the card receipts alone, of every company of
+-- the group.
 WITH grupo AS (
   SELECT g AS codigo_empresa
   FROM torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) g
-  JOIN torva_fis.empresa e ON e.codigo_empresa = g AND e.gerar_registro_1601 = 1
+  JOIN torva_fis.empresa e ON e.codigo_empresa = g/*AGENCIAS-018(I)*/ AND e.gerar_registro_1601 = 1/*AGENCIAS-018(F)*/
 ), cartoes AS (
   SELECT o.id_entidade AS cod_part,
          (SELECT min(x.id_entidade) FROM torva_ven.entidade x
@@ -50,11 +51,13 @@ WITH grupo AS (
   SELECT c.cod_part::numeric AS cod_part, c.cod_part2::numeric AS cod_part2, sum(c.valor) AS total, c.cnpj_intermediador
   FROM cartoes c
   GROUP BY c.cod_part, c.cod_part2, c.cnpj_intermediador
+  /*AGENCIAS-018(I)*/
   UNION ALL
   SELECT CAST(nullif(torva.so_numero(m.cnpj), '') AS numeric), NULL, sum(m.valor), NULL
   FROM movimentos m
   GROUP BY torva.so_numero(m.cnpj)
   HAVING sum(m.valor) > 0
+  /*AGENCIAS-018(F)*/
 )
 SELECT '1601' AS reg,
        l.cod_part AS cod_part_ip,

@@ -1,6 +1,7 @@
 -- D100: the transport documents of the registration group, one row per document: outputs by
 -- issue date with their CT-e row, inputs by the later of entry and issue date; voided numbers
--- ('04', '05') have no line, cancelled ones ('02', '03') keep their identification only. The
+-- ('04', '05') have no line, cancelled ones ('02', '03') keep their identification only (016:
+-- '04' and '05' too, and each voided CT-e number of the group is a '05' line of model 57). The
 -- company's postal-code city is outer-joined (the run refuses a company without it). Ordered
 -- by the written number as text. COD_INF is the document's 0450 code (its complementary
 -- information). The id_nota_* columns bind the children by the model.
@@ -18,7 +19,7 @@ WITH grupo AS (
   WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND s.registro_efd = 'D100'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
-    AND s.cod_sit NOT IN ('04', '05')
+    /*SITUACOES-018(I)*/ AND s.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/
   UNION ALL
   SELECT n.id_nota_fiscal, 0, coalesce(n.emitente, 1)::smallint, n.cod_part, n.modelo, n.cod_sit, n.situacao_nfe,
          n.serie, n.documento, n.data_emissao, greatest(n.data_saida_entrada, n.data_emissao), n.valor_total,
@@ -29,7 +30,14 @@ WITH grupo AS (
   WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND n.registro_efd = 'D100'
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
-    AND n.cod_sit NOT IN ('04', '05')
+    /*SITUACOES-018(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/
+  /*INUTILIZADOS-016(R)
+  UNION ALL
+  SELECT NULL, 1, CAST(0 AS smallint), NULL, '57', '05', NULL, u.serie, CAST(u.numero AS text), NULL, NULL, NULL, NULL, NULL, g.codigo_empresa,
+         NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
+  FROM grupo g
+  CROSS JOIN LATERAL pkg_cte.ppl_inutilizacao_cte(g.codigo_empresa, ::data_inicial, ::data_final, 1) u
+  INUTILIZADOS-016(R)*/
 ), documentos AS (
   SELECT id_nota_fiscal, saida, emitente, cod_part, trim(modelo) AS modelo, cod_sit, situacao_nfe, serie, documento,
          data_emissao, data_ap, valor_total, modalidade_frete, codigo_empresa, codigo_municipio, chave,
@@ -56,9 +64,9 @@ SELECT 'D100' AS reg,
        substr(trim(d.serie), 1, 3) AS ser,
        NULL::text AS sub,
        substr(d.documento, 1, 9) AS num_doc,
-       CASE WHEN d.modelo IN ('55', '57', '67')
-                 AND ((d.saida = 1 AND (NOT d.cancelado OR d.modelo IN ('57', '67')))
-                      OR (d.saida = 0 AND d.modelo IN ('57', '67') AND NOT d.cancelado))
+       CASE WHEN d.modelo IN ('55', '57'/*CHAVE-018(I)*/, '67'/*CHAVE-018(F)*/)
+                 AND ((d.saida = 1 AND (NOT d.cancelado OR d.modelo IN ('57'/*CHAVE-018(I)*/, '67'/*CHAVE-018(F)*/)))
+                      OR (d.saida = 0 AND d.modelo IN ('57'/*CHAVE-018(I)*/, '67'/*CHAVE-018(F)*/) AND NOT d.cancelado))
             THEN nullif(trim(d.chave), '') END AS chv_cte,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_data(d.data_emissao) END AS dt_doc,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_data(d.data_ap) END AS dt_a_p,
@@ -84,7 +92,7 @@ SELECT 'D100' AS reg,
        CASE WHEN d.modelo IN ('07', '57') THEN d.id_nota_fiscal END AS id_nota_d110,
        CASE WHEN d.modelo IN ('08', '8B') THEN d.id_nota_fiscal END AS id_nota_d130,
        CASE WHEN d.modelo IN ('08', '8B', '09', '10', '11', '26', '27') THEN d.id_nota_fiscal END AS id_nota_d160,
-       CASE WHEN d.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '67') THEN d.id_nota_fiscal END AS id_nota_d190
+       CASE WHEN d.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57'/*D190-018(I)*/, '67'/*D190-018(F)*/) THEN d.id_nota_fiscal END AS id_nota_d190
 FROM documentos d
 LEFT JOIN torva_fis.empresa em ON em.codigo_empresa = d.codigo_empresa
 LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(em.cep, '-', '')

@@ -2,7 +2,8 @@
 -- voided). An observation tied to a CAT 66 adjustment ('PC') comes from its adjustment rows
 -- and carries its own id in id_observacao_fiscal_ajuste (its D197 lines are its own); any other
 -- carries 0. The ordinary observations come first, so the document's own D197 lines follow its
--- first D195 line; a CAT 66 one's follow it.
+-- first D195 line; a CAT 66 one's follow it. 016 has no CAT 66 observations of its own: each
+-- is an ordinary one.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
@@ -17,6 +18,7 @@ WITH docs AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, false AS ajuste
   FROM documentos x
   JOIN torva_fis.observacao_livro o ON o.id_nota_fiscal = x.id_nota_fiscal
+  /*CAT66-018(I)*/
   WHERE NOT EXISTS (SELECT 1 FROM torva_nfe.nota_fiscal_ajuste a
                     WHERE a.id_nota_fiscal = o.id_nota_fiscal AND a.id_observacao_livro = o.id_observacao_livro
                       AND a.tipo_ajuste = 'PC')
@@ -26,6 +28,7 @@ WITH docs AS (
   JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = d.id AND a.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
   JOIN torva_fis.observacao_livro o ON o.id_observacao_livro = a.id_observacao_livro
   WHERE a.tipo_ajuste = 'PC'
+  /*CAT66-018(F)*/
 ), linhas AS (
   SELECT o.ordem, o.id_nota_fiscal, o.id_observacao_livro, bool_or(o.ajuste) AS ajuste,
          substr(trim(replace(replace(max(o.descricao), chr(13), ' '), chr(10), ' ')), 1, 247) AS texto

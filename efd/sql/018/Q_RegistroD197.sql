@@ -2,7 +2,8 @@
 -- the document (null: no lines after that D195) and the D195's CAT 66 observation (0 for an
 -- ordinary one). The document's own sources (input rate differential, FUNDERSUL of outputs)
 -- follow its first D195 line: the ordinary observation's, or, when the document has only
--- CAT 66 observations, the first of them; a CAT 66 observation's adjustments are its own.
+-- CAT 66 observations, the first of them; a CAT 66 observation's adjustments are its own
+-- (016 has no CAT 66 adjustments).
 WITH pais AS (
   SELECT p.id, coalesce(p.observacao, 0) AS observacao, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -49,6 +50,7 @@ WITH pais AS (
          sum(i.outros) AS outros
   FROM itens i
   GROUP BY i.ordem, i.cod_aj, i.cod_item, i.aliquota
+  /*CAT66-018(I)*/
   UNION
   SELECT p.ordem, a.cod_ajuste, a.decricao, NULL, coalesce(sum(a.base_calculo_icms), 0), coalesce(sum(a.aliquota_icms), 0),
          coalesce(sum(a.valor_icms), 0), coalesce(sum(a.outros_valores), 0)
@@ -56,6 +58,7 @@ WITH pais AS (
   JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = p.id AND a.id_observacao_livro = p.observacao
   WHERE a.tipo_ajuste = 'PC'
   GROUP BY p.ordem, a.cod_ajuste, a.decricao
+  /*CAT66-018(F)*/
 )
 SELECT 'D197' AS reg,
        a.cod_aj AS cod_aj,

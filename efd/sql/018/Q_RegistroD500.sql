@@ -11,7 +11,7 @@ WITH itens AS (
   WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND n.registro_efd = 'D500'
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
-    AND n.cod_sit NOT IN ('04', '05')
+    /*SITUACOES-018(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/
   UNION ALL
   SELECT s.id_nota_fiscal, s.tipo_documento, s.emitente, s.cod_part, s.modelo, s.cod_sit, s.situacao_nfe,
          s.serie, s.documento, s.data_emissao, s.data_saida_entrada, s.valor_total, s.observacoes, s.cod_cta_item,
@@ -20,7 +20,7 @@ WITH itens AS (
   WHERE s.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
     AND s.registro_efd = 'D500'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
-    AND s.cod_sit NOT IN ('04', '05')
+    /*SITUACOES-018(I)*/ AND s.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/
     AND coalesce(s.ind_perfil, ' ') <> 'B'
 ),
 documentos AS (

@@ -5,6 +5,8 @@
 -- lines that the company books as a consideration of the output ('O') are not in the
 -- assessment's balance, so they do not reach VL_AJ_CREDITOS either; a rate-differential
 -- credit item that the E110 switch brings in counts once, also when it is in the returns.
+-- 016 reads the code as stored, counts extra-assessment debits among the adjustments and has
+-- no DIFAL switches of E110.
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.codigo_empresa, a.data_inicial, a.data_final, a.valor_saida, a.estorno_credito,
          a.valor_entrada, a.estorno_debito, a.saldo_credor_periodo_anterior, a.saldo_devedor, a.deducao,
@@ -26,8 +28,8 @@ itens AS (
          h.tipo,
          coalesce(h.efd_gia, 0) AS efd_gia,
          coalesce(h.extra_apuracao, 0) AS extra,
-         substr(trim(i.codigo_ajuste), 3, 1) AS c3,
-         substr(trim(i.codigo_ajuste), 4, 1) AS c4
+         substr(/*CODIGO-018(I)*/trim(/*CODIGO-018(F)*/i.codigo_ajuste/*CODIGO-018(I)*/)/*CODIGO-018(F)*/, 3, 1) AS c3,
+         substr(/*CODIGO-018(I)*/trim(/*CODIGO-018(F)*/i.codigo_ajuste/*CODIGO-018(I)*/)/*CODIGO-018(F)*/, 4, 1) AS c4
   FROM cab
   JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
   JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
@@ -59,22 +61,24 @@ aj AS (
      WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F'
        AND c3 IN ('3', '4', '5') AND c4 IN ('0', '3', '4', '5', '6', '7', '8')) AS aj_debitos,
     (SELECT coalesce(sum(valor), 0) FROM itens
-     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' AND extra = 0 AND c3 = '0' AND c4 = '0') AS tot_aj_debitos,
+     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*/AND c3 = '0' AND c4 = '0') AS tot_aj_debitos,
     (SELECT coalesce(sum(i.valor), 0) FROM itens i, cab
      WHERE i.tipo = 'C' AND i.c3 IN ('0', '1', '2') AND i.c4 IN ('0', '3', '4', '5', '6', '7', '8')
-       AND (i.efd_gia = 1 OR (cab.ajuste_difal = 1 AND i.tipo_ajuste = 'DA' AND i.extra = 0))) AS aj_creditos,
+       AND (i.efd_gia = 1/*DIFAL-E110-018(I)*/ OR (cab.ajuste_difal = 1 AND i.tipo_ajuste = 'DA' AND i.extra = 0)/*DIFAL-E110-018(F)*/)) AS aj_creditos,
     (SELECT coalesce(sum(valor), 0) FROM itens
      WHERE tipo = 'C' AND efd_gia = 1 AND c3 = '0' AND c4 = '2') AS tot_aj_creditos,
     (SELECT coalesce(sum(valor), 0) FROM itens
      WHERE origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') AND efd_gia = 1)
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
        WHERE d.registro_efd = 'C100' AND cab.gerar_c197 = 1 AND cab.cons_c197 = 'I'
-         AND d.c3 = '7' AND d.c4 = '0' AND cab.extra_difal = 0 AND cab.ajuste_difal = 0)
+         AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
        WHERE d.registro_efd = 'D100' AND cab.gerar_d197 = 1 AND cab.cons_d197 = 'I'
-         AND d.c3 = '7' AND d.c4 = '0' AND cab.extra_difal = 0 AND cab.ajuste_difal = 0)
+         AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
+    /*DIFAL-E110-018(I)*/
     + (SELECT coalesce(sum(valor), 0) FROM itens, cab
-       WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1) AS deb_esp
+       WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1)
+    /*DIFAL-E110-018(F)*/ AS deb_esp
 )
 SELECT 'E110' AS reg,
        torva_fis.efd_valor(s.valor_saida) AS vl_tot_debitos,

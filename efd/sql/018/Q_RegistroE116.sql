@@ -1,6 +1,7 @@
 -- E116: the obligations of the assessment: own ICMS, FEEF, FUNDERSUL per due date and the
 -- input-invoice rate differential. The company's book parameters are outer-joined: without
--- them the defaults apply. A part without amount writes nothing.
+-- them the defaults apply. A part without amount writes nothing. 016 has no E116 switch of the
+-- company for the rate differential.
 WITH cab AS (
   SELECT a.*, e.gera_registro_e116_difal, e.gerar_registro_c197,
          pl.id_tabela_obrigacao_feef, pl.id_tabela_obrigacao_fundersul, pl.id_tabela_obrigacao_difal,
@@ -58,7 +59,7 @@ linhas AS (
   FROM cab
   JOIN difal d ON true
   LEFT JOIN torva_fis.tabela_obrigacao_icms o ON o.id_tabela_obrigacao_icms = cab.id_tabela_obrigacao_difal
-  WHERE coalesce(cab.gera_registro_e116_difal, 0) = 1 AND coalesce(cab.gerar_registro_c197, 0) = 1
+  WHERE /*DIFAL-E116-018(I)*/coalesce(cab.gera_registro_e116_difal, 0) = 1 AND /*DIFAL-E116-018(F)*/coalesce(cab.gerar_registro_c197, 0) = 1
   GROUP BY o.codigo_obrigacao, cab.mes_seguinte, cab.codigo_receita_difal, cab.mes_ref
 )
 SELECT 'E116' AS reg, cod_or, vl_or, dt_vcto, cod_rec,

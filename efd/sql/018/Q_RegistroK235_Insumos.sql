@@ -2,13 +2,16 @@
 -- warehouses of the registration group for requisitions of its product tied to an order that is
 -- not joint production; per material its quantity taken, only above 0. The code written is the
 -- material's ("M" and its code), so the collection pass lists it as a material.
+-- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
+-- substitutes.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
     WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, ordem)
 ),
 insumos AS (
-  SELECT x.ordem, x.dt_inicio, m.codigo_material, m.codigo_unidade_medida, sum(ir.quantidade_retirada) AS qtde,
+  SELECT x.ordem, x.dt_inicio, x.codigo_produto AS produzido, m.codigo_material, m.codigo_unidade_medida,
+         sum(ir.quantidade_retirada) AS qtde,
          max(r.data_atendimento) AS dia
   FROM pais x
   JOIN torva_ven.produto p ON p.codigo_produto = x.codigo_produto
@@ -19,11 +22,11 @@ insumos AS (
   JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
   JOIN torva_mat.item_requisicao ir ON ir.id_requisicao = r.id_requisicao
   JOIN torva_mat.material m ON m.codigo_material = ir.codigo_material
-  GROUP BY x.ordem, x.dt_inicio, m.codigo_material, m.codigo_unidade_medida
+  GROUP BY x.ordem, x.dt_inicio, x.codigo_produto, m.codigo_material, m.codigo_unidade_medida
   HAVING sum(ir.quantidade_retirada) > 0
 )
 SELECT 'K235' AS reg, torva_fis.efd_data(greatest(i.dia, i.dt_inicio)) AS dt_saida,
-       'M' || i.codigo_material AS cod_item, torva_fis.efd_quantidade(i.qtde, 3) AS qtd, ' ' AS cod_ins_subst,
+       'M' || i.codigo_material AS cod_item, torva_fis.efd_quantidade(i.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(torva_fis.efd_substituto_k(i.produzido, i.codigo_material), 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
        i.ordem AS ordem_pai, i.codigo_unidade_medida, 'M' AS tipo_material, i.codigo_material
 FROM insumos i
 ORDER BY i.ordem, to_char(greatest(i.dia, i.dt_inicio), 'DDMMYYYY'), i.codigo_material

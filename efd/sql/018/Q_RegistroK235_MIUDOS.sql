@@ -1,12 +1,15 @@
 -- K235 from offal: per K230 row, the heads of each raw material received from slaughter of its
 -- product's raw-material group, in the share its quantity produced has of the group's
 -- production in its window (not joint production).
+-- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
+-- substitutes.
 WITH pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]),
                        CAST(:qtde_enc AS numeric[])) WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, qtde_enc, ordem)
 )
 SELECT 'K235' AS reg, torva_fis.efd_data(greatest(m.dia, x.dt_inicio)) AS dt_saida, substr(m.codigo_produto, 1, 60) AS cod_item,
-       torva_fis.efd_quantidade(m.qtde, 3) AS qtd, ' ' AS cod_ins_subst, x.ordem AS ordem_pai
+       torva_fis.efd_quantidade(m.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(torva_fis.efd_substituto_k(x.codigo_produto, NULL, m.codigo_produto), 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
+       x.ordem AS ordem_pai
 FROM pais x
 CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, x.codigo_produto,
                                           x.qtde_enc, false) m
