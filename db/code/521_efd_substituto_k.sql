@@ -1,12 +1,13 @@
 -- The item of a product's technical sheet for which a consumed input is registered as a
--- substitute: the greatest of their EFD codes (the product code of a material of type 'P', else
--- "M" and the material code), null when the sheet lists the input as no item's substitute. The
--- input is a material or, when the material is null, the material of a product code.
+-- substitute, at most one row: the greatest of their EFD codes (the product code of a material
+-- of type 'P', else "M" and the material code) with its type and material; none when the sheet
+-- lists the input as no item's substitute. The input is a material or, when the material is
+-- null, the material of a product code.
 CREATE OR REPLACE FUNCTION torva_fis.efd_substituto_k(p_codigo_produto varchar, p_codigo_material bigint,
                                                       p_produto_consumido varchar DEFAULT NULL)
-RETURNS varchar
+RETURNS TABLE (cod_item varchar, tipo_material varchar, codigo_material bigint)
 LANGUAGE sql STABLE AS $$
-  SELECT max(i.cod_item COLLATE "C")
+  SELECT i.cod_item, i.tipo_material, fi.codigo_material
   FROM torva_ven.produto pk
   JOIN torva_pcp.ficha_tecnica_item fi ON fi.id_ficha_tecnica = pk.id_ficha_tecnica
   JOIN torva_pcp.ficha_tecnica_item_sub fs ON fs.id_ficha_tecnica = fi.id_ficha_tecnica
@@ -17,6 +18,8 @@ LANGUAGE sql STABLE AS $$
          OR (p_codigo_material IS NULL
              AND fs.codigo_material_substituto IN (SELECT pc.codigo_material FROM torva_ven.produto pc
                                                    WHERE pc.codigo_produto = p_produto_consumido)))
+  ORDER BY i.cod_item COLLATE "C" DESC
+  LIMIT 1
 $$;
 
 GRANT EXECUTE ON FUNCTION torva_fis.efd_substituto_k(varchar, bigint, varchar) TO torva_user;

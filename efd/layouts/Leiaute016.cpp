@@ -104,8 +104,9 @@ Perfil PerfilEFD016()
     // Blocks D, E, K (K235) and 1.
     // Denied and voided documents are written, blanked, and so are the voided CT-e numbers; the
     // CT-e key is written for models 55 and 57 only, and a model-67 document has no D190.
-    for (const char* nome : {"SITUACOES", "CHAVE", "D190"})
+    for (const char* nome : {"SITUACOES", "D190"})
         difere016(p, QStringLiteral("Q_RegistroD100"), QString::fromLatin1(nome));
+    difere016(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("CHAVE"), true);
     p.BlocosSQL[QStringLiteral("Q_RegistroD100")][QStringLiteral("INUTILIZADOS-016")] = true;
     difere016(p, QStringLiteral("Q_RegistroD500"), QStringLiteral("SITUACOES"));
     // No CAT 66 observations or adjustments of their own.

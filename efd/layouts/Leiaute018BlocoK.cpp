@@ -136,6 +136,8 @@ void coletaInsumo(Execucao& e, sql::Query& q)
         e.ListaIn.IncluiTexto(15, item);
 }
 
+void coletaSubstituto(Execucao& e, sql::Query& q);
+
 // Every consumption variant of a production register: supplies as consumed items, the others
 // (inputs of deboning, carcasses, raw materials of offal) as produced items.
 template <std::size_t N>
@@ -143,7 +145,12 @@ void coletaConsumos(Execucao& e, const QString& pai, const std::vector<Ligacao>&
 {
     for (const char* consulta : consultas) {
         const QString nome = QString::fromLatin1(consulta);
-        coletaFilho(e, pai, ligacoes, nome, [&](sql::Query& q) { insumos(nome) ? coletaInsumo(e, q) : coletaProduto(e, q); });
+        coletaFilho(e, pai, ligacoes, nome, [&](sql::Query& q) {
+            insumos(nome) ? coletaInsumo(e, q) : coletaProduto(e, q);
+            // A layout whose consumption names the substituted item lists it too.
+            if (q.FindField(QStringLiteral("cod_item_subst")))
+                coletaSubstituto(e, q);
+        });
     }
 }
 

@@ -1,7 +1,7 @@
 // Where layout 017 differs from 018, and 016 from 017, on one fixture run as both layouts: the
 // lines only one of them writes, everything else equal.
 #include "DocumentosBlocoC.h"
-#include "TransacaoEFD.h"
+#include "TesteTransacional.h"
 
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class Diferencas017 : public TransacaoEFD {
+class Diferencas017 : public TesteTransacional {
 protected:
     QByteArray gera(const efd::Perfil& perfil, qint64 apuracao = 100)
     {
@@ -27,32 +27,10 @@ protected:
     // file's order, leaving out 0000 and the counts (closing records and block 9).
     static QStringList diferencas(const QByteArray& de018, const QByteArray& de017)
     {
-        auto conta = [](const QByteArray& a) {
-            std::vector<QString> l;
-            for (const QByteArray& linha : a.split('\n')) {
-                const QString t = QString::fromLatin1(linha.trimmed());
-                if (t.isEmpty() || t.startsWith(QStringLiteral("|0000|")) || t.startsWith(QStringLiteral("|9")) ||
-                    t.mid(2, 4) == QStringLiteral("990|"))
-                    continue;
-                l.push_back(t);
-            }
-            return l;
-        };
-        const std::vector<QString> a = conta(de018), b = conta(de017);
-        QStringList r;
-        auto falta = [&r](const std::vector<QString>& de, const std::vector<QString>& em, const QString& sinal) {
-            QMap<QString, int> resto;
-            for (const QString& l : em)
-                ++resto[l];
-            for (const QString& l : de)
-                if (resto.value(l) > 0)
-                    --resto[l];
-                else
-                    r << sinal + l;
-        };
-        falta(a, b, QStringLiteral("-"));
-        falta(b, a, QStringLiteral("+"));
-        return r;
+        return diferencasEntre(de018, de017, [](const QString& t) {
+            return !t.startsWith(QStringLiteral("|0000|")) && !t.startsWith(QStringLiteral("|9")) &&
+                   t.mid(2, 4) != QStringLiteral("990|");
+        });
     }
     // Block C's documents and a supply input without text that names one output and one input
     // of the group.

@@ -21,7 +21,9 @@ entradas AS (
 SELECT 'K235' AS reg, torva_fis.efd_data(greatest(e.dia, e.dt_inicio)) AS dt_saida,
        substr(e.codigo_produto, 1, 60) AS cod_item,
        torva_fis.efd_quantidade(round(e.qtde_enc * e.peso / nullif(sum(e.peso) OVER (PARTITION BY e.ordem), 0), 6), 3) AS qtd,
-       /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(torva_fis.efd_substituto_k(e.produzido, NULL, e.codigo_produto), 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
-       e.ordem AS ordem_pai
+       /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(su.cod_item, 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
+       e.ordem AS ordem_pai/*SUBSTITUTO-016(R), su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst,
+       su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM entradas e
+/*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(e.produzido, NULL, e.codigo_produto) su ON true SUBSTITUTO-016(R)*/
 ORDER BY e.ordem, e.codigo_produto COLLATE "C"

@@ -26,7 +26,9 @@ insumos AS (
   HAVING sum(ir.quantidade_retirada) > 0
 )
 SELECT 'K235' AS reg, torva_fis.efd_data(greatest(i.dia, i.dt_inicio)) AS dt_saida,
-       'M' || i.codigo_material AS cod_item, torva_fis.efd_quantidade(i.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(torva_fis.efd_substituto_k(i.produzido, i.codigo_material), 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
-       i.ordem AS ordem_pai, i.codigo_unidade_medida, 'M' AS tipo_material, i.codigo_material
+       'M' || i.codigo_material AS cod_item, torva_fis.efd_quantidade(i.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(su.cod_item, 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
+       i.ordem AS ordem_pai, i.codigo_unidade_medida, 'M' AS tipo_material, i.codigo_material/*SUBSTITUTO-016(R), su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst,
+       su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM insumos i
+/*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(i.produzido, i.codigo_material) su ON true SUBSTITUTO-016(R)*/
 ORDER BY i.ordem, to_char(greatest(i.dia, i.dt_inicio), 'DDMMYYYY'), i.codigo_material

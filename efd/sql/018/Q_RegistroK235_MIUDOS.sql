@@ -8,9 +8,11 @@ WITH pais AS (
                        CAST(:qtde_enc AS numeric[])) WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, qtde_enc, ordem)
 )
 SELECT 'K235' AS reg, torva_fis.efd_data(greatest(m.dia, x.dt_inicio)) AS dt_saida, substr(m.codigo_produto, 1, 60) AS cod_item,
-       torva_fis.efd_quantidade(m.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(torva_fis.efd_substituto_k(x.codigo_produto, NULL, m.codigo_produto), 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
-       x.ordem AS ordem_pai
+       torva_fis.efd_quantidade(m.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(su.cod_item, 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
+       x.ordem AS ordem_pai/*SUBSTITUTO-016(R), su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst,
+       su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM pais x
 CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, x.codigo_produto,
                                           x.qtde_enc, false) m
+/*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(x.codigo_produto, NULL, m.codigo_produto) su ON true SUBSTITUTO-016(R)*/
 ORDER BY x.ordem, to_char(greatest(m.dia, x.dt_inicio), 'DDMMYYYY'), m.codigo_produto COLLATE "C"

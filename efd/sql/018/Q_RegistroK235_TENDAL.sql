@@ -15,7 +15,9 @@ quartos AS (
   GROUP BY x.ordem, x.dt_inicio, x.codigo_produto, q.codigo_especie
 )
 SELECT 'K235' AS reg, torva_fis.efd_data(greatest(q.dia, q.dt_inicio)) AS dt_saida, substr(q.codigo_especie, 1, 60) AS cod_item,
-       torva_fis.efd_quantidade(q.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(torva_fis.efd_substituto_k(q.produzido, NULL, q.codigo_especie), 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
-       q.ordem AS ordem_pai
+       torva_fis.efd_quantidade(q.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(su.cod_item, 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
+       q.ordem AS ordem_pai/*SUBSTITUTO-016(R), su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst,
+       su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM quartos q
+/*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(q.produzido, NULL, q.codigo_especie) su ON true SUBSTITUTO-016(R)*/
 ORDER BY q.ordem, q.codigo_especie COLLATE "C"
