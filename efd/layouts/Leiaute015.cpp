@@ -205,6 +205,34 @@ Perfil PerfilEFD015()
                 if (r.Codigo == QStringLiteral("C500"))
                     r.Campos = 33;
     }
+
+    // Blocks D, E and K (K235).
+    auto& blocos = p.BlocosSQL;
+    // The CT-e voids asked with three arguments; the municipalities of models 57, 63, 67 alone.
+    blocos[QStringLiteral("Q_RegistroD100")][QStringLiteral("QUARTO-ARGUMENTO-016")] = false;
+    blocos[QStringLiteral("Q_RegistroD100")][QStringLiteral("MUNICIPIOS-018")] = false;
+    // The input category's adjustment code alone.
+    blocos[QStringLiteral("Q_RegistroD197")][QStringLiteral("AJUSTE-NOTA-018")] = false;
+    blocos[QStringLiteral("Q_ValidaRegistroD197")][QStringLiteral("AJUSTE-NOTA-018")] = false;
+    // E110's sums not split by the code, the rate differential by the category's code; E111's two
+    // selections; E116's fixed codes.
+    for (const char* consulta : {"Q_RegistroE110", "Q_RegistroE116"}) {
+        blocos[QString::fromLatin1(consulta)][QStringLiteral("CODIGOS-018")] = false;
+        blocos[QString::fromLatin1(consulta)][QStringLiteral("CODIGOS-015")] = true;
+        blocos[QString::fromLatin1(consulta)][QStringLiteral("CATEGORIA-018")] = false;
+        blocos[QString::fromLatin1(consulta)][QStringLiteral("CATEGORIA-015")] = true;
+    }
+    blocos[QStringLiteral("Q_RegistroE111")][QStringLiteral("AUTOMATICO-018")] = false;
+    blocos[QStringLiteral("Q_RegistroE111")][QStringLiteral("DEVOLUCOES-015")] = true;
+    // K235 dated as consumed; the produced product's sheet required where the substitute is read
+    // from it, and deboning keeps the produced product among its inputs.
+    for (const char* consulta : {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS",
+                                 "Q_RegistroK235_Insumos"}) {
+        blocos[QString::fromLatin1(consulta)][QStringLiteral("DATAS-018")] = false;
+        if (QByteArray(consulta) != "Q_RegistroK235_TENDAL")
+            blocos[QString::fromLatin1(consulta)][QStringLiteral("FICHA-015")] = true;
+    }
+    blocos[QStringLiteral("Q_RegistroK235_DESOSSA")][QStringLiteral("PRODUZIDO-018")] = false;
     return p;
 }
 

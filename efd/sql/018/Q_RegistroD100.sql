@@ -4,7 +4,8 @@
 -- '04' and '05' too, and each voided CT-e number of the group is a '05' line of model 57). The
 -- company's postal-code city is outer-joined (the run refuses a company without it). Ordered
 -- by the written number as text. COD_INF is the document's 0450 code (its complementary
--- information). The id_nota_* columns bind the children by the model.
+-- information). The id_nota_* columns bind the children by the model. 015 names the
+-- municipalities of models 57, 63 and 67 alone.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), itens AS (
@@ -36,7 +37,7 @@ WITH grupo AS (
   SELECT NULL, 1, CAST(0 AS smallint), NULL, '57', '05', NULL, u.serie, CAST(u.numero AS text), NULL, NULL, NULL, NULL, NULL, g.codigo_empresa,
          NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
   FROM grupo g
-  CROSS JOIN LATERAL pkg_cte.ppl_inutilizacao_cte(g.codigo_empresa, ::data_inicial, ::data_final, 1) u
+  CROSS JOIN LATERAL pkg_cte.ppl_inutilizacao_cte(g.codigo_empresa, ::data_inicial, ::data_final INUTILIZADOS-016(R)*//*QUARTO-ARGUMENTO-016(R), 1 QUARTO-ARGUMENTO-016(R)*//*INUTILIZADOS-016(R)) u
   INUTILIZADOS-016(R)*/
 ), documentos AS (
   SELECT id_nota_fiscal, saida, emitente, cod_part, trim(modelo) AS modelo, cod_sit, situacao_nfe, serie, documento,
@@ -83,10 +84,10 @@ SELECT 'D100' AS reg,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.isentas) END AS vl_nt,
        CASE WHEN NOT d.em_branco AND d.informacao THEN lpad(right(d.id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
        CASE WHEN NOT d.em_branco THEN d.cod_cta END AS cod_cta,
-       CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67') OR d.saida = 1)
+       CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67')/*MUNICIPIOS-018(I)*/ OR d.saida = 1/*MUNICIPIOS-018(F)*/)
             THEN lpad(CASE WHEN d.saida = 1 THEN coalesce(ci.codigo_municipio_ibge, ce.codigo_municipio_ibge)
                            ELSE d.municipio_origem END::text, 7, '0') END AS cod_mun_orig,
-       CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67') OR d.saida = 1)
+       CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67')/*MUNICIPIOS-018(I)*/ OR d.saida = 1/*MUNICIPIOS-018(F)*/)
             THEN lpad(CASE WHEN d.saida = 1 THEN coalesce(cf.codigo_municipio_ibge, d.codigo_municipio)
                            ELSE d.municipio_destino END::text, 7, '0') END AS cod_mun_dest,
        d.id_nota_fiscal AS id_nota_fiscal,

@@ -3,7 +3,7 @@
 -- ordinary one). The document's own sources (input rate differential, FUNDERSUL of outputs)
 -- follow its first D195 line: the ordinary observation's, or, when the document has only
 -- CAT 66 observations, the first of them; a CAT 66 observation's adjustments are its own
--- (016 has no CAT 66 adjustments).
+-- (016 has no CAT 66 adjustments). 015 takes the input category's code alone.
 WITH pais AS (
   SELECT p.id, coalesce(p.observacao, 0) AS observacao, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -23,7 +23,7 @@ WITH pais AS (
          AND p.observacao = (SELECT min(c.id_observacao_livro) FROM cat66 c WHERE c.id_nota_fiscal = p.id))
 ), itens AS (
   SELECT d.ordem,
-         substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')), 1, 10) AS cod_aj,
+         substr(/*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(n.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/nullif(trim(c.codigo_ajuste_dif_aliquota), '')/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/, 1, 10) AS cod_aj,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base,
          coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
@@ -36,7 +36,7 @@ WITH pais AS (
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
     AND e.gerar_registro_d197 = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
     AND n.diferencial_aliquota_icms > 0
-    AND coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')) IS NOT NULL
+    AND /*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(n.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/nullif(trim(c.codigo_ajuste_dif_aliquota), '')/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/ IS NOT NULL
   UNION ALL
   SELECT d.ordem, 'MS70000002', coalesce(n.codigo_produto, 'M' || n.codigo_material::text), 0, 0,
          coalesce(n.valor_fundersul, 0), 0

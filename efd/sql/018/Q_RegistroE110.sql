@@ -6,7 +6,10 @@
 -- assessment's balance, so they do not reach VL_AJ_CREDITOS either; a rate-differential
 -- credit item that the E110 switch brings in counts once, also when it is in the returns.
 -- 016 reads the code as stored, counts extra-assessment debits among the adjustments and has
--- no DIFAL switches of E110.
+-- no DIFAL switches of E110. 015 splits no sum by the code (its adjustments of debit and of
+-- credit are none, the totals every item of the kind) and takes the rate differential of every
+-- input by its category's code, each input once: the transport documents under D197's switch,
+-- every other under C197's.
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.codigo_empresa, a.data_inicial, a.data_final, a.valor_saida, a.estorno_credito,
          a.valor_entrada, a.estorno_debito, a.saldo_credor_periodo_anterior, a.saldo_devedor, a.deducao,
@@ -37,7 +40,7 @@ itens AS (
 ),
 difal AS (
   SELECT f.registro_efd, f.valor, substr(f.codigo_ajuste, 3, 1) AS c3, substr(f.codigo_ajuste, 4, 1) AS c4
-  FROM cab, torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
+  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada/*CATEGORIA-018(F)*//*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria CATEGORIA-015(R)*/(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
 ),
 soma AS (
   SELECT coalesce(sum(valor_saida), 0) AS valor_saida,
@@ -59,18 +62,18 @@ aj AS (
   SELECT
     (SELECT coalesce(sum(valor), 0) FROM itens
      WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F'
-       AND c3 IN ('3', '4', '5') AND c4 IN ('0', '3', '4', '5', '6', '7', '8')) AS aj_debitos,
+       /*CODIGOS-018(I)*/AND c3 IN ('3', '4', '5') AND c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-018(F)*//*CODIGOS-015(R) AND false CODIGOS-015(R)*/) AS aj_debitos,
     (SELECT coalesce(sum(valor), 0) FROM itens
-     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*/AND c3 = '0' AND c4 = '0') AS tot_aj_debitos,
+     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*//*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '0'/*CODIGOS-018(F)*/) AS tot_aj_debitos,
     (SELECT coalesce(sum(i.valor), 0) FROM itens i, cab
-     WHERE i.tipo = 'C' AND i.c3 IN ('0', '1', '2') AND i.c4 IN ('0', '3', '4', '5', '6', '7', '8')
+     WHERE i.tipo = 'C' AND i.c3 IN ('0', '1', '2') AND i.c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-015(R) AND false CODIGOS-015(R)*/
        AND (i.efd_gia = 1/*DIFAL-E110-018(I)*/ OR (cab.ajuste_difal = 1 AND i.tipo_ajuste = 'DA' AND i.extra = 0)/*DIFAL-E110-018(F)*/)) AS aj_creditos,
     (SELECT coalesce(sum(valor), 0) FROM itens
-     WHERE tipo = 'C' AND efd_gia = 1 AND c3 = '0' AND c4 = '2') AS tot_aj_creditos,
+     WHERE tipo = 'C' AND efd_gia = 1 /*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '2'/*CODIGOS-018(F)*/) AS tot_aj_creditos,
     (SELECT coalesce(sum(valor), 0) FROM itens
      WHERE origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') AND efd_gia = 1)
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
-       WHERE d.registro_efd = 'C100' AND cab.gerar_c197 = 1 AND cab.cons_c197 = 'I'
+       WHERE /*CODIGOS-018(I)*/d.registro_efd = 'C100' AND /*CODIGOS-018(F)*//*CODIGOS-015(R) d.registro_efd <> 'D100' AND CODIGOS-015(R)*/cab.gerar_c197 = 1 AND cab.cons_c197 = 'I'
          AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
        WHERE d.registro_efd = 'D100' AND cab.gerar_d197 = 1 AND cab.cons_d197 = 'I'

@@ -2,7 +2,8 @@
 -- selections (an item may be in more than one: each selection writes its line). The origin is
 -- 'M' when null; the fund items (FEEF 'F', FUNDERSUL 'U', FUNDEINFRA 'I') have their own
 -- registers, but for FEEF in a state that takes it here. The item id binds E112 and E113.
--- 016 has five selections (no adjustment-type ones) and writes FUNDEINFRA items here.
+-- 016 has five selections (no adjustment-type ones) and writes FUNDEINFRA items here; 015 two,
+-- every item of the kinds and the FEEF ones, automatic or not.
 WITH cab AS (
   SELECT a.id_apuracao_icms, e.uf,
          coalesce(a.saida_registro_e111, 0) AS saida_e111,
@@ -27,7 +28,7 @@ itens AS (
 ),
 partes AS (
   SELECT 1 AS parte, * FROM itens
-  WHERE automatico = 0 AND tipo IN ('C', 'D', 'E') AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)
+  WHERE /*AUTOMATICO-018(I)*/automatico = 0 AND /*AUTOMATICO-018(F)*/tipo IN ('C', 'D', 'E') AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)
   /*SELECOES-018(I)*/
   UNION ALL
   SELECT 2, * FROM itens
@@ -41,15 +42,15 @@ partes AS (
   UNION ALL
   SELECT 4, * FROM itens
   WHERE automatico = 1 /*SELECOES-018(I)*/AND tipo_ajuste NOT IN ('DA', 'EG') /*SELECOES-018(F)*/AND devolucao_e111 = 1 AND devolucao_credito_e110 = 1
-    AND estorno = 1 AND tipo = 'C' AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)
+    AND estorno = 1 AND tipo = 'C' AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)/*DEVOLUCOES-015(R) AND false DEVOLUCOES-015(R)*/
   UNION ALL
   SELECT 5, * FROM itens
   WHERE automatico = 1 /*SELECOES-018(I)*/AND tipo_ajuste NOT IN ('DA', 'EG') /*SELECOES-018(F)*/AND devolucao_e111 = 1 AND devolucao_credito_e110 = 0
-    AND estorno = 0 AND tipo = 'D' AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)
+    AND estorno = 0 AND tipo = 'D' AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)/*DEVOLUCOES-015(R) AND false DEVOLUCOES-015(R)*/
   UNION ALL
   SELECT 6, * FROM itens
   WHERE automatico = 1 /*SELECOES-018(I)*/AND tipo_ajuste NOT IN ('DA', 'EG') /*SELECOES-018(F)*/AND saida_e111 = 1
-    AND estorno = 0 AND tipo = 'C' AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)
+    AND estorno = 0 AND tipo = 'C' AND origem NOT IN ('F', 'U'/*FUNDEINFRA-018(I)*/, 'I'/*FUNDEINFRA-018(F)*/)/*DEVOLUCOES-015(R) AND false DEVOLUCOES-015(R)*/
   /*SELECOES-018(I)*/
   UNION ALL
   SELECT 7, * FROM itens
@@ -57,7 +58,7 @@ partes AS (
   /*SELECOES-018(F)*/
   UNION ALL
   SELECT 8, * FROM itens
-  WHERE automatico = 0 AND origem = 'F' AND tipo = 'D' AND estorno = 0
+  WHERE /*AUTOMATICO-018(I)*/automatico = 0 AND /*AUTOMATICO-018(F)*/origem = 'F' AND tipo = 'D' AND estorno = 0
     AND coalesce(uf, '') NOT IN ('BA', 'PB', 'AL', 'GO', 'MG', 'TO', 'AC', 'AP', 'AM', 'DF', 'MT', 'PR', 'RJ', 'RS')
 )
 SELECT 'E111' AS reg,

@@ -1,7 +1,8 @@
 -- E116: the obligations of the assessment: own ICMS, FEEF, FUNDERSUL per due date and the
 -- input-invoice rate differential. The company's book parameters are outer-joined: without
 -- them the defaults apply. A part without amount writes nothing. 016 has no E116 switch of the
--- company for the rate differential.
+-- company for the rate differential. 015 writes the funds' and the rate differential's codes
+-- fixed (revenue 11410 for the latter) and takes its input category's code alone.
 WITH cab AS (
   SELECT a.*, e.gera_registro_e116_difal, e.gerar_registro_c197,
          pl.id_tabela_obrigacao_feef, pl.id_tabela_obrigacao_fundersul, pl.id_tabela_obrigacao_difal,
@@ -26,7 +27,7 @@ fundos AS (
 ),
 difal AS (
   SELECT f.valor
-  FROM cab, torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
+  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada/*CATEGORIA-018(F)*//*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria CATEGORIA-015(R)*/(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
   WHERE substr(f.codigo_ajuste, 3, 2) = '70'
 ),
 linhas AS (
@@ -37,24 +38,24 @@ linhas AS (
   LEFT JOIN torva_fis.tabela_obrigacao_icms o ON o.id_tabela_obrigacao_icms = cab.id_tabela_obrigacao_icms
   WHERE cab.imposto_recolher > 0
   UNION ALL
-  SELECT 2, coalesce(o.codigo_obrigacao, '090'), sum(f.valor), '05' || cab.mes_seguinte,
-         coalesce(nullif(trim(cab.codigo_receita_feef), ''), '9800'),
+  SELECT 2, /*CODIGOS-018(I)*/coalesce(o.codigo_obrigacao, /*CODIGOS-018(F)*/'090'/*CODIGOS-018(I)*/)/*CODIGOS-018(F)*/, sum(f.valor), '05' || cab.mes_seguinte,
+         /*CODIGOS-018(I)*/coalesce(nullif(trim(cab.codigo_receita_feef), ''), /*CODIGOS-018(F)*/'9800'/*CODIGOS-018(I)*/)/*CODIGOS-018(F)*/,
          'Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT', cab.mes_ref, NULL
   FROM cab
   JOIN fundos f ON f.origem = 'F'
   LEFT JOIN torva_fis.tabela_obrigacao_icms o ON o.id_tabela_obrigacao_icms = cab.id_tabela_obrigacao_feef
   GROUP BY o.codigo_obrigacao, cab.mes_seguinte, cab.codigo_receita_feef, cab.mes_ref
   UNION ALL
-  SELECT 3, coalesce(o.codigo_obrigacao, '090'), sum(f.valor), torva_fis.efd_data(f.data_vencimento),
-         coalesce(nullif(trim(cab.codigo_receita_fundersul), ''), '910'),
+  SELECT 3, /*CODIGOS-018(I)*/coalesce(o.codigo_obrigacao, /*CODIGOS-018(F)*/'090'/*CODIGOS-018(I)*/)/*CODIGOS-018(F)*/, sum(f.valor), torva_fis.efd_data(f.data_vencimento),
+         /*CODIGOS-018(I)*/coalesce(nullif(trim(cab.codigo_receita_fundersul), ''), /*CODIGOS-018(F)*/'910'/*CODIGOS-018(I)*/)/*CODIGOS-018(F)*/,
          'Recolhimento da contribuição destinada ao FUNDERSUL', cab.mes_ref, f.data_vencimento
   FROM cab
   JOIN fundos f ON f.origem = 'U'
   LEFT JOIN torva_fis.tabela_obrigacao_icms o ON o.id_tabela_obrigacao_icms = cab.id_tabela_obrigacao_fundersul
   GROUP BY o.codigo_obrigacao, f.data_vencimento, cab.codigo_receita_fundersul, cab.mes_ref
   UNION ALL
-  SELECT 4, coalesce(o.codigo_obrigacao, '090'), sum(d.valor), '10' || cab.mes_seguinte,
-         coalesce(nullif(trim(cab.codigo_receita_difal), ''), '1141'),
+  SELECT 4, /*CODIGOS-018(I)*/coalesce(o.codigo_obrigacao, /*CODIGOS-018(F)*/'090'/*CODIGOS-018(I)*/)/*CODIGOS-018(F)*/, sum(d.valor), '10' || cab.mes_seguinte,
+         /*CODIGOS-018(I)*/coalesce(nullif(trim(cab.codigo_receita_difal), ''), '1141')/*CODIGOS-018(F)*//*CODIGOS-015(R) '11410' CODIGOS-015(R)*/,
          'Diferencial de Aliquota', cab.mes_ref, NULL
   FROM cab
   JOIN difal d ON true

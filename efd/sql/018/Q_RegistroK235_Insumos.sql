@@ -3,7 +3,8 @@
 -- not joint production; per material its quantity taken, only above 0. The code written is the
 -- material's ("M" and its code), so the collection pass lists it as a material.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
--- substitutes.
+-- substitutes. 015 dates the consumption as it was and needs the
+-- produced product's sheet.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
@@ -15,6 +16,7 @@ insumos AS (
          max(r.data_atendimento) AS dia
   FROM pais x
   JOIN torva_ven.produto p ON p.codigo_produto = x.codigo_produto
+  /*FICHA-015(R) JOIN torva_pcp.ficha_tecnica ft ON ft.id_ficha_tecnica = p.id_ficha_tecnica FICHA-015(R)*/
   JOIN torva_mat.requisicao r ON r.sequencial_produto = p.sequencial_produto
    AND r.data_atendimento BETWEEN x.dt_inicio AND x.dt_final
   JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = r.id_tabela_pcp AND coalesce(t.producao_conjunta, 0) = 0
@@ -25,10 +27,10 @@ insumos AS (
   GROUP BY x.ordem, x.dt_inicio, x.codigo_produto, m.codigo_material, m.codigo_unidade_medida
   HAVING sum(ir.quantidade_retirada) > 0
 )
-SELECT 'K235' AS reg, torva_fis.efd_data(greatest(i.dia, i.dt_inicio)) AS dt_saida,
+SELECT 'K235' AS reg, torva_fis.efd_data(/*DATAS-018(I)*/greatest(/*DATAS-018(F)*/i.dia/*DATAS-018(I)*/, CAST(:data_inicial AS date))/*DATAS-018(F)*/) AS dt_saida,
        'M' || i.codigo_material AS cod_item, torva_fis.efd_quantidade(i.qtde, 3) AS qtd, /*SUBSTITUTO-018(I)*/' '/*SUBSTITUTO-018(F)*//*SUBSTITUTO-016(R) coalesce(substr(su.cod_item, 1, 60), ' ') SUBSTITUTO-016(R)*/ AS cod_ins_subst,
        i.ordem AS ordem_pai, i.codigo_unidade_medida, 'M' AS tipo_material, i.codigo_material/*SUBSTITUTO-016(R), su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst,
        su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM insumos i
 /*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(i.produzido, i.codigo_material) su ON true SUBSTITUTO-016(R)*/
-ORDER BY i.ordem, to_char(greatest(i.dia, i.dt_inicio), 'DDMMYYYY'), i.codigo_material
+ORDER BY i.ordem, to_char(/*DATAS-018(I)*/greatest(/*DATAS-018(F)*/i.dia/*DATAS-018(I)*/, CAST(:data_inicial AS date))/*DATAS-018(F)*/, 'DDMMYYYY'), i.codigo_material

@@ -1,6 +1,7 @@
 -- Input transport items with a rate differential of a company that writes its D197 lines, with
 -- a book observation, for which neither the item nor the input category holds an adjustment
--- code: the inconsistency report lists their documents. One row per item and observation.
+-- code (015: the input category alone): the inconsistency report lists their documents. One row
+-- per item and observation.
 SELECT n.sequencial_nota_entrada AS sequencial_nota_entrada
 FROM torva_fis.v_nota_entrada_icms n
 JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
@@ -12,7 +13,7 @@ WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa 
   AND n.cod_sit NOT IN ('02', '03', '04', '05')
   AND n.diferencial_aliquota_icms > 0
   AND e.gerar_registro_d197 = 1
-  AND nullif(trim(n.cod_ajuste_difal), '') IS NULL
+  /*AJUSTE-NOTA-018(I)*/AND nullif(trim(n.cod_ajuste_difal), '') IS NULL/*AJUSTE-NOTA-018(F)*/
   AND nullif(trim(c.codigo_ajuste_dif_aliquota), '') IS NULL
   AND n.sequencial_nota_entrada IS NOT NULL
 ORDER BY n.sequencial_nota_entrada, o.id_observacao_livro

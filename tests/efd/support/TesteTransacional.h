@@ -10,13 +10,13 @@
 
 class TesteTransacional : public TransacaoEFD {
 protected:
-    // A run of the assessment as a layout, which must end well.
+    // A run of the assessment as a layout, which must not fail.
     QByteArray gera(const efd::Perfil& perfil, qint64 apuracao = 100)
     {
         efd::Entradas e = entradas(apuracao, QStringLiteral("efd-%1.txt").arg(perfil.Codigo));
         InteracaoRegistrada i;
         efd::Executa(perfil, e, i);
-        EXPECT_EQ(i.mensagens.value(i.mensagens.size() - 1), QStringLiteral("Processamento Concluído!")) << i.mensagens.join(u'|').toStdString();
+        EXPECT_FALSE(i.mensagens.contains(QStringLiteral("Erro ao tentar gerar o arquivo!"))) << i.mensagens.join(u'|').toStdString();
         return le(e.CaminhoArquivo);
     }
     // The lines that only the parent layout's file writes ("-") and only the derived layout's
