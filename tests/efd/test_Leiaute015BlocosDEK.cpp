@@ -124,38 +124,18 @@ TEST_F(Leiaute015BlocosDEK, AssessmentSumsEveryItemOfItsKindWithTheFixedObligati
 // produced product; the consumption of a window that starts before the period keeps its date.
 TEST_F(Leiaute015BlocosDEK, ConsumptionNeedsTheSheetKeepsTheProducedItemAndItsOwnDate)
 {
+    exec(QString::fromUtf8(PRODUCAO_JANEIRO));
     exec(QStringLiteral(R"(
-        update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 0
-          where id_apuracao_icms = 100;
-        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (9901, '04'), (9902, '01');
-        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILOGRAMA')
-          on conflict do nothing;
         insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
-          (8501, 'CARNE', 'P', 'KG', 9901), (8502, 'SAL', 'M', 'KG', 9902), (8507, 'DIANTEIRO', 'P', 'KG', 9901);
-        insert into torva_pcp.grupo_materia_prima (id_grupo_materia_prima, apuracao_rendimento) values (8621, 'P');
+          (8507, 'DIANTEIRO', 'P', 'KG', 9901);
         insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao,
-                                       codigo_unidade_medida, id_ficha_tecnica, id_grupo_materia_prima) values
-          (8511, 'P-K1', 8501, 1, 'CARNE BOVINA', 'KG', null, 8621), (8514, 'P-IN1', 8507, 1, 'DIANTEIRO', 'KG', null, 8621);
-        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
-          ('K-A1', 10, null, null);
-        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (8601, 10, 'P');
-        insert into torva_pcp.familia (id_familia, ordem_custo) values (8611, null);
-        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
-                                          id_familia, id_linha_producao) values
-          (8701, '2024-01-05', '2024-01-20', 'P', 'M', 0, 8611, 8601);
-        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
-                                            sequencial_produto, codigo_almoxarifado) values
-          (8801, 8701, '2024-01-06', 'PRD', 32, 1, 8511, 'K-A1');
+                                       codigo_unidade_medida, id_grupo_materia_prima) values
+          (8514, 'P-IN1', 8507, 1, 'DIANTEIRO', 'KG', 8621);
         insert into torva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp) values (8951, 8701);
         insert into torva_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, id_lote_entrada, peso, data) values
           (8951, 8514, 8801, 30, '2024-01-06 08:00'), (8951, 8511, 8801, 10, '2024-01-07 08:00');
-        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
-          (8961, 8701, 8511, 'K-A1', '2024-01-09');
         insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values
           (8961, 8502, 3, 2.5);
-        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (8501, 'K-A1');
-        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso)
-          values ('K-A1', 8501, '2023-12-20', 'E', 4, 100);
     )"));
     const QByteArray de016 = gera(efd::PerfilEFD016());
     QByteArray de015 = gera(efd::PerfilEFD015());

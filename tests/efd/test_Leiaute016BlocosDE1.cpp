@@ -130,38 +130,17 @@ TEST_F(Leiaute016BlocosDE1, AssessmentReadsCodesAsStoredWithFiveSelectionsAndNoD
 // A material consumed in place of an item of the produced product's technical sheet.
 TEST_F(Leiaute016BlocosDE1, ASubstituteConsumedNamesTheSheetItemItStandsFor)
 {
+    exec(QString::fromUtf8(PRODUCAO_JANEIRO));
     exec(QStringLiteral(R"(
-        update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 0
-          where id_apuracao_icms = 100;
-        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (9901, '04'), (9902, '01');
-        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILOGRAMA')
-          on conflict do nothing;
         insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
-          (8501, 'CARNE', 'P', 'KG', 9901), (8502, 'SAL', 'M', 'KG', 9902), (8503, 'SAL GROSSO', 'M', 'KG', 9902);
+          (8503, 'SAL GROSSO', 'M', 'KG', 9902);
         insert into torva_pcp.ficha_tecnica (id_ficha_tecnica) values (8991);
         insert into torva_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, quantidade) values (8991, 8502, 1);
         insert into torva_pcp.ficha_tecnica_item_sub (id_ficha_tecnica, codigo_material, codigo_material_substituto) values
           (8991, 8502, 8503);
-        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao,
-                                       codigo_unidade_medida, id_ficha_tecnica) values
-          (8511, 'P-K1', 8501, 1, 'CARNE BOVINA', 'KG', 8991);
-        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
-          ('K-A1', 10, null, null);
-        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (8601, 10, 'P');
-        insert into torva_pcp.familia (id_familia, ordem_custo) values (8611, null);
-        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
-                                          id_familia, id_linha_producao) values
-          (8701, '2024-01-05', '2024-01-20', 'P', 'M', 0, 8611, 8601);
-        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
-                                            sequencial_produto, codigo_almoxarifado) values
-          (8801, 8701, '2024-01-06', 'PRD', 32, 1, 8511, 'K-A1');
-        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
-          (8961, 8701, 8511, 'K-A1', '2024-01-09');
+        update torva_ven.produto set id_ficha_tecnica = 8991 where sequencial_produto = 8511;
         insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values
           (8961, 8503, 3, 2.5);
-        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (8501, 'K-A1');
-        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso)
-          values ('K-A1', 8501, '2023-12-20', 'E', 4, 100);
     )"));
     const QByteArray de017 = gera(efd::PerfilEFD017());
     const QByteArray de016 = gera(efd::PerfilEFD016());

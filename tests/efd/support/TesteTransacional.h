@@ -54,4 +54,35 @@ protected:
             return t.startsWith(u'|' + prefixo) && t.mid(2, 4) != QStringLiteral("990|");
         });
     }
+    // January's production of company 10 with block K complete: order 8701 (5 to 20 January)
+    // makes 32 of P-K1 (material 8501, raw-material group 8621, no technical sheet) on the 6th,
+    // and requisition 8961 for it is served on the 9th; SAL (8502) is a material of type 'M'.
+    static constexpr const char* PRODUCAO_JANEIRO = R"(
+        update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 0
+          where id_apuracao_icms = 100;
+        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (9901, '04'), (9902, '01');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILOGRAMA')
+          on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (8501, 'CARNE', 'P', 'KG', 9901), (8502, 'SAL', 'M', 'KG', 9902);
+        insert into torva_pcp.grupo_materia_prima (id_grupo_materia_prima, apuracao_rendimento) values (8621, 'P');
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao,
+                                       codigo_unidade_medida, id_ficha_tecnica, id_grupo_materia_prima) values
+          (8511, 'P-K1', 8501, 1, 'CARNE BOVINA', 'KG', null, 8621);
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+          ('K-A1', 10, null, null);
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (8601, 10, 'P');
+        insert into torva_pcp.familia (id_familia, ordem_custo) values (8611, null);
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, data_programacao, data_encerramento, operacao, origem, producao_conjunta,
+                                          id_familia, id_linha_producao) values
+          (8701, '2024-01-05', '2024-01-20', 'P', 'M', 0, 8611, 8601);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado) values
+          (8801, 8701, '2024-01-06', 'PRD', 32, 1, 8511, 'K-A1');
+        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
+          (8961, 8701, 8511, 'K-A1', '2024-01-09');
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (8501, 'K-A1');
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso)
+          values ('K-A1', 8501, '2023-12-20', 'E', 4, 100);
+    )";
 };
