@@ -154,4 +154,20 @@ TEST_F(EscopoEFD, Layout016ReadsTheCompaniesOfTheCnpjAnd017ThoseOfTheRegistratio
     }
 }
 
+// Layout 016 over the 2021 fixture: the companies of the CNPJ (both here) in documents, coupons,
+// stock and production.
+TEST_F(EscopoEFD, Layout016ReadsDocumentsStockProductionAndCouponsOfTheWholeCnpj)
+{
+    fixture("Empresas2021");
+    const QByteArray arquivo = gera(efd::PerfilEFD016(), 2110);
+    const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute308(QStringLiteral(EFD_DATA_DIR));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
+    EXPECT_EQ(campo(arquivo, QStringLiteral("C100"), 7), (QStringList{"1010", "1011"}));
+    EXPECT_EQ(campo(arquivo, QStringLiteral("C800"), 3), (QStringList{"510", "511"}));
+    EXPECT_EQ(campo(arquivo, QStringLiteral("K200"), 2), (QStringList{"M6511", "M6512"}));
+    EXPECT_EQ(campo(arquivo, QStringLiteral("K230"), 4), (QStringList{"P-6521", "P-6522"}));
+}
+
 }  // namespace
