@@ -7,6 +7,7 @@
 #include "TransacaoEFD.h"
 
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
 #include "layouts/Leiaute018.h"
@@ -40,6 +41,7 @@ struct LeiauteDerivado {
 const LeiauteDerivado Derivados[] = {
     {"017", efd::PerfilEFD017, {}},
     {"016", efd::PerfilEFD016, {}},
+    {"015", efd::PerfilEFD015, {QStringLiteral("Q_Registro0210"), QStringLiteral("Q_Registro1600")}},
 };
 
 QStringList arquivosDe(const QString& pasta)
@@ -154,11 +156,20 @@ TEST_F(EscopoEFD, Layout016ReadsTheCompaniesOfTheCnpjAnd017ThoseOfTheRegistratio
     }
 }
 
-// Layout 016 over the 2021 fixture: the companies of the CNPJ (both here) in documents, coupons,
-// stock and production.
-TEST_F(EscopoEFD, Layout016ReadsDocumentsStockProductionAndCouponsOfTheWholeCnpj)
+// The 2021 fixture as layout 015 holds the assessed company alone; as 016, the companies of
+// the CNPJ (both here) in documents, coupons, stock and production.
+TEST_F(EscopoEFD, Layout015ReadsTheCompanyAloneAnd016TheWholeCnpj)
 {
     fixture("Empresas2021");
+    {
+        SCOPED_TRACE("015");
+        const QByteArray arquivo = gera(efd::PerfilEFD015(), 2110);
+        EXPECT_TRUE(arquivo.startsWith("|0000|015|0|01012021|31012021|"));
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        EXPECT_EQ(campo(arquivo, QStringLiteral("C100"), 7), (QStringList{"1010"}));
+        EXPECT_EQ(campo(arquivo, QStringLiteral("C800"), 3), (QStringList{"510"}));
+    }
+    SCOPED_TRACE("016");
     const QByteArray arquivo = gera(efd::PerfilEFD016(), 2110);
     const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute308(QStringLiteral(EFD_DATA_DIR));
     EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
