@@ -2,8 +2,8 @@
 //   Every file of a layout's own statement folder changes what the layout would otherwise read
 //   (the next folder of its profile that holds the name) by more than white space and the company
 //   scope; a file with no namesake further up is one of the layout's own new statements.
-//   Layout 016 reads the companies of the assessed company's CNPJ, 017 those of its state
-//   registration.
+//   Layout 015 reads the assessed company alone, 016 the companies of its CNPJ, 017 those of its
+//   state registration.
 #include "TransacaoEFD.h"
 
 #include "U_TextoSQL.h"
@@ -13,8 +13,8 @@
 #include "layouts/Leiaute018.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST_F(EscopoEFD, Layout016ReadsTheCompaniesOfTheCnpjAnd017ThoseOfTheRegistratio
     }
 }
 
-// The 2021 fixture as layout 015 holds the assessed company alone; as 016, the companies of
-// the CNPJ (both here) in documents, coupons, stock and production.
+// The 2021 fixture as layout 015 holds the assessed company's documents and coupons alone; as
+// 016, the companies of the CNPJ (both here) in documents, coupons, stock and production.
 TEST_F(EscopoEFD, Layout015ReadsTheCompanyAloneAnd016TheWholeCnpj)
 {
     fixture("Empresas2021");
