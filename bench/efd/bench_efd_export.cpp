@@ -1,7 +1,8 @@
-// Exports one month through the EFD engine (layout 018) into OUTFILE, then replays every
-// statement the run executed, with its binds, as COPY (statement) TO STDOUT on the same
-// connection, and prints lines per second, the ratio of the engine's rows per second to COPY's
-// and the peak memory. Both whole-file checks run over the file.
+// Exports one month through the EFD engine into OUTFILE, in the layout the code table gives the
+// period (as the record window's launcher takes it), then replays every statement the run
+// executed, with its binds, as COPY (statement) TO STDOUT on the same connection, and prints lines
+// per second, the ratio of the engine's rows per second to COPY's and the peak memory. The
+// whole-file checks (counts, layout, references) run over the file against the layout's guide.
 //   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS]
 // --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month.
 
@@ -9,6 +10,8 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute016.h"
+#include "layouts/Leiaute017.h"
 #include "layouts/Leiaute018.h"
 
 #include "sql/Database.h"
@@ -57,6 +60,18 @@ QString comLiterais(sql::Query& q)
     }
     return texto;
 }
+
+// The layouts the engine writes: the profile and the field table of the layout's guide.
+struct LeiauteBench {
+    const char* codigo;
+    efd::Perfil (*perfil)();
+    efdteste::TabelaLeiaute (*tabela)(const QString&);
+};
+const LeiauteBench Leiautes[] = {
+    {"018", efd::PerfilEFD018, efdteste::CarregaLeiaute316},
+    {"017", efd::PerfilEFD017, efdteste::CarregaLeiaute312},
+    {"016", efd::PerfilEFD016, efdteste::CarregaLeiaute308},
+};
 
 long picoMemoriaKb()
 {
@@ -120,6 +135,23 @@ int main(int argc, char** argv)
         e.DataInicial = q.Fields(1).AsDate();
         e.DataFinal = q.Fields(2).AsDate();
     }
+    QString codigo;
+    {
+        sql::Query q(banco);
+        q.SetSQL(QStringLiteral("SELECT pkg_apuracao_icms.buscaversaoefdfiscal(CAST(:inicio AS date))"));
+        q.ParamByName(QStringLiteral("inicio")).SetDate(e.DataInicial);
+        q.Open();
+        codigo = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+    }
+    const LeiauteBench* leiaute = nullptr;
+    for (const LeiauteBench& l : Leiautes)
+        if (codigo == QLatin1String(l.codigo))
+            leiaute = &l;
+    if (!leiaute) {
+        std::fprintf(stderr, "the engine writes no EFD layout '%s' (the layout of %s)\n", codigo.toUtf8().constData(), argv[3]);
+        return 1;
+    }
+    std::printf("layout: %s\n", leiaute->codigo);
     e.CaminhoArquivo = saida;
     std::vector<QString> executadas;
     e.AoAbrir = [&](const QString&, sql::Query& q) { executadas.push_back(comLiterais(q)); };
@@ -128,7 +160,7 @@ int main(int argc, char** argv)
     const auto t0 = Clock::now();
     efd::Resultado r;
     try {
-        r = efd::Executa(efd::PerfilEFD018(), e, interacao);
+        r = efd::Executa(leiaute->perfil(), e, interacao);
     } catch (const std::exception& x) {
         std::fprintf(stderr, "run failed: %s\n", x.what());
         return 1;
@@ -165,8 +197,9 @@ int main(int argc, char** argv)
     f.open(QIODevice::ReadOnly);
     const QByteArray arquivo = f.readAll();
     const QStringList contagens = efdteste::ConfereContagens(arquivo);
-    const QStringList leiaute =
-        efdteste::ConfereLeiaute(arquivo, efdteste::CarregaLeiaute316(QStringLiteral(APURACAO_SOURCE_DIR "/tests/efd/data")));
+    const efdteste::TabelaLeiaute tabela = leiaute->tabela(QStringLiteral(APURACAO_SOURCE_DIR "/tests/efd/data"));
+    const QStringList campos = efdteste::ConfereLeiaute(arquivo, tabela);
+    const QStringList referencias = efdteste::ConfereReferencias(arquivo, tabela);
 
     const double linhasPorSeg = segMotor > 0 ? double(r.LinhasArquivo) / segMotor : 0;
     const double copyPorSeg = segCopy > 0 ? double(linhasCopy) / segCopy : 0;
@@ -176,8 +209,10 @@ int main(int argc, char** argv)
     std::printf("ratio engine/COPY: %.2f (goal >= 0.5)\n", copyPorSeg > 0 ? linhasPorSeg / copyPorSeg : 0.0);
     std::printf("peak memory: %ld kB\n", memoria);
     std::printf("counts check: %s\n", contagens.isEmpty() ? "ok" : contagens.join(QStringLiteral("; ")).toUtf8().constData());
-    std::printf("layout check: %s\n", leiaute.isEmpty() ? "ok" : leiaute.join(QStringLiteral("; ")).toUtf8().constData());
+    std::printf("layout check: %s\n", campos.isEmpty() ? "ok" : campos.join(QStringLiteral("; ")).toUtf8().constData());
+    std::printf("references check: %s\n",
+                referencias.isEmpty() ? "ok" : referencias.join(QStringLiteral("; ")).toUtf8().constData());
     banco.Unbind();
     PQfinish(c);
-    return contagens.isEmpty() && leiaute.isEmpty() ? 0 : 1;
+    return contagens.isEmpty() && campos.isEmpty() && referencias.isEmpty() ? 0 : 1;
 }

@@ -104,6 +104,7 @@ TEST(ConferenciaEFD, ReferencesCheckFindsCodesWithoutTheirBlockZeroLine)
     } casos[] = {
         {"|0220|CX|12||", "linha 6: 0220.UNID_CONV \"CX\" sem linha 0190"},
         {"|C110|000002|TEXTO|", "linha 6: C110.COD_INF \"000002\" sem linha 0450"},
+        {"|0210|P2|1|0|", "linha 6: 0210.COD_ITEM_COMP \"P2\" sem linha 0200"},
         {"|0150|1|B|01058|11222333000181||||||||", "0150: códigos repetidos"},
     };
     for (const Caso& c : casos) {

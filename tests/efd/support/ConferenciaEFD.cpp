@@ -376,7 +376,7 @@ QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& t
     static const QMap<QString, QString> alvos{
         {QStringLiteral("COD_PART"), QStringLiteral("0150")}, {QStringLiteral("COD_ITEM"), QStringLiteral("0200")},
         {QStringLiteral("COD_ITEM_ORI"), QStringLiteral("0200")}, {QStringLiteral("COD_ITEM_DEST"), QStringLiteral("0200")},
-        {QStringLiteral("COD_INS_SUBST"), QStringLiteral("0200")},
+        {QStringLiteral("COD_INS_SUBST"), QStringLiteral("0200")}, {QStringLiteral("COD_ITEM_COMP"), QStringLiteral("0200")},
         {QStringLiteral("UNID"), QStringLiteral("0190")},     {QStringLiteral("UNID_INV"), QStringLiteral("0190")},
         {QStringLiteral("UNID_CONV"), QStringLiteral("0190")}, {QStringLiteral("COD_NAT"), QStringLiteral("0400")},
         {QStringLiteral("COD_INF"), QStringLiteral("0450")},  {QStringLiteral("COD_OBS"), QStringLiteral("0460")},

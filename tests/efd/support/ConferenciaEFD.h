@@ -53,8 +53,9 @@ TabelaLeiaute CarregaLeiaute306(const QString& pasta);
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
 
 // Consistency: every participant, item, unit, nature, document information and observation
-// code a line names (by the guide's field names COD_PART, COD_ITEM, UNID, UNID_INV, UNID_CONV,
-// COD_NAT, COD_INF, COD_OBS) has its 0150, 0200, 0190, 0400, 0450 or 0460 line, and each of those
+// code a line names (by the guide's field names COD_PART, COD_ITEM and the item codes of
+// components, conversions and substitutes, UNID, UNID_INV, UNID_CONV, COD_NAT, COD_INF, COD_OBS)
+// has its 0150, 0200, 0190, 0400, 0450 or 0460 line, and each of those
 // registers names a code once.
 QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela);
 
