@@ -4,16 +4,16 @@
 
 -- Produced quantities of the period: production batches, manual production postings of
 -- products moved by hand ('M'), slaughtered carcasses, on lines that are not processing by third parties, in
--- warehouses of the registration group. p_reprocesso picks reprocessing (batches 'REP', orders
+-- warehouses of the company group p_escopo names (torva_fis.grupo_empresas). p_reprocesso picks reprocessing (batches 'REP', orders
 -- 'R') instead of production (batches 'PRD', postings of orders 'P'); reclassification orders
 -- ('C') never count. p_conjunta picks the joint-production orders instead of the others. The
 -- quantity is the weight (the posted quantity) of a product sold by 'KG', else the count.
 CREATE OR REPLACE FUNCTION torva_fis.efd_producao_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean)
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean)
 RETURNS TABLE (id_tabela_pcp bigint, data_programacao date, data_encerramento date, sequencial_produto bigint,
                codigo_produto varchar, qtde numeric, tipo_processo varchar, ordem_custo integer)
 LANGUAGE sql STABLE AS $$
-  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, 'R') g)
+  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, p_escopo) g)
   SELECT t.id_tabela_pcp, t.data_programacao, t.data_encerramento, p.sequencial_produto, p.codigo_produto,
          CASE WHEN p.codigo_unidade_medida = 'KG' THEN l.peso ELSE l.quantidade END,
          lp.tipo_processo, coalesce(f.ordem_custo, 1)
@@ -81,12 +81,12 @@ $$;
 -- Leftovers of deboning per product and programming day: batches whose parameter is a
 -- production leftover counted in the yield, of a product whose raw-material group takes its
 -- yield by production (or has none), weighed in a deboning of an order programmed in the
--- period (of the kind of efd_producao_k's flags), in a warehouse of the registration group.
+-- period (of the kind of efd_producao_k's flags), in a warehouse of the company group p_escopo names.
 CREATE OR REPLACE FUNCTION torva_fis.efd_sobras_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean)
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean)
 RETURNS TABLE (sequencial_produto bigint, dia date, qtde numeric)
 LANGUAGE sql STABLE AS $$
-  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, 'R') g)
+  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, p_escopo) g)
   SELECT s.sequencial_produto, s.dia, sum(s.qtde)
   FROM (SELECT DISTINCT l.id_lote_entrada, l.sequencial_produto, t.data_programacao AS dia,
                CASE WHEN p.codigo_unidade_medida = 'KG' THEN l.peso ELSE l.quantidade END AS qtde
@@ -122,14 +122,14 @@ $$;
 
 -- Materials returned on a day from processing by third parties: items (not of direct
 -- application) of the input invoices registered as returns ('A') of orders on lines of type
--- 'B' of the registration group closed on that day, joint ones or the others, and, when a
+-- 'B' of the company group p_escopo names closed on that day, joint ones or the others, and, when a
 -- product code is given, only orders that have an item of that product; the material's EFD
 -- item type '00' to '05' or '10'. Summed per material.
 CREATE OR REPLACE FUNCTION torva_fis.efd_retorno_beneficiamento(
-  p_codigo_empresa integer, p_dia date, p_conjunta boolean, p_codigo_produto varchar)
+  p_codigo_empresa integer, p_escopo varchar, p_dia date, p_conjunta boolean, p_codigo_produto varchar)
 RETURNS TABLE (codigo_material bigint, codigo_unidade_medida varchar, qtde numeric)
 LANGUAGE sql STABLE AS $$
-  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, 'R') g)
+  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, p_escopo) g)
   SELECT m.codigo_material, m.codigo_unidade_medida, sum(ie.quantidade)
   FROM torva_pcp.tabela_pcp t
   JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao AND lp.tipo_processo = 'B'
@@ -153,7 +153,7 @@ $$;
 -- cost order and AGRUPAMENTO (split by their start and end days when p_por_data), dated by the
 -- earliest programming day; QTDE_ENC less the leftovers of the product on that day.
 CREATE OR REPLACE FUNCTION torva_fis.efd_conjunta_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_tipo_agrupamento integer, p_por_data boolean,
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_tipo_agrupamento integer, p_por_data boolean,
   p_datas_no_periodo boolean DEFAULT false)
 RETURNS TABLE (cod_doc_op text, sequencial_produto bigint, codigo_produto varchar, dt_inicio date, qtde numeric,
                qtde_enc numeric)
@@ -170,7 +170,7 @@ LANGUAGE sql STABLE AS $$
                 WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
                 WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')
                 ELSE CAST(r.id_tabela_pcp AS text) END AS agrupamento
-    FROM torva_fis.efd_producao_k(p_codigo_empresa, p_data_inicial, p_data_final, false, true) r
+    FROM torva_fis.efd_producao_k(p_codigo_empresa, p_escopo, p_data_inicial, p_data_final, false, true) r
   ),
   grupos AS (
     SELECT x.sequencial_produto, x.codigo_produto, x.ordem_custo || '-' || x.agrupamento AS cod_doc_op,
@@ -181,19 +181,19 @@ LANGUAGE sql STABLE AS $$
   )
   SELECT g.cod_doc_op, g.sequencial_produto, g.codigo_produto, g.dt_inicio, g.qtde, g.qtde - coalesce(s.qtde, 0)
   FROM grupos g
-  LEFT JOIN torva_fis.efd_sobras_k(p_codigo_empresa, p_data_inicial, p_data_final, false, true) s
+  LEFT JOIN torva_fis.efd_sobras_k(p_codigo_empresa, p_escopo, p_data_inicial, p_data_final, false, true) s
     ON s.sequencial_produto = g.sequencial_produto AND s.dia = g.dt_inicio
 $$;
 
 -- Deboning weighings moved within a window, of orders with a family (joint ones or the others)
--- on lines of the registration group, that are not of a leftover batch: the order, the weighed
+-- on lines of the company group p_escopo names, that are not of a leftover batch: the order, the weighed
 -- input product with its raw-material group, the weight and the day.
 CREATE OR REPLACE FUNCTION torva_fis.efd_desossa_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_conjunta boolean)
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_conjunta boolean)
 RETURNS TABLE (id_tabela_pcp bigint, operacao varchar, codigo_produto varchar, id_grupo_materia_prima bigint,
                peso numeric, dia date)
 LANGUAGE sql STABLE AS $$
-  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, 'R') g)
+  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, p_escopo) g)
   SELECT t.id_tabela_pcp, t.operacao, pe.codigo_produto, pe.id_grupo_materia_prima, d.peso, CAST(d.data AS date)
   FROM torva_pec.pesagem_desossa d
   JOIN torva_ven.produto pe ON pe.sequencial_produto = d.sequencial_produto
@@ -209,13 +209,13 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- Batches produced within a window from quarters of carcasses, of orders (joint ones or the
--- others), in warehouses of the registration group: the order, the batch's product, the
+-- others), in warehouses of the company group p_escopo names (torva_fis.grupo_empresas): the order, the batch's product, the
 -- carcass species' product, the batch weight (once per batch and species) and the day.
 CREATE OR REPLACE FUNCTION torva_fis.efd_tendal_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_conjunta boolean)
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_conjunta boolean)
 RETURNS TABLE (id_tabela_pcp bigint, codigo_produto varchar, codigo_especie varchar, peso numeric, dia date)
 LANGUAGE sql STABLE AS $$
-  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, 'R') g)
+  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, p_escopo) g)
   SELECT l.id_tabela_pcp, pl.codigo_produto, pe.codigo_produto, l.peso, l.data_producao
   FROM (SELECT DISTINCT q.id_lote_entrada, e.sequencial_produto
         FROM torva_pcp.quarteio q
@@ -239,11 +239,11 @@ $$;
 -- day. No line when the group produced nothing or no head was slaughtered (nothing to share).
 -- p_conjunta reads joint orders and then only a product with a technical sheet.
 CREATE OR REPLACE FUNCTION torva_fis.efd_miudos_k(
-  p_codigo_empresa integer, p_data_inicial date, p_data_final date, p_codigo_produto varchar, p_peso_produzido numeric,
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_codigo_produto varchar, p_peso_produzido numeric,
   p_conjunta boolean)
 RETURNS TABLE (dia date, codigo_produto varchar, qtde numeric)
 LANGUAGE sql STABLE AS $$
-  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, 'R') g),
+  WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(p_codigo_empresa, p_escopo) g),
   k AS (
     SELECT DISTINCT p.id_grupo_materia_prima,
            coalesce((SELECT max(gm.apuracao_rendimento) FROM torva_pcp.grupo_materia_prima gm
@@ -315,9 +315,9 @@ LANGUAGE sql STABLE AS $$
   WHERE t.peso > 0 AND cabecas.n > 0
 $$;
 
-GRANT EXECUTE ON FUNCTION torva_fis.efd_producao_k(integer, date, date, boolean, boolean),
-  torva_fis.efd_sobras_k(integer, date, date, boolean, boolean), torva_fis.efd_item_k(bigint),
-  torva_fis.efd_retorno_beneficiamento(integer, date, boolean, varchar),
-  torva_fis.efd_conjunta_k(integer, date, date, integer, boolean, boolean), torva_fis.efd_desossa_k(integer, date, date, boolean),
-  torva_fis.efd_tendal_k(integer, date, date, boolean),
-  torva_fis.efd_miudos_k(integer, date, date, varchar, numeric, boolean) TO torva_user;
+GRANT EXECUTE ON FUNCTION torva_fis.efd_producao_k(integer, varchar, date, date, boolean, boolean),
+  torva_fis.efd_sobras_k(integer, varchar, date, date, boolean, boolean), torva_fis.efd_item_k(bigint),
+  torva_fis.efd_retorno_beneficiamento(integer, varchar, date, boolean, varchar),
+  torva_fis.efd_conjunta_k(integer, varchar, date, date, integer, boolean, boolean), torva_fis.efd_desossa_k(integer, varchar, date, date, boolean),
+  torva_fis.efd_tendal_k(integer, varchar, date, date, boolean),
+  torva_fis.efd_miudos_k(integer, varchar, date, date, varchar, numeric, boolean) TO torva_user;

@@ -1,10 +1,10 @@
 -- K200: the stock on the period end of every material stocked in a warehouse of the
--- registration group whose EFD item type is '00' to '06' or '10', read from the stock function
+-- layout's company group whose EFD item type is '00' to '06' or '10', read from the stock function
 -- (its weight column). A type-'P' material is written by its principal product, else by "M" and
 -- the material code; a third-party warehouse names its related entity. Summed per item, kind of
 -- stock, participant, material and unit; only sums above 0. Ordered by item and kind of stock
 -- (015: by item, then participant).
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 saldos AS (
   SELECT coalesce(p.codigo_produto, 'M' || m.codigo_material) AS cod_item,
          coalesce(a.terceiros, 0) AS ind_est,

@@ -1,4 +1,4 @@
--- K220: reclassifications of the period between items of the registration group, five kinds
+-- K220: reclassifications of the period between items of the layout's company group, five kinds
 -- (ORIGEM_DADOS), each summed per origin, destination and day, the sum being both quantities:
 -- composed items of input invoices ('NF'), raw-material transformations of livestock settled
 -- per slaughter-batch price ('MP GADO', materials), products shipped as other products
@@ -6,7 +6,7 @@
 -- material named must be of an EFD item type '00' to '05' or '10'. An origin equal to its
 -- destination is no reclassification. The composed items of a note are dated by its entry
 -- (015: by its issue, the note still chosen by its entry in the period).
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 tipos AS (
   SELECT m.codigo_material
   FROM torva_mat.material m

@@ -1,7 +1,7 @@
 -- K230: the own production of the period, from production batches ('PRD'), manual production
 -- postings of products moved by hand ('M') and orders of production ('P'), on lines that are
 -- not processing by third parties, of orders that are not joint production, in warehouses of
--- the registration group. A row's start is its programming day kept inside the period, its end
+-- the layout's company group. A row's start is its programming day kept inside the period, its end
 -- the closing day (none when after the period). Grouped per product, process type, cost order
 -- and AGRUPAMENTO (the programming month, day or order id by :tipo_agrupamento); the named
 -- criteria blocks date a group by its earliest start and latest end (grouping 0) or split it by
@@ -13,7 +13,7 @@
 -- The text as it stands is grouping 0's. Inside a criteria block no colon may stand: switching a
 -- block off doubles every colon.
 WITH producao AS (
-  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
+  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
 ),
 linhas AS (
   SELECT r.*,
@@ -45,7 +45,7 @@ grupos AS (
            /*CRITERIO-J(R) , x.dt_fim CRITERIO-J(R)*/
 ),
 sobras AS (
-  SELECT * FROM torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
+  SELECT * FROM torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
 ),
 k230 AS (
   SELECT gr.*, coalesce(so.qtde, 0) AS qtde_sobra, gr.qtde - coalesce(so.qtde, 0) AS qtde_enc,

@@ -1,6 +1,6 @@
 -- K235 from deboning: per K230 row (its window, product and quantity produced), the deboning
 -- weighings moved within the window for orders with a family, not joint production, on lines of
--- the registration group, that are not of a leftover batch, of input products of the produced
+-- the layout's company group, that are not of a leftover batch, of input products of the produced
 -- product's raw-material group other than itself. Each input consumes the produced quantity in
 -- the share of its weight in the weight of all inputs.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
@@ -15,7 +15,7 @@ entradas AS (
          max(d.dia) AS dia
   FROM pais x
   JOIN torva_ven.produto pk ON pk.codigo_produto = x.codigo_produto
-  CROSS JOIN LATERAL torva_fis.efd_desossa_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, false) d
+  CROSS JOIN LATERAL torva_fis.efd_desossa_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, false) d
   /*FICHA-015(R) JOIN torva_pcp.ficha_tecnica ft ON ft.id_ficha_tecnica = pk.id_ficha_tecnica FICHA-015(R)*/
   WHERE d.id_grupo_materia_prima = pk.id_grupo_materia_prima/*PRODUZIDO-018(I)*/ AND d.codigo_produto <> pk.codigo_produto/*PRODUZIDO-018(F)*/
   GROUP BY x.ordem, x.dt_inicio, x.qtde_enc, x.codigo_produto, d.codigo_produto

@@ -1,11 +1,11 @@
 -- K235 from supplies: per K230 row, the requisition items served within its window from
--- warehouses of the registration group for requisitions of its product tied to an order that is
+-- warehouses of the layout's company group for requisitions of its product tied to an order that is
 -- not joint production; per material its quantity taken, only above 0. The code written is the
 -- material's ("M" and its code), so the collection pass lists it as a material.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
 -- substitutes. 015 dates the consumption as it was and needs the
 -- produced product's sheet.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
     WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, ordem)

@@ -13,7 +13,7 @@ SELECT 'K235' AS reg, torva_fis.efd_data(/*DATAS-018(I)*/greatest(/*DATAS-018(F)
        x.ordem AS ordem_pai/*SUBSTITUTO-016(R), su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst,
        su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM pais x
-CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, x.codigo_produto,
+CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, x.codigo_produto,
                                           x.qtde_enc, false) m
 /*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(x.codigo_produto, NULL, m.codigo_produto) su ON true SUBSTITUTO-016(R)*/
 /*FICHA-015(R) WHERE EXISTS (SELECT 1 FROM torva_ven.produto pf

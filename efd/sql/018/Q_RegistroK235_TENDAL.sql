@@ -1,6 +1,6 @@
 -- K235 from quartering: per K230 row, the batches of its product produced within its window
 -- from quarters of carcasses, of orders that are not joint production, in warehouses of the
--- registration group; per carcass species product the batches' weight, on the latest day.
+-- layout's company group; per carcass species product the batches' weight, on the latest day.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
 -- substitutes. 015 dates the consumption as it was.
 WITH pais AS (
@@ -10,7 +10,7 @@ WITH pais AS (
 quartos AS (
   SELECT x.ordem, x.dt_inicio, x.codigo_produto AS produzido, q.codigo_especie, sum(q.peso) AS qtde, max(q.dia) AS dia
   FROM pais x
-  CROSS JOIN LATERAL torva_fis.efd_tendal_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, false) q
+  CROSS JOIN LATERAL torva_fis.efd_tendal_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, false) q
   WHERE q.codigo_produto = x.codigo_produto
   GROUP BY x.ordem, x.dt_inicio, x.codigo_produto, q.codigo_especie
 )

@@ -1,7 +1,7 @@
 -- K250: production by third parties, per closing day and product: the items of the orders on
--- lines of type 'B' of the registration group closed in the period, not joint production, of
+-- lines of type 'B' of the layout's company group closed in the period, not joint production, of
 -- products moved by hand ('M') or of orders of origin 'B'.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g)
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g)
 SELECT 'K250' AS reg, torva_fis.efd_data(k.data_encerramento) AS dt_prod, substr(k.codigo_produto, 1, 60) AS cod_item,
        torva_fis.efd_quantidade(k.qtde, 3) AS qtd, k.data_encerramento, k.codigo_produto
 FROM (SELECT t.data_encerramento, p.codigo_produto, sum(i.quantidade_produzida) AS qtde

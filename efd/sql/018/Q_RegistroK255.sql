@@ -10,7 +10,7 @@ SELECT 'K255' AS reg, torva_fis.efd_data(x.dia) AS dt_cons, substr(it.cod_item, 
        x.ordem AS ordem_pai, it.tipo_material, r.codigo_material, r.codigo_unidade_medida,
        su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst, su.codigo_material AS codigo_material_subst
 FROM pais x
-CROSS JOIN LATERAL torva_fis.efd_retorno_beneficiamento(CAST(:codigo_empresa AS integer), x.dia, false, x.codigo_produto) r
+CROSS JOIN LATERAL torva_fis.efd_retorno_beneficiamento(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dia, false, x.codigo_produto) r
 CROSS JOIN LATERAL torva_fis.efd_item_k(r.codigo_material) it
 LEFT JOIN LATERAL (SELECT s.cod_item, s.tipo_material, s.codigo_material
                    FROM torva_ven.produto pk

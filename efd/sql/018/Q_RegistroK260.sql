@@ -17,7 +17,7 @@ WITH linhas AS (
               WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
               WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')
               ELSE CAST(r.id_tabela_pcp AS text) END AS agrupamento
-  FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date),
+  FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date),
                                 true, false) r
 ),
 grupos AS (
@@ -46,7 +46,7 @@ k260 AS (
                                       JOIN torva_pcp.ordem_producao o ON o.id_ordem_producao = d.id_ordem_producao
                                       WHERE o.id_tabela_pcp = g.id_tabela_pcp)) AS peso_desossa
   FROM grupos g
-  LEFT JOIN torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date),
+  LEFT JOIN torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date),
                                    true, false) s
     ON s.sequencial_produto = g.sequencial_produto AND s.dia = g.dt_inicio
 )

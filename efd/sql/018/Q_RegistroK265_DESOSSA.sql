@@ -11,7 +11,7 @@ entradas AS (
   SELECT x.ordem, x.qtde_enc, d.codigo_produto, sum(d.peso) AS peso
   FROM pais x
   JOIN torva_ven.produto pk ON pk.codigo_produto = x.codigo_produto AND pk.id_ficha_tecnica IS NOT NULL
-  CROSS JOIN LATERAL torva_fis.efd_desossa_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, false) d
+  CROSS JOIN LATERAL torva_fis.efd_desossa_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, false) d
   WHERE d.id_tabela_pcp = x.id_tabela_pcp AND d.operacao = 'R' AND d.id_grupo_materia_prima = pk.id_grupo_materia_prima
   GROUP BY x.ordem, x.qtde_enc, d.codigo_produto
 )

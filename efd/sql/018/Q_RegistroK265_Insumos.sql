@@ -1,7 +1,7 @@
 -- K265 from supplies: per K260 row, the requisition items of its order for its product (a
 -- product with a technical sheet) served within its window from warehouses of the registration
 -- group; per material its quantity taken, above 0; nothing is returned.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:id_tabela_pcp AS bigint[]),
                        CAST(:codigo_produto AS text[])) WITH ORDINALITY AS x(dt_inicio, dt_final, id_tabela_pcp, codigo_produto, ordem)

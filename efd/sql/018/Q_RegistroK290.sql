@@ -15,7 +15,7 @@ WITH linhas AS (
               WHEN 0 THEN to_char(r.data_programacao, 'YYYYMM')
               WHEN 1 THEN to_char(r.data_programacao, 'YYYYMMDD')
               ELSE CAST(r.id_tabela_pcp AS text) END AS agrupamento
-  FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date),
+  FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date),
                                 false, true) r
 ),
 grupos AS (

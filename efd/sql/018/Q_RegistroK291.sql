@@ -9,7 +9,7 @@ SELECT 'K291' AS reg, substr(g.codigo_produto, 1, 60) AS cod_item,
        replace(CAST(trim_scale(sum(g.qtde)) AS text), '.', ',') AS qtd, p.ordem AS ordem_pai,
        sum(g.qtde_enc) AS qtde_enc, p.cod_doc_op
 FROM pais p
-JOIN torva_fis.efd_conjunta_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date),
+JOIN torva_fis.efd_conjunta_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date),
                               CAST(:tipo_agrupamento AS integer),
                               /*CRITERIO-E(I)*/ false /*CRITERIO-E(F)*/ /*CRITERIO-G(R) true CRITERIO-G(R)*/,
                               /*DATAS-018(I)*/ false /*DATAS-018(F)*/ /*DATAS-017(R) true DATAS-017(R)*/) g

@@ -1,7 +1,7 @@
 -- K292 from supplies: per K290 row, the requisition items served from warehouses of the
--- registration group for joint-production orders closed within its window (its start to its
+-- layout's company group for joint-production orders closed within its window (its start to its
 -- end, the period end for an order still open); per material its quantity taken, above 0.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]))
     WITH ORDINALITY AS x(dt_inicio, dt_final, ordem)

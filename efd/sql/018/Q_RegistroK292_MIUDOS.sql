@@ -8,7 +8,7 @@ WITH pais AS (
 ),
 k291 AS (
   SELECT c.cod_doc_op, c.codigo_produto, sum(c.qtde_enc) AS qtde_enc
-  FROM torva_fis.efd_conjunta_k(CAST(:codigo_empresa AS integer), CAST(:data_inicial AS date), CAST(:data_final AS date),
+  FROM torva_fis.efd_conjunta_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date),
                                 CAST(:tipo_agrupamento AS integer), CAST(:tipo_agrupamento AS integer) <> 0) c
   GROUP BY c.cod_doc_op, c.codigo_produto
 )
@@ -16,6 +16,6 @@ SELECT 'K292' AS reg, substr(m.codigo_produto, 1, 60) AS cod_item, torva_fis.efd
        x.ordem AS ordem_pai
 FROM pais x
 JOIN k291 k ON k.cod_doc_op = x.cod_doc_op
-CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), x.dt_inicio, x.dt_final, k.codigo_produto,
+CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, k.codigo_produto,
                                           k.qtde_enc, true) m
 ORDER BY x.ordem, k.codigo_produto COLLATE "C", m.codigo_produto COLLATE "C"

@@ -1,7 +1,7 @@
 -- K300: the days on which joint production by third parties closed: orders on lines of type
--- 'B' of the registration group, joint production, closed in the period, with items of
+-- 'B' of the layout's company group, joint production, closed in the period, with items of
 -- products moved by hand ('M') or of origin 'B'.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g)
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g)
 SELECT DISTINCT 'K300' AS reg, torva_fis.efd_data(t.data_encerramento) AS dt_prod, t.data_encerramento
 FROM torva_pcp.tabela_pcp t
 JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao AND lp.tipo_processo = 'B'

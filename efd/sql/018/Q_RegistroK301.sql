@@ -1,5 +1,5 @@
 -- K301: per K300 day, the products of the joint orders by third parties closed that day.
-WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, 'R') g),
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (SELECT * FROM unnest(CAST(:data_encerramento AS date[])) WITH ORDINALITY AS x(dia, ordem))
 SELECT 'K301' AS reg, substr(p.codigo_produto, 1, 60) AS cod_item, torva_fis.efd_quantidade(sum(i.quantidade_produzida), 3) AS qtd,
        x.ordem AS ordem_pai
