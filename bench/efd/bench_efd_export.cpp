@@ -10,6 +10,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
 #include "layouts/Leiaute018.h"
@@ -71,6 +72,7 @@ const LeiauteBench Leiautes[] = {
     {"018", efd::PerfilEFD018, efdteste::CarregaLeiaute316},
     {"017", efd::PerfilEFD017, efdteste::CarregaLeiaute312},
     {"016", efd::PerfilEFD016, efdteste::CarregaLeiaute308},
+    {"015", efd::PerfilEFD015, efdteste::CarregaLeiaute306},
 };
 
 long picoMemoriaKb()

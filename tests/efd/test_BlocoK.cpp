@@ -611,6 +611,7 @@ TEST_F(ProducaoK, CriteriaBlocksOfTheProductionStatement)
         EXPECT_EQ(q.SQL().contains(QStringLiteral("/*CRITERIO-I(I)*/ , x.dt_ini /*CRITERIO-I(F)*/")), !zero);
         EXPECT_EQ(q.SQL().contains(QStringLiteral("/*CRITERIO-C(R) torva_fis.efd_data(x.dt_ini) AS dt_ini_op, CRITERIO-C(R)*/")), zero);
         q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("escopo_grupo")).SetString(perfil.EscopoGrupo);
         q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(2024, 1, 1));
         q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(2024, 1, 31));
         q.ParamByName(QStringLiteral("tipo_agrupamento")).SetInteger(c.tipo);
@@ -651,6 +652,7 @@ TEST_F(ProducaoK, CriteriaBlocksOfTheReprocessingAndJointStatements)
         EXPECT_TRUE(q.SQL().contains(QLatin1String(c.ligado)));
         EXPECT_TRUE(q.SQL().contains(QLatin1String(c.desligado)));
         q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("escopo_grupo")).SetString(perfil.EscopoGrupo);
         q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(2024, 1, 1));
         q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(2024, 1, 31));
         q.ParamByName(QStringLiteral("tipo_agrupamento")).SetInteger(c.tipo);

@@ -156,8 +156,8 @@ TEST_F(EscopoEFD, Layout016ReadsTheCompaniesOfTheCnpjAnd017ThoseOfTheRegistratio
     }
 }
 
-// The 2021 fixture as layout 015 holds the assessed company's documents and coupons alone; as
-// 016, the companies of the CNPJ (both here) in documents, coupons, stock and production.
+// The 2021 fixture as layout 015 holds the assessed company's documents, coupons, stock and
+// production alone; as 016, the companies of the CNPJ (both here) in all of them.
 TEST_F(EscopoEFD, Layout015ReadsTheCompanyAloneAnd016TheWholeCnpj)
 {
     fixture("Empresas2021");
@@ -168,6 +168,11 @@ TEST_F(EscopoEFD, Layout015ReadsTheCompanyAloneAnd016TheWholeCnpj)
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
         EXPECT_EQ(campo(arquivo, QStringLiteral("C100"), 7), (QStringList{"1010"}));
         EXPECT_EQ(campo(arquivo, QStringLiteral("C800"), 3), (QStringList{"510"}));
+        EXPECT_EQ(campo(arquivo, QStringLiteral("K200"), 2), (QStringList{"M6511"}));
+        EXPECT_EQ(campo(arquivo, QStringLiteral("K230"), 4), (QStringList{"P-6521"}));
+        const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute306(QStringLiteral(EFD_DATA_DIR));
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
     }
     SCOPED_TRACE("016");
     const QByteArray arquivo = gera(efd::PerfilEFD016(), 2110);

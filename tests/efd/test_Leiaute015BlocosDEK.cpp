@@ -157,6 +157,7 @@ TEST_F(Leiaute015BlocosDEK, ConsumptionNeedsTheSheetKeepsTheProducedItemAndItsOw
         sql::Query q(*link);
         q.SetSQL(perfil.TextoConsulta(QStringLiteral("Q_RegistroK235_Insumos")));
         q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("escopo_grupo")).SetString(perfil.EscopoGrupo);
         // Only the form that moves the date names the period start.
         if (sql::Param* inicio = q.FindParam(QStringLiteral("data_inicial")))
             inicio->SetDate(QDate(2024, 1, 1));
