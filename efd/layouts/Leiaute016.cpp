@@ -3,31 +3,18 @@
 #include "layouts/Leiaute017.h"
 #include "layouts/Leiaute018.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace efd {
 
 namespace {
 
-// Drops a register (and its children) from a list of the tree, at any depth; true when found.
-bool retira(std::vector<Registro>& lista, const QString& codigo)
-{
-    const auto it = std::find_if(lista.begin(), lista.end(), [&](const Registro& r) { return r.Codigo == codigo; });
-    if (it != lista.end()) {
-        lista.erase(it);
-        return true;
-    }
-    return std::any_of(lista.begin(), lista.end(), [&](Registro& r) { return retira(r.Filhos, codigo); });
-}
-
 // A register the parent writes and 016 does not: no line, no count row. The codes named here are
 // in the parent's tree, so a missing one is a fault of the profile.
 void retiraDoPerfil(Perfil& p, const QString& codigo)
 {
-    for (Bloco& b : p.Blocos)
-        if (retira(b.Registros, codigo))
-            return;
+    if (p.RetiraRegistro(codigo))
+        return;
     throw std::logic_error("layout 016: register " + codigo.toStdString() + " not in the tree");
 }
 

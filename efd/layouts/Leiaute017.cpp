@@ -6,31 +6,18 @@
 
 #include "sql/Query.h"
 
+#include <stdexcept>
+
 namespace efd {
 
 namespace {
-
-Registro* registroNomeado(std::vector<Registro>& lista, const QString& codigo)
-{
-    for (Registro& r : lista) {
-        if (r.Codigo == codigo)
-            return &r;
-        if (Registro* f = registroNomeado(r.Filhos, codigo))
-            return f;
-    }
-    return nullptr;
-}
 
 // A register of the profile by its code, anywhere in its tree; every code named here is one the
 // parent writes, so a missing one is a fault of the profile.
 Registro& registroDoPerfil(Perfil& p, const QString& codigo)
 {
-    for (auto& lista : p.RegistrosBloco0)
-        if (Registro* r = registroNomeado(lista, codigo))
-            return *r;
-    for (Bloco& b : p.Blocos)
-        if (Registro* r = registroNomeado(b.Registros, codigo))
-            return *r;
+    if (Registro* r = p.RegistroNomeado(codigo))
+        return *r;
     throw std::logic_error("layout 017: register " + codigo.toStdString() + " not in the tree");
 }
 
