@@ -58,6 +58,45 @@ TEST_F(Leiaute016, RegistersTheGuideOf2022LacksAreNeitherWrittenNorCounted)
     EXPECT_EQ(efdteste::ConfereContagens(de017), QStringList());
 }
 
+// With the whole block K on, a month of stock and no production: its block is K001, K100, K200
+// and K990, with no K010, which 017 writes. The rows go away with the test's transaction.
+TEST_F(Leiaute016, WholeBlockKOfAMonthOfStockHasNoK010)
+{
+    link->StartTransaction();
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 1 where id_apuracao_icms = 160;
+        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (16901, '04');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE') on conflict do nothing;
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (16931, '7208.51.00');
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd,
+                                        id_classificacao_fiscal) values (16501, 'CHAPA', 'M', 'UN', 16901, 16931);
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa) values ('K-16', 10);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (16501, 'K-16');
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso) values
+          ('K-16', 16501, '2022-01-10', 'E', 1, 7);
+    )"));
+    const auto registrosK = [](const QByteArray& arquivo) {
+        QStringList r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0).startsWith(QLatin1Char('K')))
+                r << l.value(0);
+        return r;
+    };
+    const QByteArray de016 = geraCom(efd::PerfilEFD016(), 160);
+    const QStringList k016 = registrosK(de016);
+    ASSERT_EQ(k016.size(), 4) << qPrintable(k016.join(u' '));
+    EXPECT_EQ(k016.first(), QStringLiteral("K001"));
+    EXPECT_EQ(k016.value(1), QStringLiteral("K100"));
+    EXPECT_EQ(k016.last(), QStringLiteral("K990"));
+    for (qsizetype i = 2; i + 1 < k016.size(); ++i)
+        EXPECT_EQ(k016[i], QStringLiteral("K200"));
+    EXPECT_TRUE(de016.contains(QByteArray("\n|K990|") + QByteArray::number(k016.size()) + '|'));
+    EXPECT_EQ(efdteste::ConfereContagens(de016), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de016, leiaute308()), QStringList());
+    EXPECT_TRUE(registrosK(geraCom(efd::PerfilEFD017(), 160)).contains(QStringLiteral("K010")));
+    link->Rollback();
+}
+
 TEST(PerfilEFD016, ParentIs017WithItsOwnFolderFirst)
 {
     const efd::Perfil p = efd::PerfilEFD016();
