@@ -1,4 +1,5 @@
-// The DMA tests create its window: one QApplication for the binary, offscreen unless told.
+// The main of every test program that drives windows or reports: one QApplication for the whole
+// binary, offscreen unless the environment names another platform.
 #include <QApplication>
 #include <gtest/gtest.h>
 
