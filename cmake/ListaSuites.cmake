@@ -1,5 +1,6 @@
 # Writes the ctest entries of one GoogleTest program, one per suite (see TestesPorSuite.cmake).
-# In: PROGRAMA (the test program), SAIDA (the file to write), PREFIXO (the entries' prefix).
+# In: PROGRAMA (the test program), SAIDA (the file to write), PREFIXO (the entries' prefix),
+# CUSTO (their ctest COST).
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PROGRAMA} --gtest_list_tests
                 OUTPUT_VARIABLE _saida ERROR_VARIABLE _erro RESULT_VARIABLE _rc)
@@ -19,7 +20,7 @@ foreach(_l IN LISTS _linhas)
       list(APPEND _suites ${_s})
       string(APPEND _texto
         "add_test([=[${PREFIXO}${_s}]=] [=[${PROGRAMA}]=] [=[--gtest_filter=${_s}.*]=])\n"
-        "set_tests_properties([=[${PREFIXO}${_s}]=] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+        "set_tests_properties([=[${PREFIXO}${_s}]=] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen COST ${CUSTO})\n")
     endif()
   endif()
 endforeach()

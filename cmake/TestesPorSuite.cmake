@@ -1,14 +1,19 @@
 # A GoogleTest program registered with ctest one entry per test suite, so that `ctest -j` runs the
 # suites of one program side by side. The suites are listed from the program itself after each
 # link, so a suite added to a source needs no CMake edit. Every entry runs offscreen.
-#   apuracao_testes_por_suite(<target> PREFIXO <prefix>)   entries "<prefix><Suite>"
+#   apuracao_testes_por_suite(<target> PREFIXO <prefix> [CUSTO <n>])   entries "<prefix><Suite>"
+# CUSTO (ctest's COST) starts the slow programs' suites first on a clean build, which has no
+# timings of earlier runs.
 set(APURACAO_LISTA_SUITES ${CMAKE_CURRENT_LIST_DIR}/ListaSuites.cmake)
 
 function(apuracao_testes_por_suite alvo)
-  cmake_parse_arguments(A "" "PREFIXO" "" ${ARGN})
+  cmake_parse_arguments(A "" "PREFIXO;CUSTO" "" ${ARGN})
+  if(NOT A_CUSTO)
+    set(A_CUSTO 0)
+  endif()
   set(_lista ${CMAKE_CURRENT_BINARY_DIR}/${alvo}_suites.cmake)
   add_custom_command(TARGET ${alvo} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DPROGRAMA=$<TARGET_FILE:${alvo}> -DSAIDA=${_lista} -DPREFIXO=${A_PREFIXO}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAMA=$<TARGET_FILE:${alvo}> -DSAIDA=${_lista} -DPREFIXO=${A_PREFIXO} -DCUSTO=${A_CUSTO}
             -P ${APURACAO_LISTA_SUITES}
     BYPRODUCTS ${_lista}
     VERBATIM)
