@@ -63,6 +63,9 @@ TestDatabase::TestDatabase() {
     const std::string admin = adminConninfo();
     execOn(admin, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     execOn(admin, "CREATE DATABASE " + name_ + " TEMPLATE apuracao_template");
+    // The fixtures' near-empty tables give estimates that cross the server's JIT thresholds, and
+    // compiling those plans costs seconds per statement that reads nothing: JIT never pays here.
+    execOn(admin, "ALTER DATABASE " + name_ + " SET jit = off");
     conninfo_ = withDb(admin, name_);
 }
 
