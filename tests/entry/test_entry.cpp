@@ -317,6 +317,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The build lists the tests without a database.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     testsupport::TestDatabase db;
     tdb = &db;
     const int rc = RUN_ALL_TESTS();
