@@ -3,7 +3,8 @@
 // writes differently from 015 over the same fixtures (each exported as 014 and as 015): joint
 // orders as own production and processing by third parties, 0200's CEST, 0100's e-mail, block
 // C's bills and coupons, block 1's exports with cancelled documents, the items without NCM; and
-// what 015 already writes soundly and 014 keeps (the stock of one item own and third-party).
+// what 015 already writes soundly and 014 keeps (the stock of one item own and third-party, a
+// bill of two accounts, a component asset).
 #include "DocumentosBlocoC.h"
 #include "MesLeiaute.h"
 #include "TransacaoEFD.h"
@@ -365,6 +366,64 @@ TEST_F(Diferencas014, StockOwnAndOfThirdPartiesOnTwoLines)
     EXPECT_EQ(linhasDe(de014, {QStringLiteral("K200")}), k200);
     EXPECT_EQ(linhasDe(de015, {QStringLiteral("K200")}), k200);
     EXPECT_EQ(efdteste::ConfereLeiaute(de014, leiaute303(), {QStringLiteral("K200")}), QStringList());
+}
+
+// Kept from 015: a telecom bill whose items carry two accounts is one D500 line (its greatest
+// account), not one per account, each with the whole document's children.
+TEST_F(Diferencas014, ABillOfTwoAccountsIsOneLine)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf) values
+          (1441, 1441, 'OPERADORA DE TELEFONIA', '55.666.777/0001-81', 'J', 'SP');
+        insert into torva_fis.classificacao_item_nfe (id_classificacao_item_nfe, codigo) values (14191, '0104');
+        insert into torva_mat.material (codigo_material, id_classificacao_item_nfe) values (14101, 14191);
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, id_entidade_dest) values
+          (1441, 10, 0, 1, '22', '1', 5001, '2024-01-03', '2024-01-05', 150, null, 1441);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_material, codigo_produto, unidade_medida, quantidade,
+            total_item, valor_desconto, valor_contabil, cfop, cst_icms, aliquota_icms, base_calculo_icms, valor_icms, cod_cta_item) values
+          (14411, 1441, 14101, 'SRV-1', 'UN', 1, 100, 0, 100, 1303, 0, 25, 100, 25, '1.1.01'),
+          (14412, 1441, 14101, 'SRV-2', 'UN', 1, 50, 0, 50, 1303, 0, 25, 50, 12.5, '3.2.01');
+    )"));
+    geraAmbos();
+    const QStringList d500{QStringLiteral("|D500|0|1|1441|22|00|1||5001|03012024|05012024|150,00|0,00|150,00|0|0|0|150,00|37,50||"
+                                          "0,00|0,00|3.2.01|1|")};
+    EXPECT_EQ(linhasDe(de014, {QStringLiteral("D500")}), d500);
+    EXPECT_EQ(linhasDe(de015, {QStringLiteral("D500")}), d500);
+    EXPECT_EQ(linhasDe(de014, {QStringLiteral("D590")}), linhasDe(de015, {QStringLiteral("D590")}));
+    EXPECT_EQ(linhasDe(de014, {QStringLiteral("D590")}).size(), 1);
+}
+
+// Kept from 015: a component of a principal asset is 0300 IDENT_MERC 2 with the principal's code
+// (the guide's text of 2020 gives 2 to the principal asset).
+TEST_F(Diferencas014, AComponentAssetNamesItsPrincipal)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao, grupo_contas, ativa,
+                                              codigo_empresa, possui_filhos, nivel) values
+          (14101, '10', 'MAQUINAS', '1.2.3.01', '01', 1, 10, 0, 4);
+        insert into torva_fis.categoria (id_categoria, descricao, codigo_conta_aquisicao) values (14501, 'MAQUINAS', 14101);
+        insert into torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, valor_original_ciap, id_categoria,
+                                   vida_util) values
+          (14704, 'BEM-AGREGADO', 'MOTOR DA PRENSA', 10, '2023-06-01', 96, 14501, 5),
+          (14705, 'BEM-PRINCIPAL', 'LINHA DE MONTAGEM', 10, '2021-01-01', null, 14501, 20);
+        insert into torva_fis.bem_agregado (id_bem, id_agregado) values (14705, 14704);
+        insert into torva_fis.conta_corrente_ciap (id_bem, numero_parcela, valor, data_referencia, ativo) values
+          (14704, 8, 2, '2024-01-01', 1);
+    )"));
+    geraAmbos();
+    const auto bens = [](const QByteArray& arquivo) {
+        QStringList r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0) == QStringLiteral("0300"))
+                r << l.mid(1, 4).join(u'|');
+        return r;
+    };
+    const QStringList esperados{QStringLiteral("BEM-AGREGADO|2|MOTOR DA PRENSA|BEM-PRINCIPAL"),
+                                QStringLiteral("BEM-PRINCIPAL|1|LINHA DE MONTAGEM|")};
+    EXPECT_EQ(bens(de014), esperados);
+    EXPECT_EQ(bens(de015), esperados);
+    EXPECT_EQ(efdteste::ConfereLeiaute(de014, leiaute303(), {QStringLiteral("0300")}), QStringList());
 }
 
 }  // namespace
