@@ -94,6 +94,16 @@ TEST_F(JanelaEFD014, LauncherEntryOpensTheWindowOfLayout014AndWritesItsFile)
     EXPECT_EQ(le(arquivo), dourado("efd-014-janeiro-2020.txt"));
 }
 
+// The window at its default size, for a person to look at: the 018 window under 014's caption.
+TEST_F(JanelaEFD014, TheWindowOf2020AtItsDefaultSize)
+{
+    auto w = std::make_unique<TF_ExportacaoEFD303>(nullptr, 10, 140, 0, QDate(2020, 1, 1), QDate(2020, 1, 31),
+                                                   caminho(QStringLiteral("janela-014.txt")), QVariant());
+    w->FormShow();
+    EXPECT_EQ(w->Caption(), QStringLiteral("Escrituração Fiscal Digital - V. 3.0.3"));
+    EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-014.png")));
+}
+
 // January 2024 of company 10 (the rows of EFDTeste), each test's rows gone with its
 // transaction; the fixture exported as 014 and as 015.
 class Diferencas014 : public TransacaoEFD {
