@@ -9,6 +9,7 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD303.h"
 #include "U_ExportacaoEFD306.h"
 #include "U_ExportacaoEFD308.h"
 #include "U_ExportacaoEFD312.h"
@@ -53,6 +54,7 @@ void Inicia() {
     RegistraApuracaoIcmsIPI();
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
+    RegistraExportacaoEFD303();
     RegistraExportacaoEFD306();
     RegistraExportacaoEFD308();
     RegistraExportacaoEFD312();

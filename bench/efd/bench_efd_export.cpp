@@ -10,6 +10,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute014.h"
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
@@ -73,6 +74,7 @@ const LeiauteBench Leiautes[] = {
     {"017", efd::PerfilEFD017, efdteste::CarregaLeiaute312},
     {"016", efd::PerfilEFD016, efdteste::CarregaLeiaute308},
     {"015", efd::PerfilEFD015, efdteste::CarregaLeiaute306},
+    {"014", efd::PerfilEFD014, efdteste::CarregaLeiaute303},
 };
 
 long picoMemoriaKb()

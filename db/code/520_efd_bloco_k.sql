@@ -6,7 +6,8 @@
 -- products moved by hand ('M'), slaughtered carcasses, on lines that are not processing by third parties, in
 -- warehouses of the company group p_escopo names (torva_fis.grupo_empresas). p_reprocesso picks reprocessing (batches 'REP', orders
 -- 'R') instead of production (batches 'PRD', postings of orders 'P'); reclassification orders
--- ('C') never count. p_conjunta picks the joint-production orders instead of the others. The
+-- ('C') never count. p_conjunta picks the joint-production orders instead of the others, NULL
+-- either kind (a layout without the joint-production registers). The
 -- quantity is the weight (the posted quantity) of a product sold by 'KG', else the count.
 CREATE OR REPLACE FUNCTION torva_fis.efd_producao_k(
   p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean)
@@ -29,7 +30,7 @@ LANGUAGE sql STABLE AS $$
     AND coalesce(p.movimentacao_producao, ' ') <> 'M'
     AND coalesce(t.operacao, ' ') <> 'C'
     AND coalesce(lp.tipo_processo, ' ') <> 'B'
-    AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+    AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
   UNION ALL
   SELECT t.id_tabela_pcp, t.data_programacao, t.data_encerramento, p.sequencial_produto, p.codigo_produto,
          CASE WHEN p.codigo_unidade_medida = 'KG' THEN c.quantidade ELSE c.quantidade2 END,
@@ -46,7 +47,7 @@ LANGUAGE sql STABLE AS $$
     AND p.movimentacao_producao = 'M'
     AND t.operacao = CASE WHEN p_reprocesso THEN 'R' ELSE 'P' END
     AND coalesce(lp.tipo_processo, ' ') <> 'B'
-    AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+    AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
   UNION ALL
   -- Carcasses of closed slaughter batches bought for a line of the group, on that line's order
   -- of the kind (production 'P' or reprocessing 'R', raw material 'M') programmed on the
@@ -75,7 +76,7 @@ LANGUAGE sql STABLE AS $$
                      LIMIT 1) fc ON true
   WHERE CAST(la.data AS date) BETWEEN p_data_inicial AND p_data_final
     AND coalesce(lp.tipo_processo, ' ') <> 'B'
-    AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+    AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
 $$;
 
 -- Leftovers of deboning per product and programming day: batches whose parameter is a
@@ -104,7 +105,7 @@ LANGUAGE sql STABLE AS $$
         WHERE coalesce(gm.apuracao_rendimento, 'P') = 'P'
           AND t.data_programacao BETWEEN p_data_inicial AND p_data_final
           AND CASE WHEN p_reprocesso THEN t.operacao = 'R' ELSE coalesce(t.operacao, ' ') <> 'C' END
-          AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+          AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
           AND coalesce(lp.tipo_processo, ' ') <> 'B') s
   GROUP BY s.sequencial_produto, s.dia
 $$;
@@ -122,7 +123,7 @@ $$;
 
 -- Materials returned on a day from processing by third parties: items (not of direct
 -- application) of the input invoices registered as returns ('A') of orders on lines of type
--- 'B' of the company group p_escopo names closed on that day, joint ones or the others, and, when a
+-- 'B' of the company group p_escopo names closed on that day, joint ones or the others (NULL: both), and, when a
 -- product code is given, only orders that have an item of that product; the material's EFD
 -- item type '00' to '05' or '10'. Summed per material.
 CREATE OR REPLACE FUNCTION torva_fis.efd_retorno_beneficiamento(
@@ -141,7 +142,7 @@ LANGUAGE sql STABLE AS $$
   JOIN torva_fis.tipo_item_efd te ON te.id_tipo_item_efd = m.id_tipo_item_efd
    AND te.codigo_tipo_efd IN ('00', '01', '02', '03', '04', '05', '10')
   WHERE t.data_encerramento = p_dia
-    AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+    AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
     AND (p_codigo_produto IS NULL
          OR EXISTS (SELECT 1 FROM torva_pcp.item_tabela_pcp i
                     JOIN torva_ven.produto p ON p.sequencial_produto = i.sequencial_produto
@@ -185,7 +186,7 @@ LANGUAGE sql STABLE AS $$
     ON s.sequencial_produto = g.sequencial_produto AND s.dia = g.dt_inicio
 $$;
 
--- Deboning weighings moved within a window, of orders with a family (joint ones or the others)
+-- Deboning weighings moved within a window, of orders with a family (joint ones or the others; NULL: both)
 -- on lines of the company group p_escopo names, that are not of a leftover batch: the order, the weighed
 -- input product with its raw-material group, the weight and the day.
 CREATE OR REPLACE FUNCTION torva_fis.efd_desossa_k(
@@ -199,7 +200,7 @@ LANGUAGE sql STABLE AS $$
   JOIN torva_ven.produto pe ON pe.sequencial_produto = d.sequencial_produto
   JOIN torva_pcp.ordem_producao o ON o.id_ordem_producao = d.id_ordem_producao
   JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = o.id_tabela_pcp
-   AND t.id_familia IS NOT NULL AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+   AND t.id_familia IS NOT NULL AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
   JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao
   JOIN grupo g ON g.codigo_empresa = lp.codigo_empresa
   WHERE CAST(d.data AS date) BETWEEN p_data_inicial AND p_data_final
@@ -209,7 +210,7 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 -- Batches produced within a window from quarters of carcasses, of orders (joint ones or the
--- others), in warehouses of the company group p_escopo names (torva_fis.grupo_empresas): the order, the batch's product, the
+-- others; NULL: both), in warehouses of the company group p_escopo names (torva_fis.grupo_empresas): the order, the batch's product, the
 -- carcass species' product, the batch weight (once per batch and species) and the day.
 CREATE OR REPLACE FUNCTION torva_fis.efd_tendal_k(
   p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_conjunta boolean)
@@ -222,7 +223,7 @@ LANGUAGE sql STABLE AS $$
         JOIN torva_pec.carcaca_pesagem c ON c.id_carcaca_pesagem = q.id_carcaca_pesagem
         JOIN torva_pec.especie_gado e ON e.id_especie_gado = c.id_especie_gado) qe
   JOIN torva_pcp.lote_entrada l ON l.id_lote_entrada = qe.id_lote_entrada
-  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = l.id_tabela_pcp AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = l.id_tabela_pcp AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = l.codigo_almoxarifado
   JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
   JOIN torva_ven.produto pl ON pl.sequencial_produto = l.sequencial_produto
@@ -237,7 +238,8 @@ $$;
 -- batches and product weighings of raw-material parameters counted in the yield, manual
 -- entries of orders of raw material, carcass weights. The day is the group's latest production
 -- day. No line when the group produced nothing or no head was slaughtered (nothing to share).
--- p_conjunta reads joint orders and then only a product with a technical sheet.
+-- p_conjunta reads joint orders and then only a product with a technical sheet; NULL reads either
+-- kind of order, for any product.
 CREATE OR REPLACE FUNCTION torva_fis.efd_miudos_k(
   p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_codigo_produto varchar, p_peso_produzido numeric,
   p_conjunta boolean)
@@ -250,7 +252,7 @@ LANGUAGE sql STABLE AS $$
                      WHERE gm.id_grupo_materia_prima = p.id_grupo_materia_prima), 'P') = 'P' AS por_producao
     FROM torva_ven.produto p
     WHERE p.codigo_produto = p_codigo_produto AND p.id_grupo_materia_prima IS NOT NULL
-      AND (NOT p_conjunta OR p.id_ficha_tecnica IS NOT NULL)
+      AND (p_conjunta IS NOT TRUE OR p.id_ficha_tecnica IS NOT NULL)
   ),
   abates AS (
     SELECT c.id_carcaca_pesagem, e.codigo_material_recebimento, pe.id_grupo_materia_prima,
@@ -271,7 +273,7 @@ LANGUAGE sql STABLE AS $$
     JOIN torva_pcp.lote_entrada l ON l.sequencial_produto = p.sequencial_produto
     JOIN torva_pcp.parametro_lote pl ON pl.id_parametro_lote = l.id_parametro_lote AND pl.origem = 'M' AND pl.rendimento = 1
     JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = l.id_tabela_pcp
-     AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta AND coalesce(t.situacao, ' ') <> 'C'
+     AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta) AND coalesce(t.situacao, ' ') <> 'C'
     JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = l.codigo_almoxarifado
     JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
     WHERE k.por_producao AND l.data_producao BETWEEN p_data_inicial AND p_data_final
@@ -290,7 +292,7 @@ LANGUAGE sql STABLE AS $$
     JOIN torva_ven.produto p ON p.id_grupo_materia_prima = k.id_grupo_materia_prima
     JOIN torva_pcp.item_tabela_pcp i ON i.sequencial_produto = p.sequencial_produto
     JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = i.id_tabela_pcp AND t.origem = 'M'
-     AND (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta
+     AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
     JOIN torva_ven.conta_corrente_produto c ON c.seq_conta_corrente_entrada = i.seq_conta_corrente_entrada
     JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
     JOIN grupo g ON g.codigo_empresa = a.codigo_empresa

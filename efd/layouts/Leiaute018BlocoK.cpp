@@ -244,23 +244,28 @@ void coletaConjunta(Execucao& e)
         coletaConsumos(e, QStringLiteral("Q_RegistroK290"), ligacoesK292(), kConsumosK292);
 }
 
-// K250 with K255, K300 with K301 and K302: processing by third parties.
-void coletaTerceiros(Execucao& e)
+// K250 with K255, K300 with K301 and K302: processing by third parties, each where the tree
+// holds it.
+void coletaTerceiros(Execucao& e, bool comK250, bool comK300)
 {
     const std::vector<Ligacao> k255{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
                                     {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
     const std::vector<Ligacao> k30x{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
-    e.Coleta(QStringLiteral("Q_RegistroK250"), 10, QStringLiteral("cod_item"));
-    coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK301"),
-                [&](sql::Query& q) { e.ListaIn.IncluiTexto(10, texto(q, "cod_item")); });
+    if (comK250)
+        e.Coleta(QStringLiteral("Q_RegistroK250"), 10, QStringLiteral("cod_item"));
+    if (comK300)
+        coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK301"),
+                    [&](sql::Query& q) { e.ListaIn.IncluiTexto(10, texto(q, "cod_item")); });
     if (!comConsumo(e))
         return;
-    coletaFilho(e, QStringLiteral("Q_RegistroK250"), k255, QStringLiteral("Q_RegistroK255"), [&](sql::Query& q) {
-        coletaInsumo(e, q);
-        coletaSubstituto(e, q);
-    });
-    coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK302"),
-                [&](sql::Query& q) { coletaInsumo(e, q); });
+    if (comK250)
+        coletaFilho(e, QStringLiteral("Q_RegistroK250"), k255, QStringLiteral("Q_RegistroK255"), [&](sql::Query& q) {
+            coletaInsumo(e, q);
+            coletaSubstituto(e, q);
+        });
+    if (comK300)
+        coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK302"),
+                    [&](sql::Query& q) { coletaInsumo(e, q); });
 }
 
 // The collection pass: K200's participants, items and units; in the complete form, the
@@ -285,13 +290,18 @@ void coletaBlocoK(Execucao& e)
     e.DefineValor(kTemEstoque, tem);
     if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
         return;
-    coletaReclassificacoes(e);
-    coletaProducao(e);
-    // Reprocessing only where the layout writes it.
-    if (comConsumo(e) && e.perfil.RegistroNomeado(QStringLiteral("K260")))
+    // Each pass only for a register the layout's tree holds: an older layout without joint
+    // production or reprocessing reads none of their statements.
+    const auto temRegistro = [&e](const char* codigo) { return e.perfil.RegistroNomeado(QString::fromLatin1(codigo)) != nullptr; };
+    if (temRegistro("K220"))
+        coletaReclassificacoes(e);
+    if (temRegistro("K230"))
+        coletaProducao(e);
+    if (comConsumo(e) && temRegistro("K260"))
         coletaReprocesso(e);
-    coletaConjunta(e);
-    coletaTerceiros(e);
+    if (temRegistro("K290"))
+        coletaConjunta(e);
+    coletaTerceiros(e, temRegistro("K250"), temRegistro("K300"));
 }
 
 // A K230 row without consumption lines is kept and noted in the audit log.

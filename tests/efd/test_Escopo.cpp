@@ -2,11 +2,12 @@
 //   Every file of a layout's own statement folder changes what the layout would otherwise read
 //   (the next folder of its profile that holds the name) by more than white space and the company
 //   scope; a file with no namesake further up is one of the layout's own new statements.
-//   Layout 015 reads the assessed company alone, 016 the companies of its CNPJ, 017 those of its
+//   Layouts 015 and 014 read the assessed company alone, 016 the companies of its CNPJ, 017 those of its
 //   state registration.
 #include "TransacaoEFD.h"
 
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute014.h"
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
 #include "layouts/Leiaute017.h"
@@ -42,6 +43,7 @@ const LeiauteDerivado Derivados[] = {
     {"017", efd::PerfilEFD017, {}},
     {"016", efd::PerfilEFD016, {}},
     {"015", efd::PerfilEFD015, {QStringLiteral("Q_Registro0210"), QStringLiteral("Q_Registro1600")}},
+    {"014", efd::PerfilEFD014, {}},
 };
 
 QStringList arquivosDe(const QString& pasta)
@@ -156,23 +158,29 @@ TEST_F(EscopoEFD, Layout016ReadsTheCompaniesOfTheCnpjAnd017ThoseOfTheRegistratio
     }
 }
 
-// The 2021 fixture as layout 015 holds the assessed company's documents, coupons, stock and
-// production alone; as 016, the companies of the CNPJ (both here) in all of them.
+// The 2021 fixture as layouts 015 and 014 holds the assessed company's documents, coupons, stock
+// and production alone; as 016, the companies of the CNPJ (both here) in all of them.
 TEST_F(EscopoEFD, Layout015ReadsTheCompanyAloneAnd016TheWholeCnpj)
 {
     fixture("Empresas2021");
-    {
-        SCOPED_TRACE("015");
-        const QByteArray arquivo = gera(efd::PerfilEFD015(), 2110);
-        EXPECT_TRUE(arquivo.startsWith("|0000|015|0|01012021|31012021|"));
+    const struct {
+        efd::Perfil perfil;
+        efdteste::TabelaLeiaute leiaute;
+    } sozinha[] = {
+        {efd::PerfilEFD015(), efdteste::CarregaLeiaute306(QStringLiteral(EFD_DATA_DIR))},
+        {efd::PerfilEFD014(), efdteste::CarregaLeiaute303(QStringLiteral(EFD_DATA_DIR))},
+    };
+    for (const auto& c : sozinha) {
+        SCOPED_TRACE(c.perfil.Codigo.toStdString());
+        const QByteArray arquivo = gera(c.perfil, 2110);
+        EXPECT_TRUE(arquivo.startsWith(("|0000|" + c.perfil.Codigo + "|0|01012021|31012021|").toLatin1()));
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
         EXPECT_EQ(campo(arquivo, QStringLiteral("C100"), 7), (QStringList{"1010"}));
         EXPECT_EQ(campo(arquivo, QStringLiteral("C800"), 3), (QStringList{"510"}));
         EXPECT_EQ(campo(arquivo, QStringLiteral("K200"), 2), (QStringList{"M6511"}));
         EXPECT_EQ(campo(arquivo, QStringLiteral("K230"), 4), (QStringList{"P-6521"}));
-        const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute306(QStringLiteral(EFD_DATA_DIR));
-        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute), QStringList());
-        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, c.leiaute), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, c.leiaute), QStringList());
     }
     SCOPED_TRACE("016");
     const QByteArray arquivo = gera(efd::PerfilEFD016(), 2110);

@@ -1,6 +1,8 @@
 -- 0100: the accountant of the assessment and its accounting office. Also the exercise check of
 -- the run: without a fiscal-year configuration of the company covering the period's start
 -- there is no row. Names and addresses keep their inner blanks (one each); codes lose them.
+-- EMAIL is the accountant's own (an entity of the accountant's CPF; 014: of any length of
+-- number), else the office's.
 SELECT '0100' AS reg,
        substr(torva_fis.efd_nome(a.nome_contador), 1, 100) AS nome,
        lpad(translate(a.cpf_contador, '-./ ', ''), 11, '0') AS cpf,
@@ -30,8 +32,8 @@ LEFT JOIN torva_fin.cep oc ON replace(oc.cep, '-', '') = replace(trim(o.cep), '-
 LEFT JOIN torva_fin.cidade co ON co.id_cidade = oc.codigo_cidade
 LEFT JOIN LATERAL (SELECT p.e_mail
                    FROM torva_ven.entidade p
-                   WHERE length(torva.so_numero(p.cpf_cnpj)) <= 11
-                     AND torva.so_numero(p.cpf_cnpj)::numeric = torva.so_numero(a.cpf_contador)::numeric
+                   WHERE /*CPF-018(I)*/ length(torva.so_numero(p.cpf_cnpj)) <= 11 AND /*CPF-018(F)*/
+                         torva.so_numero(p.cpf_cnpj)::numeric = torva.so_numero(a.cpf_contador)::numeric
                    ORDER BY p.id_entidade
                    LIMIT 1) pc ON true
 WHERE a.id_apuracao_icms = :id_apuracao_icms

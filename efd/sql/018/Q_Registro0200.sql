@@ -6,7 +6,8 @@
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
 -- material code. After the written fields: the material code and, for the layouts that check
 -- NCMs, whether the item lacks the NCM its type needs and the item's own description. UNID_INV
--- is the material's unit, else the document item's (015: the material's alone).
+-- is the material's unit, else the document item's (015: the material's alone). A CEST of
+-- '9999999' (no CEST) is blanked; 014 writes it as stored.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
@@ -105,7 +106,7 @@ SELECT '0200' AS reg,
        coalesce(substr(trim(i.codigo_lst), 1, 4), ' ') AS cod_lst,
        coalesce(torva_fis.efd_valor(coalesce(i.aliquota_icms_interno, i.aliquota_icms)), ' ') AS aliq_icms,
        CASE WHEN CAST(:data_inicial AS date) < (SELECT ct.inicio_vigencia_codigo_cest FROM torva.config_torva ct LIMIT 1) THEN ' '
-            WHEN translate(i.codigo_cest, '.', '') = '9999999' THEN ' '
+            /*CEST-018(I)*/ WHEN translate(i.codigo_cest, '.', '') = '9999999' THEN ' ' /*CEST-018(F)*/
             ELSE coalesce(nullif(translate(trim(i.codigo_cest), '.', ''), ''), ' ') END AS cest,
        i.codigo_material,
        nullif(i.ncm_item, '') IS NULL AND i.tipo_item NOT IN ('07', '08', '09', '10', '99') AS sem_ncm,

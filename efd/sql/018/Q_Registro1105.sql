@@ -1,6 +1,6 @@
 -- 1105: the items of the output invoices of the orders whose containers belong to the export
 -- invoice, once per item however many of the invoice's containers the order has; cancelled and
--- voided documents only when the assessment counts them. The invoice and the product bind the
+-- voided documents only when the assessment counts them (014: always). The invoice and the product bind the
 -- item's indirect-export purchases (1110) when the export is indirect (NAT_EXP 1).
 WITH pais AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_invoice AS bigint[])) WITH ORDINALITY AS p(id, ordem)
@@ -15,7 +15,7 @@ WITH pais AS (
   JOIN torva_ven.container c ON c.id_invoice = p.id
   JOIN torva_mat.nota_saida ns ON ns.sequencial_pedido = c.sequencial_pedido
   JOIN torva_fis.v_nota_saida_icms v ON v.sequencial_nota_saida = ns.sequencial_nota_saida
-  WHERE a.canceladas = 1 OR v.cod_sit NOT IN ('02', '03', '04', '05')
+  /*CANCELADAS-018(I)*/ WHERE a.canceladas = 1 OR v.cod_sit NOT IN ('02', '03', '04', '05') /*CANCELADAS-018(F)*/
 )
 SELECT '1105' AS reg,
        coalesce(nullif(trim(i.modelo), ''), '55') AS cod_mod,

@@ -1,6 +1,6 @@
 -- 1110: the purchases for indirect export of a 1105 item: the input invoice items tied to a
 -- container of the export invoice whose product is the item's; cancelled and voided documents
--- only when the assessment counts them. The product code is bound as text.
+-- only when the assessment counts them (014: always). The product code is bound as text.
 WITH pais AS (
   SELECT p.id, p.produto, p.apuracao, p.ordem
   FROM unnest(CAST(:id_invoice AS bigint[]), CAST(:codigo_produto AS text[]), CAST(:id_apuracao_icms AS bigint[]))
@@ -13,7 +13,7 @@ WITH pais AS (
   JOIN torva_ven.container c ON c.id_invoice = p.id
   JOIN torva_ven.container_export_indireta x ON x.id_container = c.id_container
   JOIN torva_fis.v_nota_entrada_icms n ON n.sequencial_nota_entrada = x.sequencial_nota_entrada AND n.codigo_produto = p.produto
-  WHERE coalesce(a.considera_nota_cancelada_1100, 0) = 1 OR n.cod_sit NOT IN ('02', '03', '04', '05')
+  /*CANCELADAS-018(I)*/ WHERE coalesce(a.considera_nota_cancelada_1100, 0) = 1 OR n.cod_sit NOT IN ('02', '03', '04', '05') /*CANCELADAS-018(F)*/
 )
 SELECT '1110' AS reg,
        c.codigo_fornecedor_ind AS cod_part,

@@ -9,11 +9,11 @@
 -- day as the written start are deducted (none elsewhere: the group stays whole). DT_FINAL_JANELA
 -- is the end of the consumption window: the period end for an order still open. 015 keeps the
 -- programming and closing days as they are (none when after the period) and writes QTD_ENC as a
--- plain number.
+-- plain number. 014, which has no K290, takes the joint orders too.
 -- The text as it stands is grouping 0's. Inside a criteria block no colon may stand: switching a
 -- block off doubles every colon.
 WITH producao AS (
-  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
+  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/)
 ),
 linhas AS (
   SELECT r.*,
@@ -45,7 +45,7 @@ grupos AS (
            /*CRITERIO-J(R) , x.dt_fim CRITERIO-J(R)*/
 ),
 sobras AS (
-  SELECT * FROM torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, false)
+  SELECT * FROM torva_fis.efd_sobras_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/)
 ),
 k230 AS (
   SELECT gr.*, coalesce(so.qtde, 0) AS qtde_sobra, gr.qtde - coalesce(so.qtde, 0) AS qtde_enc,

@@ -1,6 +1,7 @@
 -- K255: per K250 row, the materials returned that day from processing by third parties for
 -- orders with an item of its product; COD_INS_SUBST names the item of the product's technical
--- sheet that lists the material as its substitute (the greatest code when several do).
+-- sheet that lists the material as its substitute (the greatest code when several do). 014,
+-- which has no K300, takes the returns of joint orders too.
 WITH pais AS (
   SELECT * FROM unnest(CAST(:data_encerramento AS date[]), CAST(:codigo_produto AS text[]))
     WITH ORDINALITY AS x(dia, codigo_produto, ordem)
@@ -10,7 +11,7 @@ SELECT 'K255' AS reg, torva_fis.efd_data(x.dia) AS dt_cons, substr(it.cod_item, 
        x.ordem AS ordem_pai, it.tipo_material, r.codigo_material, r.codigo_unidade_medida,
        su.cod_item AS cod_item_subst, su.tipo_material AS tipo_material_subst, su.codigo_material AS codigo_material_subst
 FROM pais x
-CROSS JOIN LATERAL torva_fis.efd_retorno_beneficiamento(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dia, false, x.codigo_produto) r
+CROSS JOIN LATERAL torva_fis.efd_retorno_beneficiamento(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dia, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/, x.codigo_produto) r
 CROSS JOIN LATERAL torva_fis.efd_item_k(r.codigo_material) it
 LEFT JOIN LATERAL (SELECT s.cod_item, s.tipo_material, s.codigo_material
                    FROM torva_ven.produto pk

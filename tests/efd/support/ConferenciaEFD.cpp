@@ -350,6 +350,29 @@ TabelaLeiaute CarregaLeiaute308(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute303(const QString& pasta)
+{
+    // Guide 3.0.3's structured table whole, REG added to each register. The table lost the
+    // decimals of a few amounts (C170's PIS and COFINS bases): an amount without decimals takes
+    // those of the newest table's field of the same place and name.
+    TabelaEstruturada guia = leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos-todos.csv"));
+    const TabelaEstruturada novo = leEstruturada(pasta + QStringLiteral("/latest-v19_campos.csv"));
+    for (auto& [reg, campos] : guia)
+        for (auto& [i, c] : campos)
+            if (auto r = novo.find(reg); c.tipo == QLatin1String("N") && c.decimais == 0 && r != novo.end() && r->second.count(i) &&
+                                         r->second.at(i).nome == c.nome)
+                c.decimais = r->second.at(i).decimais;
+    QStringList registros;
+    for (const auto& r : guia)
+        registros << r.first;
+    TabelaLeiaute t;
+    substitui(t, guia, registros);
+    // Names the table glues: TP_LIGACAO (C500 field 26), COFINS_IMP (C120 field 5).
+    t[QStringLiteral("C500")][25].nome = QStringLiteral("TP_LIGACAO");
+    t[QStringLiteral("C120")][4].nome = QStringLiteral("COFINS_IMP");
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)
 {
     TabelaEstruturada estruturada;

@@ -48,6 +48,11 @@ TabelaLeiaute CarregaLeiaute308(const QString& pasta);
 // guia-3.0.3_campos.csv, guia-3.0.3_campos-2021.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute306(const QString& pasta);
 
+// The field table of guide 3.0.3 (14/10/2019, layout 014), the guide's structured table whole,
+// the decimals it lost from the newest table. The folder holds guia-3.0.3_campos-todos.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute303(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
