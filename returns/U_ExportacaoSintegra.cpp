@@ -20,10 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace SintegraCampos;
 
@@ -209,41 +213,121 @@ void TExecucaoSintegra::GravaChave3(const QStringList& numeros)
     q.ExecSQL();
 }
 
+namespace {
+
+// A new file waits, hidden beside its target, under a name of its own run's main file (two runs
+// that write different main files into one folder keep apart).
+QString Temporario(const QString& alvo, const QString& principal)
+{
+    const QFileInfo a(alvo);
+    return a.dir().filePath(u'.' + a.fileName() + u'~' + QFileInfo(principal).fileName());
+}
+
+void Renomeia(const QString& de, const QString& para)
+{
+    // rename(2) replaces the target in one step.
+    if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
+        throw ui::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(para, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void Apaga(const QString& caminho)
+{
+    if (QFileInfo::exists(caminho) && !QFile::remove(caminho))
+        throw ui::Error(QStringLiteral("Não foi possível apagar o arquivo de inconsistência anterior %1.").arg(caminho));
+}
+
+}  // namespace
+
+QString TExecucaoSintegra::NotaTroca(const QString& arquivo)
+{
+    const QFileInfo a(arquivo);
+    return a.dir().filePath(u'.' + a.fileName() + QStringLiteral(".troca"));
+}
+
+// The note lists the steps, one a line: "R" with the new file and its target, or "D" with a side
+// file this result has not. Each step can be repeated, so a run that stopped anywhere is finished
+// by repeating them all; without a note, new files left waiting never became a result.
+void TExecucaoSintegra::CompletaTroca(const QString& arquivo)
+{
+    const QString principal = QFileInfo(arquivo).absoluteFilePath();
+    const QString pasta = QFileInfo(principal).absolutePath();
+    const QString nota = NotaTroca(principal);
+    if (!QFileInfo::exists(nota)) {
+        for (const QString& alvo : {principal, QDir(pasta).filePath(ArquivoInconsistencia54),
+                                    QDir(pasta).filePath(ArquivoInconsistencia71)})
+            QFile::remove(Temporario(alvo, principal));
+        return;
+    }
+    QFile f(nota);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ui::Error(QStringLiteral("Não foi possível ler %1.").arg(nota));
+    const QStringList passos = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    f.close();
+    for (const QString& p : passos) {
+        const QStringList c = p.split(u'\t');
+        if (c.value(0) == u"R" && c.size() == 3 && QFileInfo::exists(c[1]))
+            Renomeia(c[1], c[2]);
+        else if (c.value(0) == u"D" && c.size() == 2)
+            Apaga(c[1]);
+    }
+    QFile::remove(nota);
+}
+
 void TExecucaoSintegra::GravaArquivos()
 {
-    // Everything is written to temporary files first; the targets change only afterwards.
-    const QString pasta = QFileInfo(opcoes_.v_arquivo).absolutePath();
-    textfile::Writer arquivo(opcoes_.v_arquivo, textfile::Unmappable::Replace);
-    for (std::size_t i = 0; i + 1 < linhas_.size(); ++i)
-        arquivo.Write(linhas_[i].Linha());
-    arquivo.WriteLast(linhas_.back().Linha());
+    const QString principal = QFileInfo(opcoes_.v_arquivo).absoluteFilePath();
+    const QString pasta = QFileInfo(principal).absolutePath();
+    // A run that stopped while swapping is finished before this one starts.
+    CompletaTroca(principal);
 
-    struct Lateral {
-        QString caminho;
-        const QStringList* linhas;
-        std::unique_ptr<textfile::Writer> escritor;
-    };
-    Lateral laterais[] = {{QDir(pasta).filePath(ArquivoInconsistencia54), &inconsistencias54_, nullptr},
-                          {QDir(pasta).filePath(ArquivoInconsistencia71), &inconsistencias71_, nullptr}};
-    for (Lateral& l : laterais) {
-        if (l.linhas->isEmpty())
-            continue;
-        l.escritor = std::make_unique<textfile::Writer>(l.caminho, textfile::Unmappable::Replace);
-        for (const QString& t : *l.linhas)
-            l.escritor->WriteLine(t);
+    // Everything is written beside the targets first; the targets change only afterwards.
+    QStringList passos;
+    {
+        const QString laterais[] = {QDir(pasta).filePath(ArquivoInconsistencia54), QDir(pasta).filePath(ArquivoInconsistencia71)};
+        const QStringList* linhas[] = {&inconsistencias54_, &inconsistencias71_};
+        for (int i = 0; i < 2; ++i) {
+            const QString& alvo = laterais[i];
+            if (linhas[i]->isEmpty()) {
+                // A side file belongs to its run: one without lines this time goes.
+                if (QFileInfo::exists(alvo))
+                    passos << QStringLiteral("D\t") + alvo;
+                continue;
+            }
+            textfile::Writer escritor(Temporario(alvo, principal), textfile::Unmappable::Replace);
+            for (const QString& t : *linhas[i])
+                escritor.WriteLine(t);
+            escritor.Commit();
+            passos << QStringLiteral("R\t%1\t%2").arg(Temporario(alvo, principal), alvo);
+        }
+        textfile::Writer arquivo(Temporario(principal, principal), textfile::Unmappable::Replace);
+        for (std::size_t i = 0; i + 1 < linhas_.size(); ++i)
+            arquivo.Write(linhas_[i].Linha());
+        arquivo.WriteLast(linhas_.back().Linha());
+        arquivo.Commit();
+        // The main file last: until it changes, a reader sees the previous result's main file.
+        passos << QStringLiteral("R\t%1\t%2").arg(Temporario(principal, principal), principal);
     }
-
-    arquivo.Commit();
-    // A side file belongs to its run: one without lines this time goes.
-    for (Lateral& l : laterais) {
-        if (l.escritor) {
-            l.escritor->Commit();
-        } else if (QFileInfo::exists(l.caminho) && !QFile::remove(l.caminho)) {
-            throw ui::Error(QStringLiteral("O arquivo %1 foi gravado, mas não foi possível apagar o arquivo de "
-                                           "inconsistência anterior %2.")
-                                .arg(opcoes_.v_arquivo, l.caminho));
+    // The note is the point of no return: from it on the new three are the result.
+    {
+        QSaveFile nota(NotaTroca(principal));
+        if (!nota.open(QIODevice::WriteOnly) || nota.write(passos.join(u'\n').toUtf8() + '\n') < 0 || !nota.commit()) {
+            for (const QString& p : passos)
+                if (p.startsWith(u'R'))
+                    QFile::remove(p.split(u'\t')[1]);
+            throw ui::Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(NotaTroca(principal)));
         }
     }
+    int passo = 0;
+    for (const QString& p : passos) {
+        if (AntesDoPasso)
+            AntesDoPasso(passo++);
+        const QStringList c = p.split(u'\t');
+        if (c[0] == u"R")
+            Renomeia(c[1], c[2]);
+        else
+            Apaga(c[1]);
+    }
+    QFile::remove(NotaTroca(principal));
 }
 
 // ---- the records ----
@@ -333,7 +417,7 @@ void Contraparte(sql::Query& q, TLinhaFixa& l, bool semEspacos)
 void Documento(sql::Query& q, TLinhaFixa& l, bool comModelo)
 {
     if (comModelo)
-        l.Literal(Modelo(Texto(q, "ESPECIE")));
+        l.Literal(Modelo(Texto(q, "ESPECIE"), Texto(q, "MODELO")));
     l.Literal(Serie(Valor(q, "SERIE")));
     NumeroDocumento(l, Valor(q, "DOCUMENTO"));
     Cfop(l, Valor(q, "CFOP"));
@@ -412,7 +496,7 @@ void TExecucaoSintegra::Registro54()
                          .arg(item));
         l.Literal(u"54");
         CnpjContraparte(l, Texto(q, "UF"), Valor(q, "CPF_CNPJ"));
-        l.Literal(Modelo(Texto(q, "ESPECIE")));
+        l.Literal(Modelo(Texto(q, "ESPECIE"), Texto(q, "MODELO")));
         l.Literal(Serie(Valor(q, "SERIE")));
         NumeroDocumento(l, Valor(q, "DOCUMENTO"));
         Cfop(l, Valor(q, "CFOP"), true);
@@ -737,21 +821,21 @@ void TExecucaoSintegra::Registro85()
         l.Literal(u"85");
         NumeroExportacao(l, QStringLiteral("Declaração de exportação"), Texto(q, "NUMERO_SD"), 11);
         l.Data(QStringLiteral("Data da declaração"), q.FieldByName(QStringLiteral("DATA_SD")).AsDate(),
-               QStringLiteral("yyyyMMdd"), u' ');
+               QStringLiteral("yyyyMMdd"), u'0');
         // Every export of the system is a direct one.
         const QString natureza = QStringLiteral("1");
         l.Literal(natureza);
         NumeroExportacao(l, QStringLiteral("Registro de exportação"), Texto(q, "NUMERO_RE"), 12);
         l.Data(QStringLiteral("Data do registro"), q.FieldByName(QStringLiteral("DATA_APROVACAO_DOCUMENTO")).AsDate(),
-               QStringLiteral("yyyyMMdd"), u' ');
+               QStringLiteral("yyyyMMdd"), u'0');
         l.Texto(QStringLiteral("Conhecimento de embarque"), TextoLimpo(Texto(q, "NUMERO_BL")), 16, ExcessoTexto::Corta);
         l.Data(QStringLiteral("Data do conhecimento"), q.FieldByName(QStringLiteral("DATA_BL")).AsDate(),
-               QStringLiteral("yyyyMMdd"), u' ');
+               QStringLiteral("yyyyMMdd"), u'0');
         l.Literal(u"99");
         NumeroExportacao(l, QStringLiteral("País"), Texto(q, "CODIGO_BACEN"), 4);
         l.Literal(u"00000000");
         l.Data(QStringLiteral("Data da averbação"), q.FieldByName(QStringLiteral("DATA_AVERBACAO_SD")).AsDate(),
-               QStringLiteral("yyyyMMdd"), u' ');
+               QStringLiteral("yyyyMMdd"), u'0');
         DocumentoExportacao(q, l, false);
         l.Literal(QString(19, u' '));
         Grava(QStringLiteral("85"), l);
@@ -770,7 +854,7 @@ void TExecucaoSintegra::Registro86()
         l.Literal(u"86");
         NumeroExportacao(l, QStringLiteral("Registro de exportação"), Texto(q, "NUMERO_RE"), 12);
         l.Data(QStringLiteral("Data do registro"), q.FieldByName(QStringLiteral("DATA_APROVACAO_DOCUMENTO")).AsDate(),
-               QStringLiteral("yyyyMMdd"), u' ');
+               QStringLiteral("yyyyMMdd"), u'0');
         const QString uf = Texto(q, "UF_EMPRESA");
         CnpjContraparte(l, uf, Valor(q, "CNPJ_EMPRESA"));
         InscricaoContraparte(l, uf, Texto(q, "TIPO_PESSOA_EMPRESA"), SoDigitos(Texto(q, "INSCRICAO_EMPRESA")), false);

@@ -75,6 +75,14 @@ public:
     // The record types in the order of the file; 60 is never written.
     static const QStringList& Tipos();
 
+    // The main file and the two side files are one result: they are swapped in under the note
+    // NotaTroca beside the main file, which the next run of that file completes first when a run
+    // stopped halfway.
+    static QString NotaTroca(const QString& Arquivo);
+    static void CompletaTroca(const QString& Arquivo);
+    // Called before each step of the swap (tests stop a run there).
+    std::function<void(int Passo)> AntesDoPasso;
+
 protected:
     // A line of a type: checked for its 126 characters, counted, kept for the file.
     void Grava(const QString& Tipo, const TLinhaFixa& Linha);

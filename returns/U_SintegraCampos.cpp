@@ -74,17 +74,18 @@ void CnpjContraparte(TLinhaFixa& linha, const QString& uf, const QVariant& cpfCn
     linha.Numero(QStringLiteral("CNPJ"), SoDigitos(Texto(cpfCnpj)), 14);
 }
 
-QString InscricaoContraparte(const QString& uf, const QString& tipoEntidade, const QVariant& rgInscricao, bool semEspacos)
+QString InscricaoContraparte(const QString& uf, const QString& tipoEntidade, const QVariant& rgInscricao, bool)
 {
+    // The agreement's layout takes a registration as its digits alone, or the word "ISENTO" for
+    // whoever has none: the issuer marks, separators and letters of an identity card go.
+    const QString isento = Ajusta(QStringLiteral("ISENTO"), 14);
     if (uf.trimmed() == u"EX" || tipoEntidade.trimmed() == u"F")
-        return Ajusta(QStringLiteral("ISENTO"), 14);
-    QString t = Remove(Texto(rgInscricao).trimmed(),
-                       {"SSP/MS", ".", "-", "RG", "SSP/MT", "SSPMS", "SSP/PR", "SSP/SP", "SSP/RN"});
-    t.replace(QStringLiteral("I S E N T O"), QStringLiteral("ISENTO        "));
-    t = TextoLimpo(t);
-    if (semEspacos)
-        t = RetiraEspacosEnter(t).trimmed();
-    return Ajusta(t, 14);
+        return isento;
+    const QString t = Texto(rgInscricao).toUpper();
+    const QString d = SoDigitos(t);
+    if (d.isEmpty() || t.contains(QStringLiteral("ISENTO")) || t.contains(QStringLiteral("I S E N T O")))
+        return isento;
+    return Ajusta(d, 14);
 }
 
 void InscricaoContraparte(TLinhaFixa& linha, const QString& uf, const QString& tipoEntidade, const QVariant& rgInscricao,
@@ -98,9 +99,15 @@ void DataDocumento(TLinhaFixa& linha, const QDate& data)
     linha.Data(QStringLiteral("Data"), data, QStringLiteral("yyyyMMdd"));
 }
 
-QString Modelo(const QString& especie)
+QString Modelo(const QString& especie, const QString& modelo)
 {
-    return especie.trimmed().compare(u"NFE", Qt::CaseInsensitive) == 0 ? QStringLiteral("55") : QStringLiteral("01");
+    if (especie.trimmed().compare(u"NFE", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("55");
+    // The bills and the producer's invoice keep their own code; any other paper invoice is model 1.
+    static const QStringList proprios{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("21"), QStringLiteral("22"),
+                                      QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("55"), QStringLiteral("66")};
+    const QString m = modelo.trimmed().rightJustified(2, u'0');
+    return proprios.contains(m) ? m : QStringLiteral("01");
 }
 
 QString Serie(const QVariant& serie)

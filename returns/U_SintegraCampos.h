@@ -26,17 +26,18 @@ QString Ajusta(const QString& Texto, int Tamanho);
 // Counterpart CNPJ (14): zeros abroad ("EX") and for a counterpart without a number, else the
 // digits of CPF_CNPJ with leading zeros.
 void CnpjContraparte(TLinhaFixa& Linha, const QString& Uf, const QVariant& CpfCnpj);
-// Counterpart registration (14): "ISENTO" abroad and for individuals, else the registration
-// without the identity-card issuer marks, "." and "-"; "I S E N T O" read as "ISENTO".
-// SemEspacos: then without blanks and line breaks, trimmed (types 50 and 51).
+// Counterpart registration (14): "ISENTO" abroad, for individuals and for a registration that
+// says so or has no digit; else the registration's digits alone. (SemEspacos is kept for the
+// callers: the digits carry no blanks either way.)
 QString InscricaoContraparte(const QString& Uf, const QString& TipoEntidade, const QVariant& RgInscricao,
                              bool SemEspacos);
 void InscricaoContraparte(TLinhaFixa& Linha, const QString& Uf, const QString& TipoEntidade,
                           const QVariant& RgInscricao, bool SemEspacos);
 // Date "YYYYMMDD".
 void DataDocumento(TLinhaFixa& Linha, const QDate& Data);
-// Model (2): "55" for the kind "NFE" in any case, else "01".
-QString Modelo(const QString& Especie);
+// Model (2): "55" for the kind "NFE" in any case; the document's own model when it is one of the
+// bills or invoices the layout names by their code (04, 06, 21, 22, 28, 29, 55, 66); else "01".
+QString Modelo(const QString& Especie, const QString& Modelo = QString());
 // Series (3): the digits of SERIE, "1" when it has none, left-aligned.
 QString Serie(const QVariant& Serie);
 // Number (6): the last six characters of DOCUMENTO, zero-filled.

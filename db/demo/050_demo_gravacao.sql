@@ -127,7 +127,9 @@ BEGIN
          CASE WHEN d.modelo = '55' THEN round(t.peso, 4) END,
          d.modelo, d.especie, NULL, NULL,
          CASE WHEN d.modelo IN ('06', '28', '29', '66', '21', '22') THEN 0 ELSE 1 END,
-         NULL, NULL, NULL, d.consumidor_final,
+         -- The PGVAT document type: an NF-e of output 31 and of input 32, other documents their model.
+         CASE WHEN d.modelo = '55' THEN CASE WHEN d.tipo_documento = 1 THEN '31' ELSE '32' END ELSE d.modelo END,
+         NULL, NULL, d.consumidor_final,
          CASE WHEN d.modelo IN ('06', '66') THEN CASE WHEN d.industrial THEN 3 ELSE 2 END END,
          CASE WHEN d.modelo IN ('06', '66') THEN CASE WHEN d.industrial THEN 4 ELSE 8 END END,
          CASE WHEN d.tipo = 'CTE_ENTRADA' THEN d.ibge_part END,

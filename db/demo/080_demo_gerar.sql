@@ -61,6 +61,7 @@ BEGIN
   PERFORM demo.mes_estoque(p_seed, v_ini);
   PERFORM demo.mes_bloco_k(p_seed, v_ini);
   PERFORM demo.mes_apuracao(p_seed, v_ini);
+  PERFORM demo.mes_dief(p_seed, v_ini);
   -- A product description changes every March (register 0205).
   IF extract(month FROM v_ini) = 3 THEN
     INSERT INTO torva.parametro_log (tabela, campo, chave, valor_anterior, valor_novo, data)

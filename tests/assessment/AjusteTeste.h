@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ApuracaoTeste::SetUp();
-        exec(QStringLiteral(R"(
+        exec(FechaDeNovo1() + QStringLiteral(R"(
             insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf) values (50, 2, 'SP'), (51, 1, 'SP');
             insert into torva_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem) values
               (60, 2, 'SP', 'D'), (61, 1, 'SP', 'D'), (62, 2, 'SP', 'F');

@@ -50,6 +50,17 @@ protected:
             select setval('torva_fis.sq_apuracao_icms', 1000, false);
         )"));
     }
+    // Test data for the closed assessment 1 goes in after this, in the same statement text: the
+    // database takes rows of an assessment only from the transaction that closed it, so 1 is
+    // reopened and closed again with its stamps first.
+    static QString FechaDeNovo1()
+    {
+        return QStringLiteral("update torva_fis.apuracao_icms set usuario_fechamento = null, data_fechamento = null"
+                              " where id_apuracao_icms = 1;"
+                              "update torva_fis.apuracao_icms set usuario_fechamento = 'FECHADOR',"
+                              " data_fechamento = '2020-02-10 08:30:00' where id_apuracao_icms = 1;");
+    }
+
     void TearDown() override
     {
         exec(QStringLiteral("delete from torva.usuario_empresa"));

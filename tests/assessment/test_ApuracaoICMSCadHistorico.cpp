@@ -194,7 +194,7 @@ TEST_F(AjusteTeste, IncluiAlteraEExcluiPorTipo)
 
 TEST_F(AjusteTeste, ApuracaoFechadaRecusaQualquerAlteracao)
 {
-    exec(QStringLiteral(R"(
+    exec(FechaDeNovo1() + QStringLiteral(R"(
         insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor)
         values (810, 1, 201, 5);
         insert into torva_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,

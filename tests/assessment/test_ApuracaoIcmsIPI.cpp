@@ -663,7 +663,7 @@ TEST_F(Lista, TwoWorkstationsCreatingTheSamePeriodTheSecondIsRefused)
     // The lock is per company: another company's new assessment is not held up, and its
     // partial assessments inside a monthly one stay possible.
     escolheEmpresa(5);
-    exec(QStringLiteral("insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final) "
+    exec(FechaDeNovo1() + QStringLiteral("insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final) "
                         "values (901, 5, 'P', '2020-01-05', '2020-01-15'); "
                         "insert into torva_fis.relacionamento_apuracao_icms (id_apuracao_icms_parcial, id_apuracao_icms_principal) "
                         "values (901, 1)"));
@@ -715,7 +715,7 @@ const char* const kContagem = R"(
 
 TEST_F(Lista, DeleteRemovesTheAssessmentAndAllThatHangsOnIt)
 {
-    exec(QString::fromUtf8(kDependentes));
+    exec(FechaDeNovo1() + QString::fromUtf8(kDependentes));
     ASSERT_EQ(valor(QString::fromUtf8(kContagem)), QStringLiteral("1 1 1 1 1 1 1 1 1 1 1 1 1"));
     abre();
     ASSERT_EQ(ids(), (QStringList{"4", "2", "1"}));
@@ -739,7 +739,7 @@ TEST_F(Lista, DeleteRemovesTheAssessmentAndAllThatHangsOnIt)
 
 TEST_F(Lista, ADeleteFailingMidwayLeavesEverythingInPlace)
 {
-    exec(QString::fromUtf8(kDependentes));
+    exec(FechaDeNovo1() + QString::fromUtf8(kDependentes));
     // The ST rows refuse to go, after the IPI and item rows of the same statement went.
     exec(QStringLiteral(R"(
         create function public.recusa_st() returns trigger language plpgsql as

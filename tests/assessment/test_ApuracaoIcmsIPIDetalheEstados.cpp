@@ -348,7 +348,7 @@ TEST_F(EstadosTeste, CamposDePagamentoLiberadosNaApuracaoAbertaETravadosNaFechad
             EXPECT_TRUE(p->isEnabled()) << p->objectName().toStdString();
     });
     // Closed in the database: nothing of any group can change, whatever there is to pay.
-    exec(QStringLiteral("insert into torva_fis.apuracao_icms_st (id_apuracao_icms, uf, valor_saida) values (1, 'SC', 10)"));
+    exec(FechaDeNovo1() + QStringLiteral("insert into torva_fis.apuracao_icms_st (id_apuracao_icms, uf, valor_saida) values (1, 'SC', 10)"));
     w.reset();
     abre(5);
     altera(1, [&](TF_ApuracaoIcmsIPIDetalhe& j) {

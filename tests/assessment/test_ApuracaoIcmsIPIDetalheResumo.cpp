@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ApuracaoDetalheTeste::SetUp();
-        exec(QStringLiteral(R"(
+        exec(FechaDeNovo1() + QStringLiteral(R"(
             delete from torva_fis.apuracao_icms_item; delete from torva_fis.apuracao_ipi_item;
             delete from torva_fis.apuracao_ipi;
             update torva_fis.apuracao_icms set saldo_credor_transportar = 100 where id_apuracao_icms = 1;

@@ -1,6 +1,7 @@
 -- The inconsistency report of the run: entities of the invalid-registration list (key 7), the
 -- materials (key 8) and input-note items (key 9) without NCM, and the ECF output notes whose
--- series has no equipment (key 12); each section's title and headings on every row, the rows
+-- series has no equipment (key 12), and the documents that 5200 and 5400 leave out for want of
+-- their type code; each section's title and headings on every row, the rows
 -- grouped with their count.
 WITH linhas AS (
   SELECT 'Inconsistências Inscrição Estadual' AS relatorio, 'Código' AS coluna_codigo, 'Nome' AS coluna_nome,
@@ -29,6 +30,24 @@ WITH linhas AS (
          'Número Nota Saída', 'Serie Nota ', ' ', ' ', ns.nota_saida::text, ns.serie, ' ', ' '
   FROM torva_mat.nota_saida ns
   WHERE ns.sequencial_nota_saida IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 12)
+  UNION ALL
+  SELECT 'Documentos sem Tipo de Documento (TIP_DOC)', 'Número Documento', 'Operação', 'Série', ' ',
+         d.documento::text, d.operacao, d.serie, ' '
+  FROM (SELECT DISTINCT v.id_nota_fiscal, v.documento, 'Entrada' AS operacao, coalesce(v.serie, ' ') AS serie
+        FROM torva_fis.v_nota_entrada_icms v
+        WHERE v.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
+          AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+          AND v.registro_efd IN ('C100', 'D100', 'C500', 'D500')
+          AND v.cod_sit <> '02'
+          AND nullif(trim(v.codigo_chave), '') IS NULL
+        UNION ALL
+        SELECT DISTINCT v.id_nota_fiscal, v.documento, 'Saída', coalesce(v.serie, ' ')
+        FROM torva_fis.v_nota_saida_icms v
+        WHERE v.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
+          AND v.data_emissao BETWEEN :data_inicial AND :data_final
+          AND v.registro_efd IN ('C100', 'D100', 'C500', 'D500')
+          AND v.cod_sit <> '02'
+          AND nullif(trim(v.codigo_chave), '') IS NULL) d
 )
 SELECT /*PRG# 8819*/ l.relatorio, l.coluna_codigo, l.coluna_nome, l.coluna_detalhe, l.coluna_uf,
        l.codigo, l.nome, l.rg_inscricao, l.uf, count(*) AS contador

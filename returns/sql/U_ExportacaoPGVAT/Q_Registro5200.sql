@@ -1,6 +1,8 @@
 -- 5200: the period's input documents (C100, D100, C500, D500, not cancelled) with their items'
 -- amounts summed; a document cancelled, denied or voided keeps only its type, series, number and
 -- issue date, one of code '08' also its participant and issue date but no entry date or amount.
+-- A document without its type code (TIP_DOC, a required field) is left out and listed in the
+-- run's inconsistency report.
 WITH documentos AS (
   SELECT v.id_nota_fiscal, v.cod_sit, v.data_emissao, v.data_saida_entrada, v.tipo_documento, v.emitente,
          v.codigo_chave, v.serie, v.documento, v.cod_part, v.valor_total, v.chave_acesso,
@@ -10,6 +12,7 @@ WITH documentos AS (
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND v.registro_efd IN ('C100', 'D100', 'C500', 'D500')
     AND v.cod_sit <> '02'
+    AND nullif(trim(v.codigo_chave), '') IS NOT NULL
   GROUP BY v.id_nota_fiscal, v.cod_sit, v.data_emissao, v.data_saida_entrada, v.tipo_documento, v.emitente,
            v.codigo_chave, v.serie, v.documento, v.cod_part, v.valor_total, v.chave_acesso
 )

@@ -1,5 +1,6 @@
 -- 5400: the period's output documents (C100, D100, C500, D500, not cancelled), as 5200 without
 -- the import mark; the access key for document type 31 only.
+-- A document without its type code is left out, as in 5200, and listed in the report.
 WITH documentos AS (
   SELECT v.id_nota_fiscal, v.cod_sit, v.data_emissao, v.data_saida_entrada, v.tipo_documento, v.emitente,
          v.codigo_chave, v.serie, v.documento, v.cod_part, v.valor_total, v.chave_acesso,
@@ -9,6 +10,7 @@ WITH documentos AS (
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
     AND v.registro_efd IN ('C100', 'D100', 'C500', 'D500')
     AND v.cod_sit <> '02'
+    AND nullif(trim(v.codigo_chave), '') IS NOT NULL
   GROUP BY v.id_nota_fiscal, v.cod_sit, v.data_emissao, v.data_saida_entrada, v.tipo_documento, v.emitente,
            v.codigo_chave, v.serie, v.documento, v.cod_part, v.valor_total, v.chave_acesso
 )

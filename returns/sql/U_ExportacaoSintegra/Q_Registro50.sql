@@ -2,7 +2,7 @@
 -- emission date) and inputs (by entry date) flagged for it; in GRF mode only the flagged inputs.
 WITH itens AS (
   SELECT 'S' AS lado, s.id_nota_fiscal, s.data_emissao AS data, s.tipo_entidade, s.cpf_cnpj, s.rg_inscricao, s.uf,
-         s.especie, s.serie, s.documento, trunc(s.cfop) AS cfop, coalesce(s.aliquota_icms, 0) AS aliquota,
+         s.especie, s.modelo, s.serie, s.documento, trunc(s.cfop) AS cfop, coalesce(s.aliquota_icms, 0) AS aliquota,
          s.situacao_nfe, s.valor_contabil, s.base_calculo_icms, s.valor_icms, s.valor_icms_isentas, s.valor_icms_outras
     FROM torva_fis.v_nota_saida_icms s
    WHERE s.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
@@ -12,7 +12,7 @@ WITH itens AS (
      AND CAST(:saida AS text) = 'S'
   UNION ALL
   SELECT 'E', n.id_nota_fiscal, n.data_saida_entrada, n.tipo_entidade, n.cpf_cnpj, n.rg_inscricao, n.uf,
-         n.especie, n.serie, n.documento, trunc(n.cfop), coalesce(n.aliquota_icms, 0),
+         n.especie, n.modelo, n.serie, n.documento, trunc(n.cfop), coalesce(n.aliquota_icms, 0),
          n.situacao_nfe, n.valor_contabil, n.base_calculo_icms, n.valor_icms, n.valor_icms_isentas, n.valor_icms_outras
     FROM torva_fis.v_nota_entrada_icms n
    WHERE n.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
@@ -22,7 +22,7 @@ WITH itens AS (
      AND CAST(:entrada AS text) = 'S'
      AND (CAST(:registro_88_grf AS integer) = 0 OR n.registro_88_grf = 1)
 )
-SELECT lado, id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, serie, documento, cfop, aliquota,
+SELECT lado, id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie, documento, cfop, aliquota,
        situacao_nfe,
        abs(sum(coalesce(valor_contabil, 0))) AS valor_contabil,
        sum(coalesce(base_calculo_icms, 0)) AS base_calculo_icms,
@@ -30,6 +30,6 @@ SELECT lado, id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, es
        sum(coalesce(valor_icms_isentas, 0)) AS valor_icms_isentas,
        sum(coalesce(valor_icms_outras, 0)) AS valor_icms_outras
   FROM itens
- GROUP BY lado, id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, serie, documento, cfop, aliquota,
+ GROUP BY lado, id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie, documento, cfop, aliquota,
           situacao_nfe
  ORDER BY data, id_nota_fiscal, cfop, aliquota

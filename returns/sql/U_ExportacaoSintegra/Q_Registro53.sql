@@ -3,7 +3,7 @@
 -- base above zero; nothing in GRF mode (the flag bound here is the non-GRF one).
 WITH itens AS (
   SELECT 'S' AS lado, s.id_nota_fiscal, s.data_emissao AS data, s.tipo_entidade, s.cpf_cnpj, s.rg_inscricao, s.uf,
-         s.especie, s.serie, s.documento, trunc(s.cfop) AS cfop, s.situacao_nfe,
+         s.especie, s.modelo, s.serie, s.documento, trunc(s.cfop) AS cfop, s.situacao_nfe,
          s.base_calculo_icms_st, s.valor_icms_st
     FROM torva_fis.v_nota_saida_icms s
    WHERE s.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
@@ -15,7 +15,7 @@ WITH itens AS (
      AND CAST(:registro_88_grf AS integer) = 1
   UNION ALL
   SELECT 'E', n.id_nota_fiscal, n.data_saida_entrada, n.tipo_entidade, n.cpf_cnpj, n.rg_inscricao, n.uf,
-         n.especie, n.serie, n.documento, trunc(n.cfop), n.situacao_nfe,
+         n.especie, n.modelo, n.serie, n.documento, trunc(n.cfop), n.situacao_nfe,
          n.base_calculo_icms_st, n.valor_icms_st
     FROM torva_fis.v_nota_entrada_icms n
    WHERE n.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
@@ -26,10 +26,10 @@ WITH itens AS (
      AND CAST(:entrada AS text) = 'S'
      AND CAST(:registro_88_grf AS integer) = 1
 )
-SELECT lado, min(id_nota_fiscal) AS id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, serie,
+SELECT lado, min(id_nota_fiscal) AS id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie,
        documento, cfop, situacao_nfe,
        sum(coalesce(base_calculo_icms_st, 0)) AS base_calculo_icms_st,
        sum(coalesce(valor_icms_st, 0)) AS valor_icms_st
   FROM itens
- GROUP BY lado, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, serie, documento, cfop, situacao_nfe
+ GROUP BY lado, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie, documento, cfop, situacao_nfe
  ORDER BY data, documento, min(id_nota_fiscal)

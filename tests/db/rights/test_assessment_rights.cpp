@@ -186,6 +186,93 @@ TEST_F(AssessmentRights, CascadeAndGeneration) {
     }
 }
 
+// A closed assessment holds its rows whatever the rights: a login with every right changes none of
+// them by plain SQL, directly or through the rows they hang on, until the header is reopened;
+// the transaction that closes it still writes them (the closing stores its frozen rows after the
+// header); the DIEF annex stays open to its editor; the assessment still goes with all its rows.
+TEST_F(AssessmentRights, AClosedAssessmentHoldsItsRows) {
+    Connection adm(db->connect());
+    adm.exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (1) ON CONFLICT DO NOTHING");
+    const std::string fecha = "UPDATE torva_fis.apuracao_icms SET data_fechamento = LOCALTIMESTAMP(0), "
+                              "usuario_fechamento = 'ADM' WHERE id_apuracao_icms = 7100";
+    const std::string reabre = "UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+                               "WHERE id_apuracao_icms = 7100";
+    auto make = [&] {
+        adm.exec("DELETE FROM torva_fis.apuracao_icms");
+        adm.exec(R"(
+            INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo) VALUES
+              (7100, 1, 'P'), (7101, 1, 'P'), (7102, 1, 'P');
+            INSERT INTO torva_fis.relacionamento_apuracao_icms (id_apuracao_icms_parcial, id_apuracao_icms_principal) VALUES (7101, 7100);
+            INSERT INTO torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa) VALUES (7100, 1);
+            INSERT INTO torva_fis.apuracao_ipi_item (id_apuracao_ipi, valor) VALUES (7100, 1);
+            INSERT INTO torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf) VALUES (710, 7100, 'PR');
+            INSERT INTO torva_fis.apuracao_icms_st_item (id_apuracao_icms_st, id_apuracao_icms, valor) VALUES (710, 7100, 2);
+            INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, valor) VALUES (7110, 7100, 3);
+            INSERT INTO torva_fis.historico_icms_doc (id_historico_icms_doc, id_apuracao_icms_item) VALUES (71100, 7110);
+            INSERT INTO torva_fis.historico_icms_doc_itens (id_historico_icms_doc, codigo_material) VALUES (71100, 1);
+            INSERT INTO torva_fis.historico_icms_inf_adicionais (id_apuracao_icms_item) VALUES (7110);
+            INSERT INTO torva_fis.ressarcimento (id_apuracao_icms_item) VALUES (7110);
+            INSERT INTO torva_fis.apuracao_difal (id_apuracao_difal, id_apuracao_icms, uf, origem) VALUES (711, 7100, 'PR', 'D');
+            INSERT INTO torva_fis.apuracao_difal_item (id_apuracao_difal, valor) VALUES (711, 5);
+            INSERT INTO torva_fis.dief_anexo_iii (id_apuracao_icms, valor) VALUES (7100, 6);
+            INSERT INTO torva_nfe.nota_fiscal_ajuste (id_nota_fiscal_ajuste, id_apuracao_icms) VALUES (7120, 7100);
+        )");
+        adm.exec(fecha);
+    };
+    const std::string recusa = "Operação não permitida! \r O Regsitro de Apuração está fechado.";
+    make();
+    for (bool setRole : {false, true}) {
+        auto c = connectAs(users[4], setRole);
+        for (const auto& t : children) {
+            if (t == "torva_fis.dief_anexo_iii") continue;
+            const std::string col = *c->value("SELECT attname FROM pg_attribute WHERE attrelid = $1::regclass AND attnum = 1", {t});
+            for (const std::string& sql : {"UPDATE " + t + " SET " + col + " = " + col, "DELETE FROM " + t}) {
+                EXPECT_EQ(run(*c, sql).second, recusa) << sql;
+            }
+        }
+        // New rows, also deep under an item, and a new partial of the closed principal.
+        for (const std::string sql : {
+                 "INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms, valor) VALUES (7100, 9)",
+                 "INSERT INTO torva_fis.historico_icms_doc_itens (id_historico_icms_doc, codigo_material) VALUES (71100, 2)",
+                 "INSERT INTO torva_fis.apuracao_difal_item (id_apuracao_difal, valor) VALUES (711, 9)",
+                 "INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo) VALUES (7103, 1, 'P');"
+                 "INSERT INTO torva_fis.relacionamento_apuracao_icms (id_apuracao_icms_parcial, id_apuracao_icms_principal) VALUES (7103, 7100)"}) {
+            EXPECT_EQ(run(*c, sql).second, recusa) << sql;
+        }
+        // Nobody writes the closing record of the transactions but the header's own trigger.
+        EXPECT_EQ(run(*c, "INSERT INTO torva.apuracao_fechada_na_transacao VALUES (7100, pg_current_xact_id())").first, "42501");
+        // The annex III editor of the DIEF window works on a closed assessment.
+        EXPECT_EQ(run(*c, "UPDATE torva_fis.dief_anexo_iii SET valor = 7 WHERE id_apuracao_icms = 7100").first, "");
+        EXPECT_EQ(adm.value("SELECT string_agg(valor::text, ',') FROM torva_fis.apuracao_icms_item"), Opt("3.00"));
+
+        // Reopened ("Reabrir"), the rows change again; closing them with the header in one
+        // transaction writes them too; closed again, they hold.
+        c->exec("BEGIN");
+        c->exec(reabre);
+        c->exec("UPDATE torva_fis.apuracao_icms_item SET valor = 4 WHERE id_apuracao_icms_item = 7110");
+        c->exec("COMMIT");
+        c->exec("BEGIN");
+        c->exec(fecha);
+        c->exec("UPDATE torva_fis.apuracao_ipi SET data_fechamento = LOCALTIMESTAMP(0) WHERE id_apuracao_ipi = 7100");
+        c->exec("INSERT INTO torva_fis.apuracao_icms_st_item (id_apuracao_icms_st, id_apuracao_icms, valor) VALUES (710, 7100, 8)");
+        c->exec("COMMIT");
+        EXPECT_EQ(adm.value("SELECT count(*) FROM torva_fis.apuracao_icms_st_item"), Opt("2"));
+        EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms_item SET valor = 5").second, recusa);
+        EXPECT_EQ(adm.value("SELECT string_agg(valor::text, ',') FROM torva_fis.apuracao_icms_item"), Opt("4.00"));
+        // Rows of an open assessment stay free.
+        adm.exec("INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, valor) VALUES (7111, 7102, 1)");
+        EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms_item SET valor = 2 WHERE id_apuracao_icms = 7102").first, "");
+        // The closed assessment goes with every row that hangs on it.
+        EXPECT_EQ(run(*c, "DELETE FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = 7100").first, "");
+        for (const auto& t : children) {
+            const std::string onde = t == "torva_fis.apuracao_icms_item" ? " WHERE id_apuracao_icms = 7100" : "";
+            EXPECT_EQ(adm.value("SELECT count(*) FROM " + t + onde), Opt("0")) << t;
+        }
+        make();
+    }
+    adm.exec("DELETE FROM torva_fis.apuracao_icms");
+}
+
 // Users read their own rights through the functions, never the table of everyone's.
 TEST_F(AssessmentRights, RightsTableIsNotReadable) {
     for (bool setRole : {false, true}) {

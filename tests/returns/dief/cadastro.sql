@@ -6,6 +6,8 @@
 -- outside (2403) the state, a plain input (1102), a cancelled one, ST outputs to PA (5405, the
 -- document's municipality) and to SP (the company's), a plain output (5102) and one of company 83.
 -- Mapped accounts with 2022/2023 balances per branch for the previous-year lines.
+-- A closed assessment keeps its rows: those of an earlier test are reopened before they go.
+update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms in (8500, 8501);
 delete from torva.clausula_in;
 delete from torva_fis.dief_anexo_iii where id_apuracao_icms in (8500, 8501);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms in (8500, 8501);

@@ -216,6 +216,33 @@ TEST_F(DIEF, AnnexIICheckListsTheCfopsWithoutSubstitutionClass)
                              "\"Operação ST DIEF\" sem preenchimento! Por favor, verifique os códigos (1102,5102)"));
 }
 
+// Sales to an unidentified consumer (no participant) are declared in 88-23 with the number in
+// zeros, one line for all of them; one without a state takes the company's state and municipality.
+// An input without a participant is still refused.
+TEST_F(DIEF, AnnexIIDeclaresTheUnidentifiedConsumer)
+{
+    link->ExecSQL(QStringLiteral(
+        "INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
+        " numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, uf_dest) VALUES"
+        " (8120, 80, 1, 0, 'A', '1', 120, '2024-01-22', '2024-01-22', null, '65', null),"
+        " (8121, 80, 1, 0, 'A', '1', 121, '2024-01-23', '2024-01-23', null, '65', 'PA');"
+        "INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, cfop, total_item,"
+        " valor_contabil, valor_icms_outras, valor_icms_st) VALUES"
+        " (81020, 8120, 'P1', 1, 5405, 30.00, 30.00, 30.00, null), (81021, 8121, 'P1', 1, 5405, 12.50, 12.50, 12.50, null)"));
+    ASSERT_EQ(roda(janeiro()), QString());
+    const QByteArray bytes = le(arquivo());
+    EXPECT_EQ(diefteste::ConfereLarguras(bytes), QStringList());
+    EXPECT_EQ(diefteste::ConfereTotais(bytes), QStringList());
+    QList<QByteArray> consumidor;
+    for (const QByteArray& l : diefteste::Linhas(bytes))
+        if (l.startsWith("8823211" "00000000000000"))
+            consumidor << l;
+    EXPECT_EQ(consumidor, QList<QByteArray>{"882321100000000000000PA0000000000425000000000000000001234"});
+
+    link->ExecSQL(QStringLiteral("UPDATE torva_nfe.nota_fiscal SET id_entidade_dest = null WHERE id_nota_fiscal = 8001"));
+    EXPECT_TRUE(roda(janeiro()).contains(QStringLiteral("V_CPFCNPJ")));
+}
+
 namespace {
 
 TContextoApuracao Contexto(qint64 id, const QDate& inicio, const QString& caminho)

@@ -7,6 +7,8 @@
 -- Outputs: 9101 (60, 5102 and 5405), 9102 (a purchase return 5602), 9103 (denied). Assessment
 -- 9500 of 60, closed, with one adjustment of each historic class. Tax rows of book inputs 9201
 -- (one repeated) and 9202 (cancelled) for quadro 51.
+-- A closed assessment keeps its rows: those of an earlier test are reopened before they go.
+update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms in (9500);
 delete from torva.clausula_in;
 -- what substituicao.sql adds
 delete from torva_fis.apuracao_icms_st where id_apuracao_icms = 9500;

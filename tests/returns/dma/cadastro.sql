@@ -9,6 +9,8 @@
 -- 9102 SP contributor 6102 with ST, 9103 SP "ISENTO" 6108, 9104 MT natural person 6108, 9105
 -- denied 6949, 9106 situation 'R' 6949 with ST, 9107 export 7949, 9108 unlisted 7667 of 71, 9109
 -- exempt category. Assessment 9500 of 70, closed, with one adjustment of each historic class.
+-- A closed assessment keeps its rows: those of an earlier test are reopened before they go.
+update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms in (9500);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 9500;
 delete from torva_fis.apuracao_icms where id_apuracao_icms = 9500;
 delete from torva_fis.historico_icms where id_historico_icms between 9601 and 9604;

@@ -58,6 +58,19 @@ TEST_F(GIA0210, RulesOfTheVersionByTheirCases)
          "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_contabil, base_calculo_icms, valor_icms)"
          " values (501, 1501, 5102, 50, 50, 9)",
          "10", {"10110100", "10110200", "10210200", "10510200" "000000000105000", "10535300", "10592700", "10610200", "10610900"}},
+        {"imports, exports and a document without a state count in CR 10: the state table has no \"EX\"",
+         "insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, uf) values"
+         " (806, 806, 'IMPORTER ABROAD', 'E', 'EX'), (807, 807, 'CONSUMIDOR SEM UF', 'F', null);"
+         "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
+         " numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, valor_total) values"
+         " (1502, 50, 0, 1, 'A', '1', 502, '2024-01-21', '2024-01-21', 806, '55', 300),"
+         " (1503, 51, 1, 0, 'A', '1', 503, '2024-01-22', '2024-01-22', 806, '55', 700),"
+         " (1504, 50, 1, 0, 'A', '1', 504, '2024-01-23', '2024-01-23', 807, '55', 20);"
+         "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_contabil, base_calculo_icms, valor_icms)"
+         " values (502, 1502, 3101, 300, 300, 54), (503, 1503, 7101, 700, 0, 0), (504, 1504, 5949, 20, 0, 0)",
+         "10", {"10110100", "10110200", "10210200", "10310100" "000000000030000" "000000000030000" "000000000005400",
+                "10510200", "10535300", "10592700", "10594900" "000000000002000", "10610200", "10610900",
+                "10710100" "000000000070000"}},
         {"CR 18's invoice number has 9 digits", "", "18", {"18000000123"}},
         {"CR 05's balance comes from the company's own assessments of the period",
          "update torva_fis.apuracao_icms set saldo_credor_periodo_anterior = 12.34 where id_apuracao_icms in (5000, 5001);"

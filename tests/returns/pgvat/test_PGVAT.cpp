@@ -310,6 +310,34 @@ TEST_F(PGVAT, TheReportOfTheRun)
     EXPECT_EQ(erros, QStringList());
 }
 
+// A document without its type code would leave TIP_DOC, a required field, empty: it stays out of
+// 5200/5400 with its items and the run's report lists it; the rest of the file is whole.
+TEST_F(PGVAT, ADocumentWithoutItsTypeIsReportedNotWritten)
+{
+    exec(QStringLiteral("update torva_nfe.nota_fiscal set codigo_chave = null where id_nota_fiscal = 9802;"
+                        "update torva_nfe.nota_fiscal set codigo_chave = ' ' where id_nota_fiscal = 9851"));
+    TExecucaoPGVAT execucao(*link, opcoes());
+    execucao.Executa();
+    const QByteArray bytes = le(arquivo());
+    EXPECT_EQ(pgvatteste::Confere(bytes), QStringList());
+    for (const QByteArray& l : pgvatteste::Linhas(bytes)) {
+        const QList<QByteArray> campos = l.split('|');
+        if (campos[0] == "5200")
+            EXPECT_FALSE(campos[3].trimmed().isEmpty() || campos[5] == "1002") << l.toStdString();
+        if (campos[0] == "5400")
+            EXPECT_FALSE(campos[2].trimmed().isEmpty() || campos[4] == "2001") << l.toStdString();
+    }
+    EXPECT_FALSE(bytes.contains("5220|1253|")) << "the items of the document left out go with it";
+    EXPECT_TRUE(bytes.contains("5200|0|02012024|01|")) << "the other documents stay";
+    std::unique_ptr<sql::Query> q = execucao.AbreInscricao();
+    QStringList relatorio;
+    for (; !q->Eof(); q->Next())
+        relatorio << q->FieldByName(QStringLiteral("relatorio")).AsString() + u';' + q->FieldByName(QStringLiteral("codigo")).AsString()
+                         + u';' + q->FieldByName(QStringLiteral("nome")).AsString();
+    EXPECT_EQ(relatorio, (QStringList{QStringLiteral("Documentos sem Tipo de Documento (TIP_DOC);1002;Entrada"),
+                                      QStringLiteral("Documentos sem Tipo de Documento (TIP_DOC);2001;Saída")}));
+}
+
 // Refusals and failures: the previous file, the work table and the keys stay as they were.
 TEST_F(PGVAT, AFailedRunChangesNothing)
 {

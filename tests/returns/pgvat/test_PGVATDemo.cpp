@@ -52,6 +52,14 @@ TEST(DemoPGVAT, January2024OfThePaCompany)
         EXPECT_EQ(pgvatteste::Confere(bytes), QStringList());
         EXPECT_TRUE(bytes.contains("\r\n5200|")) << "the demo month has input documents";
         EXPECT_TRUE(bytes.contains("\r\n5400|")) << "the demo month has output documents";
+        // Every document of the demo carries its type: TIP_DOC is never empty.
+        for (const QByteArray& l : pgvatteste::Linhas(bytes)) {
+            const QList<QByteArray> campos = l.split('|');
+            if (campos[0] == "5200" || campos[0] == "5400") {
+                const QByteArray tipo = campos.value(campos[0] == "5200" ? 3 : 2);
+                EXPECT_TRUE(tipo.size() == 2 && tipo != "  ") << l.toStdString();
+            }
+        }
     }
     PQfinish(c);
 }

@@ -87,6 +87,33 @@ TEST_F(SintegraTeste, OptionsSelectTheDocuments)
     }
 }
 
+// The model of types 50, 53 and 54: "55" for an NF-e, a bill's or producer invoice's own code,
+// "01" for any other paper invoice.
+TEST_F(SintegraTeste, TheModelIsTheDocumentsWhereTheLayoutHasItsCode)
+{
+    const std::pair<const char*, const char*> casos[] = {{"06", "06"}, {"22", "22"}, {"66", "66"}, {"04", "04"}, {"02", "01"}};
+    for (const auto& [modelo, esperado] : casos) {
+        SCOPED_TRACE(modelo);
+        SetUp();
+        exec(QStringLiteral("UPDATE torva_nfe.nota_fiscal SET especie = 'NF', modelo = '%1' WHERE id_nota_fiscal = 7001")
+                 .arg(QString::fromLatin1(modelo)));
+        ASSERT_EQ(roda(opcoes(10)), QString());
+        const QByteArray arquivo = le(caminho(QStringLiteral("sintegra.txt")));
+        bool achou = false;
+        for (const QByteArray& l : Corpo(arquivo)) {
+            if (l.startsWith("50") && l.mid(42, 9) == "1  000101") {
+                achou = true;
+                EXPECT_EQ(l.mid(40, 2), QByteArray(esperado)) << l.toStdString();
+            }
+            if (l.startsWith("54") && l.mid(18, 9) == "1  000101") {
+                EXPECT_EQ(l.mid(16, 2), QByteArray(esperado)) << l.toStdString();
+            }
+        }
+        EXPECT_TRUE(achou) << arquivo.toStdString();
+        confere(arquivo);
+    }
+}
+
 TEST_F(SintegraTeste, SideFilesBelongToTheirRun)
 {
     const QString lado54 = caminho(ArquivoInconsistencia54), lado71 = caminho(ArquivoInconsistencia71);
@@ -105,7 +132,53 @@ TEST_F(SintegraTeste, SideFilesBelongToTheirRun)
     }
 }
 
+// The main file and its side files are one result. A run that fails before the swap (here the
+// new 54 side file cannot be written) leaves the previous three; one stopped at any step of the
+// swap leaves a note that the next run completes first, so the stopped run's three are the result.
+TEST_F(SintegraTeste, TheMainAndSideFilesAreOneResult)
+{
+    const QString principal = caminho(QStringLiteral("sintegra.txt"));
+    const QString lado54 = caminho(ArquivoInconsistencia54), lado71 = caminho(ArquivoInconsistencia71);
+    auto anteriores = [&] {
+        poe(principal, "ANTERIOR\r\n");
+        poe(lado54, "54 ANTERIOR\r\n");
+        poe(lado71, "71 ANTERIOR\r\n");
+    };
+    anteriores();
+    const QString espera54 = caminho(u'.' + ArquivoInconsistencia54 + QStringLiteral("~sintegra.txt"));
+    ASSERT_TRUE(QDir().mkpath(espera54 + QStringLiteral("/bloqueio")));
+    EXPECT_NE(roda(opcoes(10)), QString());
+    EXPECT_EQ(le(principal), "ANTERIOR\r\n");
+    EXPECT_EQ(le(lado54), "54 ANTERIOR\r\n");
+    EXPECT_EQ(le(lado71), "71 ANTERIOR\r\n");
+    EXPECT_FALSE(QFileInfo::exists(TExecucaoSintegra::NotaTroca(principal)));
+    ASSERT_TRUE(QDir(espera54).removeRecursively());
+
+    // The swap writes the 54 file, removes the stale 71 file and writes the main file: stopped
+    // before each of those steps.
+    for (int parada = 0; parada < 3; ++parada) {
+        SCOPED_TRACE(parada);
+        anteriores();
+        TExecucaoSintegra e(*link, opcoes(10));
+        e.AntesDoPasso = [parada](int passo) {
+            if (passo == parada)
+                throw std::runtime_error("parada");
+        };
+        EXPECT_THROW(e.Executa(), std::runtime_error);
+        EXPECT_TRUE(QFileInfo::exists(TExecucaoSintegra::NotaTroca(principal)));
+        // The next run's start (or the same folder's next export) finishes the stopped one.
+        TExecucaoSintegra::CompletaTroca(principal);
+        EXPECT_EQ(le(principal), dourado("sintegra-ambos.txt"));
+        EXPECT_EQ(le(lado54), dourado("inconsistencia-registro54.txt"));
+        EXPECT_FALSE(QFileInfo::exists(lado71));
+        EXPECT_FALSE(QFileInfo::exists(TExecucaoSintegra::NotaTroca(principal)));
+        EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 namespace {
+
+// A run whose later record types failnamespace {
 
 // A run whose later record types fail (a query that cannot run), or fill the export-number list.
 class ExecucaoTeste : public TExecucaoSintegra {

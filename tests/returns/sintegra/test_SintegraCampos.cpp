@@ -62,13 +62,17 @@ TEST(SintegraCampos, InscricaoContraparte)
         {"SP", "F", QStringLiteral("12.345.678-9"), true, "ISENTO        "},
         {"EX", "J", QStringLiteral("123"), true, "ISENTO        "},
         {"MS", "J", QStringLiteral("SSP/MS 1234567"), true, "1234567       "},
-        {"MS", "J", QStringLiteral("SSP/MS 1234567"), false, " 1234567      "},
+        {"MS", "J", QStringLiteral("SSP/MS 1234567"), false, "1234567       "},
         {"SP", "J", QStringLiteral("RG 12.345 SSP/SP"), true, "12345         "},
         {"SP", "J", QStringLiteral("I S E N T O"), true, "ISENTO        "},
         {"SP", "J", QStringLiteral("I S E N T O"), false, "ISENTO        "},
-        {"SP", "J", QVariant(), true, "              "},
+        // The layout takes the digits alone, or "ISENTO" for whoever has no registration.
+        {"SP", "J", QVariant(), true, "ISENTO        "},
         {"SP", "J", QStringLiteral("123456789012345678"), false, "12345678901234"},
-        {"SP", "J", QStringLiteral("12\t34\n"), false, "12 34         "},
+        {"SP", "J", QStringLiteral("12\t34\n"), false, "1234          "},
+        {"RS", "J", QStringLiteral("096/1234567"), false, "0961234567    "},
+        {"SP", "J", QStringLiteral("isento"), false, "ISENTO        "},
+        {"SP", "J", QStringLiteral("SSP/SP"), true, "ISENTO        "},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(InscricaoContraparte(QString::fromLatin1(c.uf), QString::fromLatin1(c.tipo), c.rg, c.semEspacos),
@@ -82,6 +86,13 @@ TEST(SintegraCampos, DocumentoModeloSerieNumeroCfopSituacao)
     EXPECT_EQ(Modelo(QStringLiteral("nfe")), u"55");
     EXPECT_EQ(Modelo(QStringLiteral("NF")), u"01");
     EXPECT_EQ(Modelo(QString()), u"01");
+    // Bills and the producer's invoice keep their own code; other paper invoices are model 1.
+    const std::pair<const char*, const char*> modelos[] = {{"06", "06"}, {"21", "21"}, {"22", "22"}, {"28", "28"},
+                                                           {"29", "29"}, {"66", "66"}, {"4", "04"},  {"55", "55"},
+                                                           {"1B", "01"}, {"57", "01"}, {"65", "01"}, {"", "01"}};
+    for (const auto& [modelo, esperado] : modelos)
+        EXPECT_EQ(Modelo(QStringLiteral("NF"), QString::fromLatin1(modelo)), QString::fromLatin1(esperado)) << modelo;
+    EXPECT_EQ(Modelo(QStringLiteral("NFE"), QStringLiteral("01")), u"55");
 
     struct Serie_ {
         QVariant serie;

@@ -7,15 +7,15 @@ namespace {
 using namespace sintegrateste;
 
 // Series "U" has no digits: "1"; 4321 in ten digits; the rate as a whole number.
-const QString Entrada76 = "76" + QStringLiteral("55666777000188") + " 1234567" + B(6) + "21" + "1 " + "  "
+const QString Entrada76 = "76" + QStringLiteral("55666777000188") + "1234567" + B(7) + "21" + "1 " + "  "
                           + "0000004321" + "1303" + "1" + "20240109" + "MS" + "0000000003000" + "0000000002000"
                           + "000000000340" + Z(12) + "000000001000" + "17" + "N";
 const QString Saida76[] = {
     // 1234567 by its last six.
     "76" + QStringLiteral("11444777000161") + "110042490114" + B(2) + "22" + "1 " + "  " + "0000234567" + "5307" + "1"
         + "20240115" + "SP" + "0000000010000" + "0000000010000" + "000000002500" + Z(12) + Z(12) + "25" + "N",
-    // A customer without CPF or CNPJ: fourteen zeros.
-    "76" + Z(14) + B(14) + "22" + "1 " + "  " + "0000000900" + "5307" + "1" + "20240116" + "SP" + "0000000000500"
+    // A customer without CPF or CNPJ: fourteen zeros; without a registration: "ISENTO".
+    "76" + Z(14) + "ISENTO" + B(8) + "22" + "1 " + "  " + "0000000900" + "5307" + "1" + "20240116" + "SP" + "0000000000500"
         + "0000000000500" + "000000000125" + Z(12) + Z(12) + "25" + "N",
 };
 
@@ -31,9 +31,9 @@ const QString Saida77[] = {
 const QString Entrada77 = "77" + QStringLiteral("55666777000188") + "21" + "1 " + "  " + "0000004321" + "1303" + "1"
                           + "001" + "TEL" + B(8) + Z(13) + "000000003000" + Z(12) + "000000002000" + "17" + Z(24);
 
-// Two containers of one export invoice: one line; no endorsement date: blanks.
+// Two containers of one export invoice: one line; no endorsement date: zeros (a numeric field).
 const QString Exportacao85 = "85" + QStringLiteral("00202400015") + "20240119" + "1" + "240012345001" + "20240117"
-                             + "BL-77" + B(11) + "20240120" + "99" + "2496" + Z(8) + B(8) + "000800" + "20240118"
+                             + "BL-77" + B(11) + "20240120" + "99" + "2496" + Z(8) + Z(8) + "000800" + "20240118"
                              + "55" + "1  " + B(19);
 
 class SintegraServicos : public SintegraTeste {
@@ -77,6 +77,20 @@ TEST_F(SintegraServicos, EveryRecordRuleAsTypedByHand)
         EXPECT_EQ(DoTipo(arquivo, "90").value(1).mid(70, 10), QStringLiteral("8600000000"));
         confere(arquivo);
     }
+}
+
+// Every date of type 85 is a numeric field of the layout: one the export lacks is written as zeros.
+TEST_F(SintegraServicos, AnExportsMissingDatesAreZeros)
+{
+    exec(QStringLiteral("UPDATE torva_ven.invoice SET data_sd = NULL, data_aprovacao_documento = NULL, data_bl = NULL"
+                        " WHERE id_invoice = 9500"));
+    TOpcoesSintegra o = opcoes(60);
+    ASSERT_EQ(roda(o), QString());
+    const QByteArray arquivo = le(o.v_arquivo);
+    EXPECT_EQ(DoTipo(arquivo, "85"),
+              QStringList{"85" + QStringLiteral("00202400015") + Z(8) + "1" + "240012345001" + Z(8) + "BL-77" + B(11) + Z(8)
+                          + "99" + "2496" + Z(8) + Z(8) + "000800" + "20240118" + "55" + "1  " + B(19)});
+    confere(arquivo);
 }
 
 TEST_F(SintegraServicos, AnExportWithoutNumberOrModelIsRefused)

@@ -1,0 +1,128 @@
+-- A closed assessment holds in the database too: the tables that hang on it refuse inserts,
+-- changes and deletes while it is closed, whoever writes (a window, plain SQL, a routine).
+-- Reopening is a change of the header ("Reabrir" of the record window), which stays allowed.
+-- The transaction that closes an assessment (or writes it already closed) still writes its
+-- rows: the closing stores the frozen IPI, ST and DIFAL rows and closes the partials after the
+-- header. The DIEF annex III stays open to its editor: it is the declaration's data, edited in
+-- the DIEF window of a closed assessment.
+
+-- The assessments closed by a transaction, by the transaction's id; only the header's trigger
+-- writes here, nobody reads it but the check.
+CREATE TABLE torva.apuracao_fechada_na_transacao (
+  id_apuracao_icms bigint PRIMARY KEY,
+  transacao        xid8 NOT NULL
+);
+REVOKE ALL ON torva.apuracao_fechada_na_transacao FROM PUBLIC, torva_user;
+
+CREATE OR REPLACE FUNCTION torva.apuracao_fechada(a torva_fis.apuracao_icms) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT a.data_fechamento IS NOT NULL OR a.usuario_fechamento IS NOT NULL
+$$;
+
+CREATE OR REPLACE FUNCTION torva.registra_fechamento_apuracao() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF torva.apuracao_fechada(NEW) AND (TG_OP = 'INSERT' OR NOT torva.apuracao_fechada(OLD)) THEN
+    INSERT INTO torva.apuracao_fechada_na_transacao (id_apuracao_icms, transacao)
+    VALUES (NEW.id_apuracao_icms, pg_current_xact_id())
+    ON CONFLICT (id_apuracao_icms) DO UPDATE SET transacao = EXCLUDED.transacao;
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- The statement check: TG_ARGV[0] is a query over the statement's rows (the transition tables
+-- "novas" and "antigas") that gives the assessment ids they belong to.
+CREATE OR REPLACE FUNCTION torva.verifica_apuracao_fechada() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_id bigint;
+BEGIN
+  EXECUTE format(
+    'SELECT a.id_apuracao_icms FROM torva_fis.apuracao_icms a
+      WHERE a.id_apuracao_icms IN (%s)
+        AND torva.apuracao_fechada(a)
+        AND NOT EXISTS (SELECT 1 FROM torva.apuracao_fechada_na_transacao f
+                         WHERE f.id_apuracao_icms = a.id_apuracao_icms AND f.transacao = pg_current_xact_id())
+      ORDER BY a.id_apuracao_icms LIMIT 1', TG_ARGV[0]) INTO v_id;
+  IF v_id IS NOT NULL THEN
+    RAISE EXCEPTION USING
+      MESSAGE = E'Operação não permitida! \r O Regsitro de Apuração está fechado.',
+      DETAIL = format('A apuração %s está fechada: %s não pode ser alterada sem reabri-la.', v_id, TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+-- A table's name with its schema, whatever the search path of the caller.
+CREATE OR REPLACE FUNCTION torva.nome_com_esquema(p_tabela regclass) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT format('%I.%I', n.nspname, c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE c.oid = p_tabela
+$$;
+
+-- The query from a table's rows (the relation text p_linhas) to their assessment ids: its own
+-- columns that name the header, else through the tables it hangs on.
+CREATE OR REPLACE FUNCTION torva.consulta_apuracao_das_linhas(p_tabela regclass, p_linhas text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  c record;
+  partes text[] := '{}';
+  tem_direta boolean := false;
+BEGIN
+  FOR c IN
+    SELECT a.attname AS coluna, f.confrelid::regclass AS mae, r.attname AS referida,
+           f.confrelid = 'torva_fis.apuracao_icms'::regclass AS direta
+      FROM pg_constraint f
+      JOIN pg_attribute a ON a.attrelid = f.conrelid AND a.attnum = f.conkey[1]
+      JOIN pg_attribute r ON r.attrelid = f.confrelid AND r.attnum = f.confkey[1]
+     WHERE f.contype = 'f' AND f.conrelid = p_tabela AND cardinality(f.conkey) = 1
+       AND (f.confrelid = 'torva_fis.apuracao_icms'::regclass
+            OR (f.confrelid <> p_tabela AND f.confrelid IN (SELECT * FROM torva.tabelas_da_apuracao())))
+     ORDER BY 4 DESC, 1
+  LOOP
+    IF c.direta THEN
+      partes := partes || format('SELECT l.%I FROM (%s) l', c.coluna, p_linhas);
+      tem_direta := true;
+    ELSIF NOT tem_direta THEN
+      partes := partes || torva.consulta_apuracao_das_linhas(
+        c.mae, format('SELECT m.* FROM %s m WHERE m.%I IN (SELECT l.%I FROM (%s) l)', torva.nome_com_esquema(c.mae),
+                      c.referida, c.coluna, p_linhas));
+    END IF;
+  END LOOP;
+  RETURN array_to_string(partes, ' UNION ALL ');
+END
+$$;
+
+-- Puts the check on every table that hangs on an assessment (idempotent); files that add such
+-- tables call it again.
+CREATE OR REPLACE PROCEDURE torva.protege_apuracao_fechada()
+LANGUAGE plpgsql AS $$
+DECLARE
+  t regclass;
+  novas text;
+  antigas text;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = 'torva_fis.apuracao_icms'::regclass
+                                            AND tgname = 'registra_fechamento') THEN
+    CREATE TRIGGER registra_fechamento AFTER INSERT OR UPDATE ON torva_fis.apuracao_icms
+      FOR EACH ROW EXECUTE FUNCTION torva.registra_fechamento_apuracao();
+  END IF;
+  FOR t IN SELECT * FROM torva.tabelas_da_apuracao() WHERE tabelas_da_apuracao <> 'torva_fis.dief_anexo_iii'::regclass LOOP
+    IF EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = t AND tgname = 'apuracao_fechada_inclusao') THEN
+      CONTINUE;
+    END IF;
+    novas := torva.consulta_apuracao_das_linhas(t, 'SELECT * FROM novas');
+    antigas := torva.consulta_apuracao_das_linhas(t, 'SELECT * FROM antigas');
+    EXECUTE format('CREATE TRIGGER apuracao_fechada_inclusao AFTER INSERT ON %s REFERENCING NEW TABLE AS novas '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_apuracao_fechada(%L)', t, novas);
+    EXECUTE format('CREATE TRIGGER apuracao_fechada_alteracao AFTER UPDATE ON %s REFERENCING OLD TABLE AS antigas '
+                   'NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_apuracao_fechada(%L)',
+                   t, novas || ' UNION ALL ' || antigas);
+    EXECUTE format('CREATE TRIGGER apuracao_fechada_exclusao AFTER DELETE ON %s REFERENCING OLD TABLE AS antigas '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION torva.verifica_apuracao_fechada(%L)', t, antigas);
+  END LOOP;
+END
+$$;
+
+CALL torva.protege_apuracao_fechada();
