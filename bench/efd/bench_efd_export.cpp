@@ -3,7 +3,7 @@
 // memory of the export as its headline. Warm for both sides: a first run collects every statement
 // the engine executes, with its binds, into a scratch file; a fresh session replays them (the
 // reading ones as COPY (statement) TO STDOUT, the writing ones as commands, on the first run's
-// IN-list) and times one COPY of the month's base rows (documents, items, coupons) as the data's
+// IN-list, under the engine's session settings) and times one COPY of the month's base rows (documents, items, coupons) as the data's
 // own read rate; then the measured run exports in a fresh session of its own. The costliest
 // statements of the replay follow, and the whole-file checks (counts, layout, references) run
 // over the file against the layout's guide.
@@ -294,6 +294,9 @@ int main(int argc, char** argv)
         PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
         comando(c, QStringLiteral("CALL torva.set_nls_parameters()"));
         comando(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+        // The engine's own settings for its transaction, so both sides plan alike.
+        comando(c, QStringLiteral("SET LOCAL jit = off"));
+        comando(c, QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
         comando(c, QStringLiteral("INSERT INTO torva.clausula_in (chave, numero, data, caracter)\n"
                                   "SELECT chave, numero, data, caracter FROM torva.clausula_in_sessao WHERE sessao = '%1'")
                        .arg(chaveSessao));
