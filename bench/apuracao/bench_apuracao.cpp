@@ -1,6 +1,7 @@
 // Generation of every company's assessment of a demo month of 100,000 documents, against one
 // aggregate query over the same rows (the invoice views of the month, summed per company): prints
-// both times and their ratio (the goal is within 2x). Clones a database from the test template,
+// both times and their ratio (the goal is within 2x), on one session with the same parallel
+// settings for both. Clones a database from the test template,
 // fills the month with db/demo/generate and drops the database again.
 //   bench_apuracao [--docs N] [--seed S]
 // The cluster is the one of APURACAO_PG_CONNINFO (libpq conninfo without dbname), else the
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
     query(c, "VACUUM ANALYZE");
     const auto headers = query(c, "SELECT codigo_empresa, id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms "
                                   "WHERE tipo = 'P' AND data_inicial = DATE '2024-03-01' ORDER BY codigo_empresa");
+
+    // The generation reads the month in statements that write (INSERT ... SELECT) or loop over their
+    // rows (FOR ... IN), which run without parallel workers: the aggregate runs under the same
+    // settings, so both sides read the rows with one process.
+    query(c, "SET max_parallel_workers_per_gather = 0");
+    std::printf("parallel workers per gather (both sides): %s\n",
+                query(c, "SELECT current_setting('max_parallel_workers_per_gather')")[0][0].c_str());
 
     // the aggregate over the same rows: every value the procedures read, per company
     const auto q0 = Clock::now();

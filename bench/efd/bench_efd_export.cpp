@@ -1,10 +1,15 @@
 // Exports one month through the EFD engine into OUTFILE, in the layout the code table gives the
-// period (as the record window's launcher takes it), then replays every statement the run
-// executed, with its binds, as COPY (statement) TO STDOUT on the same connection, and prints lines
-// per second, the ratio of the engine's rows per second to COPY's and the peak memory. The
-// whole-file checks (counts, layout, references) run over the file against the layout's guide.
-//   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS]
-// --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month.
+// period (as the record window's launcher takes it), and prints lines per second and the peak
+// memory of the export as its headline. Warm for both sides: a first run collects every statement
+// the engine executes, with its binds, into a scratch file; a fresh session replays them (the
+// reading ones as COPY (statement) TO STDOUT, the writing ones as commands, on the first run's
+// IN-list, under the engine's session settings) and times one COPY of the month's base rows (documents, items, coupons) as the data's
+// own read rate; then the measured run exports in a fresh session of its own. The costliest
+// statements of the replay follow, and the whole-file checks (counts, layout, references) run
+// over the file against the layout's guide.
+//   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only]
+// --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month;
+// --export-only makes the measured run alone (for several exports at once).
 
 #include "ConferenciaEFD.h"
 
@@ -21,8 +26,13 @@
 #include "sql/SqlText.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
@@ -77,12 +87,86 @@ const LeiauteBench Leiautes[] = {
     {"014", efd::PerfilEFD014, efdteste::CarregaLeiaute303},
 };
 
+// The peak memory since the last reset: the kernel's high-water mark of the resident set, which
+// "5" in clear_refs sets back to the current size, so the figure is the measured run's alone.
+void zeraPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 long picoMemoriaKb()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("VmHWM:"))
+                return l.mid(6).trimmed().split(' ').value(0).toLong();
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
+
+// A statement that writes, whatever comments and blank lines open its text.
+bool escreve(const QString& texto)
+{
+    static const QRegularExpression abertura(QStringLiteral("^(\\s+|--[^\\n]*(\\n|$)|/\\*.*?\\*/)*"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    const QString corpo = texto.mid(abertura.match(texto).capturedLength());
+    static const QRegularExpression comando(QStringLiteral("^(INSERT|UPDATE|DELETE|MERGE|TRUNCATE|CALL)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return comando.match(corpo).hasMatch();
+}
+
+PGconn* conecta(const char* conninfo)
+{
+    PGconn* c = PQconnectdb(conninfo);
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::fprintf(stderr, "%s", PQerrorMessage(c));
+        std::exit(1);
+    }
+    return c;
+}
+
+bool comando(PGconn* c, const QString& texto)
+{
+    PGresult* res = PQexec(c, texto.toUtf8().constData());
+    const bool ok = PQresultStatus(res) == PGRES_COMMAND_OK || PQresultStatus(res) == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "statement failed: %s", PQresultErrorMessage(res));
+    PQclear(res);
+    return ok;
+}
+
+// Rows of COPY (statement) TO STDOUT, read and dropped; -1 when the statement failed.
+qint64 copia(PGconn* c, const QString& texto)
+{
+    PGresult* res = PQexec(c, ("COPY (" + texto + ") TO STDOUT").toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_OUT) {
+        std::fprintf(stderr, "COPY failed: %s", PQresultErrorMessage(res));
+        PQclear(res);
+        return -1;
+    }
+    PQclear(res);
+    qint64 linhas = 0;
+    char* buf = nullptr;
+    while (PQgetCopyData(c, &buf, 0) > 0) {
+        ++linhas;
+        PQfreemem(buf);
+    }
+    while ((res = PQgetResult(c)))
+        PQclear(res);
+    return linhas;
+}
+
+double segundos(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Custo {
+    QString nome;
+    double segundos = 0;
+    qint64 execucoes = 0;
+};
 
 }  // namespace
 
@@ -90,7 +174,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only]\n", argv[0]);
         return 2;
     }
     const QString conninfo = QString::fromLocal8Bit(argv[1]);
@@ -101,101 +185,187 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "company or month not valid\n");
         return 2;
     }
-    if (argc >= 7 && QByteArray(argv[5]) == "--synthetic") {
+    int sinteticos = 0;
+    bool soExportacao = false;
+    for (int i = 5; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--synthetic" && i + 1 < argc)
+            sinteticos = std::atoi(argv[++i]);
+        else if (QByteArray(argv[i]) == "--export-only")
+            soExportacao = true;
+        else {
+            std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (sinteticos > 0) {
         const QString mes = QString::fromLatin1(argv[3]);
         const int rc = QProcess::execute(QStringLiteral(APURACAO_SOURCE_DIR "/db/demo/generate"),
-                                         {conninfo, QStringLiteral("--scale"), QString::fromLatin1(argv[6]),
+                                         {conninfo, QStringLiteral("--scale"), QString::number(sinteticos),
                                           QStringLiteral("--from"), mes, QStringLiteral("--to"), mes});
         if (rc != 0) {
             std::fprintf(stderr, "the synthetic month was not generated\n");
             return 1;
         }
     }
-    PGconn* c = PQconnectdb(argv[1]);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::fprintf(stderr, "%s", PQerrorMessage(c));
-        return 1;
-    }
-    sql::Database banco(QStringLiteral("Data_Base"));
-    banco.Bind(c);
-    banco.ExecSQL(QStringLiteral("CALL torva.set_nls_parameters()"));
 
+    // One engine run in a session of its own; every statement it executes goes to `AoAbrir`.
+    InteracaoTexto interacao;
+    const LeiauteBench* leiaute = nullptr;
     efd::Entradas e;
-    e.Banco = &banco;
-    e.CodigoEmpresa = empresa;
-    {
+    QString chaveSessao;
+    auto exporta = [&](const QString& arquivo, std::function<void(const QString&, sql::Query&)> aoAbrir) -> efd::Resultado {
+        PGconn* c = conecta(argv[1]);
+        sql::Database banco(QStringLiteral("Data_Base"));
+        banco.Bind(c);
+        banco.ExecSQL(QStringLiteral("CALL torva.set_nls_parameters()"));
+        if (!leiaute) {
+            sql::Query q(banco);
+            q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
+                                    "WHERE codigo_empresa = :empresa AND tipo = 'P' AND data_inicial = :inicio\n"
+                                    "ORDER BY id_apuracao_icms LIMIT 1"));
+            q.ParamByName(QStringLiteral("empresa")).SetInteger(empresa);
+            q.ParamByName(QStringLiteral("inicio")).SetDate(inicio);
+            q.Open();
+            if (q.IsEmpty()) {
+                std::fprintf(stderr, "no assessment of company %d for %s\n", empresa, argv[3]);
+                std::exit(1);
+            }
+            e.IdApuracao = q.Fields(0).AsInteger();
+            e.DataInicial = q.Fields(1).AsDate();
+            e.DataFinal = q.Fields(2).AsDate();
+            q.Close();
+            q.SetSQL(QStringLiteral("SELECT pkg_apuracao_icms.buscaversaoefdfiscal(CAST(:inicio AS date))"));
+            q.ParamByName(QStringLiteral("inicio")).SetDate(e.DataInicial);
+            q.Open();
+            const QString codigo = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+            for (const LeiauteBench& l : Leiautes)
+                if (codigo == QLatin1String(l.codigo))
+                    leiaute = &l;
+            if (!leiaute) {
+                std::fprintf(stderr, "the engine writes no EFD layout '%s' (the layout of %s)\n",
+                             codigo.toUtf8().constData(), argv[3]);
+                std::exit(1);
+            }
+            std::printf("layout: %s\n", leiaute->codigo);
+        }
+        e.Banco = &banco;
+        e.CodigoEmpresa = empresa;
+        e.CaminhoArquivo = arquivo;
+        e.AoAbrir = std::move(aoAbrir);
+        efd::Resultado r;
+        try {
+            r = efd::Executa(leiaute->perfil(), e, interacao);
+        } catch (const std::exception& x) {
+            std::fprintf(stderr, "run failed: %s\n", x.what());
+            std::exit(1);
+        }
         sql::Query q(banco);
-        q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
-                                "WHERE codigo_empresa = :empresa AND tipo = 'P' AND data_inicial = :inicio\n"
-                                "ORDER BY id_apuracao_icms LIMIT 1"));
-        q.ParamByName(QStringLiteral("empresa")).SetInteger(empresa);
-        q.ParamByName(QStringLiteral("inicio")).SetDate(inicio);
+        q.SetSQL(QStringLiteral("SELECT torva.chave_sessao()"));
         q.Open();
-        if (q.IsEmpty()) {
-            std::fprintf(stderr, "no assessment of company %d for %s\n", empresa, argv[3]);
+        chaveSessao = q.Fields(0).AsString();
+        q.Close();
+        e.Banco = nullptr;
+        banco.Unbind();
+        PQfinish(c);
+        return r;
+    };
+
+    std::vector<Custo> custos;
+    double segCopy = 0, segBase = 0;
+    qint64 linhasCopy = 0, linhasBase = 0, comandos = 0;
+    std::size_t executadas = 0;
+    if (!soExportacao) {
+        // The first run's statements, streamed to a scratch file (kept out of the memory figure).
+        QTemporaryFile lista;
+        if (!lista.open()) {
+            std::fprintf(stderr, "no scratch file for the statements\n");
             return 1;
         }
-        e.IdApuracao = q.Fields(0).AsInteger();
-        e.DataInicial = q.Fields(1).AsDate();
-        e.DataFinal = q.Fields(2).AsDate();
-    }
-    QString codigo;
-    {
-        sql::Query q(banco);
-        q.SetSQL(QStringLiteral("SELECT pkg_apuracao_icms.buscaversaoefdfiscal(CAST(:inicio AS date))"));
-        q.ParamByName(QStringLiteral("inicio")).SetDate(e.DataInicial);
-        q.Open();
-        codigo = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
-    }
-    const LeiauteBench* leiaute = nullptr;
-    for (const LeiauteBench& l : Leiautes)
-        if (codigo == QLatin1String(l.codigo))
-            leiaute = &l;
-    if (!leiaute) {
-        std::fprintf(stderr, "the engine writes no EFD layout '%s' (the layout of %s)\n", codigo.toUtf8().constData(), argv[3]);
-        return 1;
-    }
-    std::printf("layout: %s\n", leiaute->codigo);
-    e.CaminhoArquivo = saida;
-    std::vector<QString> executadas;
-    e.AoAbrir = [&](const QString&, sql::Query& q) { executadas.push_back(comLiterais(q)); };
+        {
+            QDataStream out(&lista);
+            exporta(saida + QStringLiteral(".aquecimento"), [&](const QString& nome, sql::Query& q) {
+                out << nome << comLiterais(q);
+                ++executadas;
+            });
+            QFile::remove(saida + QStringLiteral(".aquecimento"));
+        }
+        lista.seek(0);
 
-    InteracaoTexto interacao;
-    const auto t0 = Clock::now();
-    efd::Resultado r;
-    try {
-        r = efd::Executa(leiaute->perfil(), e, interacao);
-    } catch (const std::exception& x) {
-        std::fprintf(stderr, "run failed: %s\n", x.what());
-        return 1;
+        // The replay, in a fresh session on what the first run left in its IN-list, undone after.
+        PGconn* c = conecta(argv[1]);
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        comando(c, QStringLiteral("CALL torva.set_nls_parameters()"));
+        comando(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+        // The engine's own settings for its transaction, so both sides plan alike.
+        comando(c, QStringLiteral("SET LOCAL jit = off"));
+        comando(c, QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+        comando(c, QStringLiteral("INSERT INTO torva.clausula_in (chave, numero, data, caracter)\n"
+                                  "SELECT chave, numero, data, caracter FROM torva.clausula_in_sessao WHERE sessao = '%1'")
+                       .arg(chaveSessao));
+        const QString ini = e.DataInicial.toString(Qt::ISODate), fim = e.DataFinal.toString(Qt::ISODate);
+        const QString documentos = QStringLiteral(
+            "SELECT * FROM torva_nfe.nota_fiscal WHERE codigo_empresa = %1 AND (data_emissao BETWEEN DATE '%2' AND DATE '%3' "
+            "OR data_saida_entrada BETWEEN DATE '%2' AND DATE '%3')").arg(empresa).arg(ini, fim);
+        const QString base[] = {
+            documentos,
+            QStringLiteral("SELECT it.* FROM torva_nfe.item_nota it JOIN (%1) nf ON nf.id_nota_fiscal = it.id_nota_fiscal").arg(documentos),
+            QStringLiteral("SELECT * FROM torva_pdv.cupom WHERE codigo_empresa = %1 AND data_emissao >= DATE '%2' "
+                           "AND data_emissao < DATE '%3' + 1").arg(empresa).arg(ini, fim),
+        };
+        const auto b0 = Clock::now();
+        for (const QString& s : base)
+            linhasBase += std::max<qint64>(0, copia(c, s));
+        segBase = segundos(b0, Clock::now());
+
+        QHash<QString, std::size_t> indice;
+        QDataStream in(&lista);
+        const auto t1 = Clock::now();
+        while (!in.atEnd()) {
+            QString nome, s;
+            in >> nome >> s;
+            const auto s0 = Clock::now();
+            if (escreve(s)) {
+                comando(c, s);
+                ++comandos;
+            } else {
+                linhasCopy += std::max<qint64>(0, copia(c, s));
+            }
+            if (!indice.contains(nome)) {
+                indice.insert(nome, custos.size());
+                custos.push_back({nome});
+            }
+            Custo& custo = custos[indice.value(nome)];
+            custo.segundos += segundos(s0, Clock::now());
+            ++custo.execucoes;
+        }
+        segCopy = segundos(t1, Clock::now());
+        comando(c, QStringLiteral("ROLLBACK"));
+        PQfinish(c);
     }
-    const double segMotor = std::chrono::duration<double>(Clock::now() - t0).count();
+
+    // The measured run.
+    zeraPicoMemoria();
+    const auto t0 = Clock::now();
+    const efd::Resultado r = exporta(saida, nullptr);
+    const double segMotor = segundos(t0, Clock::now());
     const long memoria = picoMemoriaKb();
 
-    // The same statements through COPY, in the same order, on the same connection.
-    qint64 linhasCopy = 0;
-    const auto t1 = Clock::now();
-    for (const QString& s : executadas) {
-        if (s.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive) ||
-            s.trimmed().startsWith(QStringLiteral("DELETE"), Qt::CaseInsensitive))
-            continue;
-        PGresult* res = PQexec(c, ("COPY (" + s + ") TO STDOUT").toUtf8().constData());
-        if (PQresultStatus(res) != PGRES_COPY_OUT) {
-            std::fprintf(stderr, "COPY failed: %s\n", PQresultErrorMessage(res));
-            PQclear(res);
-            continue;
-        }
-        PQclear(res);
-        char* buf = nullptr;
-        int n;
-        while ((n = PQgetCopyData(c, &buf, 0)) > 0) {
-            ++linhasCopy;
-            PQfreemem(buf);
-        }
-        while ((res = PQgetResult(c)))
-            PQclear(res);
-    }
-    const double segCopy = std::chrono::duration<double>(Clock::now() - t1).count();
+    const double linhasPorSeg = segMotor > 0 ? double(r.LinhasArquivo) / segMotor : 0;
+    std::printf("lines: %lld in %.3f s: %.0f lines/s\n", static_cast<long long>(r.LinhasArquivo), segMotor, linhasPorSeg);
+    std::printf("peak memory of the export: %ld kB\n", memoria);
+    if (soExportacao)
+        return 0;
+    const double copyPorSeg = segCopy > 0 ? double(linhasCopy) / segCopy : 0;
+    std::printf("COPY of the %zu statements (%lld commands): %lld rows in %.3f s: %.0f rows/s\n", executadas,
+                static_cast<long long>(comandos), static_cast<long long>(linhasCopy), segCopy, copyPorSeg);
+    std::printf("ratio engine/COPY: %.2f (goal >= 0.5)\n", copyPorSeg > 0 ? linhasPorSeg / copyPorSeg : 0.0);
+    std::printf("COPY of the month's base rows (documents, items, coupons): %lld rows in %.3f s: %.0f rows/s\n",
+                static_cast<long long>(linhasBase), segBase, segBase > 0 ? double(linhasBase) / segBase : 0.0);
+    std::sort(custos.begin(), custos.end(), [](const Custo& a, const Custo& b) { return a.segundos > b.segundos; });
+    std::printf("costliest statements of the replay:\n");
+    for (std::size_t i = 0; i < std::min<std::size_t>(std::getenv("BENCH_TOP") ? std::atoi(std::getenv("BENCH_TOP")) : 5, custos.size()); ++i)
+        std::printf("  %-28s %7.3f s  %5.1f %%  (%lld runs)\n", custos[i].nome.toUtf8().constData(), custos[i].segundos,
+                    segCopy > 0 ? 100.0 * custos[i].segundos / segCopy : 0.0, static_cast<long long>(custos[i].execucoes));
 
     QFile f(saida);
     f.open(QIODevice::ReadOnly);
@@ -204,19 +374,9 @@ int main(int argc, char** argv)
     const efdteste::TabelaLeiaute tabela = leiaute->tabela(QStringLiteral(APURACAO_SOURCE_DIR "/tests/efd/data"));
     const QStringList campos = efdteste::ConfereLeiaute(arquivo, tabela);
     const QStringList referencias = efdteste::ConfereReferencias(arquivo, tabela);
-
-    const double linhasPorSeg = segMotor > 0 ? double(r.LinhasArquivo) / segMotor : 0;
-    const double copyPorSeg = segCopy > 0 ? double(linhasCopy) / segCopy : 0;
-    std::printf("lines: %lld in %.3f s: %.0f lines/s\n", static_cast<long long>(r.LinhasArquivo), segMotor, linhasPorSeg);
-    std::printf("COPY of the %zu statements: %lld rows in %.3f s: %.0f rows/s\n", executadas.size(),
-                static_cast<long long>(linhasCopy), segCopy, copyPorSeg);
-    std::printf("ratio engine/COPY: %.2f (goal >= 0.5)\n", copyPorSeg > 0 ? linhasPorSeg / copyPorSeg : 0.0);
-    std::printf("peak memory: %ld kB\n", memoria);
     std::printf("counts check: %s\n", contagens.isEmpty() ? "ok" : contagens.join(QStringLiteral("; ")).toUtf8().constData());
     std::printf("layout check: %s\n", campos.isEmpty() ? "ok" : campos.join(QStringLiteral("; ")).toUtf8().constData());
     std::printf("references check: %s\n",
                 referencias.isEmpty() ? "ok" : referencias.join(QStringLiteral("; ")).toUtf8().constData());
-    banco.Unbind();
-    PQfinish(c);
     return contagens.isEmpty() && campos.isEmpty() && referencias.isEmpty() ? 0 : 1;
 }

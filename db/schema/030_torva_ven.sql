@@ -268,6 +268,9 @@ CREATE TABLE torva_ven.item_tabela_preco (
 );
 
 CREATE INDEX entidade_codigo ON torva_ven.entidade (codigo_entidade);
+-- EFD 1601 (Q_Registro1601): the intermediary's entity by the digits of its CNPJ, per card
+-- receipt; the expression is torva.so_numero(cpf_cnpj) as the planner inlines it.
+CREATE INDEX entidade_cpf_cnpj_digitos ON torva_ven.entidade ((nullif(regexp_replace(cpf_cnpj, '[^0-9]', '', 'g'), '')));
 CREATE INDEX produto_codigo ON torva_ven.produto (codigo_produto);
 CREATE INDEX produto_material ON torva_ven.produto (codigo_material);
 CREATE INDEX container_pedido ON torva_ven.container (sequencial_pedido);

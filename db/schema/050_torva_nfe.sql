@@ -186,6 +186,11 @@ CREATE INDEX nota_fiscal_entrada ON torva_nfe.nota_fiscal (codigo_empresa, tipo_
 CREATE INDEX nota_fiscal_data_emissao ON torva_nfe.nota_fiscal (data_emissao);
 CREATE INDEX nota_fiscal_data_entrada ON torva_nfe.nota_fiscal (data_saida_entrada);
 CREATE INDEX nota_fiscal_numero ON torva_nfe.nota_fiscal (codigo_empresa, serie, numero_documento);
+-- The invoice views' GERARREGISTROITEM as the EFD statements filter it (Q_Registro0190 above
+-- all, and 0200, 0220, 0400, 1400, C100, C170, C510, D510): without these statistics the planner
+-- takes 1 row in 200 for the month's items and joins the rest of the view by nested loops over
+-- whole tables.
+CREATE STATISTICS torva_nfe.nota_fiscal_gerarregistroitem ON ((coalesce(gerarregistroitem, 1)::smallint)) FROM torva_nfe.nota_fiscal;
 CREATE INDEX nota_fiscal_ajuste_nota ON torva_nfe.nota_fiscal_ajuste (id_nota_fiscal);
 CREATE INDEX nota_fiscal_ajuste_apuracao ON torva_nfe.nota_fiscal_ajuste (id_apuracao_icms);
 CREATE INDEX nota_fiscal_devolucao_nota ON torva_nfe.nota_fiscal_devolucao (id_nota_fiscal);

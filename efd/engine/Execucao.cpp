@@ -451,6 +451,9 @@ void Execucao::ConcluiArquivo()
     arquivo_.reset();
     gravado_ = true;
     if (transacao_) {
+        // A savepoint's release keeps what was set under it: the caller gets its settings back.
+        if (!transacao_->Owns())
+            restauraSessao();
         transacao_->Commit();
         transacao_.reset();
     }
@@ -464,6 +467,54 @@ void Execucao::IniciaTransacao()
     // A caller's transaction keeps its own isolation; the run then works under a savepoint of it.
     transacao_ = std::make_unique<sql::Transaction>(
         banco, banco.TransactionOpen() ? sql::IsolationLevel::Default : sql::IsolationLevel::RepeatableRead);
+    ajustaSessao();
+}
+
+namespace {
+
+// Settings for reading a whole month: no JIT (compiling costs more than it saves on statements
+// of well under a second each) and cursor plans made for reading to the end rather than for the
+// first rows. The child statements keep a plan per batch: a plan made without the batch's ids
+// takes a handful of parents and joins the batch row by row.
+const std::pair<const char*, const char*> AjustesDaExecucao[] = {
+    {"jit", "off"},
+    {"cursor_tuple_fraction", "1"},
+};
+
+}  // namespace
+
+// Set for the run's transaction only (the end of an own transaction, or the rollback to the
+// run's savepoint, undoes them by itself).
+void Execucao::ajustaSessao()
+{
+    ajustesAnteriores_.clear();
+    sql::Query le(banco);
+    le.SetSQL(QStringLiteral("SELECT current_setting(:nome)"));
+    sql::Query define(banco);
+    define.SetSQL(QStringLiteral("SELECT set_config(:nome, :valor, true)"));
+    for (const auto& [nome, valor] : AjustesDaExecucao) {
+        le.Close();
+        le.ParamByName(QStringLiteral("nome")).SetString(QString::fromLatin1(nome));
+        le.Open();
+        ajustesAnteriores_.emplace_back(QString::fromLatin1(nome), le.Fields(0).AsString());
+        define.Close();
+        define.ParamByName(QStringLiteral("nome")).SetString(QString::fromLatin1(nome));
+        define.ParamByName(QStringLiteral("valor")).SetString(QString::fromLatin1(valor));
+        define.Open();
+    }
+}
+
+void Execucao::restauraSessao()
+{
+    sql::Query define(banco);
+    define.SetSQL(QStringLiteral("SELECT set_config(:nome, :valor, true)"));
+    for (const auto& [nome, valor] : ajustesAnteriores_) {
+        define.Close();
+        define.ParamByName(QStringLiteral("nome")).SetString(nome);
+        define.ParamByName(QStringLiteral("valor")).SetString(valor);
+        define.Open();
+    }
+    ajustesAnteriores_.clear();
 }
 
 void Execucao::DesfazTransacao() noexcept

@@ -139,6 +139,10 @@ private:
     std::unique_ptr<QSaveFile> arquivo_;
     bool gravado_ = false;
     std::unique_ptr<sql::Transaction> transacao_;
+    // The session settings the run changed, with the values they had before it.
+    std::vector<std::pair<QString, QString>> ajustesAnteriores_;
+    void ajustaSessao();
+    void restauraSessao();
 };
 
 }  // namespace efd

@@ -180,6 +180,41 @@ TEST_F(Leiaute018, RunInsideACallersTransactionLeavesItOpen)
     link->Rollback();
 }
 
+// The run reads the month with its own session settings and hands the caller's back: after an
+// own transaction, and after a finished or a failed run inside the caller's transaction.
+TEST_F(Leiaute018, SessionSettingsHoldForTheRunOnly)
+{
+    const QString ajustes = QStringLiteral(
+        "select current_setting('jit') || ' ' || current_setting('cursor_tuple_fraction')");
+    exec(QStringLiteral("set jit = on"));
+    exec(QStringLiteral("set cursor_tuple_fraction = 0.2"));
+    QStringList durante;
+    const auto roda = [&](qint64 apuracao) {
+        efd::Entradas e = entradas(apuracao, QStringLiteral("ajustes-%1.txt").arg(apuracao));
+        e.AoAbrir = [&](const QString&, sql::Query&) {
+            if (durante.isEmpty())
+                durante = linhas(ajustes);
+        };
+        InteracaoRegistrada i;
+        return efd::Executa(efd::PerfilEFD018(), e, i).ArquivoGravado;
+    };
+    EXPECT_TRUE(roda(100));
+    EXPECT_EQ(durante, QStringList{QStringLiteral("off 1")});
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.2")});
+
+    link->StartTransaction();
+    exec(QStringLiteral("set local cursor_tuple_fraction = 0.3"));
+    durante.clear();
+    EXPECT_TRUE(roda(100));
+    EXPECT_EQ(durante, QStringList{QStringLiteral("off 1")});
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.3")});
+    EXPECT_THROW(roda(400), sql::SilentAbort);
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.3")});
+    link->Rollback();
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.2")});
+    exec(QStringLiteral("reset jit; reset cursor_tuple_fraction"));
+}
+
 TEST_F(Leiaute018, SecondRunWritesTheSameBytesOverTheFirst)
 {
     QStringList m1, m2;

@@ -19,7 +19,7 @@ linhas AS (
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   WHERE nf.tipo_documento = 0
     AND ca.efd_registro0200 = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND greatest(nf.data_saida_entrada, nf.data_emissao) BETWEEN :data_inicial AND :data_final
     AND it.descricao IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 9)
     AND nullif(trim(it.ncm), '') IS NULL
@@ -45,7 +45,7 @@ linhas AS (
   JOIN torva_pdv.cartao_operadora co ON co.id_cartao_operadora = ct.id_cartao_operadora
   JOIN torva_mat.nota_saida ns ON ns.id_cupom = cu.id_cupom
   JOIN torva_pdv.categoria_pedido cp ON cp.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
-  WHERE cu.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE cu.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND cu.data_emissao >= :data_inicial AND cu.data_emissao < CAST(:data_final AS date) + 1
     AND (cu.situacao = 'A' OR (cu.situacao = 'D' AND coalesce(cu.tipo_emissao_nfce, 0) <> 1))
     AND torva.so_numero(cp.cnpj_intermediador) IS NOT NULL
@@ -69,7 +69,7 @@ linhas AS (
   JOIN torva_fin.conta_corrente cc ON cc.sequencial_conta_corrente = mb.sequencial_conta_corrente
   JOIN torva_fin.agencia ag ON ag.sequencial_agencia = cc.sequencial_agencia
   WHERE mb.origem = 'R'
-    AND mb.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND mb.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND mb.data >= :data_inicial AND mb.data < CAST(:data_final AS date) + 1
     AND (torva.so_numero(ag.cnpj) IS NULL OR torva_mat.cnpj(ag.cnpj) = 'N')
   /*AGENCIAS-017(F)*/

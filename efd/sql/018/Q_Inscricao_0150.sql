@@ -18,7 +18,7 @@ documentos AS (
   FROM torva_fis.v_nota_entrada_icms v
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
   LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = v.sequencial_nota_entrada
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
@@ -28,7 +28,7 @@ documentos AS (
          NULL::bigint, 'S', v.origem
   FROM torva_fis.v_nota_saida_icms v
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
@@ -41,7 +41,7 @@ documentos AS (
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
   JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
-  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND (b.data_baixa IS NULL OR b.data_baixa >= :data_inicial)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)

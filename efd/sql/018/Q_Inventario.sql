@@ -18,7 +18,7 @@ estoque AS (
   JOIN torva_mat.familia f ON f.codigo_familia = m.codigo_familia AND f.imprime_inventario = 1
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = s.codigo_almoxarifado
   WHERE CAST(:ultimo_processamento AS text) = 'N'
-    AND a.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND a.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND coalesce(m.aplicacao_direta, 0) <> 1
     AND m.situacao IS NOT NULL AND m.situacao <> CAST(:situacao AS text)
     AND m.tipo_material IN ('P', 'M')

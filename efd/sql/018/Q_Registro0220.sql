@@ -11,7 +11,7 @@ pais AS (
 itens AS (
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida) AS unidade
   FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
@@ -19,7 +19,7 @@ itens AS (
   UNION ALL
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida)
   FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')

@@ -4,14 +4,14 @@ WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_
 cfops AS (
   SELECT v.cfop
   FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.cfop
   FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.data_emissao BETWEEN :data_inicial AND :data_final

@@ -6,7 +6,7 @@ WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_
 documentos AS (
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
   FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
@@ -15,7 +15,7 @@ documentos AS (
   UNION
   SELECT DISTINCT v.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
   FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_saida_entrada BETWEEN ::data_inicial AND ::data_final
@@ -25,7 +25,7 @@ documentos AS (
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
   FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.modelo IS DISTINCT FROM '65'

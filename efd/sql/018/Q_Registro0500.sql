@@ -14,7 +14,7 @@ WHERE cc.codigo_conta_contabil IN (
   SELECT ca.codigo_conta_aquisicao
   FROM torva_fis.bem b
   JOIN torva_fis.categoria ca ON ca.id_categoria = b.id_categoria
-  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap c
                 WHERE c.id_bem = b.id_bem AND c.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)))
 ORDER BY cc.classificacao COLLATE "C", cc.codigo_conta_contabil

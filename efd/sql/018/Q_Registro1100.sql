@@ -35,6 +35,6 @@ WHERE ((a.averbacao = 0 AND i.data_bl BETWEEN :data_inicial AND :data_final)
               JOIN torva_mat.nota_saida ns ON ns.sequencial_pedido = pe.sequencial_pedido
               JOIN torva_fis.v_nota_saida_icms v ON v.sequencial_nota_saida = ns.sequencial_nota_saida
               WHERE c.id_invoice = i.id_invoice
-                AND v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+                AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
                 AND v.cod_sit NOT IN ('02', '03', '04', '05'))
 ORDER BY i.id_invoice

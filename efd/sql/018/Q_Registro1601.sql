@@ -25,7 +25,7 @@ WITH grupo AS (
   LEFT JOIN LATERAL (SELECT min(ns.sequencial_categoria_pedido) AS categoria FROM torva_mat.nota_saida ns
                      WHERE ns.id_cupom = c.id_cupom) ns ON true
   LEFT JOIN torva_pdv.categoria_pedido cp ON cp.sequencial_categoria_pedido = ns.categoria
-  WHERE c.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE c.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND c.data_emissao >= :data_inicial AND c.data_emissao < CAST(:data_final AS date) + 1
     AND (c.situacao = 'A' OR (c.situacao = 'D' AND coalesce(c.tipo_emissao_nfce, 0) <> 1))
 ), movimentos AS (
@@ -42,7 +42,7 @@ WITH grupo AS (
                                                  AND h.codigo_historico_bancario = m.codigo_historico
   JOIN torva_fin.conta_corrente cc ON cc.sequencial_conta_corrente = m.sequencial_conta_corrente
   JOIN torva_fin.agencia ag ON ag.sequencial_agencia = cc.sequencial_agencia
-  WHERE m.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE m.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND m.data >= :data_inicial AND m.data < CAST(:data_final AS date) + 1
     AND /*BANCO-018(I)*/ ((m.origem = 'B' AND e.mov_manuais_1601 = 1) OR (m.origem = 'R' AND e.mov_receber_1601 = 1)
          OR (m.origem = 'O' AND e.mov_contra_partida_1601 = 1) OR (m.origem = 'C' AND e.mov_extrato_1601 = 1)) /*BANCO-018(F)*/

@@ -8,7 +8,7 @@ WITH grupo AS (
          nf.id_param_nfe_contingencia
   FROM torva_fis.v_nota_entrada_icms n
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = n.id_nota_fiscal
-  WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'C100' AND n.codigo_forma_emissao IN (2, 5)
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
@@ -16,14 +16,30 @@ WITH grupo AS (
          nf.id_param_nfe_contingencia
   FROM torva_fis.v_nota_saida_icms s
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = s.id_nota_fiscal
-  WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'C100' AND s.codigo_forma_emissao IN (2, 5)
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
+), numeros AS (
+  -- The group's contingency numbers of the period (emission or entry date), each with its run:
+  -- numbers without a gap per company, series and contingency parameter (torva_nfe.sequencia_contingencia
+  -- for every document at once).
+  SELECT x.codigo_empresa, x.serie, x.id_param_nfe_contingencia, x.n,
+         x.n - row_number() OVER (PARTITION BY x.codigo_empresa, x.serie, x.id_param_nfe_contingencia ORDER BY x.n) AS ilha
+  FROM (SELECT DISTINCT nf.codigo_empresa, nf.serie, nf.id_param_nfe_contingencia, nf.numero_documento AS n
+        FROM torva_nfe.nota_fiscal nf
+        WHERE nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+          AND trim(nf.forma_emissao) IN ('2', '5')
+          AND (nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+               OR nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))) x
+), fins AS (
+  SELECT u.*, max(u.n) OVER (PARTITION BY u.codigo_empresa, u.serie, u.id_param_nfe_contingencia, u.ilha) AS fim
+  FROM numeros u
 ), corridas AS (
-  SELECT d.*, p.numero_autorizacao,
-         torva_nfe.sequencia_contingencia(CAST(:data_inicial AS timestamp), CAST(:data_final AS timestamp),
-                                          d.numero_documento, d.codigo_empresa, d.serie, d.id_param_nfe_contingencia) AS fim
+  SELECT d.*, p.numero_autorizacao, f.fim
   FROM documentos d
+  LEFT JOIN fins f ON f.codigo_empresa = d.codigo_empresa AND f.n = d.numero_documento
+                  AND f.serie IS NOT DISTINCT FROM d.serie
+                  AND f.id_param_nfe_contingencia IS NOT DISTINCT FROM d.id_param_nfe_contingencia
   LEFT JOIN torva_ven.parametros_nfe_contingencia p ON p.id_param_nfe_contingencia = d.id_param_nfe_contingencia
 )
 SELECT '1700' AS reg,

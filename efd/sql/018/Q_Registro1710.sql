@@ -8,25 +8,25 @@ WITH grupo AS (
   SELECT nf.numero_documento AS inicio, nf.numero_documento AS fim
   FROM torva_fis.v_nota_entrada_icms n
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = n.id_nota_fiscal
-  WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'C100' AND n.codigo_forma_emissao IN (2, 5) AND n.situacao_nfe IN ('C', 'G')
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT nf.numero_documento, nf.numero_documento
   FROM torva_fis.v_nota_saida_icms s
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = s.id_nota_fiscal
-  WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'C100' AND s.codigo_forma_emissao IN (2, 5) AND s.situacao_nfe IN ('C', 'G')
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
   UNION
   SELECT i.numero_inicial, i.numero_final
   FROM torva_mat.inutilizacao_nfe i
-  WHERE i.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE i.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND i.data_criacao >= :data_inicial AND i.data_criacao < CAST(:data_final AS date) + 1
   UNION
   SELECT i.numero_inicial, i.numero_final
   FROM torva_fis.cte_inutilizacao i
-  WHERE i.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE i.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND i.data_criacao BETWEEN :data_inicial AND :data_final
 ), pais AS (
   SELECT p.inicio, p.fim, p.ordem

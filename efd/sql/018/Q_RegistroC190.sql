@@ -2,6 +2,7 @@
 -- Its rules must stay equal to those of torva_fis.pkg_apuracao_icms.atualiza_portaria_cat66.
 -- VL_RED_BC adds the desonerated base times its rate of the inputs (of every item for 017; of
 -- none for 016).
+-- Each parent's id reads the views on its own (OFFSET 0 keeps the subquery): through the index.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
@@ -13,8 +14,8 @@ WITH docs AS (
            AS reducao,
          n.valor_combate_pobreza_total AS fcp
   FROM docs d
-  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_entrada_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION ALL
   SELECT d.ordem, n.id_nota_fiscal, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0), n.valor_contabil,
          n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st, n.aliquota_ipi, n.vlr_ipi_item,
@@ -22,8 +23,8 @@ WITH docs AS (
            /*REDUCAO-SAIDAS-017(R) + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) REDUCAO-SAIDAS-017(R)*/,
          n.vlr_combate_pobreza_tot
   FROM docs d
-  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
 )
 SELECT 'C190' AS reg,
        lpad(i.cst_icms::text, 3, '0') AS cst_icms,

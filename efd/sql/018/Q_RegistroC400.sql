@@ -5,7 +5,7 @@ WITH cupons AS (
   SELECT n.data_emissao, n.serie, ns.sequencial_pdv
   FROM torva_fis.v_nota_saida_icms n
   LEFT JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_saida
-  WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C400'
 ), pontos AS (
@@ -13,7 +13,7 @@ WITH cupons AS (
   FROM torva_fin.pdv pv
   WHERE EXISTS (SELECT 1 FROM torva_fis.reducao_z r JOIN cupons c ON c.data_emissao = r.data
                 WHERE r.sequencial_pdv = pv.sequencial_pdv
-                  AND r.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+                  AND r.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
                   AND r.data BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                   AND c.sequencial_pdv IS NULL AND trim(c.serie) = trim(pv.serie_nota))
      OR EXISTS (SELECT 1 FROM cupons c WHERE c.sequencial_pdv = pv.sequencial_pdv)

@@ -11,6 +11,6 @@ SELECT 'C405' AS reg,
 FROM unnest(CAST(:sequencial_pdv AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 JOIN torva_fis.reducao_z r ON r.sequencial_pdv = p.id
 WHERE r.sequencial_pdv = ANY(CAST(:sequencial_pdv AS bigint[]))
-  AND r.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+  AND r.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
   AND r.data BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
 ORDER BY p.ordem, r.data, r.contador_reducao_z, r.id_reducao_z

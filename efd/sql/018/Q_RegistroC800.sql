@@ -7,7 +7,7 @@ WITH itens AS (
          n.chave_acesso, n.data_emissao, n.valor_total, n.sequencial_nota_saida, n.valor_desconto, n.total_item,
          n.despesas_acessorias, n.valor_icms, n.valor_pis, n.valor_cofins, n.cpf_cnpj
   FROM torva_fis.v_nota_saida_icms n
-  WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C800' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
     AND coalesce(nullif(trim(n.ind_perfil), ''), 'B') = 'A'

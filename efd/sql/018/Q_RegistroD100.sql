@@ -17,7 +17,7 @@ WITH grupo AS (
          s.valor_desconto, s.base_calculo_icms, s.valor_icms, s.valor_icms_isentas, s.cod_cta_item
   FROM torva_fis.v_nota_saida_icms s
   LEFT JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida
-  WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'D100'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     /*SITUACOES-018(I)*/ AND s.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/
@@ -28,7 +28,7 @@ WITH grupo AS (
          n.municipio_origem_frete, n.municipio_destino_frete,
          n.valor_desconto, n.base_calculo_icms, n.valor_icms, 0, n.cod_cta_item
   FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'D100'
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
     /*SITUACOES-018(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/

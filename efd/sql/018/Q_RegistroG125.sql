@@ -12,7 +12,7 @@ ledger AS (
   FROM torva_fis.conta_corrente_ciap c
   JOIN torva_fis.bem b ON b.id_bem = c.id_bem
   WHERE c.data_referencia BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
-    AND b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
 ),
 linhas AS (
   SELECT DISTINCT left(l.codigo_bem, 15) AS cod_ind_bem,

@@ -7,7 +7,7 @@ FROM torva_fis.v_nota_entrada_icms n
 JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
 JOIN torva_fis.observacao_livro o ON o.id_nota_fiscal = n.id_nota_fiscal AND o.descricao IS NOT NULL
 LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-WHERE n.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)))
+WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
   AND n.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
   AND n.registro_efd = 'C100'
   AND n.cod_sit NOT IN ('02', '03', '04', '05')
