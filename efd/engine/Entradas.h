@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -18,7 +19,11 @@ struct Entradas {
     // The link the run works on; null: the module's link "Data_Base".
     sql::Database* Banco = nullptr;
 
+    // The launcher's company: the header of the file (0000, 0005) and its inventory.
     int CodigoEmpresa = 0;
+    // The companies of the file, one code per line as typed (the window's company memo); read by
+    // a profile of scope 'L' into IN-list key 1.
+    QStringList Empresas;
     qint64 IdApuracao = 0;
     int GeraBloco1010 = 0;  // handed over by the launcher; no step reads it
     QDate DataInicial;
