@@ -10,6 +10,8 @@
 #include "inscricao/ConsisteInscricao.h"
 #include "U_TextoSQL.h"
 
+#include "report/Report.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
@@ -66,6 +68,16 @@ constexpr const char* DOCUMENTOS_FAMILIA = R"(
     insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) values (3104, 'CX', 10.5);
 )";
 
+// An ECF exit whose series no fiscal printer has, for the report of 004.
+constexpr const char* ECF_SEM_EQUIPAMENTO = R"(
+    insert into torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal, efd_registroc400) values (904, 1, 1);
+    insert into torva_fin.pdv (sequencial_pdv, serie_nota, modelo) values (9501, 'ECF1', '2D');
+    insert into torva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequencial_categoria_pedido, serie, nota_saida,
+                                      data_emissao) values
+      (9601, 10, 904, 'ECF9', '21', '2011-01-20'), (9602, 10, 904, 'ECF1', '22', '2011-01-20'),
+      (9603, 10, 904, 'ECF9', '23', '2011-02-01');
+)";
+
 // The documents of one year, their ids ending in its two digits.
 QString documentosDoAno(int ano)
 {
@@ -98,6 +110,7 @@ QString documentosDoAno(int ano)
       (41%1, 4%1, 'AVULSO', null, 'ITEM AVULSO', null, 'UN', 5102, 5, 0, 0),
       (51%1, 5%1, '123', 3102, 'OLEO', '', 'LT', 1102, 20, 12, 0),
       (52%1, 5%1, 'E55', 3103, 'CAFE', null, 'KG', 1102, 20, 7, 0),
+      (53%1, 5%1, 'X9', null, 'ITEM AVULSO', ' ', 'UN', 1102, 1, 0, 0),
       (61%1, 6%1, 'PRD1', 3101, 'PARAFUSO', '7318.15.00', 'UN', 5102, 10, 7, 0),
       (71%1, 7%1, 'PRD1', 3101, 'PARAFUSO', null, 'UN', 5102, 10, 25, 0);
 )").arg(a).arg(ano);
@@ -411,6 +424,90 @@ TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
         EXPECT_EQ(linhas(QStringLiteral("select caracter, numero from torva.clausula_in where chave = 8 order by numero")), c.chave8);
         EXPECT_EQ(linhas(QStringLiteral("select caracter from torva.clausula_in where chave = 9 order by caracter")), c.chave9);
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    }
+}
+
+
+// The report of each layout over keys 7, 8, 9 and (004) 12: its question, its rows (a material
+// listed under two codes once, an entry item without material with its description and a count
+// of 0) and, on Yes, one report shown. 002 gathers nothing and asks nothing.
+TEST_F(Leiaute004, InconsistencyReportOfEachLayout)
+{
+    insereDocumentos();
+    exec(QString::fromUtf8(ECF_SEM_EQUIPAMENTO));
+    exec(QStringLiteral("update torva.config_torva set validar_inscricao_estadual = 1"));
+    DefineConsisteInscricao(&consisteGravando);
+    const QString registro = QStringLiteral("Inconsistências Inscrição Estadual;Código;Nome;Inscrição;UF;72;INVÁLIDO LTDA;999002;SP;1");
+    const QString material = QStringLiteral("Inconsistências NCM;Código;Nome;;;3102;ÓLEO;;;1");
+    const QString semMaterial = QStringLiteral("Inconsistências NCM;Código;Nome;;;;ITEM AVULSO;;;0");
+    const QString ecf = QStringLiteral("Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF;"
+                                       "Número Nota Saída;Serie Nota ;;;21;ECF9;;;1");
+    class Interacao : public InteracaoRegistrada {
+    public:
+        void MostraRelatorio(report::Report&) override { ++mostrados; }
+        int mostrados = 0;
+    };
+    const struct {
+        const char* leiaute;
+        QString pergunta;
+        QStringList linhas;
+    } casos[] = {
+        {"004", efd::kPerguntaInconsistencias, {registro, material, semMaterial, ecf}},
+        {"003", efd::kPerguntaInconsistencias003, {registro, material, semMaterial}},
+        {"002", {}, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
+        exec(QStringLiteral("delete from torva.clausula_in"));
+        const Leiaute& l = *std::find_if(std::begin(kLeiautes), std::end(kLeiautes),
+                                         [&](const Leiaute& x) { return qstrcmp(x.nome, c.leiaute) == 0; });
+        efd::Entradas e = entradasDe(l);
+        Interacao i;
+        i.resposta = ui::mrYes;
+        efd::Executa(l.perfil(), e, i);
+        QStringList esperadas;
+        if (!c.pergunta.isEmpty())
+            esperadas << c.pergunta;
+        EXPECT_EQ(i.mensagens, esperadas << QStringLiteral("Processamento Concluído!"));
+        EXPECT_EQ(i.mostrados, c.pergunta.isEmpty() ? 0 : 1);
+        if (c.pergunta.isEmpty())
+            continue;
+        // The report's rows as its statement gives them after the run.
+        sql::Query q(*link);
+        q.SetSQL(l.perfil().TextoConsulta(QStringLiteral("Q_Inscricao")));
+        q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+        q.ParamByName(QStringLiteral("escopo_grupo")).SetString(QStringLiteral("L"));
+        q.ParamByName(QStringLiteral("cod_ver")).SetString(QString::fromLatin1(c.leiaute));
+        q.ParamByName(QStringLiteral("data_inicial")).SetDate(e.DataInicial);
+        q.ParamByName(QStringLiteral("data_final")).SetDate(e.DataFinal);
+        q.Open();
+        QStringList linhasRelatorio;
+        for (; !q.Eof(); q.Next()) {
+            QStringList campos;
+            for (int k = 0; k < q.FieldCount(); ++k)
+                campos << q.Fields(k).AsString();
+            linhasRelatorio << campos.join(u';');
+        }
+        EXPECT_EQ(linhasRelatorio, c.linhas);
+    }
+}
+
+// The file is the same whatever the batch size, and a second run over the first writes it again.
+TEST_F(Leiaute004, BatchSizesAndASecondRunWriteTheSameFile)
+{
+    insereDocumentos();
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        QByteArray primeiro;
+        for (int lote : {1, 2, 1000, 1000}) {
+            efd::Entradas e = entradasDe(l);
+            e.TamanhoLote = lote;
+            const QByteArray arquivo = gera(l, e);
+            if (primeiro.isEmpty())
+                primeiro = arquivo;
+            EXPECT_EQ(arquivo, primeiro) << lote;
+        }
+        EXPECT_TRUE(primeiro.contains("|0200|")) << primeiro.toStdString();
     }
 }
 
