@@ -9,6 +9,9 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD.h"
+#include "U_ExportacaoEFD202.h"
+#include "U_ExportacaoEFD203.h"
 #include "U_ExportacaoEFD306.h"
 #include "U_ExportacaoEFD308.h"
 #include "U_ExportacaoEFD312.h"
@@ -53,6 +56,9 @@ void Inicia() {
     RegistraApuracaoIcmsIPI();
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
+    RegistraExportacaoEFD202();
+    RegistraExportacaoEFD();
+    RegistraExportacaoEFD203();
     RegistraExportacaoEFD306();
     RegistraExportacaoEFD308();
     RegistraExportacaoEFD312();

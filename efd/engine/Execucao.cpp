@@ -436,6 +436,7 @@ void Execucao::AbreArquivo()
         throw ui::Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, erro));
     }
     gravado_ = false;
+    interacao.ArquivoAberto();
 }
 
 void Execucao::ConcluiArquivo()

@@ -4,6 +4,9 @@
 // by the three profiles.
 #include "MesLeiaute.h"
 
+#include "U_ExportacaoEFD.h"
+#include "U_ExportacaoEFD202.h"
+#include "U_ExportacaoEFD203.h"
 #include "layouts/Leiaute004.h"
 #include "layouts/Leiaute015.h"
 #include "U_Funcoes.h"
@@ -12,7 +15,9 @@
 
 #include "report/Report.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -168,6 +173,20 @@ protected:
         for (const Leiaute& l : kLeiautes)
             exec(documentosDoAno(l.ano));
     }
+    // The guide of each layout: 2.0.3 for 004 (its caption's), 2.0.0 for 003 and 002.
+    static const efdteste::TabelaLeiaute& guiaDe(const Leiaute& l)
+    {
+        static const efdteste::TabelaLeiaute g203 = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
+        static const efdteste::TabelaLeiaute g200 = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+        return l.ano == 2011 ? g203 : g200;
+    }
+    // The counts, every line against the layout's guide and every code a line names.
+    static void confereGuia(const Leiaute& l, const QByteArray& arquivo)
+    {
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, guiaDe(l)), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, guiaDe(l)), QStringList());
+    }
     // The lines of the registers given, in file order.
     static QStringList linhasDe(const QByteArray& arquivo, const QStringList& registros)
     {
@@ -204,7 +223,7 @@ TEST_F(Leiaute004, JanuaryWithoutDocumentsIsTheGoldenFileOfEachLayout)
         const QByteArray nome = QByteArray("efd-") + l.nome + "-janeiro-" + QByteArray::number(l.ano) + ".txt";
         confereDourado(arquivo, nome.constData());
         EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
-        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        confereGuia(l, arquivo);
     }
 }
 
@@ -369,7 +388,7 @@ TEST_F(Leiaute004, StateRegistrationsOf0015And0150ByTheRule)
         std::vector<Consulta> esperadas = c.consulta ? perguntas : std::vector<Consulta>{};
         std::sort(esperadas.begin(), esperadas.end());
         EXPECT_EQ(feitas, esperadas);
-        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        confereGuia(l, arquivo);
     }
 }
 
@@ -423,7 +442,7 @@ TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
         EXPECT_EQ(registros("^\\|02[02]0\\|"), c.itens);
         EXPECT_EQ(linhas(QStringLiteral("select caracter, numero from torva.clausula_in where chave = 8 order by numero")), c.chave8);
         EXPECT_EQ(linhas(QStringLiteral("select caracter from torva.clausula_in where chave = 9 order by caracter")), c.chave9);
-        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        confereGuia(l, arquivo);
     }
 }
 
@@ -509,6 +528,138 @@ TEST_F(Leiaute004, BatchSizesAndASecondRunWriteTheSameFile)
         }
         EXPECT_TRUE(primeiro.contains("|0200|")) << primeiro.toStdString();
     }
+}
+
+
+// The launcher's entries of 002, 003 and 004 (E1): the window of the layout's class with its
+// caption and size, the company, period and path filled and locked, and "&Gerar Arquivo"
+// writing the layout's golden file.
+TEST_F(Leiaute004, LauncherEntriesOpenTheirWindowsWithTheInputsLocked)
+{
+    RegistraExportacaoEFD202();
+    RegistraExportacaoEFD();
+    RegistraExportacaoEFD203();
+    const struct {
+        const char* classe;
+        const char* leiaute;
+        int ano;
+        QString titulo;
+        int largura;
+    } casos[] = {
+        {"TF_ExportacaoEFD203", "004", 2011, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.3"), 835},
+        {"TF_ExportacaoEFD", "003", 2010, QStringLiteral("Escrituração Fiscal Digital"), 835},
+        {"TF_ExportacaoEFD202", "002", 2009, QStringLiteral("Escrituração Fiscal Digital  - V. 2.0.2"), 681},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.classe);
+        const auto exporta = Fabricas::Busca<TExportacaoEFDE1>(QString::fromLatin1(c.classe));
+        ASSERT_TRUE(exporta);
+        const QString arquivo = caminho(QStringLiteral("entrada-%1.txt").arg(QString::fromLatin1(c.leiaute)));
+        ui::DialogScript dialogos;
+        TContextoApuracao contexto;
+        dialogos.OnModal([&](ui::Form& f) {
+            auto* w = dynamic_cast<TF_ExportacaoEFD316*>(&f);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->metaObject()->className(), QByteArray(c.classe));
+            EXPECT_EQ(w->Caption(), c.titulo);
+            EXPECT_EQ(w->MemoEmpresa->Text(), QStringLiteral("10"));
+            EXPECT_TRUE(w->MemoEmpresa->isReadOnly());
+            EXPECT_TRUE(w->Edit1->isReadOnly());
+            EXPECT_EQ(w->Edit1->Text(), arquivo);
+            for (QWidget* x : std::initializer_list<QWidget*>{w->b_empresa, w->Edit_Data_Inicial, w->Edit_Data_Final, w->SpeedButton2})
+                EXPECT_FALSE(x->isEnabled()) << x->objectName().toStdString();
+            EXPECT_EQ(w->Edit_Data_Inicial->Date(), QDate(c.ano, 1, 1));
+            EXPECT_EQ(w->Edit_Data_Final->Date(), QDate(c.ano, 1, 31));
+            EXPECT_FALSE(w->DBEdtConta->isVisibleTo(w));
+            EXPECT_FALSE(w->GroupBox1->isVisibleTo(w));
+            EXPECT_EQ(w->width(), c.largura);
+            w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1.png").arg(QString::fromLatin1(c.leiaute)));
+            w->B_Imprime->Click();
+            f.SetModalResult(ui::mrCancel);
+        });
+        EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, QDate(c.ano, 1, 1), QDate(c.ano, 1, 31), arquivo));
+        EXPECT_EQ(le(arquivo), dourado((QByteArray("efd-") + c.leiaute + "-janeiro-" + QByteArray::number(c.ano) + ".txt").constData()));
+        EXPECT_EQ(dialogos.Messages(), QStringList{QStringLiteral("Processamento Concluído!")});
+    }
+}
+
+// F3 in 004's memo and path acts as the button beside it only while the button can act (so the
+// entry's lock holds); 003 has no F3. Shown without the entry, the inputs are open and hold the
+// connection's company and today.
+TEST_F(Leiaute004, F3AndTheWindowShownWithoutTheEntry)
+{
+    for (const bool com003 : {false, true}) {
+        SCOPED_TRACE(com003 ? "003" : "004");
+        std::unique_ptr<TF_ExportacaoEFD316> w;
+        if (com003)
+            w = std::make_unique<TF_ExportacaoEFD>(nullptr);
+        else
+            w = std::make_unique<TF_ExportacaoEFD203>(nullptr);
+        int empresas = 0, dialogos = 0;
+        w->b_empresa->OnClick = [&] { ++empresas; };
+        w->SpeedButton2->OnClick = [&] { ++dialogos; };
+        ui::DialogScript script;
+        script.OnModal([&](ui::Form& f) {
+            EXPECT_EQ(w->MemoEmpresa->Text(), BuscaEmpresaAtual().toString());
+            EXPECT_FALSE(w->MemoEmpresa->isReadOnly());
+            EXPECT_TRUE(w->Edit_Data_Inicial->isEnabled());
+            EXPECT_EQ(w->Edit_Data_Inicial->Date(), QDate::currentDate());
+            EXPECT_EQ(w->Edit_Data_Final->Date(), QDate::currentDate());
+            QTest::keyClick(w->MemoEmpresa, Qt::Key_F3);
+            QTest::keyClick(w->Edit1, Qt::Key_F3);
+            f.SetModalResult(ui::mrCancel);
+        });
+        w->ShowModal();
+        EXPECT_EQ(empresas, com003 ? 0 : 1);
+        EXPECT_EQ(dialogos, com003 ? 0 : 1);
+    }
+    // Locked by the entry: F3 does nothing.
+    TF_ExportacaoEFD203 w(nullptr);
+    int empresas = 0;
+    w.b_empresa->OnClick = [&] { ++empresas; };
+    ui::DialogScript script;
+    script.OnModal([&](ui::Form& f) {
+        QTest::keyClick(w.MemoEmpresa, Qt::Key_F3);
+        f.SetModalResult(ui::mrCancel);
+    });
+    w.GerenciarExportacaoEFD(10, QDate(2011, 1, 1), QDate(2011, 1, 31), caminho(QStringLiteral("x.txt")));
+    EXPECT_EQ(empresas, 0);
+    EXPECT_EQ(w.MemoEmpresa->Text(), QStringLiteral("10"));
+}
+
+
+// With the H010 items edited, a run that got as far as its file (here refused for want of an
+// exercise) leaves "&Gerar Arquivo" off; one refused before it (no path) leaves it on.
+TEST_F(Leiaute004, EditedItemsLockGenerationAfterARunThatOpenedTheFile)
+{
+    for (const bool comArquivo : {true, false}) {
+        SCOPED_TRACE(comArquivo ? "file opened" : "refused before the file");
+        TF_ExportacaoEFD203 w(nullptr);
+        ui::DialogScript script;
+        script.OnModal([&](ui::Form& f) {
+            w.CheckBox2->SetChecked(true);
+            w.chkRegistroH010->SetChecked(true);
+            w.B_Imprime->Click();
+            f.SetModalResult(ui::mrCancel);
+        });
+        w.GerenciarExportacaoEFD(40, QDate(2011, 1, 1), QDate(2011, 1, 31), comArquivo ? caminho(QStringLiteral("h.txt")) : QString());
+        EXPECT_EQ(script.Messages(), QStringList{comArquivo ? efd::kSemConfiguracaoExercicio : efd::kSemArquivo});
+        EXPECT_EQ(w.B_Imprime->isEnabled(), !comArquivo);
+    }
+}
+
+// The save dialog proposes "EFD-" and the period's month, and the chosen name becomes the path.
+TEST_F(Leiaute004, SaveDialogProposesTheMonthsName)
+{
+    TF_ExportacaoEFD203 w(nullptr);
+    w.Edit_Data_Inicial->SetDate(QDate(2011, 3, 1));
+    ui::DialogScript script;
+    script.AnswerFile(caminho(QStringLiteral("marco.txt")));
+    w.SpeedButton2Click();
+    ASSERT_FALSE(script.Log().empty());
+    EXPECT_EQ(script.Last().file.fileName, QStringLiteral("EFD-03.txt"));
+    EXPECT_EQ(script.Last().file.filter, QStringLiteral("Arquivo Texto (*.txt)|*.TXT|Todos (*.*)|*.*"));
+    EXPECT_EQ(w.Edit1->Text(), caminho(QStringLiteral("marco.txt")));
 }
 
 // Scope 'L' is the run's list of key 1, each company once, whatever company is handed over; an
