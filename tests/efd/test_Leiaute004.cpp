@@ -662,6 +662,25 @@ TEST_F(Leiaute004, SaveDialogProposesTheMonthsName)
     EXPECT_EQ(w.Edit1->Text(), caminho(QStringLiteral("marco.txt")));
 }
 
+
+// 0005's phone and fax are their digits filled with zeros to ten, never cut; none is empty.
+TEST_F(Leiaute004, PhonesOf0005AreTheirDigits)
+{
+    const struct {
+        const char* fone;
+        const char* escrito;
+    } casos[] = {{"(11) 3333-4444", "1133334444"}, {"3333.444", "0003333444"}, {nullptr, ""}, {"   ", ""},
+                 {"(11) 98765-4321", "11987654321"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fone ? c.fone : "null");
+        exec(QStringLiteral("update torva_fis.empresa set fone = %1, fax = %1 where codigo_empresa = 10")
+                 .arg(c.fone ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.fone)) : QStringLiteral("null")));
+        const QStringList l = linhasDe(gera(kLeiautes[0]), {QStringLiteral("0005")});
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l[0].split(u'|').mid(8, 2), (QStringList{QString::fromLatin1(c.escrito), QString::fromLatin1(c.escrito)}));
+    }
+}
+
 // Scope 'L' is the run's list of key 1, each company once, whatever company is handed over; an
 // unknown scope is refused.
 TEST_F(Leiaute004, CompanyGroupOfScopeLIsTheRunsList)

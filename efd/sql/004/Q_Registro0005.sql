@@ -17,10 +17,11 @@ SELECT '0005' AS reg,
        e.numero AS num,
        NULL AS compl,
        e.bairro AS bairro,
-       CASE WHEN nullif(trim(e.fone), '') IS NOT NULL
-            THEN lpad(translate(e.fone, '-.() ', ''), 10, '0') END AS fone,
-       CASE WHEN nullif(trim(e.fax), '') IS NOT NULL
-            THEN lpad(translate(e.fax, '-.() ', ''), 10, '0') END AS fax,
+       -- Filled with zeros to ten digits, never cut (a longer number keeps every digit); none: empty.
+       CASE WHEN length(nullif(translate(e.fone, '-.() ', ''), '')) < 10 THEN lpad(translate(e.fone, '-.() ', ''), 10, '0')
+            ELSE nullif(translate(e.fone, '-.() ', ''), '') END AS fone,
+       CASE WHEN length(nullif(translate(e.fax, '-.() ', ''), '')) < 10 THEN lpad(translate(e.fax, '-.() ', ''), 10, '0')
+            ELSE nullif(translate(e.fax, '-.() ', ''), '') END AS fax,
        e.e_mail AS email
 FROM torva_fis.empresa e
 WHERE e.codigo_empresa = :codigo_empresa
