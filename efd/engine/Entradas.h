@@ -28,7 +28,7 @@ struct Entradas {
     int GeraBloco1010 = 0;  // handed over by the launcher; no step reads it
     QDate DataInicial;
     QDate DataFinal;
-    QString CaminhoArquivo;  // trimmed by the window
+    QString CaminhoArquivo;  // trimmed by the window (002 to 004: as typed)
     QVariant ContaContabil;  // null, or the assessment's ledger account
 
     // "Finalidade do Arquivo": 0 original, 1 substitute (COD_FIN of 0000).
