@@ -295,6 +295,17 @@ TEST_F(Leiaute004, InputsAreCheckedBeforeTheFileIsWritten)
     }
 }
 
+
+// A company the user may not reach is not registered for the run, as an unknown one.
+TEST_F(Leiaute004, ACompanyTheUserMayNotReachIsNotRegistered)
+{
+    exec(QStringLiteral("insert into torva.usuario_empresa (usuario, codigo_empresa) values (session_user, 10)"));
+    QStringList mensagens;
+    gera(kLeiautes[0], entradasDe(kLeiautes[0], {QStringLiteral("10"), QStringLiteral("20")}), &mensagens);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Empresa (20) não cadastrada!")});
+    EXPECT_EQ(gera(kLeiautes[0], entradasDe(kLeiautes[0])).left(10), QByteArray("|0000|004|"));
+}
+
 // The family's registers read the family's own statements: only the frame's (block openings,
 // block 9, 0001) and the registration work tables come from 018's folder. Every block a profile
 // switches is in the statement it resolves to.
