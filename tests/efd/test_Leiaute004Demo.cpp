@@ -1,7 +1,7 @@
 // The demo database's Januaries of 2009, 2010 and 2011 of the head office (company 1) exported
 // as layouts 002, 003 and 004 into the build folder, for a person to look at: the whole-file
-// checks pass against each layout's guide, and no category of the demo puts a document in two
-// register families.
+// checks pass against each layout's guide, no category of the demo puts a document in two
+// register families, and the retail company issues consumer invoices of model 02 until 2010.
 #include "DemoEFD.h"
 
 #include "layouts/Leiaute004.h"
@@ -26,6 +26,17 @@ TEST(DemoEFD004, JanuariesOf2009To2011PassTheChecks)
                          .arg(QString::fromLatin1(tabela)));
             q.Open();
             EXPECT_EQ(q.Fields(0).AsInteger(), 0) << tabela;
+        }
+        // Consumer invoices of model 02 of the retail company until 2010, none after.
+        for (const auto& [ano, tem] : {std::pair{2009, true}, {2010, true}, {2011, false}}) {
+            sql::Query q(banco);
+            q.SetSQL(QStringLiteral("SELECT count(*) FROM torva_nfe.nota_fiscal n JOIN torva_ven.categoria_pedido c"
+                                    " ON c.sequencial_categoria_pedido = n.categoria AND c.efd_registroc300 = 1"
+                                    " WHERE n.codigo_empresa = 5 AND n.tipo_documento = 1 AND n.modelo = '02'"
+                                    " AND n.data_emissao BETWEEN make_date(%1, 1, 1) AND make_date(%1, 1, 31)")
+                         .arg(ano));
+            q.Open();
+            EXPECT_EQ(q.Fields(0).AsInteger() > 0, tem) << ano;
         }
         const efdteste::TabelaLeiaute g203 = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
         const efdteste::TabelaLeiaute g200 = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
