@@ -164,6 +164,8 @@ void TF_ExportacaoEFD316::monta()
 void TF_ExportacaoEFD316::FormShow()
 {
     TF_Print_Form5::FormShow();
+    if (GroupBoxEntradas)
+        FormShowEntradas();
     GroupBox1->setVisible(false);
     Label5->setVisible(false);
     cxRadioGroup3->setVisible(false);
@@ -203,6 +205,15 @@ efd::Entradas TF_ExportacaoEFD316::Entradas() const
     e.SeqTabelaPreco = nSeq_TabelaPreco;
     e.OpcaoInclusao = cxRadioGroup3->ItemIndex();
     e.NaoIncluirInativos = chkItensInativos->Checked();
+    if (GroupBoxEntradas) {
+        // The companies, period and path as typed; the launcher's company stays the header's.
+        e.Empresas = MemoEmpresa->Text().split(u'\n');
+        if (e.Empresas == QStringList{QString()})
+            e.Empresas.clear();
+        e.DataInicial = Edit_Data_Inicial->Date();
+        e.DataFinal = Edit_Data_Final->Date();
+        e.CaminhoArquivo = Edit1->Text();
+    }
     return e;
 }
 
@@ -217,7 +228,17 @@ void TF_ExportacaoEFD316::B_ImprimeClick()
     TF_Print_Form5::B_ImprimeClick();
     efd::Entradas e = Entradas();
     contadores_.clear();
-    const efd::Resultado r = efd::Executa(perfil_, e, *this);
+    arquivoAberto_ = false;
+    efd::Resultado r;
+    try {
+        r = efd::Executa(perfil_, e, *this);
+    } catch (...) {
+        // The layouts that take their inputs in the window lock the edited H010 items after any
+        // run that got as far as its file.
+        if (GroupBoxEntradas && arquivoAberto_ && e.EditaRegistroH010)
+            B_Imprime->setEnabled(false);
+        throw;
+    }
     contadores_ = r.Contadores;
     ArquivoGravado = ArquivoGravado || r.ArquivoGravado;
 }

@@ -10,6 +10,8 @@
 #include "engine/Interacao.h"
 #include "engine/Perfil.h"
 
+#include "ui/Dialogs.h"
+
 #include <QDate>
 #include <QVariant>
 #include "sql/Query.h"
@@ -27,6 +29,7 @@ class UpdateSQL;
 
 namespace ui {
 class CheckBox;
+class Memo;
 class DBGrid;
 class DateEdit;
 class Edit;
@@ -142,6 +145,25 @@ public:
     void Q_InventarioEFDAfterPost();
     void Q_InventarioEFDAfterDelete();
 
+    // ---- the inputs typed in the window (layouts 002 to 004, U_ExportacaoEFD316Entradas.cpp):
+    // the companies of the file one per line, the period and the path, shown by MostraEntradas
+    ui::GroupBox* GroupBoxEntradas = nullptr;
+    ui::Memo* MemoEmpresa = nullptr;
+    ui::SpeedButton* b_empresa = nullptr;
+    ui::DateEdit* Edit_Data_Inicial = nullptr;
+    ui::DateEdit* Edit_Data_Final = nullptr;
+    ui::Edit* Edit1 = nullptr;
+    ui::SpeedButton* SpeedButton2 = nullptr;
+    ui::FileDialogRequest SaveDialog1;
+    // The launcher's entry: the company as the memo's line, the period, the inventory date and
+    // the path filled and locked, the window shown modally.
+    void GerenciarExportacaoEFD(int CodigoEmpresa, const QDate& dataInicial, const QDate& dataFinal,
+                                const QString& caminhoArquivo);
+    // The company look-up: a permitted company chosen is added as a further line.
+    void b_empresaClick();
+    // The save dialog: "EFD-" and the period's month proposed.
+    void SpeedButton2Click();
+
     // The run's inputs as the window holds them now.
     efd::Entradas Entradas() const;
 
@@ -150,6 +172,7 @@ public:
     void InicioExecucao(efd::Entradas& entradas) override;
     void ResolveTabelaPreco(efd::Entradas& entradas) override;
     void FimExecucao(const efd::Entradas& entradas) override;
+    void ArquivoAberto() override { arquivoAberto_ = true; }
     void MostraRelatorio(report::Report& relatorio) override;
 
 protected:
@@ -157,8 +180,17 @@ protected:
                         const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo,
                         const QVariant& contaContabil);
     efd::Perfil perfil_;
+    // The window takes the companies, period and path (the launcher's entry fills them); with
+    // teclaF3, F3 in the memo and in the path acts as the button beside it, while it can act.
+    void MostraEntradas(bool teclaF3);
+    // Unlocks (true) or locks the companies, the period and the path.
+    void HabilitaCampos(bool Habilitar);
+    int larguraEntradas_ = 835;
+    // The last run created its file.
+    bool arquivoAberto_ = false;
 
 private:
+    void FormShowEntradas();
     void monta();
     void montaBlocoH();
     void montaGrade();
@@ -181,6 +213,12 @@ void RegistraExportacaoEFD316();
 bool ExportacaoEFD316(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, qint64 IdApuracao,
                       int geraBloco1010, const QDate& dataInicial, const QDate& dataFinal,
                       const QString& caminhoArquivo, const QVariant& contaContabil);
+
+// The entry of the layouts that take their inputs in the window (E1): GerenciarExportacaoEFD
+// with the launcher's company, period and path, the window released when it returns; true when a
+// run wrote the file.
+bool MostraExportacaoEFDE1(std::unique_ptr<TF_ExportacaoEFD316> janela, TContextoApuracao& Contexto, int CodigoEmpresa,
+                           const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo);
 
 // What every layout's entry does with its window: the context's block-K start date handed over,
 // the window shown modally and released (also when the run fails); true when a run wrote the file.

@@ -10,6 +10,9 @@
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
 #include "U_ExportacaoEFD303.h"
+#include "U_ExportacaoEFD.h"
+#include "U_ExportacaoEFD202.h"
+#include "U_ExportacaoEFD203.h"
 #include "U_ExportacaoEFD306.h"
 #include "U_ExportacaoEFD308.h"
 #include "U_ExportacaoEFD312.h"
@@ -55,6 +58,9 @@ void Inicia() {
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD303();
+    RegistraExportacaoEFD202();
+    RegistraExportacaoEFD();
+    RegistraExportacaoEFD203();
     RegistraExportacaoEFD306();
     RegistraExportacaoEFD308();
     RegistraExportacaoEFD312();

@@ -5,13 +5,23 @@
 
 -- The companies of a company's group, in code order. Escopo 'R': same trimmed CNPJ and same
 -- trimmed state registration (the registration group); 'C': same trimmed CNPJ; 'E': the company
--- alone. A company that does not exist gives no row; another scope is refused.
+-- alone; 'L': the companies of the run's list (IN-list key 1), p_codigo_empresa not read. A
+-- company that does not exist gives no row; another scope is refused.
 CREATE OR REPLACE FUNCTION torva_fis.grupo_empresas(p_codigo_empresa integer, p_escopo text)
 RETURNS SETOF integer
 LANGUAGE plpgsql STABLE AS $$
 BEGIN
-  IF p_escopo IS NULL OR p_escopo NOT IN ('R', 'C', 'E') THEN
+  IF p_escopo IS NULL OR p_escopo NOT IN ('R', 'C', 'E', 'L') THEN
     RAISE EXCEPTION 'Escopo de grupo de empresas inválido: %', coalesce(p_escopo, '<nulo>');
+  END IF;
+  IF p_escopo = 'L' THEN
+    -- The run's own list (key 1), whatever the company handed over; a code listed twice is one.
+    RETURN QUERY
+      SELECT DISTINCT c.numero::integer
+      FROM torva.clausula_in c
+      WHERE c.chave = 1 AND c.numero IS NOT NULL
+      ORDER BY 1;
+    RETURN;
   END IF;
   RETURN QUERY
     SELECT g.codigo_empresa

@@ -50,6 +50,7 @@ DECLARE
     'São Cristóvão', 'Boa Vista', 'Jardim Paulista', 'Industrial', 'Vila Operária', 'Parque Industrial'];
   v_ano integer;
   v_sql text;
+  v_tabela text;
 BEGIN
   -- Reference tables -------------------------------------------------------------------------
   INSERT INTO torva.config_torva (ativa_log_auditoria, validar_inscricao_estadual, numero_pagina_livro_entrada,
@@ -259,6 +260,23 @@ BEGIN
          efd_registro1105 = CASE WHEN sub_operacao = 'exp' THEN 1 ELSE 0 END, registro_88_grf = 0, tipo_registro_54 = 'P';
   UPDATE torva_ven.categoria_pedido SET efd_registroc120 = 0, efd_registro1105 = CASE WHEN sub_operacao = 'exp' THEN 1 ELSE 0 END,
          efd_registro1400 = CASE WHEN sequencial_categoria_pedido IN (109, 110) THEN 1 ELSE 0 END, registro_88_grf = 0, tipo_registro_54 = 'P';
+  -- The EFD register families by the kind of document the category issues, so that the layouts
+  -- that choose their registers by these switches (002 to 004) put each document in one family:
+  -- invoices C100 (models 01, 1B, 04, 55), consumer invoices C300/C350 (02), fiscal printers C400
+  -- (2D), utility bills C500 (06, 28, 29), transport D100 (07, 08, 57), communication D500 (21, 22).
+  FOREACH v_tabela IN ARRAY ARRAY['torva_mat.categoria_nota_entrada', 'torva_ven.categoria_pedido'] LOOP
+    EXECUTE format($f$
+      UPDATE %s c
+         SET efd_registroc100 = CASE WHEN m.codigo IN ('01', '1B', '04', '55') THEN 1 ELSE 0 END,
+             efd_registroc300 = CASE WHEN m.codigo = '02' THEN 1 ELSE 0 END,
+             efd_registroc350 = CASE WHEN m.codigo = '02' THEN 1 ELSE 0 END,
+             efd_registroc400 = CASE WHEN m.codigo = '2D' THEN 1 ELSE 0 END,
+             efd_registroc500 = CASE WHEN m.codigo IN ('06', '28', '29') THEN 1 ELSE 0 END,
+             efd_registrod100 = CASE WHEN m.codigo IN ('07', '08', '57') THEN 1 ELSE 0 END,
+             efd_registrod500 = CASE WHEN m.codigo IN ('21', '22') THEN 1 ELSE 0 END
+        FROM torva_fis.modelo_documento_efd m
+       WHERE m.id_modelo_documento_efd = c.id_modelo_documento_efd$f$, v_tabela);
+  END LOOP;
   PERFORM demo.categorias_sintegra();
   PERFORM demo.sintegra_88();
 

@@ -13,7 +13,7 @@ $$;
 CREATE FUNCTION demo.valor_alvo(p_tipo text) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE p_tipo
-    WHEN 'VENDA' THEN 4200 WHEN 'VENDA_PF' THEN 380 WHEN 'NFCE' THEN 38 WHEN 'ECF' THEN 26 WHEN 'SAT' THEN 32
+    WHEN 'VENDA' THEN 4200 WHEN 'VENDA_PF' THEN 380 WHEN 'NFCE' THEN 38 WHEN 'ECF' THEN 26 WHEN 'NFVC' THEN 45 WHEN 'SAT' THEN 32
     WHEN 'EXPORTACAO' THEN 180000 WHEN 'CTE' THEN 2800 WHEN 'CTRC' THEN 1900 WHEN 'REMESSA_IND' THEN 6000
     WHEN 'SEM_LIVRO' THEN 900 WHEN 'COMPRA_IND' THEN 9500 WHEN 'COMPRA_REV' THEN 6200 WHEN 'COMPRA_USO' THEN 650
     WHEN 'COMPRA_ATIVO' THEN 1 WHEN 'ENERGIA' THEN 24000 WHEN 'ENERGIA66' THEN 24000 WHEN 'ENERGIA_ANTIGA' THEN 9000
@@ -114,7 +114,7 @@ BEGIN
            p.bairro AS bairro_part, p.id_pais AS pais_part,
            CASE WHEN a.tipo IN ('EXPORTACAO', 'IMPORTACAO') OR p.tipo_entidade = 'E' THEN 'X'
                 -- A consumer at the counter buys inside the state, wherever he lives.
-                WHEN a.tipo IN ('NFCE', 'SAT', 'ECF') OR p.uf IS NULL OR p.uf = a.uf_emp THEN 'I' ELSE 'E' END AS escopo,
+                WHEN a.tipo IN ('NFCE', 'SAT', 'ECF', 'NFVC') OR p.uf IS NULL OR p.uf = a.uf_emp THEN 'I' ELSE 'E' END AS escopo,
            CASE WHEN a.emitente = 0 AND a.tipo_documento = 1 AND a.modelo IN ('55', '65', '57', '59', '2D')
                  AND a.tipo NOT IN ('DEV_COMPRA', 'COMPLEMENTO')
                 THEN CASE WHEN demo.rf(p_seed, 117, v_mes, a.n) < CASE WHEN a.modelo IN ('2D', '59', '65') THEN 0.04 ELSE 0.025 END THEN 'C'
@@ -148,7 +148,7 @@ BEGIN
          (CASE WHEN d.modelo IN ('55', '57', '08', '04') AND demo.rf(p_seed, 119, v_mes, d.n) < 0.55 THEN 1 ELSE 0 END)::smallint AS forma_pagamento,
          d.modalidade_frete::smallint,
          CASE WHEN d.modalidade_frete = 0 AND d.tipo_documento = 1 THEN round(0.015 + demo.rf(p_seed, 124, v_mes, d.n) * 0.04, 4) ELSE 0 END AS frete_pct,
-         (CASE WHEN d.tipo IN ('VENDA_PF', 'NFCE', 'SAT', 'ECF') THEN 1 ELSE 0 END)::smallint AS consumidor_final,
+         (CASE WHEN d.tipo IN ('VENDA_PF', 'NFCE', 'SAT', 'ECF', 'NFVC') THEN 1 ELSE 0 END)::smallint AS consumidor_final,
          d.pdv AS sequencial_pdv,
          -- Series: the point of sale's, 1 for own NF-e and CT-e, 2 for imports, 3 for the notes the
          -- company issues for its purchases from producers; third parties' are theirs.
@@ -234,7 +234,7 @@ BEGIN
                    OR (d.tipo_documento = 0 AND d.grupo IN ('MP', 'PRODUTOR', 'REVENDA') AND demo.rf(p_seed, 150, v_mes, i.n * 100 + i.num_item) < 0.6))
                 THEN cv.fator ELSE 1 END AS fator,
            round(m.preco * v_indice * (0.88 + 0.24 * demo.rf(p_seed, 151, v_mes, i.n * 100 + i.num_item))
-                 * CASE WHEN d.tipo = 'COMPRA_REV' THEN 0.7 WHEN d.tipo IN ('NFCE', 'SAT', 'ECF', 'VENDA_PF') THEN 1.25
+                 * CASE WHEN d.tipo = 'COMPRA_REV' THEN 0.7 WHEN d.tipo IN ('NFCE', 'SAT', 'ECF', 'NFVC', 'VENDA_PF') THEN 1.25
                         WHEN d.tipo = 'EXPORTACAO' THEN 0.95 ELSE 1 END, 4) AS preco_base,
            demo.valor_alvo(d.tipo) * v_indice * (0.3 + 1.4 * demo.rf(p_seed, 152, v_mes, i.n * 100 + i.num_item)) AS alvo,
            CASE d.escopo WHEN 'I' THEN d.cfop_interno WHEN 'E' THEN d.cfop_interestadual ELSE d.cfop_exterior END AS cfop_base,
@@ -253,9 +253,9 @@ BEGIN
                 ELSE greatest(round(a.alvo / (a.preco_base * a.fator)), 1) END AS quantidade,
            -- CFOP of the item: resale goods one above the produced ones, substitution, plants.
            CASE
-             WHEN a.tipo IN ('VENDA', 'VENDA_PF', 'NFCE', 'SAT', 'ECF', 'EXPORTACAO') THEN
+             WHEN a.tipo IN ('VENDA', 'VENDA_PF', 'NFCE', 'SAT', 'ECF', 'NFVC', 'EXPORTACAO') THEN
                CASE
-                 WHEN a.st AND a.tipo IN ('NFCE', 'SAT', 'ECF') THEN 5405
+                 WHEN a.st AND a.tipo IN ('NFCE', 'SAT', 'ECF', 'NFVC') THEN 5405
                  WHEN a.st AND a.tipo = 'VENDA' AND a.escopo = 'I' AND a.empresa = 1 THEN CASE WHEN a.produzido THEN 5401 ELSE 5403 END
                  WHEN a.st AND a.tipo = 'VENDA' AND a.escopo = 'I' THEN 5405
                  WHEN a.st AND a.tipo = 'VENDA' AND a.empresa = 1 AND a.uf_part IN ('PR', 'MG', 'RJ') THEN CASE WHEN a.produzido THEN 6401 ELSE 6403 END
@@ -279,7 +279,7 @@ BEGIN
              WHEN b.cfop = 5405 THEN 60
              WHEN b.tipo IN ('COMPRA_REV', 'COMPRA_USO') AND b.st THEN CASE WHEN b.escopo = 'I' THEN 60 ELSE 10 END
              WHEN b.tipo = 'IMPORTACAO' THEN 100
-             WHEN b.cesta AND b.escopo = 'I' AND b.tipo IN ('VENDA', 'VENDA_PF', 'NFCE', 'SAT', 'ECF') THEN 20
+             WHEN b.cesta AND b.escopo = 'I' AND b.tipo IN ('VENDA', 'VENDA_PF', 'NFCE', 'SAT', 'ECF', 'NFVC') THEN 20
              ELSE 0 END AS cst_icms
     FROM b
   ), d AS MATERIALIZED (

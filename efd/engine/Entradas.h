@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -18,12 +19,16 @@ struct Entradas {
     // The link the run works on; null: the module's link "Data_Base".
     sql::Database* Banco = nullptr;
 
+    // The launcher's company: the header of the file (0000, 0005) and its inventory.
     int CodigoEmpresa = 0;
+    // The companies of the file, one code per line as typed (the window's company memo); read by
+    // a profile of scope 'L' into IN-list key 1.
+    QStringList Empresas;
     qint64 IdApuracao = 0;
     int GeraBloco1010 = 0;  // handed over by the launcher; no step reads it
     QDate DataInicial;
     QDate DataFinal;
-    QString CaminhoArquivo;  // trimmed by the window
+    QString CaminhoArquivo;  // trimmed by the window (002 to 004: as typed)
     QVariant ContaContabil;  // null, or the assessment's ledger account
 
     // "Finalidade do Arquivo": 0 original, 1 substitute (COD_FIN of 0000).

@@ -436,6 +436,7 @@ void Execucao::AbreArquivo()
         throw ui::Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, erro));
     }
     gravado_ = false;
+    interacao.ArquivoAberto();
 }
 
 void Execucao::ConcluiArquivo()
@@ -536,9 +537,28 @@ void Execucao::DesfazTransacao() noexcept
     transacao_.reset();
 }
 
-void Execucao::Recusa(const QString& mensagem)
+void Execucao::PreencheListaEmpresas()
 {
-    interacao.Mensagem(mensagem, ui::MsgType::Error, ui::mbOK);
+    ListaIn.Limpa(1);
+    const QString consulta = QStringLiteral("Q_Empresa");
+    for (const QString& linha : entradas.Empresas) {
+        if (linha.trimmed().isEmpty())
+            continue;
+        bool numero = false;
+        const qint64 codigo = linha.trimmed().toLongLong(&numero);
+        const bool cadastrada = numero && !Abre(consulta, {{QStringLiteral("codigo_empresa"), codigo}}).IsEmpty();
+        if (!cadastrada) {
+            Fecha(consulta);
+            Recusa(QStringLiteral("Empresa (") + linha + QStringLiteral(") não cadastrada!"));
+        }
+        ListaIn.IncluiNumero(1, Consulta(consulta).FieldByName(QStringLiteral("codigo_empresa")).AsString());
+        Fecha(consulta);
+    }
+}
+
+void Execucao::Recusa(const QString& mensagem, ui::MsgType tipo)
+{
+    interacao.Mensagem(mensagem, tipo, ui::mbOK);
     ui::Abort();
 }
 
@@ -557,7 +577,8 @@ Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao
             throw ui::Error(QStringLiteral("O leiaute %1 não concluiu o arquivo.").arg(perfil.Codigo));
     } catch (...) {
         e.DesfazTransacao();
-        interacao.Mensagem(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Information, ui::mbOK);
+        if (!perfil.MensagemFalha.isEmpty())
+            interacao.Mensagem(perfil.MensagemFalha, ui::MsgType::Information, ui::mbOK);
         throw;
     }
     e.FechaTodas();

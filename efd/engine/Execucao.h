@@ -9,6 +9,7 @@
 #include "engine/Perfil.h"
 
 #include "sql/Transaction.h"
+#include "ui/Dialogs.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -114,8 +115,13 @@ public:
     void ConcluiArquivo();
     bool ArquivoGravado() const { return gravado_; }
 
-    // A refusal: the message (error type, OK), then a silent end of the run.
-    [[noreturn]] void Recusa(const QString& mensagem);
+    // The run's company list (IN-list key 1) from Entradas::Empresas: each line not blank is
+    // looked up in Q_Empresa (:codigo_empresa bound with its number), in order; a line that is no
+    // number or no permitted company refuses the run with "Empresa (" + line + ") não cadastrada!".
+    void PreencheListaEmpresas();
+
+    // A refusal: the message (error type unless told, OK), then a silent end of the run.
+    [[noreturn]] void Recusa(const QString& mensagem, ui::MsgType tipo = ui::MsgType::Error);
 
     // Used by Executa.
     void IniciaTransacao();

@@ -34,6 +34,8 @@ public:
     // Resolves the typed price table into Entradas::SeqTabelaPreco; a table that does not exist
     // or is cancelled shows its message and ends the run silently.
     virtual void ResolveTabelaPreco(Entradas& entradas) {}
+    // The run created its output file (whatever ends the run later).
+    virtual void ArquivoAberto() {}
     // Last step, after a successful run: a window whose H010 items were edited generates once.
     virtual void FimExecucao(const Entradas& entradas) {}
 };

@@ -103,8 +103,11 @@ public:
     // Statement folders in search order (resource folders such as ":/efd/sql/018").
     QStringList Pastas;
     // Companies whose documents the queries read, bound as :escopo_grupo to
-    // torva_fis.grupo_empresas: 'R' registration group, 'C' CNPJ group, 'E' the company alone.
+    // torva_fis.grupo_empresas: 'R' registration group, 'C' CNPJ group, 'E' the company alone,
+    // 'L' the companies of the run's list (IN-list key 1, filled from Entradas::Empresas).
     QString EscopoGrupo = QStringLiteral("R");
+    // Shown after any failure of the run, before its error goes on; empty: none.
+    QString MensagemFalha = QStringLiteral("Erro ao tentar gerar o arquivo!");
     // Named SQL blocks switched per statement before it is prepared: name -> on/off.
     QMap<QString, QMap<QString, bool>> BlocosSQL;
     // Before each opening of a statement, after its parameters are bound (BeforeOpen).

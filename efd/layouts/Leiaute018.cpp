@@ -303,35 +303,11 @@ void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)
     AlternaBlocosSQL(consulta, tipoDocBlocoK == 0 ? criterios("ABEF") : criterios("CDGHIJ"), true);
 }
 
-Perfil PerfilEFD018()
+Perfil MolduraEFD()
 {
     Perfil p;
-    p.Codigo = QStringLiteral("018");
-    p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.6");
-    // Layout 018 is in force from January 2024; earlier periods keep 017's code.
-    p.CodVer = [](const Entradas& e) {
-        return e.DataInicial >= QDate(2024, 1, 1) ? QStringLiteral("018") : QStringLiteral("017");
-    };
-    p.Pastas = {PastaLeiaute(p.Codigo)};
-    p.EscopoGrupo = QStringLiteral("R");
-    p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
     p.OutrasConsultas = {QStringLiteral("Q_VerificaCepCidade"), QStringLiteral("Q_Registro9001"),
                          QStringLiteral("Q_Registro9900")};
-
-    Registro r0000 = registro(QStringLiteral("0000"), 15);
-    r0000.ManterAberta = true;
-    p.RegistrosBloco0[passo::Registro0000] = {r0000};
-    p.RegistrosBloco0[passo::Registros0001a0005] = {registro(QStringLiteral("0001"), 2)};
-    Registro r0100 = registro(QStringLiteral("0100"), 14);
-    r0100.PrimeiraLinha = true;
-    p.RegistrosBloco0[passo::Registros0015e0100] = {r0100};
-    p.RegistrosBloco0[passo::Registros0150a0600] = {};
-
-    p.Blocos = {bloco(QStringLiteral("B"), false), bloco(QStringLiteral("C"), true), bloco(QStringLiteral("D"), true),
-                bloco(QStringLiteral("E"), false), bloco(QStringLiteral("G"), true), bloco(QStringLiteral("H"), true),
-                bloco(QStringLiteral("K"), true), bloco(QStringLiteral("1"), true)};
-    p.BlocoNomeado(QStringLiteral("K")).ConsultaEncerramento = QStringLiteral("Q_RegistroK990");
-
     p.Passos = {
         {passo::Inicio, [](Execucao& e) { e.interacao.InicioExecucao(e.entradas); }},
         {passo::ZeraContadores, [](Execucao& e) { e.ZeraContadores(); }},
@@ -391,6 +367,41 @@ Perfil PerfilEFD018()
          [](Execucao& e) { e.interacao.Mensagem(QStringLiteral("Processamento Concluído!"), ui::MsgType::Information); }},
         {passo::DesabilitaGeracao, [](Execucao& e) { e.interacao.FimExecucao(e.entradas); }},
     };
+    return p;
+}
+
+Bloco BlocoSemRegistros(const QString& letra, bool comMovimento)
+{
+    return bloco(letra, comMovimento);
+}
+
+Perfil PerfilEFD018()
+{
+    Perfil p = MolduraEFD();
+    p.Codigo = QStringLiteral("018");
+    p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.1.6");
+    // Layout 018 is in force from January 2024; earlier periods keep 017's code.
+    p.CodVer = [](const Entradas& e) {
+        return e.DataInicial >= QDate(2024, 1, 1) ? QStringLiteral("018") : QStringLiteral("017");
+    };
+    p.Pastas = {PastaLeiaute(p.Codigo)};
+    p.EscopoGrupo = QStringLiteral("R");
+    p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+
+    Registro r0000 = registro(QStringLiteral("0000"), 15);
+    r0000.ManterAberta = true;
+    p.RegistrosBloco0[passo::Registro0000] = {r0000};
+    p.RegistrosBloco0[passo::Registros0001a0005] = {registro(QStringLiteral("0001"), 2)};
+    Registro r0100 = registro(QStringLiteral("0100"), 14);
+    r0100.PrimeiraLinha = true;
+    p.RegistrosBloco0[passo::Registros0015e0100] = {r0100};
+    p.RegistrosBloco0[passo::Registros0150a0600] = {};
+
+    p.Blocos = {bloco(QStringLiteral("B"), false), bloco(QStringLiteral("C"), true), bloco(QStringLiteral("D"), true),
+                bloco(QStringLiteral("E"), false), bloco(QStringLiteral("G"), true), bloco(QStringLiteral("H"), true),
+                bloco(QStringLiteral("K"), true), bloco(QStringLiteral("1"), true)};
+    p.BlocoNomeado(QStringLiteral("K")).ConsultaEncerramento = QStringLiteral("Q_RegistroK990");
+
     RegistrosBloco0(p);
     RegistrosBlocoC(p);
     RegistrosBlocoD(p);

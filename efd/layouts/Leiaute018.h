@@ -67,6 +67,11 @@ void RegistrosBloco0(Perfil& p);
 // the entity's differs; an entity whose own registration fails too goes to key 7 ('I', entity).
 QString EscolheInscricaoEstadual(Execucao& e, const QString& ie, const QString& uf, const QString& tipo,
                                  const QString& entidade, const QString& origem);
+// The candidates of 0015 (Q_inscricao_estadual_0015) and of 0150 (Q_Inscricao_0150), each
+// with its chosen registration, into their work tables (0015's emptied first, 0150's emptied by
+// the caller).
+void EscolheInscricoes0015(Execucao& e);
+void EscolheInscricoes0150(Execucao& e);
 // The question of the run when the inconsistency report has rows.
 extern const QString kPerguntaInconsistencias;
 // The inconsistency report over the rows of Q_Inscricao (RB_Inscricao).
@@ -83,6 +88,15 @@ void RegistrosBlocoG(Perfil& p);
 void RegistrosBlocoH(Perfil& p);
 // ---- block K: stock and production control (Leiaute018BlocoK.cpp)
 void RegistrosBlocoK(Perfil& p);
+
+// The frame every layout's run starts from: the named steps in order (the register steps write
+// what RegistrosBloco0 lists under their names), the CEP/city and exercise checks, 0990, the
+// blocks' X001/X990, block 9, the report step (empty) and the closing message; no registers,
+// no blocks, no folders.
+Perfil MolduraEFD();
+// A block without registers yet: no data (IND_MOV "1") when comMovimento, else its X001
+// statement decides alone.
+Bloco BlocoSemRegistros(const QString& letra, bool comMovimento);
 
 // The profile of layout "018" (a new copy each call).
 Perfil PerfilEFD018();

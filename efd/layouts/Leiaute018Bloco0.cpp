@@ -78,10 +78,8 @@ QString EscolheInscricaoEstadual(Execucao& e, const QString& ie, const QString& 
     return ::EscolheInscricaoEstadual(regra, ie, uf, tipo, entidade, origem);
 }
 
-namespace {
-
 // 0015: the work table emptied, one registration chosen per state, stored in one statement.
-void escolhe0015(Execucao& e)
+void EscolheInscricoes0015(Execucao& e)
 {
     e.ExecutaComando(QStringLiteral("Q_DeleteTable0015"));
     sql::Query& q = e.Abre(QStringLiteral("Q_inscricao_estadual_0015"));
@@ -108,7 +106,7 @@ void escolhe0015(Execucao& e)
 }
 
 // 0150: the participants gathered, each registration chosen, all stored in one statement.
-void escolhe0150(Execucao& e)
+void EscolheInscricoes0150(Execucao& e)
 {
     static const QStringList colunas{QStringLiteral("tipo"), QStringLiteral("cod_part"), QStringLiteral("nome"),
                                      QStringLiteral("cod_pais"), QStringLiteral("cnpj"), QStringLiteral("cpf"),
@@ -143,6 +141,8 @@ void escolhe0150(Execucao& e)
     e.ExecutaComando(QStringLiteral("Q_Incluir_Inscricao_0150"), extras);
 }
 
+namespace {
+
 // The inventory inputs 0190 reads.
 void defineInventario(Execucao& e)
 {
@@ -176,7 +176,7 @@ void RegistrosBloco0(Perfil& p)
     auto& r0100 = p.RegistrosBloco0[passo::Registros0015e0100];
     r0100.insert(r0100.begin(), registro(QStringLiteral("0015"), 3));
     p.PassoNomeado(passo::Registros0015e0100).Executa = [](Execucao& e) {
-        escolhe0015(e);
+        EscolheInscricoes0015(e);
         e.EscreveRegistros(e.perfil.RegistrosBloco0.value(passo::Registros0015e0100));
         e.ExecutaComando(QStringLiteral("Q_DeleteTable0150"));
     };
@@ -195,7 +195,7 @@ void RegistrosBloco0(Perfil& p)
                                        registro(QStringLiteral("0460"), 3)};
     r0150.insert(r0150.end(), depois.begin(), depois.end());
     p.PassoNomeado(passo::Registros0150a0600).Executa = [](Execucao& e) {
-        escolhe0150(e);
+        EscolheInscricoes0150(e);
         defineInventario(e);
         e.EscreveRegistros(e.perfil.RegistrosBloco0.value(passo::Registros0150a0600));
     };

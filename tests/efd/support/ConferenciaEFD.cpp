@@ -373,6 +373,21 @@ TabelaLeiaute CarregaLeiaute303(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute200(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    return leiauteDoGuia(pasta, QStringLiteral("guia-2.0.0_campos.csv"), estruturada);
+}
+
+TabelaLeiaute CarregaLeiaute203(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.3_campos.csv"), estruturada);
+    // The guide's table of 2.0.3 reads two fields of 0600 into 9999: its neighbour's two fields.
+    t[QStringLiteral("9999")] = CarregaLeiaute200(pasta).value(QStringLiteral("9999"));
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)
 {
     TabelaEstruturada estruturada;

@@ -52,6 +52,12 @@ TabelaLeiaute CarregaLeiaute306(const QString& pasta);
 // the decimals it lost from the newest table. The folder holds guia-3.0.3_campos-todos.csv and
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute303(const QString& pasta);
+// The field tables of guide 2.0.3 (08/12/2010, layout 004) and 2.0.0 (17/12/2009, the only
+// guide of 2009 held: layouts 003 and 002) from the guide's table per version, completed as
+// 3.1.6's is; 2.0.3's misread 9999 is 2.0.0's. The folder holds guia-2.0.3_campos.csv,
+// guia-2.0.0_campos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute203(const QString& pasta);
+TabelaLeiaute CarregaLeiaute200(const QString& pasta);
 
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.

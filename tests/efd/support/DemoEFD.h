@@ -32,6 +32,8 @@ inline ArquivoDemo ExportaDemo(sql::Database& banco, const efd::Perfil& perfil, 
     efd::Entradas e;
     e.Banco = &banco;
     e.CodigoEmpresa = empresa;
+    // The launcher's company as the list of the layouts that take one (002 to 004).
+    e.Empresas = {QString::number(empresa)};
     sql::Query q(banco);
     q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
                             "WHERE codigo_empresa = :empresa AND tipo = 'P' AND data_inicial = :inicio"));

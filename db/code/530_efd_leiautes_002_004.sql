@@ -1,0 +1,75 @@
+-- Rules the statements of the EFD layouts "002" to "004" (2009 to 2011) share: the booking date of
+-- an entry note, the NCM as those files carry it, and the item codes of 0200 and of every later
+-- register that names an item. Each is a plain expression: no table is read.
+
+-- The booking date of an entry note. Layout '004': the later of entry and issue date, null when
+-- either is missing; '002' and '003': the issue date when it is later than the entry date, else
+-- the entry date.
+CREATE OR REPLACE FUNCTION torva_fis.efd_data_lancamento(p_entrada date, p_emissao date, p_leiaute text)
+RETURNS date
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN p_leiaute = '004' THEN CASE WHEN p_entrada IS NULL OR p_emissao IS NULL THEN NULL
+                                               ELSE greatest(p_entrada, p_emissao) END
+              WHEN p_emissao > p_entrada THEN p_emissao
+              ELSE p_entrada END
+$$;
+
+-- An NCM as eight digits with leading zeros, its dots and blanks removed; null when nothing is
+-- left or what is left is no number (such an item counts as one without NCM).
+CREATE OR REPLACE FUNCTION torva_fis.efd_ncm(p_ncm text)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN translate(p_ncm, '. ', '') ~ '^[0-9]{1,8}$' THEN lpad(translate(p_ncm, '. ', ''), 8, '0') END
+$$;
+
+-- Item codes of layouts '002' and '003': a product is 'P' and its code (a note item without
+-- product: 'P', the item's product code, '-' and the item's id); a material is 'M' and its code
+-- (without material: 'M' and the item's product code).
+CREATE OR REPLACE FUNCTION torva_fis.efd_item_p(p_produto text, p_codigo_produto text, p_id_item_nota bigint)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT 'P' || coalesce(p_produto, p_codigo_produto || '-' || p_id_item_nota::text)
+$$;
+
+CREATE OR REPLACE FUNCTION torva_fis.efd_item_m(p_codigo_material bigint, p_codigo_produto text)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT 'M' || coalesce(p_codigo_material::text, p_codigo_produto)
+$$;
+
+-- Item codes of layout '004' for an exit item, by the material type p_tipo (of the product's
+-- material, else of the item's). Form 'A' (consumer invoices, C321): 'M'/'S' keep an item code
+-- starting with 'M', else 'M' and the material; 'P' the item's product code. Form 'B' (C170,
+-- exports, C470): 'P' the product's code; 'M'/'S' as form 'A'. Any other type: the product's code,
+-- else the item's product code, '-' and the item's id.
+CREATE OR REPLACE FUNCTION torva_fis.efd_item_saida(p_forma text, p_tipo text, p_codigo_produto text,
+                                                    p_codigo_material bigint, p_produto text, p_id_item_nota bigint)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN p_tipo IN ('M', 'S') AND p_codigo_produto LIKE 'M%' THEN p_codigo_produto
+              WHEN p_tipo IN ('M', 'S') THEN 'M' || p_codigo_material::text
+              WHEN p_tipo = 'P' AND p_forma = 'A' THEN p_codigo_produto
+              WHEN p_tipo = 'P' THEN p_produto
+              ELSE coalesce(p_produto, p_codigo_produto || '-' || p_id_item_nota::text) END
+$$;
+
+-- Item code of layout '004' for an entry item: an electronic note's (origin 'FE') is its product
+-- code with an 'E' in front unless it has one; otherwise by the item's material type: 'M'/'S'
+-- keep a code starting with 'M', else 'M' and the material; 'P' the product code; any other 'M'
+-- and the material, else 'M' and the product code.
+CREATE OR REPLACE FUNCTION torva_fis.efd_item_entrada(p_origem text, p_tipo text, p_codigo_produto text,
+                                                      p_codigo_material bigint)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN p_origem = 'FE' AND p_codigo_produto LIKE 'E%' THEN p_codigo_produto
+              WHEN p_origem = 'FE' THEN 'E' || p_codigo_produto
+              WHEN p_tipo IN ('M', 'S') AND p_codigo_produto LIKE 'M%' THEN p_codigo_produto
+              WHEN p_tipo IN ('M', 'S') THEN 'M' || p_codigo_material::text
+              WHEN p_tipo = 'P' THEN p_codigo_produto
+              ELSE 'M' || coalesce(p_codigo_material::text, p_codigo_produto) END
+$$;
+
+GRANT EXECUTE ON FUNCTION torva_fis.efd_data_lancamento(date, date, text), torva_fis.efd_ncm(text),
+  torva_fis.efd_item_p(text, text, bigint), torva_fis.efd_item_m(bigint, text),
+  torva_fis.efd_item_saida(text, text, text, bigint, text, bigint), torva_fis.efd_item_entrada(text, text, text, bigint)
+  TO torva_user;

@@ -1,0 +1,42 @@
+-- 0220: under each 0200 line (its item code in the batch's order), the conversion factors of its
+-- material: a product sold, or a material of the inventory bought, in a unit other than the
+-- material's, under a category switched for 0220.
+WITH itens AS (SELECT i.cod_item, i.ordem
+               FROM unnest(CAST(:cod_item AS varchar[])) WITH ORDINALITY AS i(cod_item, ordem)),
+lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+conversoes AS (
+  SELECT DISTINCT 'P' || p.codigo_produto AS cod_item, cv.unidade_medida_conversao, cv.fator_conversao
+  FROM torva_nfe.nota_fiscal nf
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  JOIN torva_ven.produto p ON p.codigo_produto = it.codigo_produto
+  JOIN torva_mat.material m ON m.codigo_material = p.codigo_material
+  JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
+  WHERE nf.tipo_documento = 1
+    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.efd_registro0220 = 1
+    AND cv.unidade_medida_conversao <> m.codigo_unidade_medida AND it.unidade_medida <> m.codigo_unidade_medida
+    AND 'P' || p.codigo_produto IN (SELECT cod_item FROM itens)
+  UNION ALL
+  SELECT DISTINCT 'M' || m.codigo_material::text, cv.unidade_medida_conversao, cv.fator_conversao
+  FROM torva_nfe.nota_fiscal nf
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  JOIN torva_mat.material m ON m.codigo_material = it.codigo_material
+  JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
+  WHERE nf.tipo_documento = 0
+    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
+        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.efd_registro0220 = 1
+    AND cv.unidade_medida_conversao <> m.codigo_unidade_medida AND it.unidade_medida <> m.codigo_unidade_medida
+    AND 'M' || m.codigo_material::text IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
+    AND cv.unidade_medida_conversao IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11)
+)
+SELECT '0220' AS reg, trim(c.unidade_medida_conversao) AS unid_conv,
+       replace(to_char(round(c.fator_conversao, 6), 'FM9999999999999990.000000'), '.', ',') AS fat_conv,
+       i.ordem AS ordem_pai
+FROM itens i
+JOIN conversoes c ON c.cod_item = i.cod_item
+ORDER BY i.ordem, c.unidade_medida_conversao

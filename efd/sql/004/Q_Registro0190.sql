@@ -1,0 +1,137 @@
+-- 0190: the units of the period's items as 0200 lists them: exit items of consumer invoices
+-- (C321), of invoices (C100/C170) and (004) of fiscal printers (C400), entry items of invoices,
+-- the conversion units of the materials sold or bought in another unit, the units of the
+-- inventory (key 11), 'UN' of the transport services without items and (004) of the MT
+-- freight and producer entries (1400). Distinct rows.
+WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+saidas AS (
+  SELECT it.*, nf.emitente, nf.origem,
+         ca.efd_registro0190 AS r0190, ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
+         ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc400 AS rc400,
+         ca.efd_registro1105 AS r1105,
+         CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
+  FROM torva_nfe.nota_fiscal nf
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
+  WHERE nf.tipo_documento = 1
+    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.livro_fiscal = 1 AND ca.efd_registro0190 = 1
+),
+entradas AS (
+  SELECT it.*, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
+         ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100, ca.efd_registroc170 AS rc170,
+         ca.efd_registro1400 AS r1400,
+         CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
+  FROM torva_nfe.nota_fiscal nf
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
+  WHERE nf.tipo_documento = 0
+    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
+        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.livro_fiscal = 1 AND ca.efd_registro0190 = 1
+),
+unidades AS (
+  SELECT trim(s.unidade_medida) AS unid, u.descricao AS descr
+  FROM saidas s JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = s.unidade_medida
+  WHERE (s.rc321 = 1 AND to_char(trunc(s.cfop), 'FM0000') LIKE '5%' AND s.total_item > 0)
+     OR (s.rc100 = 1 AND s.rc170 = 1 AND (s.modelo <> '55' OR s.emitente = 1))
+     /*ECF-004(I)*/
+     OR (s.rc400 = 1 AND s.total_item > 0)
+     /*ECF-004(F)*/
+  UNION
+  SELECT u.codigo_unidade_medida, u.descricao
+  FROM torva_mat.unidade_medida u
+  WHERE u.codigo_unidade_medida IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11)
+  UNION
+  SELECT trim(e.unidade_medida), coalesce(u.descricao, trim(e.unidade_medida))
+  FROM entradas e LEFT JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = e.unidade_medida
+  WHERE e.rc100 = 1 AND e.rc170 = 1 AND (e.modelo <> '55' OR e.emitente = 1)
+  UNION
+  -- Conversion units of the products' materials sold in another unit.
+  SELECT trim(cv.unidade_medida_conversao), u.descricao
+  FROM saidas s
+  JOIN torva_ven.produto p ON p.codigo_produto = s.codigo_produto
+  JOIN torva_mat.material m ON m.codigo_material = p.codigo_material
+  JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
+  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = cv.unidade_medida_conversao
+  WHERE s.r0220 = 1
+    AND ((m.codigo_unidade_medida <> cv.unidade_medida_conversao AND s.unidade_medida <> m.codigo_unidade_medida)
+         /*CONVERSAO-004(I)*/
+         OR (s.r1105 = 1 AND m.codigo_unidade_medida = cv.unidade_medida_conversao
+             AND s.unidade_medida = m.codigo_unidade_medida)
+         /*CONVERSAO-004(F)*/
+        )
+  UNION
+  -- Conversion units of the inventory's materials bought in another unit.
+  SELECT trim(cv.unidade_medida_conversao), u.descricao
+  FROM entradas e
+  JOIN torva_mat.material m ON m.codigo_material = e.codigo_material
+  JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
+  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = cv.unidade_medida_conversao
+  WHERE e.r0220 = 1
+    AND m.codigo_unidade_medida <> cv.unidade_medida_conversao AND e.unidade_medida <> m.codigo_unidade_medida
+    AND 'M' || m.codigo_material::text IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
+    AND e.unidade_medida IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11)
+  UNION
+  -- The transport services without items (D100).
+  SELECT 'UN', u.descricao
+  FROM torva_mat.unidade_medida u
+  WHERE u.codigo_unidade_medida = 'UN'
+    AND (EXISTS (SELECT 1
+                 FROM torva_mat.nota_saida ns
+                 JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
+                 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
+                 WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                   AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+                   AND coalesce(ns.situacao, ' ') <> 'C'
+                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1
+                   AND ca.efd_registro0190 = 1
+                   /*MODELO07-004(I)*/
+                   AND trim(md.codigo) = '07'
+                   /*MODELO07-004(F)*/
+                   AND NOT EXISTS (SELECT 1 FROM torva_mat.item_nota_servico s
+                                   WHERE s.sequencial_nota_saida = ns.sequencial_nota_saida))
+      OR EXISTS (SELECT 1
+                 FROM torva_mat.nota_entrada ne
+                 JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
+                 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
+                 WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                   AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+                   AND coalesce(ne.situacao, ' ') <> 'C'
+                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1
+                   AND ca.efd_registro0190 = 1
+                   /*MODELO07-004(I)*/
+                   AND trim(md.codigo) = '07'
+                   /*MODELO07-004(F)*/
+                   AND NOT EXISTS (SELECT 1 FROM torva_mat.item_entrada s
+                                   WHERE s.sequencial_nota_entrada = ne.sequencial_nota_entrada))
+      /*PRODUTOR-004(I)*/
+      -- The freight collected in MT (1400).
+      OR EXISTS (SELECT 1
+                 FROM torva_mat.nota_saida ns
+                 JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
+                 JOIN torva_pec.frete_ctrc fr ON fr.sequencial_nota_saida_frete = ns.sequencial_nota_saida
+                 JOIN torva_fin.cidade ci ON ci.id_cidade = fr.id_cidade_coleta
+                 WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                   AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+                   AND coalesce(ns.situacao, ' ') <> 'C' AND ci.uf = 'MT'
+                   AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1 AND ca.efd_registro1400 = 1)
+      /*PRODUTOR-004(F)*/
+        )
+  /*PRODUTOR-004(I)*/
+  UNION
+  -- Producer entries of MT (1400).
+  SELECT trim(e.unidade_medida), u.descricao
+  FROM entradas e JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = e.unidade_medida
+  WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
+    AND coalesce(e.situacao, ' ') <> 'C' AND NOT (e.situacao = 'G' AND e.emitente = 0)
+  /*PRODUTOR-004(F)*/
+)
+SELECT DISTINCT '0190' AS reg, x.unid, x.descr
+FROM unidades x
+WHERE x.unid IS NOT NULL
+ORDER BY x.unid

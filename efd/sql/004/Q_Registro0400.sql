@@ -1,0 +1,37 @@
+-- 0400: the natures of operation of the items of the period's invoices (C100/C170) of the listed
+-- companies, neither cancelled nor denied (finality form), entries by booking date and exits by
+-- issue date. Distinct rows.
+WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+notas AS (
+  SELECT nf.id_nota_fiscal, nf.emitente, nf.situacao, ca.id_modelo_documento_efd
+  FROM torva_nfe.nota_fiscal nf
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  WHERE nf.tipo_documento = 0
+    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
+        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.livro_fiscal = 1 AND ca.efd_registro0400 = 1 AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+  UNION ALL
+  SELECT nf.id_nota_fiscal, nf.emitente, nf.situacao, ca.id_modelo_documento_efd
+  FROM torva_nfe.nota_fiscal nf
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  WHERE nf.tipo_documento = 1
+    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.livro_fiscal = 1 AND ca.efd_registro0400 = 1 AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+)
+SELECT DISTINCT '0400' AS reg,
+       to_char(trunc(it.cfop), 'FM0000') AS cod_nat,
+       /*NOME-004(I)*/
+       torva_fis.efd_nome(na.nome) AS descr_nat
+       /*NOME-004(F)*/
+       /*NOME-003(R)
+       na.nome AS descr_nat
+       NOME-003(R)*/
+FROM notas n
+JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = n.id_nota_fiscal
+JOIN torva_mat.natureza_operacao na ON na.codigo_natureza_operacao = it.cfop
+LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = n.id_modelo_documento_efd
+WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT (n.situacao = 'G' AND n.emitente = 0)
+  AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55' OR n.emitente = 1)
+ORDER BY 2
