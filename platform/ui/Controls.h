@@ -154,11 +154,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// A date edit that can be left empty: "dd/mm/yyyy" typed or picked from a calendar.
+// A date edit that can be left empty: "dd/mm/yyyy" typed (the digits fill the mask, the slashes
+// may be typed or not), pasted or picked from a calendar.
 class DateEdit : public QLineEdit, public EditEvents {
     Q_OBJECT
 public:
     DateEdit(QWidget* parent, const QString& name);
+    // The month the calendar opens at while the field is empty (the window's period); without it,
+    // the current month.
+    std::function<QDate()> CalendarStart;
     // Invalid QDate when empty.
     QDate Date() const;
     void SetDate(const QDate& d);
@@ -172,6 +176,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     // Checks the typed text: a text that is not a date raises.
     void checkText() const;
     void commitText() override { checkText(); }

@@ -78,6 +78,7 @@ int MessageBoxCaption(const QString& text, const QString& caption, MsgType type,
 {
     if (buttons == 0)
         buttons = mbOK;
+    NormalCursor seta;
     if (g_script)
         return g_script->message(text, type, buttons, caption);
 
@@ -133,6 +134,7 @@ QString QtFilter(const QString& delphiFilter)
 
 QString ExecuteSaveDialog(const FileDialogRequest& request)
 {
+    NormalCursor seta;
     if (g_script)
         return g_script->saveFile(request);
     QFileDialog dlg(QApplication::activeWindow(), request.title, request.initialDir, QtFilter(request.filter));
@@ -149,6 +151,14 @@ QString ExecuteSaveDialog(const FileDialogRequest& request)
 }
 
 // ---- script ----
+
+namespace {
+int cursorNow()
+{
+    const QCursor* c = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::overrideCursor() : nullptr;
+    return c ? int(c->shape()) : -1;
+}
+}  // namespace
 
 DialogScript::DialogScript() : previous_(g_script) { g_script = this; }
 DialogScript::~DialogScript() { g_script = previous_; }
@@ -170,6 +180,7 @@ QStringList DialogScript::Messages() const
 int DialogScript::message(const QString& text, MsgType type, Buttons buttons, const QString& caption)
 {
     Shown s;
+    s.cursor = cursorNow();
     s.kind = Kind::Message;
     s.type = type;
     s.caption = caption.isEmpty() ? MessageCaption(type) : caption;
@@ -192,6 +203,7 @@ int DialogScript::message(const QString& text, MsgType type, Buttons buttons, co
 QString DialogScript::saveFile(const FileDialogRequest& request)
 {
     Shown s;
+    s.cursor = cursorNow();
     s.kind = Kind::SaveFile;
     s.caption = request.title;
     s.file = request;
@@ -211,6 +223,7 @@ QString DialogScript::saveFile(const FileDialogRequest& request)
 std::function<void(Form&)> DialogScript::takeModal(Form& form)
 {
     Shown s;
+    s.cursor = cursorNow();
     s.kind = Kind::Modal;
     s.caption = form.Caption();
     std::function<void(Form&)> action;

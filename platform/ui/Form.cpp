@@ -103,6 +103,7 @@ void Form::SetClientSize(int width, int height)
 
 int Form::ShowModal()
 {
+    NormalCursor seta;
     modalResult_ = mrNone;
     if (auto* script = DialogScript::Current()) {
         auto action = script->takeModal(*this);
@@ -311,8 +312,28 @@ void Click(QAction* action)
 
 // ---- odds and ends ----
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (set_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+BusyCursor::~BusyCursor()
+{
+    if (set_)
+        QApplication::restoreOverrideCursor();
+}
+
+NormalCursor::NormalCursor()
+    : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::overrideCursor())
+{
+    if (set_)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+NormalCursor::~NormalCursor()
+{
+    if (set_)
+        QApplication::restoreOverrideCursor();
+}
 
 namespace Clipboard {
 void SetText(const QString& text) { QApplication::clipboard()->setText(text); }

@@ -111,13 +111,30 @@ private:
 // A menu item's or button's programmatic click: runs its handler directly.
 void Click(QAction* action);
 
-// The wait cursor while an object lives ("SQL wait" and hour-glass alike).
+// The wait cursor while an object lives ("SQL wait" and hour-glass alike). Every handler runs
+// under one (Run), so the database work and file writing of a handler show it.
 class BusyCursor {
 public:
     BusyCursor();
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool set_;
+};
+
+// The normal arrow while a message box, file dialog or modal window waits for the user inside a
+// busy handler; the wait cursor comes back when it closes.
+class NormalCursor {
+public:
+    NormalCursor();
+    ~NormalCursor();
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool set_;
 };
 
 namespace Clipboard {

@@ -2,6 +2,9 @@
 
 #include "sql/SqlErrors.h"
 #include "ui/Dialogs.h"
+#include "ui/Form.h"
+
+#include <optional>
 
 namespace ui {
 
@@ -42,14 +45,28 @@ bool Run(const std::function<void()>& fn)
         } catch (...) {
         }
     };
+    // The error is reported once the wait cursor of the handler is gone.
+    std::optional<Error> outro;
+    std::exception_ptr falha;
     try {
+        BusyCursor espera;
         fn();
         return true;
     } catch (const sql::SilentAbort&) {
+        return false;
+    } catch (const std::exception&) {
+        falha = std::current_exception();
+    } catch (...) {
+        outro.emplace(QStringLiteral("Erro desconhecido"));
+    }
+    if (outro) {
+        report(*outro);
+        return false;
+    }
+    try {
+        std::rethrow_exception(falha);
     } catch (const std::exception& e) {
         report(e);
-    } catch (...) {
-        report(Error(QStringLiteral("Erro desconhecido")));
     }
     return false;
 }
