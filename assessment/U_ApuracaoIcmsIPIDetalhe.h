@@ -39,6 +39,8 @@ public:
 
     // The list window that owns this one.
     TF_ApuracaoIcmsIPI& Lista;
+    // The size it opens at where nothing maximises it: the whole of "Fechamento" on a 1366×768 screen.
+    static QSize TamanhoInicial() { return {1340, 700}; }
 
     // ---- period strip ----
     ui::Panel* pnlPeriodoApuracao;

@@ -368,7 +368,7 @@ private:
 
     // "DÉBITO DO IMPOSTO", "CRÉDITO DO IMPOSTO" and "APURAÇÃO DE SALDOS".
     void secoes(report::Section& pai, Desenho& d, const report::RowSource* fig, const Campos& c, Listas& listas,
-                bool porEstado, bool devolucao)
+                bool porEstado, bool devolucao, bool extraApuracao = false)
     {
         report::Section& s0 = semFonte(pai, 16);
         s0.Detail.NewPageBefore = !porEstado;
@@ -393,7 +393,7 @@ private:
         linhaValor(semFonte(pai, 4.5).Detail, d, 0, QStringLiteral("Estorno de Débitos"), c("ESTORNOS_DEBITO"), fig);
         linhasLista(pai, d, listas[3], porEstado);
 
-        report::Section& s2 = semFonte(pai, devolucao ? 52 : 47.5);
+        report::Section& s2 = semFonte(pai, (devolucao ? 52 : 47.5) + (extraApuracao ? 4.5 : 0));
         report::Band& b2 = s2.Detail;
         double y = 0;
         auto proxima = [&](const QString& t, const QString& campo, bool negrito = false) {
@@ -413,6 +413,9 @@ private:
         proxima(QStringLiteral("Deduções"), c("DEDUCAO"));
         proxima(QStringLiteral("Imposto a Recolher"), c("IMPOSTO_RECOLHER"), true);
         proxima(QStringLiteral("Saldo Credor a Transportar para o Período Seguinte"), c("SALDOCR_TRANS_SEGUINTE"));
+        // The debits kept out of the assessment (the window's and E110's DEB_ESP), outside its totals.
+        if (extraApuracao)
+            proxima(QStringLiteral("Valores recolhidos ou a recolher extra-apuração"), QStringLiteral("DEBITOS_EXTRA_APURACAO"));
     }
 
     // "OBSERVAÇÕES": each adjustment line with its legal basis, by section; left out when the
@@ -487,7 +490,7 @@ private:
         informacoes(e.Footer, d, 27, &relatorio, c, nomeData);
         e.Footer.SetHeight(50);
         resumoCFOP(r.Main, d, ipi ? saidasIPI : saidas, true, ipi, w_.ImprimiuResumoSaida);
-        secoes(r.Main, d, &relatorio, c, listas, false, false);
+        secoes(r.Main, d, &relatorio, c, listas, false, false, !ipi);
         observacoes(r.Main, d, &relatorio, c, listas, false);
     }
 

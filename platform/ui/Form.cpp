@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QTextEdit>
 
 namespace ui {
@@ -121,7 +122,8 @@ int Form::ShowModal()
             },
             Qt::QueuedConnection);
     }
-    if (maximized_)
+    // A size the user gave the window (kept from an earlier show or run) wins over maximising.
+    if (maximized_ && !restored_)
         setWindowState(windowState() | Qt::WindowMaximized);
     exec();
     return modalResult_ ? modalResult_ : mrCancel;
@@ -129,7 +131,7 @@ int Form::ShowModal()
 
 void Form::Show()
 {
-    if (maximized_)
+    if (maximized_ && !restored_)
         showMaximized();
     else
         show();
@@ -225,6 +227,14 @@ void Form::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
+    if (!settingsKey_.isEmpty() && !restoreTried_) {
+        restoreTried_ = true;
+        const QByteArray kept = WindowSettings().value(settingsKey_ + QStringLiteral("/geometry")).toByteArray();
+        if (!kept.isEmpty() && restoreGeometry(kept)) {
+            restored_ = true;
+            centred_ = true;
+        }
+    }
     if (!centred_ && !maximized_ && !parentWidget()) {
         centred_ = true;
         if (QScreen* s = screen())
@@ -232,6 +242,15 @@ void Form::showEvent(QShowEvent* e)
     }
     Run([this] { FormShow(); });
 }
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (!settingsKey_.isEmpty() && !e->spontaneous())
+        WindowSettings().setValue(settingsKey_ + QStringLiteral("/geometry"), saveGeometry());
+}
+
+QSettings WindowSettings() { return QSettings(QStringLiteral("Torva"), QStringLiteral("ApuracaoIcmsIPI")); }
 
 void Form::closeEvent(QCloseEvent* e)
 {

@@ -15,6 +15,8 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QPointer>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 #include <tuple>
 
@@ -126,7 +128,8 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
          {efd::kSemConfiguracaoExercicio, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
         {"company without CEP", 300, false,
          {efd::kEmpresaSemCepCidade, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
-        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!")}, false},
+        // One error box: the run's text, then the system's reason in Portuguese.
+        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível criar o arquivo %1: Arquivo ou diretório inexistente")}, true},
     };
     // A previous run's rows and the previous file stay.
     gera(100);
@@ -152,12 +155,47 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
         }
         EXPECT_EQ(silencio, c.silencioso);
         EXPECT_EQ(erro, !c.silencioso);
-        EXPECT_EQ(i.mensagens, c.mensagens);
+        QStringList esperadas = c.mensagens;
+        for (QString& m : esperadas)
+            if (m.contains(QStringLiteral("%1")))
+                m = m.arg(e.CaminhoArquivo);
+        EXPECT_EQ(i.mensagens, esperadas);
+        EXPECT_EQ(i.tipos.last(), c.pastaInvalida ? ui::MsgType::Error : ui::MsgType::Information);
         EXPECT_EQ(le(caminho(QStringLiteral("anterior.txt"))), QByteArray("arquivo anterior\r\n"));
         EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
         EXPECT_EQ(linhas(QStringLiteral("select chave, caracter, numero from torva.clausula_in order by chave, caracter collate \"C\", numero")), antes);
         EXPECT_FALSE(link->InTransaction());
     }
+}
+
+// A write that the system refuses midway (here a file-size limit, as a full disk would) ends the
+// run with the system's reason, in one error box, and leaves no file under the final name.
+TEST_F(Leiaute018, AWriteRefusedMidwayKeepsTheSystemsReason)
+{
+    efd::Entradas e = entradas(100, QStringLiteral("limitado.txt"));
+    InteracaoRegistrada i;
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto tratador = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    bool silencio = false;
+    try {
+        efd::Executa(efd::PerfilEFD018(), e, i);
+    } catch (const sql::SilentAbort&) {
+        silencio = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, tratador);
+    EXPECT_TRUE(silencio);
+    ASSERT_EQ(i.mensagens.size(), 1);
+    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nErro ao gravar o arquivo ")))
+        << i.mensagens[0].toStdString();
+    EXPECT_TRUE(i.mensagens[0].endsWith(QStringLiteral(": Arquivo muito grande"))) << i.mensagens[0].toStdString();
+    EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
+    EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
 }
 
 // Inside a caller's transaction a run works under a savepoint: the caller's work and its
