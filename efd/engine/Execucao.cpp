@@ -173,9 +173,14 @@ void Execucao::descarrega()
 {
     if (pendente_.isEmpty())
         return;
-    if (arquivo_->write(pendente_) != pendente_.size())
-        throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                            .arg(entradas.CaminhoArquivo, ui::SystemReason(arquivo_->errorString())));
+    // A short write is followed by one that fails with the system's reason.
+    for (qsizetype feito = 0; feito < pendente_.size();) {
+        const qint64 n = arquivo_->write(pendente_.constData() + feito, pendente_.size() - feito);
+        if (n <= 0)
+            throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                .arg(entradas.CaminhoArquivo, ui::SystemReason(arquivo_->errorString())));
+        feito += n;
+    }
     pendente_.clear();
 }
 
