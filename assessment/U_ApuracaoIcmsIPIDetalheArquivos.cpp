@@ -214,7 +214,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MostraArquivos()
 
 void TF_ApuracaoIcmsIPIDetalhe::EscolheArquivo(ui::Edit* Edit, const QString& nome)
 {
-    SaveDialog1.fileName = nome;
+    // The path already typed names the folder and the file the dialog opens with.
+    const QString digitado = Edit->Text().trimmed();
+    SaveDialog1.fileName = digitado.contains(QLatin1Char('/')) ? digitado : nome;
     const QString escolhido = ui::ExecuteSaveDialog(SaveDialog1);
     if (!escolhido.isEmpty())
         Edit->SetText(escolhido);

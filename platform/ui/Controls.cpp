@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -47,6 +49,17 @@ void SetFontColor(QWidget* w, const QColor& color)
         p.setColor(g, QPalette::ButtonText, color);
     }
     w->setPalette(p);
+}
+
+void WidenPopup(QComboBox* box)
+{
+    int largura = 0;
+    const QFontMetrics fm(box->view()->font());
+    for (int i = 0; i < box->count(); ++i)
+        largura = std::max(largura, fm.horizontalAdvance(box->itemText(i)));
+    const int precisa = largura + 3 * fm.averageCharWidth() + box->view()->verticalScrollBar()->sizeHint().width();
+    // A width the caller asked for stays when it is larger.
+    box->view()->setMinimumWidth(std::max(box->view()->minimumWidth(), precisa));
 }
 
 namespace {
@@ -527,6 +540,12 @@ void ComboBox::wheelEvent(QWheelEvent* e)
     if (readOnly_)
         return;
     QComboBox::wheelEvent(e);
+}
+
+void ComboBox::showPopup()
+{
+    WidenPopup(this);
+    QComboBox::showPopup();
 }
 
 void ComboBox::AddItem(const QString& text, const QVariant& value) { addItem(text, value); }

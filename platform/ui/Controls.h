@@ -39,6 +39,8 @@ extern const QColor clBlack;
 
 void SetColor(QWidget* w, const QColor& background);
 void SetFontColor(QWidget* w, const QColor& color);
+// A drop-down list at least as wide as its longest entry, whatever the width of its box.
+void WidenPopup(QComboBox* box);
 
 // Glyphs of the tool-bar buttons.
 enum class Glyph { None, Exit, Print, Preview, Find, Details, Chart, Ok, Cancel, Save, New, Edit, Delete, Filter, Export, Mail, Folder, Info };
@@ -238,6 +240,7 @@ public:
     void SetReadOnly(bool ro) { readOnly_ = ro; }
     bool ReadOnly() const { return readOnly_; }
     std::function<void()> OnChange;
+    void showPopup() override;
 
 protected:
     // The user chose an entry.

@@ -135,16 +135,26 @@ QString QtFilter(const QString& delphiFilter)
 QString ExecuteSaveDialog(const FileDialogRequest& request)
 {
     NormalCursor seta;
+    InstallQtTranslations();
+    // A name with its folder (the path already typed) opens in that folder with that name.
+    FileDialogRequest r = request;
+    const QFileInfo digitado(request.fileName);
+    if (!request.fileName.isEmpty() && request.fileName.contains(QLatin1Char('/'))) {
+        r.initialDir = digitado.absolutePath();
+        r.fileName = digitado.fileName();
+    }
     if (g_script)
-        return g_script->saveFile(request);
-    QFileDialog dlg(QApplication::activeWindow(), request.title, request.initialDir, QtFilter(request.filter));
+        return g_script->saveFile(r);
+    QFileDialog dlg(QApplication::activeWindow(), r.title, r.initialDir, QtFilter(r.filter));
+    // Qt's own dialog: its texts follow the interface language.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // The overwrite question belongs to the caller (it has its own text).
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.defaultExt.isEmpty())
-        dlg.setDefaultSuffix(request.defaultExt);
-    if (!request.fileName.isEmpty())
-        dlg.selectFile(request.fileName);
+    if (!r.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(r.defaultExt);
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().front();

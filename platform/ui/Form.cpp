@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
+#include "ui/Translation.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -55,6 +56,7 @@ void installKeyPreview()
 void ReleaseKit()
 {
     // The host's application outlives a module that unloads: nothing of ours may stay on it.
+    RemoveQtTranslations();
     if (keyPreviewFilter) {
         if (qApp)
             qApp->removeEventFilter(keyPreviewFilter);

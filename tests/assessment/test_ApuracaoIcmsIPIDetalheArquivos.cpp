@@ -631,6 +631,11 @@ TEST_F(Arquivos, FileNamesAndPagesFollowThePeriodAndTheState)
             script.AnswerFile(escolhido);
             clica(botoes[i].first);
             EXPECT_EQ(e->Text(), escolhido);
+            // With a path typed, the dialog opens in its folder with its name.
+            script.AnswerFile(QString());
+            clica(botoes[i].first);
+            EXPECT_EQ(script.Last().file.initialDir, QStringLiteral("/tmp"));
+            EXPECT_EQ(script.Last().file.fileName, QLatin1String(botoes[i].second));
         }
     });
     // Shown again: the names kept are PGVAT's and DIEF's.

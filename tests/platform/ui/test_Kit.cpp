@@ -1,5 +1,6 @@
 // The kit without a database: dialog service, handler wrapper, translation, windows and keys.
 #include "ui/Controls.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Handler.h"
@@ -484,4 +485,63 @@ TEST(Controls, ADisabledButtonLooksDisabled)
     };
     EXPECT_TRUE(temAzul(ligado));
     EXPECT_FALSE(temAzul(desligado));
+}
+
+// Qt's own dialogs speak the interface language: Portuguese and Spanish from Qt's translations,
+// English as Qt writes it.
+TEST(Windows, QtDialogsFollowTheInterfaceLanguage)
+{
+    const auto salvar = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+    const auto cancelar = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    SetActiveLanguage(Portuguese);
+    EXPECT_EQ(salvar(), QStringLiteral("Salvar como"));
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+    SetActiveLanguage(Spanish);
+    EXPECT_EQ(salvar(), QStringLiteral("Guardar como"));
+    SetActiveLanguage(English);
+    EXPECT_EQ(salvar(), QStringLiteral("Save As"));
+    SetActiveLanguage(Portuguese);
+    EXPECT_EQ(salvar(), QStringLiteral("Salvar como"));
+    // A module that unloads takes them away.
+    ReleaseKit();
+    EXPECT_EQ(salvar(), QStringLiteral("Save As"));
+    InstallQtTranslations();
+    EXPECT_EQ(salvar(), QStringLiteral("Salvar como"));
+}
+
+// Grid captions wider than their column wrap at their blanks instead of being cut at both ends.
+TEST(Controls, GridCaptionsWrapToTheirColumn)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int largura = fm.horizontalAdvance(QStringLiteral("Imposto Debitado")) + 2;
+    struct Caso {
+        const char* legenda;
+        int largura;
+        const char* esperado;
+    } casos[] = {
+        {"Imposto Debitado", largura, "Imposto Debitado"},
+        {"Valor do Imposto Debitado", largura, "Valor do Imposto\nDebitado"},
+        {"Isentas e Não Tributadas", fm.horizontalAdvance(QStringLiteral("Isentas e Não")) + 2, "Isentas e Não\nTributadas"},
+        {"Alíquota", 5, "Alíquota"},  // one word wider than the column keeps its line
+        {"", largura, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.legenda);
+        EXPECT_EQ(CaptionLines(QString::fromUtf8(c.legenda), fm, c.largura), QString::fromUtf8(c.esperado));
+    }
+}
+
+// A narrow drop-down shows its entries whole in its list.
+TEST(Controls, ComboListShowsLongEntriesWhole)
+{
+    QWidget w;
+    ComboBox c(&w, QStringLiteral("rcbCodigoObrigacaoIcms"));
+    c.AddItem(QStringLiteral("(000) - ICMS a recolher"), 1);
+    c.AddItem(QStringLiteral("(003) - Antecipação do diferencial de alíquotas do ICMS"), 2);
+    c.setFixedWidth(120);
+    w.show();
+    c.showPopup();
+    const int texto = c.view()->fontMetrics().horizontalAdvance(c.itemText(1));
+    EXPECT_GE(c.view()->width(), texto);
+    c.hidePopup();
 }
