@@ -238,6 +238,12 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     corpo->addLayout(meio, 1);
     LigaDetalhes();
     FirstTabField = dtpDataInicial;
+    // An empty date's calendar opens at the partial assessment's first day.
+    for (ui::DateEdit* data : findChildren<ui::DateEdit*>())
+        data->CalendarStart = [this] {
+            sql::Query& q = Linha();
+            return q.Active() && !q.IsEmpty() ? q.FieldByName(QStringLiteral("DATA_INICIAL")).AsDate() : QDate();
+        };
 }
 
 TF_ApuracaoIcmsIPIDetalheApuracaoParcial::~TF_ApuracaoIcmsIPIDetalheApuracaoParcial()

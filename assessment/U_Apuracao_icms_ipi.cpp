@@ -841,6 +841,10 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender)
     poe(ppReportDifal, QStringLiteral("ppDBTextDifal_dataDMA"), data);
     poe(ppReportST, QStringLiteral("ppLbl_PeriodoST"), periodo);
     poe(ppReportDifal, QStringLiteral("ppTextDifal_periodo"), periodo);
+    // "Emissão" on the server's clock, as every other stamp of the assessment.
+    const QDateTime emissao = DataHoraServidor();
+    for (report::Report* r : {&ppReportIcms, &ppReportIPI, &ppReportST, &ppReportDifal})
+        r->SetPrintDateTime(emissao);
 
     // Kept as the system has it: the message needs all three kinds ticked and empty.
     if ((chkICMS->Checked() || chkIPI->Checked()) && Q_Relatorio.IsEmpty() && chkST->Checked()

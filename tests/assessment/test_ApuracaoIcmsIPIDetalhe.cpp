@@ -4,6 +4,7 @@
 
 #include "U_ApuracaoIcmsIPIDetalheBlocoK.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -677,6 +678,14 @@ TEST_F(Detalhe, DefaultSizeShowsTheWholeClosingTabAndTheUsersSizeIsKept)
         }
         EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible());
         grava(j, "apuracao-detalhe-fechamento-tamanho-inicial");
+        // An empty due date's calendar opens at the assessment's month, not today's.
+        ASSERT_TRUE(j.ddeDataVencimentoIcms->IsEmpty());
+        j.ddeDataVencimentoIcms->setEnabled(true);
+        j.ddeDataVencimentoIcms->DropDown();
+        auto* calendario = j.ddeDataVencimentoIcms->findChild<QCalendarWidget*>(QStringLiteral("calendario"));
+        ASSERT_NE(calendario, nullptr);
+        EXPECT_EQ(std::make_pair(calendario->yearShown(), calendario->monthShown()), std::make_pair(2020, 2));
+        qobject_cast<QWidget*>(calendario->parent())->close();
         // The user's own size and place.
         j.setGeometry(40, 30, 1200, 640);
         QApplication::processEvents();

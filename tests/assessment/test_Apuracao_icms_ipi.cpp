@@ -1,6 +1,7 @@
 // The assessment books: the sheet numbering, the window's checks, and the four books of an
 // assessment closed in the database, printed to PDF and read back.
 #include "U_Apuracao_icms_ipi.h"
+#include "U_Funcoes.h"
 #include "U_ApuracaoIcmsIPI.h"
 
 #include "../platform/report/SalesReport.h"
@@ -691,4 +692,19 @@ TEST_F(Livro, DebitsOutsideTheAssessmentAreNoOtherDebits)
         delete from torva_fis.apuracao_icms where id_apuracao_icms in (80, 81);
         delete from torva_fis.historico_icms where id_historico_icms = 15;
     )"));
+}
+
+// "Emissão" is the database server's local time, as every other stamp, not the machine's clock.
+TEST_F(Livro, IssueTimeIsTheServersLocalTime)
+{
+    link->ExecSQL(QStringLiteral("SET TIME ZONE 'America/Sao_Paulo'"));
+    const QString antes = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    auto w = janela(70, QDate(2024, 2, 1), QDate(2024, 2, 29), true);
+    const auto livros = imprime(*w);
+    const QString depois = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    link->ExecSQL(QStringLiteral("RESET TIME ZONE"));
+    ASSERT_EQ(livros.size(), 1u);
+    const bool achou = HasLine(livros[0][0], {QStringLiteral("Emissão:"), antes}) ||
+                       HasLine(livros[0][0], {QStringLiteral("Emissão:"), depois});
+    EXPECT_TRUE(achou) << antes.toStdString() << "\n" << livros[0][0].toStdString();
 }
