@@ -5,6 +5,7 @@
 #include "U_ApuracaoIcmsIPIDetalheBlocoK.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -686,7 +687,29 @@ TEST_F(Detalhe, DefaultSizeShowsTheWholeClosingTabAndTheUsersSizeIsKept)
         ASSERT_NE(calendario, nullptr);
         EXPECT_EQ(std::make_pair(calendario->yearShown(), calendario->monthShown()), std::make_pair(2020, 2));
         qobject_cast<QWidget*>(calendario->parent())->close();
-        // The user's own size and place.
+    });
+    // A closed assessment at the default size: no label of "Fechamento" is cut ("Detalhe").
+    altera(1, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        j.setWindowState(Qt::WindowNoState);
+        j.resize(TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial());
+        j.PageControl1->SetActivePage(j.TabSheet4);
+        QApplication::processEvents();
+        auto* rolagem = j.findChild<QScrollArea*>(QStringLiteral("sbxFechamento"));
+        const QRect visivel(rolagem->viewport()->mapToGlobal(QPoint(0, 0)), rolagem->viewport()->size());
+        int vistos = 0;
+        for (QLabel* l : j.TabSheet4->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(&j) || l->text().isEmpty() || !l->window()->isVisible())
+                continue;
+            if (l->parentWidget() && !l->parentWidget()->isVisible())
+                continue;
+            SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
+            const QRect onde(l->mapToGlobal(QPoint(0, 0)), l->size());
+            EXPECT_LE(onde.right(), visivel.right());
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()) - 1);
+            ++vistos;
+        }
+        EXPECT_GT(vistos, 20);
+        grava(j, "apuracao-detalhe-fechada-tamanho-inicial");
         j.setGeometry(40, 30, 1200, 640);
         QApplication::processEvents();
     });
