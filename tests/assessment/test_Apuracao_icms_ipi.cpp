@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -543,6 +544,14 @@ TEST_F(Livro, PreviewShowsEachBookWithThePdfPages)
             paginas.push_back(p.ppViewer1->PageCount());
             const auto& doc = p.ppViewer1->GetDocument();
             textos.push_back(doc->pages[0].texts(1, doc->PageCount()));
+            // As it opens: nearly the whole screen, the page at its width.
+            const QRect area = p.screen()->availableGeometry();
+            EXPECT_GE(p.width(), area.width() * 9 / 10);
+            EXPECT_GE(p.height(), area.height() * 8 / 10);
+            if (paginas.size() == 1) {
+                QApplication::processEvents();
+                EXPECT_TRUE(p.grab().save(QStringLiteral(GRAB_DIR "/livro_icms_visualizacao.png")));
+            }
             p.B_Sair->click();
         });
     w->B_Visualiza->click();
