@@ -262,6 +262,9 @@ private:
             d.rotulo(b, guias[g], 0, yl, 50, 7, true);
             d.dado(b, QStringLiteral("ID_APURACAO_ICMS"), xs[1], yl, 25, fig, {}, 7);
             d.rotulo(b, {}, xs[2], yl, 25, 7, false, 0, g == 0 ? nomeData : nomeData + QStringLiteral("DMA"));
+            // The guides carry the tax the book leaves to pay (what the collection guide pays and
+            // the information guide declares), not the input tax: a guide of the input tax would
+            // contradict the book's own assessment.
             d.dado(b, c("IMPOSTO_RECOLHER"), xs[3], yl, xs[4] - xs[3] - 3, fig, kValor, 7);
         }
     }
@@ -419,7 +422,9 @@ private:
     }
 
     // "OBSERVAÇÕES": each adjustment line with its legal basis, by section; left out when the
-    // book's four adjustment totals are 0, each section only when its total is not 0.
+    // book's four adjustment totals are 0, each section only when its total is not 0. A state's
+    // ST or DIFAL book explains its own adjustments, the ones its sections and totals count: the
+    // main assessment's lines would not add up to the totals printed beside them.
     void observacoes(report::Section& pai, Desenho& d, const report::RowSource* fig, const Campos& c, Listas& listas,
                      bool porEstado)
     {
