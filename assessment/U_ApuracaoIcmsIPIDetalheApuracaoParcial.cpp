@@ -212,7 +212,9 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     SetClientSize(981, 651);
 
     QryResumo.SetSQL(sqlParcial("QryResumo"));
-    // The principal's per-state statement already applies the tax rule of the partials.
+    // The principal's per-state statement already applies the tax rule of the partials: the tax
+    // to pay is never negative and, as on the principal's page and in its book, the deductions
+    // are subtracted from it, so the two windows never show two taxes for one state row.
     Q_ResumoIcmsST.SetSQL(sqlDetalhe("Q_ResumoIcmsST"));
     Q_ResumoDIFAL.SetSQL(sqlParcial("Q_ResumoDIFAL"));
     Q_TabelaObrigacaoIcms.SetSQL(sqlDetalhe("Q_TabelaObrigacaoIcms"));
