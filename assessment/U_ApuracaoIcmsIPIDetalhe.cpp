@@ -44,11 +44,13 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
 {
     setObjectName(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
     SetCaption(QStringLiteral("Apuração ICMS e IPI - Detalhe"));
-    // A sizeable window that opens maximised.
+    // A sizeable window that opens maximised; where nothing maximises it, its size still shows
+    // the whole "Fechamento" tab on a 1366×768 screen. A size the user gives it is kept.
     SetBorderStyle(BorderStyle::Sizeable);
     SetBorderIcons(true, true);
     SetMaximized(true);
-    SetClientSize(1100, 720);
+    SetClientSize(TamanhoInicial().width(), TamanhoInicial().height());
+    SetSettingsKey(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
 
     auto* corpo = new QVBoxLayout(ClientArea);
     corpo->setContentsMargins(4, 4, 4, 4);
@@ -69,6 +71,12 @@ TF_ApuracaoIcmsIPIDetalhe::TF_ApuracaoIcmsIPIDetalhe(TF_ApuracaoIcmsIPI& Lista_)
 
     Q_EFDClassificacaoEstabelecimento.SetSQL(sqlDaJanela("Q_EFDClassificacaoEstabelecimento"));
     FirstTabField = dtpDataInicial;
+    // An empty date's calendar opens at the assessment's month.
+    for (ui::DateEdit* data : findChildren<ui::DateEdit*>())
+        data->CalendarStart = [this] {
+            sql::Query& h = Cabecalho();
+            return h.Active() && !h.IsEmpty() ? h.FieldByName(QStringLiteral("DATA_INICIAL")).AsDate() : QDate();
+        };
 }
 
 TF_ApuracaoIcmsIPIDetalhe::~TF_ApuracaoIcmsIPIDetalhe()
@@ -234,7 +242,8 @@ bool TF_ApuracaoIcmsIPIDetalhe::CabecalhoFechado() const
 void TF_ApuracaoIcmsIPIDetalhe::FormShow()
 {
     TF_DetailGrid5::FormShow();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    if (!RestoredGeometry())
+        setWindowState(windowState() | Qt::WindowMaximized);
     PageControl1->SetActivePage(TbsParametros);
     pgDebitos->SetActivePage(tbsNotasSaidas);
     PageControlEntradas->SetActivePage(tbsNotasEntradas);

@@ -39,6 +39,8 @@ public:
 
     // The list window that owns this one.
     TF_ApuracaoIcmsIPI& Lista;
+    // The size it opens at where nothing maximises it: the whole of "Fechamento" on a 1366×768 screen.
+    static QSize TamanhoInicial() { return {1340, 700}; }
 
     // ---- period strip ----
     ui::Panel* pnlPeriodoApuracao;
@@ -680,7 +682,11 @@ private:
     bool ExisteContingenciaNaoAutorizada();
     void VerificaFechamentoArquivo(const QString& arquivo);
     void AplicaAlteracoesPendentes();
-    void CarimbaGeracao(const char* colunaUsuario, const char* colunaData);
+    // Stamps the generation with the database user and the moment the file was written (on the
+    // server's clock), not the moment its window closed.
+    void CarimbaGeracao(const char* colunaUsuario, const char* colunaData, const QString& arquivo = {});
+    // When the current launch began (the machine's clock): a file older than it is not this launch's.
+    QDateTime inicioGeracao_;
     void GravaCabecalhoGerado();
     void EscolheArquivo(ui::Edit* Edit, const QString& nome);
     // Sintegra and GIA: an empty path is refused with the focus on the edit.

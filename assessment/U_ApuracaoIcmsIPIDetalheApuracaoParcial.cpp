@@ -212,7 +212,9 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     SetClientSize(981, 651);
 
     QryResumo.SetSQL(sqlParcial("QryResumo"));
-    // The principal's per-state statement already applies the tax rule of the partials.
+    // The principal's per-state statement already applies the tax rule of the partials: the tax
+    // to pay is never negative and, as on the principal's page and in its book, the deductions
+    // are subtracted from it, so the two windows never show two taxes for one state row.
     Q_ResumoIcmsST.SetSQL(sqlDetalhe("Q_ResumoIcmsST"));
     Q_ResumoDIFAL.SetSQL(sqlParcial("Q_ResumoDIFAL"));
     Q_TabelaObrigacaoIcms.SetSQL(sqlDetalhe("Q_TabelaObrigacaoIcms"));
@@ -238,6 +240,12 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     corpo->addLayout(meio, 1);
     LigaDetalhes();
     FirstTabField = dtpDataInicial;
+    // An empty date's calendar opens at the partial assessment's first day.
+    for (ui::DateEdit* data : findChildren<ui::DateEdit*>())
+        data->CalendarStart = [this] {
+            sql::Query& q = Linha();
+            return q.Active() && !q.IsEmpty() ? q.FieldByName(QStringLiteral("DATA_INICIAL")).AsDate() : QDate();
+        };
 }
 
 TF_ApuracaoIcmsIPIDetalheApuracaoParcial::~TF_ApuracaoIcmsIPIDetalheApuracaoParcial()

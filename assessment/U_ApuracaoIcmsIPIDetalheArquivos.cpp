@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
 
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -214,7 +215,9 @@ void TF_ApuracaoIcmsIPIDetalhe::MostraArquivos()
 
 void TF_ApuracaoIcmsIPIDetalhe::EscolheArquivo(ui::Edit* Edit, const QString& nome)
 {
-    SaveDialog1.fileName = nome;
+    // The path already typed names the folder and the file the dialog opens with.
+    const QString digitado = Edit->Text().trimmed();
+    SaveDialog1.fileName = digitado.contains(QLatin1Char('/')) ? digitado : nome;
     const QString escolhido = ui::ExecuteSaveDialog(SaveDialog1);
     if (!escolhido.isEmpty())
         Edit->SetText(escolhido);
@@ -289,6 +292,8 @@ void TF_ApuracaoIcmsIPIDetalhe::VerificaFechamentoArquivo(const QString& arquivo
 
 void TF_ApuracaoIcmsIPIDetalhe::AplicaAlteracoesPendentes()
 {
+    // Every launcher comes here just before its exporter runs.
+    inicioGeracao_ = QDateTime::currentDateTime();
     if (CabecalhoEditando())
         Grava();
 }
@@ -305,13 +310,23 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaCabecalhoGerado()
 
 // Only a launch that wrote its file is stamped, and the stamps are saved at once: a launch that
 // wrote nothing leaves the last generation as it was.
-void TF_ApuracaoIcmsIPIDetalhe::CarimbaGeracao(const char* colunaUsuario, const char* colunaData)
+void TF_ApuracaoIcmsIPIDetalhe::CarimbaGeracao(const char* colunaUsuario, const char* colunaData, const QString& arquivo)
 {
+    // The user may read the exporter's last messages for a while: the server's clock now, less
+    // the time since the file was last written by the machine's clock.
+    QDateTime quando = DataHoraServidor();
+    const QFileInfo escrito(arquivo.trimmed());
+    if (!arquivo.trimmed().isEmpty() && escrito.isFile() && inicioGeracao_.isValid() &&
+        escrito.lastModified() >= inicioGeracao_.addSecs(-1)) {
+        const qint64 desde = escrito.lastModified().secsTo(QDateTime::currentDateTime());
+        if (desde > 0)
+            quando = quando.addSecs(-desde);
+    }
     sql::Query& h = Cabecalho();
     if (!CabecalhoEditando())
         h.Edit();
     h.FieldByName(QLatin1String(colunaUsuario)).SetString(BuscaUsuarioBanco());
-    h.FieldByName(QLatin1String(colunaData)).SetDateTime(DataHoraServidor());
+    h.FieldByName(QLatin1String(colunaData)).SetDateTime(quando);
     GravaCabecalhoGerado();
 }
 
@@ -409,7 +424,7 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton10Click()
         h.FieldByName(QStringLiteral("DATA_INICIAL")).AsDate(), h.FieldByName(QStringLiteral("DATA_FINAL")).AsDate(),
         h.FieldByName(QStringLiteral("VERSAO_EFD")).AsString(), EdtSalvarEmEFD->Text());
     if (gravado)
-        CarimbaGeracao("USUARIO_GERACAO_EFD", "DATA_GERACAO_EFD");
+        CarimbaGeracao("USUARIO_GERACAO_EFD", "DATA_GERACAO_EFD", EdtSalvarEmEFD->Text());
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoEFD(int idApuracaoIcms, int codigoEmpresa, int geraBloco1010,
@@ -470,7 +485,7 @@ void TF_ApuracaoIcmsIPIDetalhe::SpeedButton12Click()
     campos.v_arquivo = EdtSalvarEmSintegra->Text().trimmed();
     campos.v_uf_empresa = contexto.ColunaEmpresa(QStringLiteral("UF")).toString();
     if (Fabricas::Busca<TExportacaoSintegra>(classe)(this, contexto, campos))
-        CarimbaGeracao("USUARIO_GERACAO_SINTEGRA", "DATA_GERACAO_SINTEGRA");
+        CarimbaGeracao("USUARIO_GERACAO_SINTEGRA", "DATA_GERACAO_SINTEGRA", campos.v_arquivo);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick()
@@ -493,7 +508,7 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoGIAClick()
     const QString uf = contexto.ColunaEmpresa(QStringLiteral("UF")).toString().trimmed();
     const TModoGIA modo = uf == QLatin1String("MS") || uf == QLatin1String("MT") ? TModoGIA::Mostra : TModoGIA::Visualiza;
     if (Fabricas::Busca<TExportacaoNovaGIA>(classe)(this, contexto, campos, modo))
-        CarimbaGeracao("USUARIO_GERACAO_GIA", "DATA_GERACAO_GIA");
+        CarimbaGeracao("USUARIO_GERACAO_GIA", "DATA_GERACAO_GIA", campos.v_arquivo);
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::ExigeCaminho(ui::Edit* Edit)
@@ -525,7 +540,7 @@ void TF_ApuracaoIcmsIPIDetalhe::GeraDeclaracao(const char* arquivo, ui::Edit* Ed
     if (Fabricas::Busca<TExportacaoRetorno>(QLatin1String(classe))(Aplicacao(), contexto, contexto.CodigoEmpresa(),
                                                                    contexto.IdApuracao(), contexto.DataInicial(),
                                                                    contexto.DataFinal(), Edit->Text().trimmed()))
-        CarimbaGeracao(colunaUsuario, colunaData);
+        CarimbaGeracao(colunaUsuario, colunaData, Edit->Text());
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoDMAClick()
@@ -548,7 +563,7 @@ void TF_ApuracaoIcmsIPIDetalhe::b_GerarArquivoPGVATClick()
                                  h.FieldByName(QStringLiteral("DATA_INICIAL")).AsDate(),
                                  h.FieldByName(QStringLiteral("DATA_FINAL")).AsDate(),
                                  h.FieldByName(QStringLiteral("VERSAO_PGVAT")).AsString(), EdtSalvarEmPGVAT->Text()))
-        CarimbaGeracao("USUARIO_GERACAO_PGVAT", "DATA_GERACAO_PGVAT");
+        CarimbaGeracao("USUARIO_GERACAO_PGVAT", "DATA_GERACAO_PGVAT", EdtSalvarEmPGVAT->Text());
 }
 
 bool TF_ApuracaoIcmsIPIDetalhe::GerenciarExportacaoPGVAT(int idApuracaoIcms, int codigoEmpresa, const QDate& dataInicial,

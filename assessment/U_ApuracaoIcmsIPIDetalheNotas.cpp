@@ -211,13 +211,14 @@ void CriaColunas(ui::DBGrid* grade, const Colunas& colunas)
     grade->SetFooterVisible(true);
 }
 
-// A summary grid: state or CFOP and the amounts.
-ui::DBGrid* CriaResumo(QWidget* pai, const QString& nome, const QString& chave, sql::DataSource* fonte)
+// A summary grid: state or CFOP and the amounts; the tax of the inputs is credited, not debited.
+ui::DBGrid* CriaResumo(QWidget* pai, const QString& nome, const QString& chave, sql::DataSource* fonte, bool entradas)
 {
     auto* g = new ui::DBGrid(pai, nome);
     g->AddColumn(chave);
     const std::pair<const char*, const char*> valores[] = {
-        {"VALOR_TOTAL", "Valor Contábil"}, {"BASE_CALC_ICMS", "Base de Cálculo"}, {"VALOR_ICMS", "Imposto Debitado"},
+        {"VALOR_TOTAL", "Valor Contábil"}, {"BASE_CALC_ICMS", "Base de Cálculo"},
+        {"VALOR_ICMS", entradas ? "Imposto Creditado" : "Imposto Debitado"},
         {"VALOR_ICMS_ISENTAS", "Isentas"}, {"VALOR_ICMS_OUTRAS", "Outras"},     {"VLR_IPI_ITEM", "IPI"},
         {"VALOR_ICMS_ST", "ICMS ST"}};
     for (const auto& [campo, titulo] : valores)
@@ -232,7 +233,8 @@ ui::DBGrid* CriaResumo(QWidget* pai, const QString& nome, const QString& chave, 
 
 // A panel with its caption over a summary grid and its export button.
 QWidget* PainelResumo(QWidget* pai, const QString& titulo, ui::DBGrid*& grade, const QString& nomeGrade,
-                      const QString& chave, sql::DataSource* fonte, ui::SpeedButton*& exporta, const QString& nomeBotao)
+                      const QString& chave, sql::DataSource* fonte, ui::SpeedButton*& exporta, const QString& nomeBotao,
+                      bool entradas = false)
 {
     auto* painel = new ui::GroupBox(pai, QStringLiteral("gb") + nomeGrade, titulo);
     auto* corpo = new QVBoxLayout(painel);
@@ -241,7 +243,7 @@ QWidget* PainelResumo(QWidget* pai, const QString& titulo, ui::DBGrid*& grade, c
     faixa->addWidget(exporta);
     faixa->addStretch(1);
     corpo->addLayout(faixa);
-    grade = CriaResumo(painel, nomeGrade, chave, fonte);
+    grade = CriaResumo(painel, nomeGrade, chave, fonte, entradas);
     corpo->addWidget(grade, 1);
     return painel;
 }
@@ -351,10 +353,10 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaNotas()
     auto* resumoEntradas = new QHBoxLayout(tbsResumoEntradas);
     resumoEntradas->addWidget(PainelResumo(tbsResumoEntradas, L("Demonstrativo de Entradas por Unidade de Federação"),
                                            cxGrid5, QStringLiteral("cxGrid5"), QStringLiteral("UF"), &DS_UF_ENTRADA,
-                                           SpeedButton7, QStringLiteral("SpeedButton7")));
+                                           SpeedButton7, QStringLiteral("SpeedButton7"), true));
     resumoEntradas->addWidget(PainelResumo(tbsResumoEntradas, L("Demonstrativo de Entradas por CFOP"), cxGrid6,
                                            QStringLiteral("cxGrid6"), QStringLiteral("CFOP"), &DS_CFOP_ENTRADA,
-                                           SpeedButton8, QStringLiteral("SpeedButton8")));
+                                           SpeedButton8, QStringLiteral("SpeedButton8"), true));
 
     // The queries: the selection lives in the window, nothing is written but what the posts say.
     Q_NotaSaidaICMS.SetSQL(sqlDaJanela("Q_NotaSaidaICMS"));

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -74,7 +75,17 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaFaixaPeriodo(QWidget* Pai)
 
 void TF_ApuracaoIcmsIPIDetalhe::CriaParametros()
 {
-    QWidget* p = TbsParametros;
+    // Taller than a 768-line screen leaves the tab: it scrolls, as "Fechamento" does.
+    auto* moldura = new QVBoxLayout(TbsParametros);
+    moldura->setContentsMargins(0, 0, 0, 0);
+    auto* rolagem = new QScrollArea(TbsParametros);
+    rolagem->setObjectName(QStringLiteral("sbxParametros"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    QWidget* p = new QWidget(rolagem);
+    p->setObjectName(QStringLiteral("pnlParametros"));
+    rolagem->setWidget(p);
+    moldura->addWidget(rolagem);
     auto* pagina = new QGridLayout(p);
 
     // The accountant and the office.

@@ -126,7 +126,8 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaResultado(QWidget* Pai)
             coluna += 2;
         }
         if (indice == PrimeiraLinhaPagamento)
-            grade->addWidget(Panel12, linha, 1, LinhasPagamento, 1);
+            // Over the "Detalhes" column too: the obligation texts show whole.
+            grade->addWidget(Panel12, linha, 1, LinhasPagamento, 2);
         ++linha;
         ++indice;
     }

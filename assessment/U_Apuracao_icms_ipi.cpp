@@ -262,6 +262,9 @@ private:
             d.rotulo(b, guias[g], 0, yl, 50, 7, true);
             d.dado(b, QStringLiteral("ID_APURACAO_ICMS"), xs[1], yl, 25, fig, {}, 7);
             d.rotulo(b, {}, xs[2], yl, 25, 7, false, 0, g == 0 ? nomeData : nomeData + QStringLiteral("DMA"));
+            // The guides carry the tax the book leaves to pay (what the collection guide pays and
+            // the information guide declares), not the input tax: a guide of the input tax would
+            // contradict the book's own assessment.
             d.dado(b, c("IMPOSTO_RECOLHER"), xs[3], yl, xs[4] - xs[3] - 3, fig, kValor, 7);
         }
     }
@@ -368,7 +371,7 @@ private:
 
     // "DÉBITO DO IMPOSTO", "CRÉDITO DO IMPOSTO" and "APURAÇÃO DE SALDOS".
     void secoes(report::Section& pai, Desenho& d, const report::RowSource* fig, const Campos& c, Listas& listas,
-                bool porEstado, bool devolucao)
+                bool porEstado, bool devolucao, bool extraApuracao = false)
     {
         report::Section& s0 = semFonte(pai, 16);
         s0.Detail.NewPageBefore = !porEstado;
@@ -393,7 +396,7 @@ private:
         linhaValor(semFonte(pai, 4.5).Detail, d, 0, QStringLiteral("Estorno de Débitos"), c("ESTORNOS_DEBITO"), fig);
         linhasLista(pai, d, listas[3], porEstado);
 
-        report::Section& s2 = semFonte(pai, devolucao ? 52 : 47.5);
+        report::Section& s2 = semFonte(pai, (devolucao ? 52 : 47.5) + (extraApuracao ? 4.5 : 0));
         report::Band& b2 = s2.Detail;
         double y = 0;
         auto proxima = [&](const QString& t, const QString& campo, bool negrito = false) {
@@ -413,10 +416,15 @@ private:
         proxima(QStringLiteral("Deduções"), c("DEDUCAO"));
         proxima(QStringLiteral("Imposto a Recolher"), c("IMPOSTO_RECOLHER"), true);
         proxima(QStringLiteral("Saldo Credor a Transportar para o Período Seguinte"), c("SALDOCR_TRANS_SEGUINTE"));
+        // The debits kept out of the assessment (the window's and E110's DEB_ESP), outside its totals.
+        if (extraApuracao)
+            proxima(QStringLiteral("Valores recolhidos ou a recolher extra-apuração"), QStringLiteral("DEBITOS_EXTRA_APURACAO"));
     }
 
     // "OBSERVAÇÕES": each adjustment line with its legal basis, by section; left out when the
-    // book's four adjustment totals are 0, each section only when its total is not 0.
+    // book's four adjustment totals are 0, each section only when its total is not 0. A state's
+    // ST or DIFAL book explains its own adjustments, the ones its sections and totals count: the
+    // main assessment's lines would not add up to the totals printed beside them.
     void observacoes(report::Section& pai, Desenho& d, const report::RowSource* fig, const Campos& c, Listas& listas,
                      bool porEstado)
     {
@@ -487,7 +495,7 @@ private:
         informacoes(e.Footer, d, 27, &relatorio, c, nomeData);
         e.Footer.SetHeight(50);
         resumoCFOP(r.Main, d, ipi ? saidasIPI : saidas, true, ipi, w_.ImprimiuResumoSaida);
-        secoes(r.Main, d, &relatorio, c, listas, false, false);
+        secoes(r.Main, d, &relatorio, c, listas, false, false, !ipi);
         observacoes(r.Main, d, &relatorio, c, listas, false);
     }
 
@@ -838,6 +846,10 @@ void TF_Apuracao_icms_ipi::Imprimir_Relatorio(QObject* Sender)
     poe(ppReportDifal, QStringLiteral("ppDBTextDifal_dataDMA"), data);
     poe(ppReportST, QStringLiteral("ppLbl_PeriodoST"), periodo);
     poe(ppReportDifal, QStringLiteral("ppTextDifal_periodo"), periodo);
+    // "Emissão" on the server's clock, as every other stamp of the assessment.
+    const QDateTime emissao = DataHoraServidor();
+    for (report::Report* r : {&ppReportIcms, &ppReportIPI, &ppReportST, &ppReportDifal})
+        r->SetPrintDateTime(emissao);
 
     // Kept as the system has it: the message needs all three kinds ticked and empty.
     if ((chkICMS->Checked() || chkIPI->Checked()) && Q_Relatorio.IsEmpty() && chkST->Checked()

@@ -55,6 +55,8 @@ TF_ExportacaoEFD316::TF_ExportacaoEFD316(QWidget* AOwner, efd::Perfil perfil, in
     cxdDataBase->setEnabled(true);
     ui::SetColor(cxdDataBase, ui::clWindow);
     cxdDataBase->SetDate(dataFinal);
+    // Emptied, the base date's calendar opens at the period's end.
+    cxdDataBase->CalendarStart = [this] { return v_DataFinal; };
     SetClientSize(957, 340);
     if (contaContabil.isValid() && !contaContabil.isNull()) {
         vconta_contabil = contaContabil;

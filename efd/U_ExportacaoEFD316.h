@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 
+class QKeyEvent;
 class QAction;
 class QMenu;
 
@@ -119,6 +120,13 @@ public:
     // The typed ledger account: accepted when active for the company or a company it is a branch
     // of; "0" or empty clears it.
     void DBEdtContaExit();
+    // The pickers: the search dialog over the price tables in use, and over the active ledger
+    // accounts of the company and of the companies it is a branch of; a pick fills the edit and
+    // validates it. F3 in either edit clicks its button.
+    void Btn_TabelaPrecoClick();
+    void b_conta_contabilClick();
+    void Ed_TabelaPrecoKeyDown(QKeyEvent* Key, bool& handled);
+    void DBEdtContaKeyDown(QKeyEvent* Key, bool& handled);
     // The stored snapshot of the base date in the grid (Q_InventarioEFD).
     void reabreGrade();
     std::unique_ptr<sql::Query> Q_InventarioEFD;

@@ -18,6 +18,7 @@
 #include "ui/Handler.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -291,6 +292,10 @@ void TF_ExportacaoEFD316::montaBlocoH()
     cxRadioGroup2ValorUnitario->OnClick = [this] { cxRadioGroup2ValorUnitarioClick(); };
     Ed_TabelaPreco->OnExit = [this] { Ed_TabelaPrecoExit(); };
     DBEdtConta->OnExit = [this] { DBEdtContaExit(); };
+    Btn_TabelaPreco->OnClick = [this] { Btn_TabelaPrecoClick(); };
+    b_conta_contabil->OnClick = [this] { b_conta_contabilClick(); };
+    Ed_TabelaPreco->OnKeyDown = [this](QKeyEvent* k, bool& h) { Ed_TabelaPrecoKeyDown(k, h); };
+    DBEdtConta->OnKeyDown = [this](QKeyEvent* k, bool& h) { DBEdtContaKeyDown(k, h); };
 }
 
 bool TF_ExportacaoEFD316::editacaoTravada(bool& avaliada)
@@ -562,4 +567,53 @@ void TF_ExportacaoEFD316::DBEdtContaExit()
     }
     lblContaContabil->SetCaption(q.FieldByName(QStringLiteral("descricao")).AsString());
     vconta_contabil = q.FieldByName(QStringLiteral("codigo_conta_contabil")).Value();
+}
+
+// ---- the price-table and ledger-account pickers
+
+void TF_ExportacaoEFD316::Btn_TabelaPrecoClick()
+{
+    Ed_TabelaPreco->setFocus();
+    const QVariant v = F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT numero_tabela AS \"Número Tabela\", descricao AS \"Descrição\"\n"
+                       "FROM torva_ven.tabela_preco WHERE cancelado = 0"),
+        1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, QString());
+    if (v.isNull() || !v.isValid())
+        return;
+    Ed_TabelaPreco->SetText(v.toString());
+    Ed_TabelaPrecoExit();
+}
+
+void TF_ExportacaoEFD316::b_conta_contabilClick()
+{
+    DBEdtConta->setFocus();
+    const QVariant v = F_PesquisaGlobal5->Open(
+        QStringLiteral("SELECT conta AS \"Conta Contábil\", descricao AS \"Descrição\"\n"
+                       "FROM torva_fis.conta_contabil\n"
+                       "WHERE ativa = 1\n"
+                       "  AND (codigo_empresa = %1\n"
+                       "       OR codigo_empresa IN (SELECT f.codigo_empresa FROM torva_fis.filial f WHERE f.codigo_empresa_filial = %1))\n"
+                       "ORDER BY conta")
+            .arg(v_CodigoEmpresa),
+        1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, QString());
+    if (v.isNull() || !v.isValid())
+        return;
+    DBEdtConta->SetText(v.toString());
+    DBEdtContaExit();
+}
+
+void TF_ExportacaoEFD316::Ed_TabelaPrecoKeyDown(QKeyEvent* Key, bool& handled)
+{
+    if (Key->key() == Qt::Key_F3) {
+        Btn_TabelaPreco->Click();
+        handled = true;
+    }
+}
+
+void TF_ExportacaoEFD316::DBEdtContaKeyDown(QKeyEvent* Key, bool& handled)
+{
+    if (Key->key() == Qt::Key_F3) {
+        b_conta_contabil->Click();
+        handled = true;
+    }
 }

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -321,6 +322,12 @@ TF_Preview::TF_Preview(QWidget* parent) : ui::Form(parent)
     SetCaption(QStringLiteral("Visualização"));
     SetMaximized(true);
     SetBorderIcons(true, true);
+    // Where nothing maximises it, it still opens at nearly the whole screen: a page at its width
+    // is readable at once.
+    if (QScreen* tela = QGuiApplication::primaryScreen()) {
+        const QRect area = tela->availableGeometry();
+        resize(area.width() * 19 / 20, area.height() * 9 / 10);
+    }
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

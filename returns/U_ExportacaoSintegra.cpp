@@ -1318,6 +1318,8 @@ TF_ExportacaoSintegra::TF_ExportacaoSintegra(QWidget* AOwner) : TF_Print_Form5(A
     CheckBox2->OnClick = [this] { CheckBox2Click(); };
     Label7 = new ui::Label(ClientArea, QStringLiteral("Label7"), QStringLiteral("Data Base"));
     Edit_Data_Base = new ui::DateEdit(ClientArea, QStringLiteral("Edit_Data_Base"));
+    // Its calendar opens at the period's end.
+    Edit_Data_Base->CalendarStart = [this] { return v_data_final; };
     Label7->setVisible(false);
     Edit_Data_Base->setVisible(false);
     CheckBox3 = new ui::CheckBox(ClientArea, QStringLiteral("CheckBox3"), QStringLiteral("Tipo 88 GRF"));

@@ -164,8 +164,24 @@ void Execucao::escreve(const QByteArray& bytes)
 {
     if (!arquivo_)
         throw ui::Error(QStringLiteral("O arquivo não está aberto."));
-    if (arquivo_->write(bytes) != bytes.size())
-        throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(entradas.CaminhoArquivo, arquivo_->errorString()));
+    pendente_ += bytes;
+    if (pendente_.size() >= 256 * 1024)
+        descarrega();
+}
+
+void Execucao::descarrega()
+{
+    if (pendente_.isEmpty())
+        return;
+    // A short write is followed by one that fails with the system's reason.
+    for (qsizetype feito = 0; feito < pendente_.size();) {
+        const qint64 n = arquivo_->write(pendente_.constData() + feito, pendente_.size() - feito);
+        if (n <= 0)
+            throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
+                                .arg(entradas.CaminhoArquivo, ui::SystemReason(arquivo_->errorString())));
+        feito += n;
+    }
+    pendente_.clear();
 }
 
 QByteArray Execucao::linha(sql::Query& q, int campos)
@@ -430,8 +446,10 @@ void Execucao::AbreArquivo()
     if (caminho.trimmed().isEmpty())
         throw ui::Error(QStringLiteral("Informe o caminho do arquivo."));
     arquivo_ = std::make_unique<QSaveFile>(caminho);
-    if (!arquivo_->open(QIODevice::WriteOnly)) {
-        const QString erro = arquivo_->errorString();
+    pendente_.clear();
+    // Unbuffered: the pieces of descarrega() reach the system at once and a failure keeps its reason.
+    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString erro = ui::SystemReason(arquivo_->errorString());
         arquivo_.reset();
         throw ui::Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, erro));
     }
@@ -444,8 +462,9 @@ void Execucao::ConcluiArquivo()
     if (!arquivo_)
         throw ui::Error(QStringLiteral("O arquivo não está aberto."));
     ListaIn.Grava();
+    descarrega();
     if (!arquivo_->commit()) {
-        const QString erro = arquivo_->errorString();
+        const QString erro = ui::SystemReason(arquivo_->errorString());
         arquivo_.reset();
         throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(entradas.CaminhoArquivo, erro));
     }
@@ -525,6 +544,7 @@ void Execucao::DesfazTransacao() noexcept
     } catch (...) {
     }
     ListaIn.Descarta();
+    pendente_.clear();
     if (arquivo_) {
         arquivo_->cancelWriting();
         arquivo_.reset();
@@ -575,11 +595,21 @@ Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao
                 p.Executa(e);
         if (!e.ArquivoGravado())
             throw ui::Error(QStringLiteral("O leiaute %1 não concluiu o arquivo.").arg(perfil.Codigo));
-    } catch (...) {
+    } catch (const sql::SilentAbort&) {
         e.DesfazTransacao();
         if (!perfil.MensagemFalha.isEmpty())
             interacao.Mensagem(perfil.MensagemFalha, ui::MsgType::Information, ui::mbOK);
         throw;
+    } catch (const std::exception& falha) {
+        // One box: the run's text, then what went wrong.
+        e.DesfazTransacao();
+        interacao.Mensagem(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\n%1").arg(ui::ExceptionText(falha)),
+                           ui::MsgType::Error, ui::mbOK);
+        ui::Abort();
+    } catch (...) {
+        e.DesfazTransacao();
+        interacao.Mensagem(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Error, ui::mbOK);
+        ui::Abort();
     }
     e.FechaTodas();
     Resultado r;

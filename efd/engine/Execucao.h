@@ -34,9 +34,10 @@ struct Resultado {
     qint64 LinhasArquivo = 0;
 };
 
-// The run. Returns when the file is written; a refusal (a message already shown) ends in
-// sql::SilentAbort, any other failure in its own exception, after "Erro ao tentar gerar o
-// arquivo!" was shown, the transaction rolled back and the target left as it was.
+// The run. Returns when the file is written. A refusal (its message already shown) ends in
+// sql::SilentAbort after "Erro ao tentar gerar o arquivo!"; any other failure shows one error
+// message, that text followed by the cause, and ends in sql::SilentAbort too. Either way the
+// transaction is rolled back and the target left as it was.
 Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao);
 
 class Execucao {
@@ -143,6 +144,10 @@ private:
     QVariantMap valores_;
     QHash<QString, std::shared_ptr<sql::Query>> consultas_;
     std::unique_ptr<QSaveFile> arquivo_;
+    // Lines not yet handed to the file: written in large pieces, each write of which reports
+    // the system's own reason when it fails (a full disk, a file-size limit).
+    QByteArray pendente_;
+    void descarrega();
     bool gravado_ = false;
     std::unique_ptr<sql::Transaction> transacao_;
     // The session settings the run changed, with the values they had before it.

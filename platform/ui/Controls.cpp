@@ -10,11 +10,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <algorithm>
 
 namespace ui {
 
@@ -37,11 +41,25 @@ void SetColor(QWidget* w, const QColor& background)
 
 void SetFontColor(QWidget* w, const QColor& color)
 {
+    // The disabled group keeps the style's grey, so a disabled button or label looks disabled.
     QPalette p = w->palette();
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::ButtonText, color);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Text, color);
+        p.setColor(g, QPalette::WindowText, color);
+        p.setColor(g, QPalette::ButtonText, color);
+    }
     w->setPalette(p);
+}
+
+void WidenPopup(QComboBox* box)
+{
+    int largura = 0;
+    const QFontMetrics fm(box->view()->font());
+    for (int i = 0; i < box->count(); ++i)
+        largura = std::max(largura, fm.horizontalAdvance(box->itemText(i)));
+    const int precisa = largura + 3 * fm.averageCharWidth() + box->view()->verticalScrollBar()->sizeHint().width();
+    // A width the caller asked for stays when it is larger.
+    box->view()->setMinimumWidth(std::max(box->view()->minimumWidth(), precisa));
 }
 
 namespace {
@@ -279,7 +297,8 @@ void Memo::keyPressEvent(QKeyEvent* e)
 DateEdit::DateEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
 {
     setObjectName(name);
-    setPlaceholderText(QStringLiteral("  /  /    "));
+    // Digits typed or pasted fill the day, month and year in turn; a typed slash at a slash is taken.
+    setInputMask(QStringLiteral("00/00/0000; "));
     button_ = new QToolButton(this);
     button_->setArrowType(Qt::DownArrow);
     button_->setFocusPolicy(Qt::NoFocus);
@@ -300,7 +319,13 @@ QDate DateEdit::Date() const
     return d ? *d : QDate();
 }
 
-void DateEdit::SetDate(const QDate& d) { setText(d.isValid() ? DateToStr(d) : QString()); }
+void DateEdit::SetDate(const QDate& d)
+{
+    setText(d.isValid() ? DateToStr(d) : QString());
+    // Typing into an emptied field fills it from the day on.
+    if (!d.isValid())
+        setCursorPosition(0);
+}
 
 bool DateEdit::IsEmpty() const
 {
@@ -328,9 +353,13 @@ void DateEdit::DropDown()
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto* cal = new QCalendarWidget(menu);
+    cal->setObjectName(QStringLiteral("calendario"));
     cal->setLocale(ScreenLocale());
-    if (Date().isValid())
-        cal->setSelectedDate(Date());
+    const QDate inicio = Date().isValid() ? Date() : CalendarStart ? CalendarStart() : QDate();
+    if (inicio.isValid()) {
+        cal->setSelectedDate(inicio);
+        cal->setCurrentPage(inicio.year(), inicio.month());
+    }
     auto* act = new QWidgetAction(menu);
     act->setDefaultWidget(cal);
     menu->addAction(act);
@@ -338,12 +367,24 @@ void DateEdit::DropDown()
         SetDate(d);
         menu->close();
     });
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    // Below the field when it fits on the screen, else above it; never past a screen edge.
+    const QSize tamanho = menu->sizeHint();
+    QPoint pos = mapToGlobal(QPoint(0, height()));
+    if (QScreen* tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        if (pos.y() + tamanho.height() > area.bottom() + 1)
+            pos.setY(mapToGlobal(QPoint(0, 0)).y() - tamanho.height());
+        pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() + 1 - tamanho.height())));
+        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() + 1 - tamanho.width())));
+    }
+    menu->popup(pos);
 }
 
 void DateEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    if (IsEmpty())
+        setCursorPosition(0);
     handleFocusIn(e);
 }
 
@@ -351,6 +392,14 @@ void DateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     handleFocusOut(e);
+}
+
+void DateEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    QLineEdit::mouseReleaseEvent(e);
+    // A click into an empty field starts at the day, not where the mouse landed.
+    if (IsEmpty() && !hasSelectedText())
+        setCursorPosition(0);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* e)
@@ -491,6 +540,12 @@ void ComboBox::wheelEvent(QWheelEvent* e)
     if (readOnly_)
         return;
     QComboBox::wheelEvent(e);
+}
+
+void ComboBox::showPopup()
+{
+    WidenPopup(this);
+    QComboBox::showPopup();
 }
 
 void ComboBox::AddItem(const QString& text, const QVariant& value) { addItem(text, value); }

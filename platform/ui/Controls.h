@@ -39,6 +39,8 @@ extern const QColor clBlack;
 
 void SetColor(QWidget* w, const QColor& background);
 void SetFontColor(QWidget* w, const QColor& color);
+// A drop-down list at least as wide as its longest entry, whatever the width of its box.
+void WidenPopup(QComboBox* box);
 
 // Glyphs of the tool-bar buttons.
 enum class Glyph { None, Exit, Print, Preview, Find, Details, Chart, Ok, Cancel, Save, New, Edit, Delete, Filter, Export, Mail, Folder, Info };
@@ -154,11 +156,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// A date edit that can be left empty: "dd/mm/yyyy" typed or picked from a calendar.
+// A date edit that can be left empty: "dd/mm/yyyy" typed (the digits fill the mask, the slashes
+// may be typed or not), pasted or picked from a calendar.
 class DateEdit : public QLineEdit, public EditEvents {
     Q_OBJECT
 public:
     DateEdit(QWidget* parent, const QString& name);
+    // The month the calendar opens at while the field is empty (the window's period); without it,
+    // the current month.
+    std::function<QDate()> CalendarStart;
     // Invalid QDate when empty.
     QDate Date() const;
     void SetDate(const QDate& d);
@@ -172,6 +178,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     // Checks the typed text: a text that is not a date raises.
     void checkText() const;
     void commitText() override { checkText(); }
@@ -233,6 +240,7 @@ public:
     void SetReadOnly(bool ro) { readOnly_ = ro; }
     bool ReadOnly() const { return readOnly_; }
     std::function<void()> OnChange;
+    void showPopup() override;
 
 protected:
     // The user chose an entry.

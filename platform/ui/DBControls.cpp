@@ -693,4 +693,10 @@ void DBLookupComboBox::wheelEvent(QWheelEvent* e)
         QComboBox::wheelEvent(e);
 }
 
+void DBLookupComboBox::showPopup()
+{
+    WidenPopup(this);
+    QComboBox::showPopup();
+}
+
 }  // namespace ui

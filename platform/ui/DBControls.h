@@ -244,6 +244,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void showPopup() override;
 
 private:
     class ListLink : public sql::DataLink {

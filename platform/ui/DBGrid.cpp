@@ -200,6 +200,28 @@ GridColumn& GridColumn::SetFooter(Summary kind, const QString& format)
 
 // ---- model ----
 
+// A caption broken into lines at its blanks so that each line fits the column (a word wider
+// than the column keeps a line of its own).
+QString CaptionLines(const QString& caption, const QFontMetrics& fm, int width)
+{
+    if (width <= 0 || fm.horizontalAdvance(caption) <= width)
+        return caption;
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(DBGrid* g) : QAbstractTableModel(g), grid(g) {}
@@ -338,7 +360,8 @@ public:
             return {};
         const GridColumn& c = grid->Columns(section);
         if (role == Qt::DisplayRole)
-            return c.Caption();
+            return CaptionLines(c.Caption(), grid->horizontalHeader()->fontMetrics(),
+                                grid->horizontalHeader()->sectionSize(section) - 8);
         if (role == Qt::TextAlignmentRole)
             return int(c.HeaderAlignment() | Qt::AlignVCenter);
         return {};
@@ -585,6 +608,9 @@ DBGrid::DBGrid(QWidget* parent, const QString& name) : QTableView(parent), link_
         bandBar_->update();
     };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, repaintBars);
+    // A caption wraps anew to its column's width.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section) { emit model_->headerDataChanged(Qt::Horizontal, section, section); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, repaintBars);
 }
 

@@ -9,6 +9,7 @@
 #include "sql/DataSource.h"
 #include "ui/Form.h"
 
+#include <QFontMetrics>
 #include <QColor>
 #include <QTableView>
 #include <map>
@@ -114,6 +115,9 @@ private:
     QColor color_;
     bool postOnChange_ = false;
 };
+
+// A column caption broken at its blanks into lines that fit a width (the grids' header wraps).
+QString CaptionLines(const QString& caption, const QFontMetrics& fm, int width);
 
 class DBGrid : public QTableView, public ExitHandling {
     Q_OBJECT

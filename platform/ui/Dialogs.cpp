@@ -78,6 +78,7 @@ int MessageBoxCaption(const QString& text, const QString& caption, MsgType type,
 {
     if (buttons == 0)
         buttons = mbOK;
+    NormalCursor seta;
     if (g_script)
         return g_script->message(text, type, buttons, caption);
 
@@ -133,22 +134,41 @@ QString QtFilter(const QString& delphiFilter)
 
 QString ExecuteSaveDialog(const FileDialogRequest& request)
 {
+    NormalCursor seta;
+    InstallQtTranslations();
+    // A name with its folder (the path already typed) opens in that folder with that name.
+    FileDialogRequest r = request;
+    const QFileInfo digitado(request.fileName);
+    if (!request.fileName.isEmpty() && request.fileName.contains(QLatin1Char('/'))) {
+        r.initialDir = digitado.absolutePath();
+        r.fileName = digitado.fileName();
+    }
     if (g_script)
-        return g_script->saveFile(request);
-    QFileDialog dlg(QApplication::activeWindow(), request.title, request.initialDir, QtFilter(request.filter));
+        return g_script->saveFile(r);
+    QFileDialog dlg(QApplication::activeWindow(), r.title, r.initialDir, QtFilter(r.filter));
+    // Qt's own dialog: its texts follow the interface language.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // The overwrite question belongs to the caller (it has its own text).
     dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.defaultExt.isEmpty())
-        dlg.setDefaultSuffix(request.defaultExt);
-    if (!request.fileName.isEmpty())
-        dlg.selectFile(request.fileName);
+    if (!r.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(r.defaultExt);
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().front();
 }
 
 // ---- script ----
+
+namespace {
+int cursorNow()
+{
+    const QCursor* c = qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::overrideCursor() : nullptr;
+    return c ? int(c->shape()) : -1;
+}
+}  // namespace
 
 DialogScript::DialogScript() : previous_(g_script) { g_script = this; }
 DialogScript::~DialogScript() { g_script = previous_; }
@@ -170,6 +190,7 @@ QStringList DialogScript::Messages() const
 int DialogScript::message(const QString& text, MsgType type, Buttons buttons, const QString& caption)
 {
     Shown s;
+    s.cursor = cursorNow();
     s.kind = Kind::Message;
     s.type = type;
     s.caption = caption.isEmpty() ? MessageCaption(type) : caption;
@@ -192,6 +213,7 @@ int DialogScript::message(const QString& text, MsgType type, Buttons buttons, co
 QString DialogScript::saveFile(const FileDialogRequest& request)
 {
     Shown s;
+    s.cursor = cursorNow();
     s.kind = Kind::SaveFile;
     s.caption = request.title;
     s.file = request;
@@ -211,6 +233,7 @@ QString DialogScript::saveFile(const FileDialogRequest& request)
 std::function<void(Form&)> DialogScript::takeModal(Form& form)
 {
     Shown s;
+    s.cursor = cursorNow();
     s.kind = Kind::Modal;
     s.caption = form.Caption();
     std::function<void(Form&)> action;

@@ -73,6 +73,8 @@ public:
         FileDialogRequest file;
         int result = mrNone;
         QString fileResult;
+        // The mouse cursor over the box while it waited (the application's override shape; -1 none).
+        int cursor = -1;
     };
 
     // Answers for the next questions (message boxes with more than an OK button), in order.

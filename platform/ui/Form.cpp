@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
+#include "ui/Translation.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSettings>
 #include <QTextEdit>
 
 namespace ui {
@@ -54,6 +56,7 @@ void installKeyPreview()
 void ReleaseKit()
 {
     // The host's application outlives a module that unloads: nothing of ours may stay on it.
+    RemoveQtTranslations();
     if (keyPreviewFilter) {
         if (qApp)
             qApp->removeEventFilter(keyPreviewFilter);
@@ -103,6 +106,7 @@ void Form::SetClientSize(int width, int height)
 
 int Form::ShowModal()
 {
+    NormalCursor seta;
     modalResult_ = mrNone;
     if (auto* script = DialogScript::Current()) {
         auto action = script->takeModal(*this);
@@ -120,7 +124,8 @@ int Form::ShowModal()
             },
             Qt::QueuedConnection);
     }
-    if (maximized_)
+    // A size the user gave the window (kept from an earlier show or run) wins over maximising.
+    if (maximized_ && !restored_)
         setWindowState(windowState() | Qt::WindowMaximized);
     exec();
     return modalResult_ ? modalResult_ : mrCancel;
@@ -128,7 +133,7 @@ int Form::ShowModal()
 
 void Form::Show()
 {
-    if (maximized_)
+    if (maximized_ && !restored_)
         showMaximized();
     else
         show();
@@ -224,6 +229,14 @@ void Form::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
+    if (!settingsKey_.isEmpty() && !restoreTried_) {
+        restoreTried_ = true;
+        const QByteArray kept = WindowSettings().value(settingsKey_ + QStringLiteral("/geometry")).toByteArray();
+        if (!kept.isEmpty() && restoreGeometry(kept)) {
+            restored_ = true;
+            centred_ = true;
+        }
+    }
     if (!centred_ && !maximized_ && !parentWidget()) {
         centred_ = true;
         if (QScreen* s = screen())
@@ -231,6 +244,15 @@ void Form::showEvent(QShowEvent* e)
     }
     Run([this] { FormShow(); });
 }
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (!settingsKey_.isEmpty() && !e->spontaneous())
+        WindowSettings().setValue(settingsKey_ + QStringLiteral("/geometry"), saveGeometry());
+}
+
+QSettings WindowSettings() { return QSettings(QStringLiteral("Torva"), QStringLiteral("ApuracaoIcmsIPI")); }
 
 void Form::closeEvent(QCloseEvent* e)
 {
@@ -311,8 +333,28 @@ void Click(QAction* action)
 
 // ---- odds and ends ----
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+BusyCursor::BusyCursor() : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+{
+    if (set_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+BusyCursor::~BusyCursor()
+{
+    if (set_)
+        QApplication::restoreOverrideCursor();
+}
+
+NormalCursor::NormalCursor()
+    : set_(qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::overrideCursor())
+{
+    if (set_)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+NormalCursor::~NormalCursor()
+{
+    if (set_)
+        QApplication::restoreOverrideCursor();
+}
 
 namespace Clipboard {
 void SetText(const QString& text) { QApplication::clipboard()->setText(text); }

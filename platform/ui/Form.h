@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QPointer>
+#include <QSettings>
 #include <functional>
 
 class QAction;
@@ -34,6 +35,11 @@ public:
     void SetClientSize(int width, int height);
     void SetMaximized(bool on) { maximized_ = on; }
     bool Maximized() const { return maximized_; }
+    // The size and position the user gives the window are kept under this key in the host
+    // user's Qt settings and given back when it is first shown in a later run.
+    void SetSettingsKey(const QString& key) { settingsKey_ = key; }
+    // True once the first show took a kept size and position.
+    bool RestoredGeometry() const { return restored_; }
 
     // Shows the window modally and returns its modal result (mrCancel when closed otherwise).
     int ShowModal();
@@ -80,6 +86,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
 
@@ -87,9 +94,15 @@ private:
     bool keyPreview_ = false;
     bool maximized_ = false;
     bool centred_ = false;
+    QString settingsKey_;
+    bool restoreTried_ = false;
+    bool restored_ = false;
     int modalResult_ = 0;
     bool closing_ = false;
 };
+
+// The host user's Qt settings where the windows keep their size and position.
+QSettings WindowSettings();
 
 // A pop-up menu whose items are also short cuts of their window.
 class PopupMenu : public QObject {
@@ -111,13 +124,30 @@ private:
 // A menu item's or button's programmatic click: runs its handler directly.
 void Click(QAction* action);
 
-// The wait cursor while an object lives ("SQL wait" and hour-glass alike).
+// The wait cursor while an object lives ("SQL wait" and hour-glass alike). Every handler runs
+// under one (Run), so the database work and file writing of a handler show it.
 class BusyCursor {
 public:
     BusyCursor();
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool set_;
+};
+
+// The normal arrow while a message box, file dialog or modal window waits for the user inside a
+// busy handler; the wait cursor comes back when it closes.
+class NormalCursor {
+public:
+    NormalCursor();
+    ~NormalCursor();
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    bool set_;
 };
 
 namespace Clipboard {

@@ -31,6 +31,10 @@ inline std::function<void()> Guarded(std::function<void()> fn)
 // The text of an exception as the error window receives it.
 QString ExceptionText(const std::exception& error);
 
+// The system's reason for a failed file operation (Qt's or the C library's English text, as
+// "No space left on device") in Portuguese; a text it does not know comes back as it is.
+QString SystemReason(const QString& text);
+
 // An error of the system's own (a refusal raised as an exception, a failed export).
 class Error : public std::exception {
 public:

@@ -1,7 +1,11 @@
 #include "ui/Translation.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
+#include <memory>
 
 namespace ui {
 
@@ -14,10 +18,55 @@ LanguageDispatcher& LanguageDispatcher::Instance()
 
 void LanguageDispatcher::SetActiveLanguage(int language)
 {
-    if (language == language_)
+    if (language == language_) {
+        InstallQtTranslations();
         return;
+    }
     language_ = language;
+    InstallQtTranslations();
     emit LanguageChanged(language);
+}
+
+namespace {
+struct QtTexts {
+    std::unique_ptr<QTranslator> translator;
+    int language = 0;
+};
+QtTexts& qtTexts()
+{
+    static QtTexts t;
+    return t;
+}
+}  // namespace
+
+void InstallQtTranslations()
+{
+    QtTexts& t = qtTexts();
+    const int language = ActiveLanguage();
+    if (!QCoreApplication::instance() || (t.translator && t.language == language))
+        return;
+    RemoveQtTranslations();
+    // English is Qt's own language.
+    const QString file = language == Spanish ? QStringLiteral("qtbase_es")
+                         : language == English ? QString()
+                                               : QStringLiteral("qtbase_pt_BR");
+    if (file.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    t.translator = std::move(translator);
+    t.language = language;
+}
+
+void RemoveQtTranslations()
+{
+    QtTexts& t = qtTexts();
+    if (t.translator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(t.translator.get());
+    t.translator.reset();
+    t.language = 0;
 }
 
 int ActiveLanguage() { return LanguageDispatcher::Instance().ActiveLanguage(); }

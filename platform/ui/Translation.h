@@ -29,6 +29,11 @@ private:
 
 int ActiveLanguage();
 void SetActiveLanguage(int language);
+// Qt's own texts (the file dialog's, the standard buttons') in the active language, from Qt's
+// translation files; setting the language installs them, and so does the first dialog shown.
+void InstallQtTranslations();
+// Takes them off the application again (a module that unloads).
+void RemoveQtTranslations();
 
 // Picks the text of the active language (or of `language`) from the three.
 QString Pick(const QString& pt, const QString& es, const QString& en, int language = ActiveLanguage());

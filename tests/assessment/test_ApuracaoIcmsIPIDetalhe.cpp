@@ -4,7 +4,11 @@
 
 #include "U_ApuracaoIcmsIPIDetalheBlocoK.h"
 
+#include <QCalendarWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -643,4 +647,78 @@ TEST_F(Detalhe, WithoutUpdateRightTheRecordIsReadOnly)
     });
     EXPECT_EQ(valor(QStringLiteral("select nome_contador from torva_fis.apuracao_icms where id_apuracao_icms = 2")),
               QStringLiteral("MARIA CONTADORA"));
+}
+
+// At its default size the window fits a 1366×768 screen and its "Fechamento" tab shows whole,
+// the group "Arquivos" and the stamp of the last generation included; a size and position that
+// the user gives it are kept for the next run.
+TEST_F(Detalhe, DefaultSizeShowsTheWholeClosingTabAndTheUsersSizeIsKept)
+{
+    ui::WindowSettings().remove(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
+    abre();
+    altera(2, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        EXPECT_FALSE(j.RestoredGeometry());
+        // The offscreen platform gives a maximised window its screen's size: back to the window's own.
+        j.setWindowState(Qt::WindowNoState);
+        j.resize(TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial());
+        QApplication::processEvents();
+        EXPECT_EQ(j.size(), TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial()) << "no control asks for more";
+        EXPECT_LE(j.width(), 1366);
+        EXPECT_LE(j.height(), 768 - 30) << "room for the title bar";
+        j.PageControl1->SetActivePage(j.TabSheet4);
+        QApplication::processEvents();
+        auto* rolagem = j.findChild<QScrollArea*>(QStringLiteral("sbxFechamento"));
+        ASSERT_NE(rolagem, nullptr);
+        const QRect visivel(rolagem->viewport()->mapToGlobal(QPoint(0, 0)), rolagem->viewport()->size());
+        for (QWidget* c : std::initializer_list<QWidget*>{j.gbArquivos, j.lblUltimaApuracao, j.dbtDataApuracao,
+                                                          j.dbtUsuarioApuracao, j.btnApurar, j.btnReabrir}) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            const QRect onde(c->mapToGlobal(QPoint(0, 0)), c->size());
+            EXPECT_LE(onde.right(), visivel.right());
+            EXPECT_GE(onde.left(), visivel.left());
+        }
+        EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible());
+        grava(j, "apuracao-detalhe-fechamento-tamanho-inicial");
+        // An empty due date's calendar opens at the assessment's month, not today's.
+        ASSERT_TRUE(j.ddeDataVencimentoIcms->IsEmpty());
+        j.ddeDataVencimentoIcms->setEnabled(true);
+        j.ddeDataVencimentoIcms->DropDown();
+        auto* calendario = j.ddeDataVencimentoIcms->findChild<QCalendarWidget*>(QStringLiteral("calendario"));
+        ASSERT_NE(calendario, nullptr);
+        EXPECT_EQ(std::make_pair(calendario->yearShown(), calendario->monthShown()), std::make_pair(2020, 2));
+        qobject_cast<QWidget*>(calendario->parent())->close();
+    });
+    // A closed assessment at the default size: no label of "Fechamento" is cut ("Detalhe").
+    altera(1, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        j.setWindowState(Qt::WindowNoState);
+        j.resize(TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial());
+        j.PageControl1->SetActivePage(j.TabSheet4);
+        QApplication::processEvents();
+        auto* rolagem = j.findChild<QScrollArea*>(QStringLiteral("sbxFechamento"));
+        const QRect visivel(rolagem->viewport()->mapToGlobal(QPoint(0, 0)), rolagem->viewport()->size());
+        int vistos = 0;
+        for (QLabel* l : j.TabSheet4->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(&j) || l->text().isEmpty() || !l->window()->isVisible())
+                continue;
+            if (l->parentWidget() && !l->parentWidget()->isVisible())
+                continue;
+            SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
+            const QRect onde(l->mapToGlobal(QPoint(0, 0)), l->size());
+            EXPECT_LE(onde.right(), visivel.right());
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()) - 1);
+            ++vistos;
+        }
+        EXPECT_GT(vistos, 20);
+        grava(j, "apuracao-detalhe-fechada-tamanho-inicial");
+        j.setGeometry(40, 30, 1200, 640);
+        QApplication::processEvents();
+    });
+    // A new run: the list and its record window are created anew.
+    w.reset();
+    abre();
+    altera(2, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        EXPECT_TRUE(j.RestoredGeometry());
+        EXPECT_EQ(j.geometry(), QRect(40, 30, 1200, 640));
+    });
+    ui::WindowSettings().remove(QStringLiteral("F_ApuracaoIcmsIPIDetalhe"));
 }

@@ -5,6 +5,7 @@
 
 #include "U_FabricaExportacao.h"
 
+#include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -298,6 +299,30 @@ TEST_F(Arquivos, EfdButtonStampsOnlyAWrittenFile)
         EXPECT_EQ(campo("USUARIO_GERACAO_EFD").AsString(), usuario);
         EXPECT_FALSE(w->MainTable.UpdatesPending());
         EXPECT_EQ(w->MainTable.State(), sql::DataSetState::Edit);
+
+        // The stamp is the moment the file was written, not the moment its window closed: here
+        // the exporter writes its file and then keeps its last message up for a few seconds.
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("EFD-01.txt"));
+        j.EdtSalvarEmEFD->SetText(arquivo);
+        QDateTime gravouEm;
+        fakes.antes = [&](TContextoApuracao&) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("|0000|\r\n");
+            f.close();
+            gravouEm = DataHoraServidor();
+            QTest::qWait(3000);
+        };
+        clica(j.SpeedButton10);
+        const QDateTime fechou = DataHoraServidor();
+        const QDateTime escrito = QDateTime::fromString(
+            valor(QStringLiteral("select to_char(data_geracao_efd, 'YYYY-MM-DD HH24:MI:SS') from torva_fis.apuracao_icms "
+                                 "where id_apuracao_icms = 1")),
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        EXPECT_LE(std::abs(escrito.secsTo(gravouEm)), 1) << escrito.toString().toStdString();
+        EXPECT_GE(escrito.secsTo(fechou), 2);
+        j.EdtSalvarEmEFD->SetText(QStringLiteral("/tmp/EFD-01.txt"));
 
         // An exporter's error: the error window, no new stamp.
         fakes.antes = nullptr;
@@ -631,6 +656,11 @@ TEST_F(Arquivos, FileNamesAndPagesFollowThePeriodAndTheState)
             script.AnswerFile(escolhido);
             clica(botoes[i].first);
             EXPECT_EQ(e->Text(), escolhido);
+            // With a path typed, the dialog opens in its folder with its name.
+            script.AnswerFile(QString());
+            clica(botoes[i].first);
+            EXPECT_EQ(script.Last().file.initialDir, QStringLiteral("/tmp"));
+            EXPECT_EQ(script.Last().file.fileName, QLatin1String(botoes[i].second));
         }
     });
     // Shown again: the names kept are PGVAT's and DIEF's.

@@ -640,6 +640,9 @@ TEST_F(NotasTeste, SummariesByStateAndCfop)
                   (QStringList{QStringLiteral("1101 300 36"), QStringLiteral("1551 5000 0"), QStringLiteral("2102 40 0")}));
         EXPECT_EQ(j.cxGrid2->FooterText(1), QStringLiteral("1.200,50"));
         EXPECT_EQ(j.cxGrid3->ColumnByFieldName(QStringLiteral("VALOR_ICMS"))->Caption(), QStringLiteral("Imposto Debitado"));
+        // The inputs' tax is credited.
+        for (ui::DBGrid* g : {j.cxGrid5, j.cxGrid6})
+            EXPECT_EQ(g->ColumnByFieldName(QStringLiteral("VALOR_ICMS"))->Caption(), QStringLiteral("Imposto Creditado"));
         // Changing the main tab goes back to the first page.
         j.PageControl1->SetActivePage(j.TabSheet3);
         EXPECT_EQ(j.pgDebitos->ActivePage(), j.tbsNotasSaidas);

@@ -1,6 +1,7 @@
 // The assessment books: the sheet numbering, the window's checks, and the four books of an
 // assessment closed in the database, printed to PDF and read back.
 #include "U_Apuracao_icms_ipi.h"
+#include "U_Funcoes.h"
 #include "U_ApuracaoIcmsIPI.h"
 
 #include "../platform/report/SalesReport.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -542,6 +544,14 @@ TEST_F(Livro, PreviewShowsEachBookWithThePdfPages)
             paginas.push_back(p.ppViewer1->PageCount());
             const auto& doc = p.ppViewer1->GetDocument();
             textos.push_back(doc->pages[0].texts(1, doc->PageCount()));
+            // As it opens: nearly the whole screen, the page at its width.
+            const QRect area = p.screen()->availableGeometry();
+            EXPECT_GE(p.width(), area.width() * 9 / 10);
+            EXPECT_GE(p.height(), area.height() * 8 / 10);
+            if (paginas.size() == 1) {
+                QApplication::processEvents();
+                EXPECT_TRUE(p.grab().save(QStringLiteral(GRAB_DIR "/livro_icms_visualizacao.png")));
+            }
             p.B_Sair->click();
         });
     w->B_Visualiza->click();
@@ -638,4 +648,72 @@ TEST_F(Livro, OpenAssessmentPrintsTheRecordWindowsSummary)
     EXPECT_TRUE(HasLine(tudo(livros[2]), {"Imposto a Recolher", "143,00"}));
     EXPECT_TRUE(livros[3][0].contains("Registro de Apuração do DIFAL (BA)"));
     EXPECT_TRUE(HasLine(tudo(livros[3]), {"Imposto a Recolher", "30,00"}));
+}
+
+// A debit kept outside the assessment (an extra-assessment historic, E110's DEB_ESP) is no other
+// debit: the book lists it on a line of its own, so that its other debits add up to its TOTAL
+// as the record window's figures do, closed or open.
+TEST_F(Livro, DebitsOutsideTheAssessmentAreNoOtherDebits)
+{
+    link->ExecSQL(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, codigo_subitem,
+                                              descricao_fundamentacao_legal, extra_apuracao) values
+          (15, 'Diferencial de alíquota', 'D', 0, 2.20, 'Art. 15 - diferencial', 1);
+        insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,
+            valor_saida, valor_entrada, estorno_credito, estorno_debito, saldo_credor_periodo_anterior, deducao,
+            total_debito, total_credito, saldo_devedor, imposto_recolher, saldo_credor_transportar,
+            usuario_fechamento, data_fechamento) values
+          (80, 5, 'P', '2024-05-01', '2024-05-31', 1000, 0, 0, 0, 0, 0, 1040, 0, 1040, 1040, 0, 'FECHADOR', '2024-06-05 10:00'),
+          (81, 5, 'P', '2024-06-01', '2024-06-30', null, null, null, null, null, null, null, null, null, null, null, null, null);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms, id_historico_icms, valor) values
+          (80, 10, 40), (80, 15, 95.72), (81, 10, 8), (81, 15, 95.72);
+        insert into torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa) values (81, 5);
+    )"));
+    struct Caso {
+        const char* nome;
+        double id;
+        QDate inicio, fim;
+        const char* outros;
+        const char* total;
+    } casos[] = {
+        {"closed", 80, QDate(2024, 5, 1), QDate(2024, 5, 31), "40,00", "1.040,00"},
+        {"open", 81, QDate(2024, 6, 1), QDate(2024, 6, 30), "8,00", "8,00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto w = janela(c.id, c.inicio, c.fim, true);
+        const auto livros = imprime(*w);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(" | ").toStdString();
+        ASSERT_EQ(livros.size(), 1u);
+        const QString todo = tudo(livros[0]);
+        const int apuracao = todo.indexOf(QStringLiteral("DÉBITO DO IMPOSTO"));
+        ASSERT_GE(apuracao, 0);
+        const QString a = todo.mid(apuracao);
+        EXPECT_TRUE(HasLine(a, {"Outros Débitos", c.outros}));
+        EXPECT_TRUE(HasLine(a, {"TOTAL", c.total}));
+        EXPECT_FALSE(HasLine(a, {"2.20 DIFERENCIAL DE ALÍQUOTA", "95,72"}));
+        EXPECT_TRUE(HasLine(a, {"Valores recolhidos ou a recolher extra-apuração", "95,72"}));
+        EXPECT_FALSE(a.contains("Art. 15 - diferencial"));
+    }
+    link->ExecSQL(QStringLiteral(R"(
+        delete from torva_fis.apuracao_icms_item where id_apuracao_icms in (80, 81);
+        delete from torva_fis.apuracao_ipi where id_apuracao_ipi = 81;
+        delete from torva_fis.apuracao_icms where id_apuracao_icms in (80, 81);
+        delete from torva_fis.historico_icms where id_historico_icms = 15;
+    )"));
+}
+
+// "Emissão" is the database server's local time, as every other stamp, not the machine's clock.
+TEST_F(Livro, IssueTimeIsTheServersLocalTime)
+{
+    link->ExecSQL(QStringLiteral("SET TIME ZONE 'America/Sao_Paulo'"));
+    const QString antes = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    auto w = janela(70, QDate(2024, 2, 1), QDate(2024, 2, 29), true);
+    const auto livros = imprime(*w);
+    const QString depois = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    link->ExecSQL(QStringLiteral("RESET TIME ZONE"));
+    ASSERT_EQ(livros.size(), 1u);
+    const bool achou = HasLine(livros[0][0], {QStringLiteral("Emissão:"), antes}) ||
+                       HasLine(livros[0][0], {QStringLiteral("Emissão:"), depois});
+    EXPECT_TRUE(achou) << antes.toStdString() << "\n" << livros[0][0].toStdString();
 }

@@ -2,6 +2,7 @@
 // fail or run twice or at once, the window and the profile's statements.
 #include "EFDTeste.h"
 
+#include "C_PesquisaGlobal5.h"
 #include "U_ExportacaoEFD316.h"
 #include "U_Fabricas.h"
 #include "layouts/Leiaute017.h"
@@ -15,6 +16,9 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QPointer>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 #include <tuple>
 
@@ -126,7 +130,8 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
          {efd::kSemConfiguracaoExercicio, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
         {"company without CEP", 300, false,
          {efd::kEmpresaSemCepCidade, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
-        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!")}, false},
+        // One error box: the run's text, then the system's reason in Portuguese.
+        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível criar o arquivo %1: Não é um diretório")}, true},
     };
     // A previous run's rows and the previous file stay.
     gera(100);
@@ -152,12 +157,47 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
         }
         EXPECT_EQ(silencio, c.silencioso);
         EXPECT_EQ(erro, !c.silencioso);
-        EXPECT_EQ(i.mensagens, c.mensagens);
+        QStringList esperadas = c.mensagens;
+        for (QString& m : esperadas)
+            if (m.contains(QStringLiteral("%1")))
+                m = m.arg(e.CaminhoArquivo);
+        EXPECT_EQ(i.mensagens, esperadas);
+        EXPECT_EQ(i.tipos.last(), c.pastaInvalida ? ui::MsgType::Error : ui::MsgType::Information);
         EXPECT_EQ(le(caminho(QStringLiteral("anterior.txt"))), QByteArray("arquivo anterior\r\n"));
         EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
         EXPECT_EQ(linhas(QStringLiteral("select chave, caracter, numero from torva.clausula_in order by chave, caracter collate \"C\", numero")), antes);
         EXPECT_FALSE(link->InTransaction());
     }
+}
+
+// A write that the system refuses midway (here a file-size limit, as a full disk would) ends the
+// run with the system's reason, in one error box, and leaves no file under the final name.
+TEST_F(Leiaute018, AWriteRefusedMidwayKeepsTheSystemsReason)
+{
+    efd::Entradas e = entradas(100, QStringLiteral("limitado.txt"));
+    InteracaoRegistrada i;
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto tratador = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    bool silencio = false;
+    try {
+        efd::Executa(efd::PerfilEFD018(), e, i);
+    } catch (const sql::SilentAbort&) {
+        silencio = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, tratador);
+    EXPECT_TRUE(silencio);
+    ASSERT_EQ(i.mensagens.size(), 1);
+    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nErro ao gravar o arquivo ")))
+        << i.mensagens[0].toStdString();
+    EXPECT_TRUE(i.mensagens[0].endsWith(QStringLiteral(": Arquivo muito grande"))) << i.mensagens[0].toStdString();
+    EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
+    EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
 }
 
 // Inside a caller's transaction a run works under a savepoint: the caller's work and its
@@ -393,6 +433,76 @@ TEST_F(Janela, PriceTableTypedIsLookedUpOrRefused)
         EXPECT_EQ(dialogos.Messages(),
                   c.recusa ? QStringList{QStringLiteral("Tabela de Preço não cadastrada ou está cancelada!")} : QStringList());
     }
+}
+
+// F3 in the price-table and account edits, or their buttons, open the search dialog over what
+// may be picked; a pick fills the edit and is validated at once, a closed dialog changes nothing.
+TEST_F(Janela, PickersSearchWithTheDialogAndValidateThePick)
+{
+    if (!F_PesquisaGlobal5)
+        CriaPesquisasGlobais();
+    exec(QStringLiteral(R"(
+        delete from torva_ven.tabela_preco where sequencial_tabela_preco in (801, 802);
+        insert into torva_ven.tabela_preco values (801, 5, 'TABELA VAREJO', 0), (802, 6, 'TABELA ANTIGA', 1);
+        delete from torva_fis.filial where id_filial = 9901;
+        insert into torva_fis.filial (id_filial, codigo_empresa, codigo_empresa_filial) values (9901, 1, 10);
+        delete from torva_fis.conta_contabil where codigo_conta_contabil in (7101, 7102, 7103, 7104);
+        insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, ativa, codigo_empresa) values
+          (7101, '1.1.05', 'ESTOQUE PRÓPRIO', 1, 10), (7102, '1.1.06', 'ESTOQUE DA MATRIZ', 1, 1),
+          (7103, '1.1.07', 'ESTOQUE INATIVO', 0, 10), (7104, '1.1.08', 'ESTOQUE DE OUTRA', 1, 20);
+    )"));
+    auto w = abre();
+    w->show();
+    w->CheckBox2->SetChecked(true);
+    w->cxRadioGroup2ValorUnitario->SetItemIndex(2);
+    // What each dialog lists, its first column, and the row picked (-1: closed without a pick).
+    struct Caso {
+        const char* nome;
+        ui::Edit* edit;
+        ui::SpeedButton* botao;
+        bool porF3;
+        QStringList lista;
+        int escolhe;
+        const char* texto;
+        const char* descricao;
+    } casos[] = {
+        {"price table by F3", w->Ed_TabelaPreco, w->Btn_TabelaPreco, true, {"5"}, 0, "5", "TABELA VAREJO"},
+        {"price table closed", w->Ed_TabelaPreco, w->Btn_TabelaPreco, false, {"5"}, -1, "5", "TABELA VAREJO"},
+        {"account by F3", w->DBEdtConta, w->b_conta_contabil, true, {"1.1.05", "1.1.06"}, 1, "1.1.06", "ESTOQUE DA MATRIZ"},
+        {"account by its button", w->DBEdtConta, w->b_conta_contabil, false, {"1.1.05", "1.1.06"}, 0, "1.1.05",
+         "ESTOQUE PRÓPRIO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList listados;
+        dialogos.OnModal([&](ui::Form& f) {
+            sql::Query& q = *F_PesquisaGlobal5->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                listados << q.Fields(0).AsString();
+            if (c.escolhe >= 0 && std::string(c.nome) == "account by F3")
+                EXPECT_TRUE(f.grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-conta-contabil-pesquisa.png")));
+            if (c.escolhe < 0) {
+                f.SetModalResult(ui::mrCancel);
+                return;
+            }
+            q.MoveTo(c.escolhe);
+            F_PesquisaGlobal5->B_OK->click();
+        });
+        if (c.porF3) {
+            c.edit->setFocus();
+            QTest::keyClick(c.edit, Qt::Key_F3);
+        } else {
+            c.botao->click();
+        }
+        EXPECT_EQ(listados, c.lista);
+        EXPECT_EQ(c.edit->Text(), QString::fromUtf8(c.texto));
+        EXPECT_EQ((c.edit == w->Ed_TabelaPreco ? w->L_DescricaoTabela : w->lblContaContabil)->Caption(),
+                  QString::fromUtf8(c.descricao));
+    }
+    EXPECT_EQ(w->nSeq_TabelaPreco, 801);
+    EXPECT_EQ(w->vconta_contabil.toLongLong(), 7101);
+    EXPECT_FALSE(dialogos.Unanswered());
+    EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-pickers.png")));
 }
 
 TEST_F(Janela, IncluirClausulaINStoresTheTextAndTheExactNumber)

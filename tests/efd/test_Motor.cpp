@@ -156,8 +156,12 @@ TEST_F(Motor, ChildWithoutItsOrdinalInOrderIsRefused)
     p.Pastas.prepend(QStringLiteral(":/tests/efd/sql/desordem"));
     efd::Entradas e = mes(1, 1000);
     InteracaoRegistrada i;
-    EXPECT_THROW(efd::Executa(p, e, i), ui::Error);
-    EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Erro ao tentar gerar o arquivo!")});
+    EXPECT_THROW(efd::Executa(p, e, i), sql::SilentAbort);
+    // One error box: the run's text, then the cause.
+    ASSERT_EQ(i.mensagens.size(), 1);
+    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\n"))) << i.mensagens[0].toStdString();
+    EXPECT_GT(i.mensagens[0].size(), 40);
+    EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
     EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
 }
 

@@ -1,6 +1,8 @@
 -- The DIFAL result of a partial assessment, one row per state row, computed from its values and
 -- items (the stored balances are not read). The tax to pay follows the principal's rule: what
--- deductions leave below zero is carried as credit, the tax is never negative.
+-- deductions leave below zero is carried as credit, the tax is never negative. The deductions are
+-- subtracted as in the principal's result: a partial that left them out would ask for more tax
+-- than the principal's own page and book show for the same state row.
 WITH estados AS (
   SELECT
     d.id_apuracao_icms, d.id_apuracao_difal, d.uf, d.codigo_receita_efd, d.id_tabela_obrigacao_icms,

@@ -2,13 +2,17 @@
 -- is the assessment), of one state of its ST or DIFAL assessment (FONTE 'ST', 'DIFAL': ID is the
 -- state row). (TIPO, ESTORNO) = (D,0) other debits, (C,1) reversals of credits, (C,0) other
 -- credits, (D,1) reversals of debits, (E,0) deductions. One line per historic; other debits in
--- upper case.
+-- upper case. The ICMS other debits are those that the assessment's total counts.
 WITH itens AS (
   SELECT i.id_apuracao_icms AS id, i.valor, h.id_historico_icms AS historico, h.tipo, h.estorno, h.codigo_subitem,
          h.descricao, h.descricao_fundamentacao_legal
     FROM torva_fis.apuracao_icms_item i
     JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
    WHERE :FONTE = 'ICMS' AND i.id_apuracao_icms = :ID
+     -- Other debits of the assessment as its summary counts them: not the debits outside it
+     -- (extra-assessment historics) nor the FUNDEINFRA items.
+     AND NOT (h.tipo = 'D' AND coalesce(h.estorno, 0) = 0
+              AND (coalesce(h.extra_apuracao, 0) = 1 OR coalesce(i.origem, 'M') = 'F'))
   UNION ALL
   SELECT i.id_apuracao_ipi, i.valor, h.id_historico_ipi, h.tipo, h.estorno, h.codigo_subitem,
          h.descricao, h.descricao_fundamentacao_legal

@@ -12,6 +12,7 @@ SELECT 7 AS RESUMO_CFOP, 0 AS DEBITO_IMPOSTO, 1 AS CREDITO_IMPOSTO, 2 AS APURACA
        a.id_apuracao_icms AS ID_APURACAO_ICMS,
        coalesce(a.valor_saida, 0) AS VALOR_IMPOSTO_ICMS_DEBITO,
        coalesce(ii.outros_debitos, 0) AS OUTROS_DEBITOS_ICMS,
+       coalesce(ii.extra_apuracao, 0) AS DEBITOS_EXTRA_APURACAO,
        coalesce(a.estorno_credito, 0) AS ESTORNOS_CREDITO_ICMS,
        coalesce(a.total_debito, 0) AS TOTAL_DEBITO_IMPOSTO_ICMS,
        coalesce(a.valor_entrada, 0) AS VALOR_IMPOSTO_ICMS_CREDITO,
@@ -42,7 +43,11 @@ SELECT 7 AS RESUMO_CFOP, 0 AS DEBITO_IMPOSTO, 1 AS CREDITO_IMPOSTO, 2 AS APURACA
   JOIN torva_fis.empresa e ON e.codigo_empresa = a.codigo_empresa
   LEFT JOIN torva_fis.apuracao_ipi p ON p.id_apuracao_ipi = a.id_apuracao_icms AND p.codigo_empresa = a.codigo_empresa
   CROSS JOIN LATERAL (
-    SELECT sum(CASE WHEN h.tipo = 'D' AND coalesce(h.estorno, 0) = 0 THEN i.valor END) AS outros_debitos,
+    -- Other debits and the debits outside the assessment as the record window's summary counts them.
+    SELECT sum(i.valor) FILTER (WHERE coalesce(i.origem, 'M') <> 'F' AND h.tipo = 'D' AND coalesce(h.estorno, 0) = 0
+                                  AND coalesce(h.extra_apuracao, 0) = 0) AS outros_debitos,
+           sum(i.valor) FILTER (WHERE coalesce(i.origem, 'M') IN ('F', 'U', 'M') AND coalesce(h.estorno, 0) = 0
+                                  AND coalesce(h.extra_apuracao, 0) = 1 AND (h.tipo = 'D' OR i.origem = 'U')) AS extra_apuracao,
            sum(CASE WHEN h.tipo = 'C' AND coalesce(h.estorno, 0) = 0 THEN i.valor END) AS outros_creditos
       FROM torva_fis.apuracao_icms_item i
       JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms

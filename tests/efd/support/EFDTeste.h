@@ -31,12 +31,14 @@ inline void PrintTo(const QStringList& s, std::ostream* os) { *os << '[' << s.jo
 // Messages of a run kept in order, without the dialog service (runs on other threads use it).
 class InteracaoRegistrada : public efd::Interacao {
 public:
-    int Mensagem(const QString& texto, ui::MsgType, ui::Buttons botoes) override
+    int Mensagem(const QString& texto, ui::MsgType tipo, ui::Buttons botoes) override
     {
         mensagens << texto;
+        tipos << tipo;
         return botoes == ui::mbOK ? ui::mrOk : resposta;
     }
     QStringList mensagens;
+    QList<ui::MsgType> tipos;
     // The answer to a question (buttons other than OK alone).
     int resposta = ui::mrNo;
 };

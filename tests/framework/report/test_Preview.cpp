@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -356,6 +357,14 @@ TEST_F(PreviewTest, ExecuteIsModalAndStartsAtPageWidth)
         EXPECT_EQ(p.AdrockComboBox1->Text(), "Largura da Página");
         EXPECT_EQ(p.ppViewer1->Zoom(), report::Viewer::ZoomSetting::PageWidth);
         EXPECT_FALSE(p.Executed);
+        // Nearly the whole screen, maximised or not.
+        const QRect area = p.screen()->availableGeometry();
+        EXPECT_GE(p.width(), area.width() * 9 / 10);
+        EXPECT_GE(p.height(), area.height() * 8 / 10);
+        EXPECT_LE(p.width(), area.width());
+        EXPECT_LE(p.height(), area.height());
+        QDir().mkpath(QStringLiteral(REPORT_TEST_OUTPUT_DIR));
+        EXPECT_TRUE(p.grab().save(QStringLiteral(REPORT_TEST_OUTPUT_DIR "/preview-as-it-opens.png")));
         p.Imprime1->trigger();  // no dialog comes up under the script
         p.Sair1->trigger();
     });

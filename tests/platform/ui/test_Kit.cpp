@@ -1,5 +1,6 @@
 // The kit without a database: dialog service, handler wrapper, translation, windows and keys.
 #include "ui/Controls.h"
+#include "ui/DBGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 #include "ui/Handler.h"
@@ -8,10 +9,14 @@
 #include "sql/SqlErrors.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace ui;
 
@@ -314,4 +319,229 @@ TEST(Windows, ClipboardAndBusyCursor)
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- date editors as a user types in them ----
+
+namespace {
+struct DigitacaoData {
+    const char* caso;
+    std::function<void(DateEdit&)> faz;
+    QDate esperado;
+};
+}  // namespace
+
+TEST(Controls, DateEditTakesDigitsSlashesPasteAndAPartRetyped)
+{
+    const QDate fev9(2024, 2, 9);
+    const auto cola = [](const char* texto) {
+        return [texto](DateEdit& d) {
+            Clipboard::SetText(QString::fromLatin1(texto));
+            d.selectAll();
+            QTest::keyClick(&d, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const std::vector<DigitacaoData> casos = {
+        {"digits only", [](DateEdit& d) { QTest::keyClicks(&d, QStringLiteral("09022024")); }, fev9},
+        {"digits with slashes", [](DateEdit& d) { QTest::keyClicks(&d, QStringLiteral("09/02/2024")); }, fev9},
+        {"pasted with slashes", cola("09/02/2024"), fev9},
+        {"pasted digits", cola("09022024"), fev9},
+        {"month retyped",
+         [](DateEdit& d) {
+             d.SetDate(QDate(2024, 2, 9));
+             d.setCursorPosition(3);
+             QTest::keyClicks(&d, QStringLiteral("11"));
+         },
+         QDate(2024, 11, 9)},
+        {"year retyped over a selection",
+         [](DateEdit& d) {
+             d.SetDate(QDate(2024, 2, 9));
+             d.setSelection(6, 4);
+             QTest::keyClicks(&d, QStringLiteral("2023"));
+         },
+         QDate(2023, 2, 9)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QWidget w;
+        DateEdit d(&w, QStringLiteral("cxdDataBase"));
+        w.show();
+        d.setFocus();
+        // An empty field shows the mask, and a click into it starts at the day.
+        EXPECT_TRUE(d.IsEmpty());
+        EXPECT_EQ(d.displayText(), QStringLiteral("  /  /    "));
+        QTest::mouseClick(&d, Qt::LeftButton, {}, QPoint(d.width() / 2, d.height() / 2));
+        EXPECT_EQ(d.cursorPosition(), 0);
+        c.faz(d);
+        EXPECT_EQ(d.Date(), c.esperado) << d.text().toStdString();
+        EXPECT_NO_THROW(d.DoExit());
+    }
+    // A half typed date is no date: refused on leaving, as a wrong one.
+    QWidget w;
+    DateEdit d(&w, QStringLiteral("cxdDataBase"));
+    QTest::keyClicks(&d, QStringLiteral("0902"));
+    EXPECT_FALSE(d.Date().isValid());
+    EXPECT_THROW(d.DoExit(), Error);
+}
+
+TEST(Controls, DateEditCalendarOpensAtTheDateOrThePeriodAndInsideTheScreen)
+{
+    const auto calendario = [](DateEdit& d) -> QCalendarWidget* {
+        d.DropDown();
+        auto* c = d.findChild<QCalendarWidget*>(QStringLiteral("calendario"));
+        return c;
+    };
+    const auto fecha = [](QCalendarWidget* c) { qobject_cast<QWidget*>(c->parent())->close(); };
+    Form w;
+    w.SetClientSize(300, 60);
+    auto* d = new DateEdit(&w, QStringLiteral("ddeDataVencimento"));
+    d->setGeometry(10, 10, 120, 22);
+    // At the bottom of the screen, so that the calendar cannot open below the field.
+    const QRect tela = w.screen()->availableGeometry();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.move(tela.right() - 250, tela.bottom() - 60);
+
+    // Empty and without a period: the current month.
+    QCalendarWidget* c = calendario(*d);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->monthShown(), QDate::currentDate().month());
+    fecha(c);
+    QTest::qWait(10);
+    // Empty: the window's period.
+    d->CalendarStart = [] { return QDate(2024, 1, 1); };
+    c = calendario(*d);
+    EXPECT_EQ(c->yearShown(), 2024);
+    EXPECT_EQ(c->monthShown(), 1);
+    fecha(c);
+    QTest::qWait(10);
+    // With a date: that date, whatever the period.
+    d->SetDate(QDate(2024, 2, 20));
+    c = calendario(*d);
+    EXPECT_EQ(c->monthShown(), 2);
+    EXPECT_EQ(c->selectedDate(), QDate(2024, 2, 20));
+    QWidget* menu = qobject_cast<QWidget*>(c->parent());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_TRUE(tela.contains(menu->frameGeometry())) << menu->frameGeometry().y() << " " << menu->frameGeometry().height() << " tela " << tela.height() << " campo " << d->mapToGlobal(QPoint(0, 0)).y() << " janela " << w.geometry().y();
+    // It opened above the field.
+    EXPECT_LE(menu->frameGeometry().bottom(), d->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_TRUE(menu->grab().save(QStringLiteral(GRAB_DIR "/date-edit-calendar.png")));
+    // A day picked fills the field.
+    QTest::mouseClick(c, Qt::LeftButton);  // focus only
+    emit c->clicked(QDate(2024, 2, 21));
+    EXPECT_EQ(d->Date(), QDate(2024, 2, 21));
+}
+
+// ---- feedback while a handler works ----
+
+TEST(Windows, HandlersShowTheWaitCursorAndDialogsTheArrow)
+{
+    DialogScript script;
+    int dentro = -1;
+    EXPECT_TRUE(ui::Run([&] {
+        dentro = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+        ShowInformation(QStringLiteral("Arquivo gerado"));
+        Form f;
+        script.OnModal([](Form& w) { w.SetModalResult(mrOk); });
+        f.ShowModal();
+    }));
+    EXPECT_EQ(dentro, Qt::WaitCursor);
+    ASSERT_EQ(script.Log().size(), 2u);
+    EXPECT_EQ(script.Log()[0].cursor, Qt::ArrowCursor);  // the message box
+    EXPECT_EQ(script.Log()[1].cursor, Qt::ArrowCursor);  // the modal window
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // On an error, and on a silent abort, the cursor is back before the error is shown.
+    int aoMostrar = 0;
+    SetErrorHook([&](const std::exception&) {
+        aoMostrar = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+    });
+    EXPECT_FALSE(ui::Run([] { throw Error(QStringLiteral("disco cheio")); }));
+    EXPECT_EQ(aoMostrar, -1);
+    EXPECT_FALSE(ui::Run([] { Abort(); }));
+    EXPECT_FALSE(ui::Run([] { throw 1; }));
+    EXPECT_EQ(aoMostrar, -1);
+    SetErrorHook({});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Controls, ADisabledButtonLooksDisabled)
+{
+    QWidget w;
+    SpeedButton ligado(&w, QStringLiteral("btnApurar"), QStringLiteral("&Apurar"));
+    SpeedButton desligado(&w, QStringLiteral("btnApurar"), QStringLiteral("&Apurar"));
+    desligado.setEnabled(false);
+    w.show();
+    EXPECT_EQ(ligado.palette().color(QPalette::Active, QPalette::ButtonText), clNavy);
+    EXPECT_NE(desligado.palette().color(QPalette::Disabled, QPalette::ButtonText), clNavy);
+    // Seen on the screen: the enabled caption is navy, the disabled one has no navy at all.
+    const auto temAzul = [](SpeedButton& b) {
+        const QImage img = b.grab().toImage();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == clNavy)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(temAzul(ligado));
+    EXPECT_FALSE(temAzul(desligado));
+}
+
+// Qt's own dialogs speak the interface language: Portuguese and Spanish from Qt's translations,
+// English as Qt writes it.
+TEST(Windows, QtDialogsFollowTheInterfaceLanguage)
+{
+    const auto salvar = [] { return QCoreApplication::translate("QFileDialog", "Save As"); };
+    const auto cancelar = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    SetActiveLanguage(Portuguese);
+    EXPECT_EQ(salvar(), QStringLiteral("Salvar como"));
+    EXPECT_EQ(cancelar(), QStringLiteral("Cancelar"));
+    SetActiveLanguage(Spanish);
+    EXPECT_EQ(salvar(), QStringLiteral("Guardar como"));
+    SetActiveLanguage(English);
+    EXPECT_EQ(salvar(), QStringLiteral("Save As"));
+    SetActiveLanguage(Portuguese);
+    EXPECT_EQ(salvar(), QStringLiteral("Salvar como"));
+    // A module that unloads takes them away.
+    ReleaseKit();
+    EXPECT_EQ(salvar(), QStringLiteral("Save As"));
+    InstallQtTranslations();
+    EXPECT_EQ(salvar(), QStringLiteral("Salvar como"));
+}
+
+// Grid captions wider than their column wrap at their blanks instead of being cut at both ends.
+TEST(Controls, GridCaptionsWrapToTheirColumn)
+{
+    const QFontMetrics fm(QApplication::font());
+    const int largura = fm.horizontalAdvance(QStringLiteral("Imposto Debitado")) + 2;
+    struct Caso {
+        const char* legenda;
+        int largura;
+        const char* esperado;
+    } casos[] = {
+        {"Imposto Debitado", largura, "Imposto Debitado"},
+        {"Valor do Imposto Debitado", largura, "Valor do Imposto\nDebitado"},
+        {"Isentas e Não Tributadas", fm.horizontalAdvance(QStringLiteral("Isentas e Não")) + 2, "Isentas e Não\nTributadas"},
+        {"Alíquota", 5, "Alíquota"},  // one word wider than the column keeps its line
+        {"", largura, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.legenda);
+        EXPECT_EQ(CaptionLines(QString::fromUtf8(c.legenda), fm, c.largura), QString::fromUtf8(c.esperado));
+    }
+}
+
+// A narrow drop-down shows its entries whole in its list.
+TEST(Controls, ComboListShowsLongEntriesWhole)
+{
+    QWidget w;
+    ComboBox c(&w, QStringLiteral("rcbCodigoObrigacaoIcms"));
+    c.AddItem(QStringLiteral("(000) - ICMS a recolher"), 1);
+    c.AddItem(QStringLiteral("(003) - Antecipação do diferencial de alíquotas do ICMS"), 2);
+    c.setFixedWidth(120);
+    w.show();
+    c.showPopup();
+    const int texto = c.view()->fontMetrics().horizontalAdvance(c.itemText(1));
+    EXPECT_GE(c.view()->width(), texto);
+    c.hidePopup();
 }
