@@ -601,14 +601,19 @@ Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao
             interacao.Mensagem(perfil.MensagemFalha, ui::MsgType::Information, ui::mbOK);
         throw;
     } catch (const std::exception& falha) {
-        // One box: the run's text, then what went wrong.
+        // One box: the run's text, then what went wrong; a layout without a text of its own lets
+        // the error window show the cause alone.
         e.DesfazTransacao();
-        interacao.Mensagem(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\n%1").arg(ui::ExceptionText(falha)),
+        if (perfil.MensagemFalha.isEmpty())
+            throw;
+        interacao.Mensagem(QStringLiteral("%1\r\n\r\n%2").arg(perfil.MensagemFalha, ui::ExceptionText(falha)),
                            ui::MsgType::Error, ui::mbOK);
         ui::Abort();
     } catch (...) {
         e.DesfazTransacao();
-        interacao.Mensagem(QStringLiteral("Erro ao tentar gerar o arquivo!"), ui::MsgType::Error, ui::mbOK);
+        if (perfil.MensagemFalha.isEmpty())
+            throw;
+        interacao.Mensagem(perfil.MensagemFalha, ui::MsgType::Error, ui::mbOK);
         ui::Abort();
     }
     e.FechaTodas();

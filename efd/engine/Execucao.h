@@ -35,8 +35,9 @@ struct Resultado {
 };
 
 // The run. Returns when the file is written. A refusal (its message already shown) ends in
-// sql::SilentAbort after "Erro ao tentar gerar o arquivo!"; any other failure shows one error
-// message, that text followed by the cause, and ends in sql::SilentAbort too. Either way the
+// sql::SilentAbort after the profile's failure text ("Erro ao tentar gerar o arquivo!"); any other
+// failure shows one error message, that text followed by the cause, and ends in sql::SilentAbort
+// too, or, for a profile without that text, reaches the caller as it was thrown. Either way the
 // transaction is rolled back and the target left as it was.
 Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao);
 

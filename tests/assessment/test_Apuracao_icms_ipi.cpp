@@ -663,11 +663,14 @@ TEST_F(Livro, DebitsOutsideTheAssessmentAreNoOtherDebits)
             valor_saida, valor_entrada, estorno_credito, estorno_debito, saldo_credor_periodo_anterior, deducao,
             total_debito, total_credito, saldo_devedor, imposto_recolher, saldo_credor_transportar,
             usuario_fechamento, data_fechamento) values
-          (80, 5, 'P', '2024-05-01', '2024-05-31', 1000, 0, 0, 0, 0, 0, 1040, 0, 1040, 1040, 0, 'FECHADOR', '2024-06-05 10:00'),
+          (80, 5, 'P', '2024-05-01', '2024-05-31', 1000, 0, 0, 0, 0, 0, 1040, 0, 1040, 1040, 0, null, null),
           (81, 5, 'P', '2024-06-01', '2024-06-30', null, null, null, null, null, null, null, null, null, null, null, null, null);
         insert into torva_fis.apuracao_icms_item (id_apuracao_icms, id_historico_icms, valor) values
           (80, 10, 40), (80, 15, 95.72), (81, 10, 8), (81, 15, 95.72);
         insert into torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa) values (81, 5);
+        -- Closed once its rows are in: the database refuses rows of a closed assessment.
+        update torva_fis.apuracao_icms set usuario_fechamento = 'FECHADOR', data_fechamento = '2024-06-05 10:00'
+         where id_apuracao_icms = 80;
     )"));
     struct Caso {
         const char* nome;
@@ -696,6 +699,7 @@ TEST_F(Livro, DebitsOutsideTheAssessmentAreNoOtherDebits)
         EXPECT_FALSE(a.contains("Art. 15 - diferencial"));
     }
     link->ExecSQL(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set usuario_fechamento = null, data_fechamento = null where id_apuracao_icms = 80;
         delete from torva_fis.apuracao_icms_item where id_apuracao_icms in (80, 81);
         delete from torva_fis.apuracao_ipi where id_apuracao_ipi = 81;
         delete from torva_fis.apuracao_icms where id_apuracao_icms in (80, 81);
