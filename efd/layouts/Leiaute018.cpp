@@ -135,6 +135,8 @@ void RegistrosBlocoC(Perfil& p)
             notas.clear();
         };
         sql::Query& q = e.Abre(QStringLiteral("Q_RegistroC100"), {}, true);
+        // Block C's opening asks the same of the same snapshot: C100 is read once less.
+        e.DefineValor(QStringLiteral("tem_linhas_Q_RegistroC100"), !q.Eof());
         for (; !q.Eof(); q.Next()) {
             const sql::Field& f = q.FieldByName(QStringLiteral("ID_NOTA_C160"));
             if (f.IsNull())
@@ -224,8 +226,11 @@ void RegistrosBlocoC(Perfil& p)
     c.TemMovimento = [](Execucao& e) {
         bool tem = false;
         for (const QString& q : {QStringLiteral("Q_RegistroC100"), QStringLiteral("Q_RegistroC400"), QStringLiteral("Q_RegistroC500"),
-                                 QStringLiteral("Q_RegistroC800"), QStringLiteral("Q_RegistroC860")})
-            tem = temLinhas(e, q) || tem;
+                                 QStringLiteral("Q_RegistroC800"), QStringLiteral("Q_RegistroC860")}) {
+            // A statement this run has read already (C100, by the participants' step) is not read again.
+            const QVariant lido = e.Valor(QStringLiteral("tem_linhas_") + q);
+            tem = (lido.isValid() ? lido.toBool() : temLinhas(e, q)) || tem;
+        }
         return tem;
     };
 }
