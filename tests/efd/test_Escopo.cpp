@@ -7,6 +7,7 @@
 #include "TransacaoEFD.h"
 
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
@@ -44,6 +45,7 @@ const LeiauteDerivado Derivados[] = {
     {"016", efd::PerfilEFD016, {}},
     {"015", efd::PerfilEFD015, {QStringLiteral("Q_Registro0210"), QStringLiteral("Q_Registro1600")}},
     {"014", efd::PerfilEFD014, {}},
+    {"013", efd::PerfilEFD013, {}},
 };
 
 QStringList arquivosDe(const QString& pasta)

@@ -1,0 +1,51 @@
+#include "layouts/Leiaute013.h"
+
+#include "layouts/Leiaute014.h"
+#include "layouts/Leiaute018.h"
+
+#include <stdexcept>
+
+namespace efd {
+
+namespace {
+
+// A register of the parent's tree; a missing one is a fault of the profile.
+Registro& registroDoPerfil(Perfil& p, const QString& codigo)
+{
+    if (Registro* r = p.RegistroNomeado(codigo))
+        return *r;
+    throw std::logic_error("layout 013: register " + codigo.toStdString() + " not in the tree");
+}
+
+}  // namespace
+
+Perfil PerfilEFD013()
+{
+    Perfil p = PerfilEFD014();
+    p.Codigo = QStringLiteral("013");
+    p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 3.0.1");
+    p.CodVer = [](const Entradas&) { return QStringLiteral("013"); };
+    p.Pastas.prepend(PastaLeiaute(QStringLiteral("013")));
+    // The 2019 guide has none of these; the collection passes of D197, 1110 and E113 go with them.
+    for (const char* codigo : {"0002", "0205", "D197", "E112", "E113", "E115", "1110"})
+        if (!p.RetiraRegistro(QString::fromLatin1(codigo)))
+            throw std::logic_error(std::string("layout 013: register ") + codigo + " not in the tree");
+    // Key 77 is left as it is.
+    p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    // The shorter registers of the guide: the columns past these counts are not written.
+    const struct {
+        const char* codigo;
+        int campos;
+    } campos[] = {{"C500", 27}, {"G130", 8}, {"G140", 3}, {"1010", 13}, {"C195", 3}};
+    for (const auto& c : campos)
+        registroDoPerfil(p, QString::fromLatin1(c.codigo)).Campos = c.campos;
+    // G140 reads the G130 line's document item alone.
+    Registro& g140 = registroDoPerfil(p, QStringLiteral("G140"));
+    const auto doItem = [](const Ligacao& l) {
+        return l.Parametro == QLatin1String("id_nota_fiscal") || l.Parametro == QLatin1String("id_item_nota");
+    };
+    std::erase_if(g140.Ligacoes, [&](const Ligacao& l) { return !doItem(l); });
+    return p;
+}
+
+}  // namespace efd
