@@ -10,6 +10,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
@@ -75,6 +76,7 @@ const LeiauteBench Leiautes[] = {
     {"016", efd::PerfilEFD016, efdteste::CarregaLeiaute308},
     {"015", efd::PerfilEFD015, efdteste::CarregaLeiaute306},
     {"014", efd::PerfilEFD014, efdteste::CarregaLeiaute303},
+    {"013", efd::PerfilEFD013, efdteste::CarregaLeiaute301},
 };
 
 long picoMemoriaKb()

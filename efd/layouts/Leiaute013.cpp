@@ -17,6 +17,16 @@ Registro& registroDoPerfil(Perfil& p, const QString& codigo)
     throw std::logic_error("layout 013: register " + codigo.toStdString() + " not in the tree");
 }
 
+// A named difference of a statement of 018: its 018 form ("<name>-018") off and, when 013 writes
+// something else there, its 013 form ("<name>-013") on.
+void difere013(Perfil& p, const QString& consulta, const QString& nome, bool comForma013 = false)
+{
+    auto& blocos = p.BlocosSQL[consulta];
+    blocos[nome + QStringLiteral("-018")] = false;
+    if (comForma013)
+        blocos[nome + QStringLiteral("-013")] = true;
+}
+
 }  // namespace
 
 Perfil PerfilEFD013()
@@ -45,6 +55,12 @@ Perfil PerfilEFD013()
         return l.Parametro == QLatin1String("id_nota_fiscal") || l.Parametro == QLatin1String("id_item_nota");
     };
     std::erase_if(g140.Ligacoes, [&](const Ligacao& l) { return !doItem(l); });
+
+    // E116 is a file of 013's folder: the funds over every historic code, no rate differential.
+    p.BlocosSQL.remove(QStringLiteral("Q_RegistroE116"));
+    // Exports: NAT_EXP 0, the registration's number and date whatever the declaration type.
+    for (const char* nome : {"NATUREZA", "DECLARACAO"})
+        difere013(p, QStringLiteral("Q_Registro1100"), QString::fromLatin1(nome), true);
     return p;
 }
 

@@ -3,6 +3,7 @@
 // the 2019 guide lacks or cuts over 014's fixtures (each exported as 013 and as 014).
 #include "DocumentosBlocoC.h"
 #include "MesLeiaute.h"
+#include "TesteTransacional.h"
 #include "TransacaoEFD.h"
 
 #include "U_ExportacaoEFD301.h"
@@ -168,6 +169,100 @@ TEST_F(Diferencas013, TheShorterRegistersAndNoneOfTheMissingOnes)
     for (qsizetype i = 0; i < c500de013.size(); ++i)
         EXPECT_TRUE(c500de014[i].startsWith(c500de013[i])) << c500de013[i].toStdString();
     EXPECT_EQ(efdteste::ConfereLeiaute(de013, leiaute301(), {QStringLiteral("C500"), QStringLiteral("1010")}), QStringList());
+}
+
+// Blocks E and 1 of 013 against 014 on small fixtures: the lines only one of them writes.
+class Blocos013 : public TesteTransacional {};
+
+// A FEEF item whose historic code is not of the GIA, a FUNDERSUL item whose code is, and an input
+// whose rate differential has a "70" code: 014 sums the GIA's codes alone and writes the
+// differential's obligation; 013 sums every code and has no such obligation.
+TEST_F(Blocos013, ObligationsOverEveryHistoricCodeAndNoRateDifferential)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gerar_registro_c197 = 1, cons_dif_aliquota_c197 = 'I' where codigo_empresa = 10;
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (13701, 'FEEF', 'D', 0, 0, 0), (13702, 'FUNDERSUL', 'D', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico, data_vencimento) values
+          (13801, 100, 13701, 6, 'FEEF DO MES', 'F', 'SP000003', 1, null),
+          (13802, 100, 13702, 2, null, 'U', 'SP000004', 1, '2024-02-15');
+        insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, codigo_ajuste_dif_aliquota) values
+          (13401, 'SP70000001');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, id_entidade_dest) values
+          (13401, 10, 0, 1, '55', '1', 401, '2024-01-05', '2024-01-06', 100, 'A', 501);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, nota_entrada,
+                                            sequencial_categoria_entrada) values (13401, 13401, 10, '401', 13401);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item,
+            cfop, cst_icms, diferencial_aliquota_icms, base_calculo_icms_diferencial, aliquota_icms_diferencial,
+            valor_icms_diferencial, cod_ajuste_difal) values
+          (13401, 13401, 'PECA', 'UN', 1, 100, 2556, 0, 1, 100, 9, 9, 'SP10000001');
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    EXPECT_EQ(diferencas(de014, de013, QStringLiteral("E116")),
+              (QStringList{
+                  QStringLiteral("-|E116|090|9|10022024|11410||||Diferencial de Aliquota|012024|"),
+                  QStringLiteral("+|E116|090|6|05022024|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|012024|"),
+              }));
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
+// An export invoice of declaration type 1 with its registration number and bill-of-lading date,
+// one of its containers an indirect export bought from a supplier that only 1110 names: 014
+// writes NAT_EXP 1 and no registration, and lists the supplier in 0150; 013 writes NAT_EXP 0 with
+// the registration and, without 1110, does not list the supplier.
+TEST_F(Blocos013, ExportsWithTheirRegistrationAndNoSuppliersOf1110)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set considera_nota_cancelada_1100 = 0, utiliza_data_averbacao_1100 = 0 where id_apuracao_icms = 100;
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('SC', 'SACA') on conflict do nothing;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1321, 1321, 'IMPORTADORA DO PORTO', '13.131.313/0001-13', 'J', 'SP', '13010-000'),
+          (1322, 1322, 'FORNECEDOR DA SOJA', '14.141.414/0001-14', 'J', 'SP', '13010-000');
+        insert into torva_fis.pais (id_pais, codigo_siscomex, codigo_bacen) values (1301, '249', null);
+        insert into torva_ven.pedido (sequencial_pedido, situacao) values (1301, 'F');
+        insert into torva_ven.ordem_venda (id_ordem_venda, pais_destino, codigo_empresa) values (1301, 1301, 10);
+        insert into torva_ven.invoice (id_invoice, id_ordem_venda, tipo_declaracao_exp, numero_declaracao_exp,
+            data_declaracao_exp, numero_re, data_bl, numero_bl, data_averbacao_sd) values
+          (1301, 1301, 1, '2400013000', '2024-01-05', '24/0013001-001', '2024-01-10', 'BL1301', '2024-01-12');
+        insert into torva_ven.container (id_container, id_invoice, sequencial_pedido) values (1301, 1301, 1301);
+        insert into torva_ven.container_export_indireta (id_container, sequencial_nota_entrada, exportacao_indireta,
+            codigo_fornecedor_ind) values (1301, 1313, 1, 1322);
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, situacao, forma_emissao, id_entidade_dest) values
+          (1311, 10, 1, 0, '55', '1', 1311, '35240111222333000181550010000013111000013110', '2024-01-08', '2024-01-08', 600, 'A', '1', 1321),
+          (1313, 10, 0, 1, '55', '2', 301, '35231214141414000114550020000003011000003010', '2023-12-03', '2023-12-04', 500, 'A', '1', 1322);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item, cfop) values
+          (1311, 1311, 'SOJA', 'SC', 10, 600, 7101), (1313, 1313, 'SOJA', 'SC', 20, 500, 2501);
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, sequencial_pedido) values
+          (1311, 1311, 10, 1301);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, nota_entrada) values
+          (1313, 1313, 10, '301');
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    EXPECT_EQ(diferencas(de014, de013, QStringLiteral("1")),
+              (QStringList{
+                  QStringLiteral("-|1010|S|N|N|N|N|N|N|N|N|N|N|N|N|"),
+                  QStringLiteral("-|1100|1|2400013000|05012024|1|||BL1301|10012024|12012024|10|249|"),
+                  QStringLiteral("-|1110|1322|55|2|301|03122023|35231214141414000114550020000003011000003010||20|SC|"),
+                  QStringLiteral("+|1010|S|N|N|N|N|N|N|N|N|N|N|N|"),
+                  QStringLiteral("+|1100|1|2400013000|05012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|"),
+              }));
+    const auto participantes = [](const QByteArray& arquivo) {
+        QStringList r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0) == QStringLiteral("0150") && (l.value(1) == QStringLiteral("1321") || l.value(1) == QStringLiteral("1322")))
+                r << l.value(1);
+        return r;
+    };
+    EXPECT_EQ(participantes(de014), (QStringList{QStringLiteral("1321"), QStringLiteral("1322")}));
+    EXPECT_EQ(participantes(de013), QStringList{QStringLiteral("1321")});
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de013, leiaute301(), {QStringLiteral("1010"), QStringLiteral("1100"), QStringLiteral("1105")}),
+              QStringList());
 }
 
 }  // namespace
