@@ -315,4 +315,38 @@ TEST_F(Blocos013, RateDifferentialAsOtherValuesWhateverTheBookingAndTheCode)
     }
 }
 
+// Two assets entered through one document item, each with its instalment of January: 014 writes
+// G130 with NUM_DA and under it the asset's own item with its quantity and ICMS; 013 writes G130
+// without NUM_DA and under it every asset entry of the item, numbered, with its code alone.
+TEST_F(Blocos013, AssetItemsOfTheDocumentItemWhateverTheAsset)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf) values
+          (1330, 1330, 'FORNECEDOR DE MAQUINAS LTDA', '55.666.777/0001-81', 'J', 'SP');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, chave_acesso, id_entidade_dest) values
+          (13881, 10, 0, 1, '55', '1', 4321, '2023-03-08', '2023-03-10', 4000, '35230355666777000181550010000043211000043210', 1330);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item,
+            valor_contabil, cfop, cst_icms, aliquota_icms, base_calculo_icms, valor_icms) values
+          (13981, 13881, 'MAQ-1', 'UN', 2, 4000, 4000, 1551, 0, 12, 4000, 480);
+        insert into torva_mat.item_entrada (sequencial_item_entrada, id_item_nota, quantidade) values (13881, 13981, 2);
+        insert into torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, valor_original_ciap,
+                                   sequencial_item_entrada, vida_util) values
+          (13701, 'TORNO-1', 'TORNO MECANICO', 10, '2023-03-10', 240, 13881, 10),
+          (13702, 'TORNO-2', 'TORNO MECANICO', 10, '2023-03-10', 240, 13881, 10);
+        insert into torva_fis.conta_corrente_ciap (id_bem, numero_parcela, valor, data_referencia, ativo) values
+          (13701, 11, 5, '2024-01-01', 1), (13702, 11, 5, '2024-01-01', 1);
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    const QString g130 = QStringLiteral("|G130|1|1330|55|1|4321|35230355666777000181550010000043211000043210|08032023|");
+    EXPECT_EQ(linhasDe(de014, {QStringLiteral("G130"), QStringLiteral("G140")}),
+              (QStringList{g130 + u'|', QStringLiteral("|G140|1|MAQ-1|2,00000|UN|240,00|0,00|0,00|0,00|"), g130 + u'|',
+                           QStringLiteral("|G140|1|MAQ-1|2,00000|UN|240,00|0,00|0,00|0,00|")}));
+    const QStringList g140de013{QStringLiteral("|G140|1|MAQ-1|"), QStringLiteral("|G140|2|MAQ-1|")};
+    EXPECT_EQ(linhasDe(de013, {QStringLiteral("G130"), QStringLiteral("G140")}), QStringList{g130} + g140de013 + QStringList{g130} + g140de013);
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de013, leiaute301(), {QStringLiteral("G130"), QStringLiteral("G140")}), QStringList());
+}
+
 }  // namespace
