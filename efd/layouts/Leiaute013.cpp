@@ -57,9 +57,9 @@ Perfil PerfilEFD013()
     std::erase_if(g140.Ligacoes, [&](const Ligacao& l) { return !doItem(l); });
 
     // Files of 013's folder: C197 with the input's differential as other values under its
-    // category's code, even an empty one; E116 with the funds over every historic code and no
-    // rate differential.
-    for (const char* consulta : {"Q_RegistroC197", "Q_RegistroE116"})
+    // category's code, even an empty one; D100 with an output's municipalities from the company
+    // and the document; E116 with the funds over every historic code and no rate differential.
+    for (const char* consulta : {"Q_RegistroC197", "Q_RegistroD100", "Q_RegistroE116"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
     // Exports: NAT_EXP 0, the registration's number and date whatever the declaration type.
     for (const char* nome : {"NATUREZA", "DECLARACAO"})

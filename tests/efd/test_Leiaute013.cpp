@@ -349,4 +349,32 @@ TEST_F(Blocos013, AssetItemsOfTheDocumentItemWhateverTheAsset)
     EXPECT_EQ(efdteste::ConfereLeiaute(de013, leiaute301(), {QStringLiteral("G130"), QStringLiteral("G140")}), QStringList());
 }
 
+// An output CT-e from Campinas to São Paulo for a taker in Campinas, company 10 in São Paulo, its
+// items on two accounts: 014 takes the CT-e's cities, 013 the company's city as origin and the
+// document's as destination; both write the document once, with its greatest account.
+TEST_F(Blocos013, TransportMunicipalitiesOfTheCompanyAndTheDocument)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1331, 1331, 'TOMADOR CAMPINEIRO LTDA', '66.777.888/0001-10', 'J', 'SP', '13010-000');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, modalidade_frete, id_entidade_dest) values
+          (13312, 10, 1, 0, '57', '1', 312, '2024-01-13', '2024-01-13', 90, 'A', 0, 1331);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item,
+            valor_contabil, cfop, cst_icms, aliquota_icms, base_calculo_icms, valor_icms, cod_cta_item) values
+          (13312, 13312, 'FRETE', 'UN', 1, 60, 60, 5353, 0, 12, 60, 7.2, '1.1.01'),
+          (13313, 13312, 'FRETE', 'UN', 1, 30, 30, 5353, 0, 12, 30, 3.6, '3.2.01');
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (13312, 13312, 10);
+        insert into torva_fis.cte (sequencial_nota_saida, chave_acesso, id_cidade_inicio_prestacao, id_cidade_fim_prestacao) values
+          (13312, '35240111222333000181570010000003121000003120', 9002, 9001);
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    const QString d100 = QStringLiteral("|D100|1|0|1331|57|00|1||312|35240111222333000181570010000003121000003120|13012024|13012024|0||"
+                                        "90,00|0,00|1|90,00|90,00|10,80|0,00||3.2.01|%1|");
+    EXPECT_EQ(linhasDe(de014, {QStringLiteral("D100")}), QStringList{d100.arg(QStringLiteral("3509502|3550308"))});
+    EXPECT_EQ(linhasDe(de013, {QStringLiteral("D100")}), QStringList{d100.arg(QStringLiteral("3550308|3509502"))});
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
 }  // namespace
