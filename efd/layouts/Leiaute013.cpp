@@ -61,6 +61,8 @@ Perfil PerfilEFD013()
     // and the document; E116 with the funds over every historic code and no rate differential.
     for (const char* consulta : {"Q_RegistroC197", "Q_RegistroD100", "Q_RegistroE116"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
+    // The composed items of input notes: one line per stock posting.
+    p.BlocosSQL[QStringLiteral("Q_RegistroK220")][QStringLiteral("POR-MOVIMENTO-013")] = true;
     // Exports: NAT_EXP 0, the registration's number and date whatever the declaration type.
     for (const char* nome : {"NATUREZA", "DECLARACAO"})
         difere013(p, QStringLiteral("Q_Registro1100"), QString::fromLatin1(nome), true);

@@ -377,4 +377,37 @@ TEST_F(Blocos013, TransportMunicipalitiesOfTheCompanyAndTheDocument)
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
 }
 
+// Block K complete, an input note whose item is turned into another item by two stock postings
+// of 15 and 5 (the stock gives block K its data): 014 writes one K220 line of 20 on the note's
+// issue date, 013 one line per posting.
+TEST_F(Blocos013, ReclassificationOfAnInputNotePerStockPosting)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 0, tipo_doc_bloco_k = 0 where id_apuracao_icms = 100;
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILO') on conflict do nothing;
+        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (13901, '04');
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (13520, 'CARNE', 'P', 'KG', 13901), (13521, 'CARNE MOIDA', 'P', 'KG', 13901);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida) values
+          (13520, 'P-C1', 13520, 1, 'CARNE', 'KG'), (13521, 'P-C2', 13521, 1, 'CARNE MOIDA', 'KG');
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros) values ('J13-A1', 10, 0);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (13521, 'J13-A1');
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, data_emissao, data_entrada) values
+          (13990, 10, '2024-01-07', '2024-01-08');
+        insert into torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, quantidade) values
+          (13987, 13990, 13520, 20);
+        insert into torva_mat.item_entrada_composto (id_item_entrada_composto, sequencial_item_entrada, codigo_material) values
+          (13995, 13987, 13521);
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso,
+                                                      id_item_entrada_composto) values
+          ('J13-A1', 13521, '2024-01-08', 'E', 15, 15, 13995), ('J13-A1', 13521, '2024-01-08', 'E', 5, 5, 13995);
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    EXPECT_EQ(linhasDe(de014, {QStringLiteral("K220")}), QStringList{QStringLiteral("|K220|07012024|P-C1|P-C2|20,000|20,000|")});
+    EXPECT_EQ(linhasDe(de013, {QStringLiteral("K220")}),
+              (QStringList{QStringLiteral("|K220|07012024|P-C1|P-C2|5,000|5,000|"), QStringLiteral("|K220|07012024|P-C1|P-C2|15,000|15,000|")}));
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
 }  // namespace
