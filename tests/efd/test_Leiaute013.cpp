@@ -410,4 +410,15 @@ TEST_F(Blocos013, ReclassificationOfAnInputNotePerStockPosting)
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
 }
 
+// A settlement's input with three producer invoices, one of model 7: 013 names that one too,
+// under the document's participant as the others.
+TEST_F(Blocos013, ProducerInvoicesOfEveryModel)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    EXPECT_EQ(diferencas(de014, de013, QStringLiteral("C113")), QStringList{QStringLiteral("+|C113|0|1|602|07|1||4457|09012024||")});
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
 }  // namespace
