@@ -421,4 +421,34 @@ TEST_F(Blocos013, ProducerInvoicesOfEveryModel)
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
 }
 
+// A farmer (a natural person) with a rural property under its CPF sells to company 10: 014
+// declares the property's producer registration in 0150, 013 no registration.
+TEST_F(Blocos013, ParticipantsThatAreNoLegalPersonsHaveNoRegistration)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE') on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida) values (13601, 'MILHO', 'M', 'UN');
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep, endereco, numero, bairro) values
+          (1341, 1341, 'PRODUTOR COM PROPRIEDADE', '111.222.333-96', 'F', 'SP', '01310-100', 'SITIO A', '1', 'RURAL');
+        insert into torva_pec.pecuarista (id_entidade, cnpj) values (1341, '11122233396');
+        insert into torva_pec.propriedade_rural (id_propriedade_rural, inscricao_produtor, cnpj_propriedade, uf) values
+          (1341, '110.000.001.111', '11122233396', 'SP');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo) values
+          (13641, 10, 0, 1, '1', 41, '2024-01-10', '2024-01-10', 10.00, 10.00, 1, 9, 1341, '04');
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, nota_entrada, serie) values
+          (13641, 10, 13641, '41', '1');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_material, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+          (13641, 13641, 13601, 1, 'UN', 10.00, 90, 1101, 0, 0, 0);
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    EXPECT_EQ(diferencas(de014, de013, QStringLiteral("0150|1341|")),
+              (QStringList{QStringLiteral("-|0150|1341|PRODUTOR COM PROPRIEDADE|1058||11122233396|110000001111|3550308||SITIO A|1||RURAL|"),
+                           QStringLiteral("+|0150|1341|PRODUTOR COM PROPRIEDADE|1058||11122233396||3550308||SITIO A|1||RURAL|")}));
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
 }  // namespace
