@@ -451,4 +451,44 @@ TEST_F(Blocos013, ParticipantsThatAreNoLegalPersonsHaveNoRegistration)
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
 }
 
+// The validations before the run: an input CT-e with a rate differential, a book observation and
+// no adjustment code is found by 014's D197 check and by none of 013's, which has no D197; an input note in the
+// same case is found by the C197 check of both.
+TEST_F(Blocos013, ReportFindsWhatTheC197CheckFindsAndNotTheD197One)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gerar_registro_d197 = 1, cons_dif_aliquota_d197 = 'I', gerar_registro_c197 = 1,
+                                     cons_dif_aliquota_c197 = 'I' where codigo_empresa = 10;
+        update torva_fis.apuracao_icms set gera_registro_c197 = 1 where id_apuracao_icms = 100;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1351, 1351, 'TRANSPORTADOR CAMPINEIRO LTDA', '66.777.888/0001-10', 'J', 'SP', '13010-000');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, modalidade_frete, id_entidade_dest) values
+          (13514, 10, 0, 1, '57', '3', 314, '2024-01-09', '2024-01-11', 60, 'A', 1, 1351),
+          (13515, 10, 0, 1, '55', '1', 315, '2024-01-09', '2024-01-11', 60, 'A', 1, 1351);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item,
+            valor_contabil, cfop, cst_icms, aliquota_icms, base_calculo_icms, valor_icms, diferencial_aliquota_icms,
+            base_calculo_icms_diferencial, aliquota_icms_diferencial, valor_icms_diferencial) values
+          (13514, 13514, 'FRETE', 'UN', 1, 60, 60, 2353, 0, 7, 60, 4.2, 1, 60, 5, 3),
+          (13515, 13515, 'PECA', 'UN', 1, 60, 60, 2556, 0, 7, 60, 4.2, 1, 60, 5, 3);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, nota_entrada,
+                                            sequencial_categoria_entrada) values
+          (13514, 13514, 10, '314', null), (13515, 13515, 10, '315', null);
+        insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values
+          (1350014, 13514, 'DIFAL DO FRETE'), (1350015, 13515, 'DIFAL DA PECA');
+    )"));
+    const struct {
+        efd::Perfil perfil;
+        QStringList relatorio;
+    } casos[] = {
+        {efd::PerfilEFD014(), {QStringLiteral("13514"), QStringLiteral("13515")}},
+        {efd::PerfilEFD013(), {QStringLiteral("13515")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.perfil.Codigo.toStdString());
+        gera(c.perfil);
+        EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")), c.relatorio);
+    }
+}
+
 }  // namespace
