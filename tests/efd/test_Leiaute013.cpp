@@ -57,8 +57,9 @@ TEST(PerfilEFD013, ParentIs014WithItsOwnFolderFirst)
         g140 << l.Parametro;
     EXPECT_EQ(g140, (QStringList{QStringLiteral("id_nota_fiscal"), QStringLiteral("id_item_nota")}));
     // E116 follows E111 under E110.
+    efd::Perfil comE = efd::PerfilEFD013();
     QStringList e110;
-    for (const efd::Registro& r : efd::PerfilEFD013().BlocoNomeado(QStringLiteral("E")).Registros)
+    for (const efd::Registro& r : comE.BlocoNomeado(QStringLiteral("E")).Registros)
         e110 << r.Codigo;
     EXPECT_EQ(e110.indexOf(QStringLiteral("E116")), e110.indexOf(QStringLiteral("E111")) + 1) << e110.join(u' ').toStdString();
     // The parent keeps what 013 drops.
