@@ -492,4 +492,37 @@ TEST_F(Blocos013, ReportFindsWhatTheC197CheckFindsAndNotTheD197One)
     }
 }
 
+// An adjustment of the assessment with a document of a supplier that no other document names, of
+// a material of its own: 014 lists both in block 0 for its E113, 013 (without E113) neither.
+TEST_F(Blocos013, NoParticipantsOrItemsOfTheAdjustmentsDocuments)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE') on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida) values (13701, 'PARAFUSO', 'M', 'UN');
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1361, 1361, 'FORNECEDOR DO AJUSTE LTDA', '55.666.777/0001-81', 'J', 'SP', '13010-000');
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (13711, 'OUTROS CREDITOS', 'C', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico) values (13721, 100, 13711, 7, 'CREDITO', 'M', 'SP020001', 0);
+        insert into torva_fis.historico_icms_doc (id_historico_icms_doc, id_apuracao_icms_item, tipo, numero_documento,
+            id_entidade_emitente, serie, emissao) values (13731, 13721, 'E', 123, 1361, '1', '2024-01-15');
+        insert into torva_fis.historico_icms_doc_itens (id_doc_item, id_historico_icms_doc, codigo_material, valor_ajuste) values
+          (13741, 13731, 13701, 7);
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    const auto doAjuste = [](const QByteArray& arquivo) {
+        QStringList r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if ((l.value(0) == QStringLiteral("0150") && l.value(1) == QStringLiteral("1361")) ||
+                (l.value(0) == QStringLiteral("0200") && l.value(1) == QStringLiteral("M13701")) || l.value(0) == QStringLiteral("E113"))
+                r << l.value(0);
+        return r;
+    };
+    EXPECT_EQ(doAjuste(de014), (QStringList{QStringLiteral("0150"), QStringLiteral("0200"), QStringLiteral("E113")}));
+    EXPECT_EQ(doAjuste(de013), QStringList());
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
 }  // namespace
