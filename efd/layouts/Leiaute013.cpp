@@ -59,8 +59,10 @@ Perfil PerfilEFD013()
     // Files of 013's folder: 0150's participants, none that is no legal person with a
     // registration; C113 with the producer invoices of model 7 too; C197 with the input's differential as other values under its
     // category's code, even an empty one; D100 with an output's municipalities from the company
-    // and the document; E116 with the funds over every historic code and no rate differential.
-    for (const char* consulta : {"Q_Inscricao_0150", "Q_RegistroC113", "Q_RegistroC197", "Q_RegistroD100", "Q_RegistroE116"})
+    // and the document; E110, E111 and E116 over every historic code, without the rate
+    // differential.
+    for (const char* consulta : {"Q_Inscricao_0150", "Q_RegistroC113", "Q_RegistroC197", "Q_RegistroD100", "Q_RegistroE110",
+                                 "Q_RegistroE111", "Q_RegistroE116"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
     // The composed items of input notes: one line per stock posting.
     p.BlocosSQL[QStringLiteral("Q_RegistroK220")][QStringLiteral("POR-MOVIMENTO-013")] = true;

@@ -176,9 +176,9 @@ TEST_F(Diferencas013, TheShorterRegistersAndNoneOfTheMissingOnes)
 class Blocos013 : public TesteTransacional {};
 
 // A FEEF item whose historic code is not of the GIA, a FUNDERSUL item whose code is, and an input
-// whose rate differential has a "70" code: 014 sums the GIA's codes alone and writes the
-// differential's obligation; 013 sums every code and has no such obligation.
-TEST_F(Blocos013, ObligationsOverEveryHistoricCodeAndNoRateDifferential)
+// whose rate differential has a "70" code: 014 sums the GIA's codes alone, with the differential,
+// and writes its obligation; 013 sums and lists every code, without the differential.
+TEST_F(Blocos013, AssessmentOverEveryHistoricCodeAndNoRateDifferential)
 {
     exec(QStringLiteral(R"(
         update torva_fis.empresa set gerar_registro_c197 = 1, cons_dif_aliquota_c197 = 'I' where codigo_empresa = 10;
@@ -202,9 +202,14 @@ TEST_F(Blocos013, ObligationsOverEveryHistoricCodeAndNoRateDifferential)
     )"));
     const QByteArray de014 = gera(efd::PerfilEFD014());
     const QByteArray de013 = gera(efd::PerfilEFD013());
-    EXPECT_EQ(diferencas(de014, de013, QStringLiteral("E116")),
+    // 014: the GIA's codes alone (FUNDERSUL, 2) and the differential (9) as special debits; 013:
+    // FEEF (6) and FUNDERSUL, and FEEF's item in E111.
+    EXPECT_EQ(diferencas(de014, de013, QStringLiteral("E11")),
               (QStringList{
+                  QStringLiteral("-|E110|0,00|0,00|2,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|11,00|"),
                   QStringLiteral("-|E116|090|9|10022024|11410||||Diferencial de Aliquota|012024|"),
+                  QStringLiteral("+|E110|0,00|0,00|2,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|8,00|"),
+                  QStringLiteral("+|E111|SP000003|FEEF DO MES|6|"),
                   QStringLiteral("+|E116|090|6|05022024|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|012024|"),
               }));
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
