@@ -9,6 +9,7 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD301.h"
 #include "U_ExportacaoEFD303.h"
 #include "U_ExportacaoEFD.h"
 #include "U_ExportacaoEFD202.h"
@@ -57,6 +58,7 @@ void Inicia() {
     RegistraApuracaoIcmsIPI();
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
+    RegistraExportacaoEFD301();
     RegistraExportacaoEFD303();
     RegistraExportacaoEFD202();
     RegistraExportacaoEFD();

@@ -15,6 +15,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
@@ -85,6 +86,7 @@ const LeiauteBench Leiautes[] = {
     {"016", efd::PerfilEFD016, efdteste::CarregaLeiaute308},
     {"015", efd::PerfilEFD015, efdteste::CarregaLeiaute306},
     {"014", efd::PerfilEFD014, efdteste::CarregaLeiaute303},
+    {"013", efd::PerfilEFD013, efdteste::CarregaLeiaute301},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which

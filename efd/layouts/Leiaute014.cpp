@@ -61,12 +61,13 @@ Perfil PerfilEFD014()
     p.BlocosSQL[QStringLiteral("Q_RegistroC500")][QStringLiteral("DESTINATARIO-017")] = false;
     p.BlocosSQL[QStringLiteral("Q_RegistroC800")][QStringLiteral("COMPRADOR-016")] = false;
     p.BlocosSQL[QStringLiteral("Q_RegistroC800")][QStringLiteral("COMPRADOR-017")] = true;
-    // Own production and production by third parties take the joint orders too.
-    for (const char* consulta : {"Q_RegistroK230", "Q_RegistroK235_DESOSSA", "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS",
-                                 "Q_RegistroK255"})
+    // Own production and production by third parties take the joint orders too. K235's four
+    // statements are files of 014's folder, so the blocks the parents switch in them go.
+    for (const char* consulta : {"Q_RegistroK230", "Q_RegistroK255"})
         difere014(p, QString::fromLatin1(consulta), QStringLiteral("CONJUNTA"), true);
-    for (const char* consulta : {"Q_RegistroK235_Insumos", "Q_RegistroK250"})
-        difere014(p, QString::fromLatin1(consulta), QStringLiteral("CONJUNTA"));
+    difere014(p, QStringLiteral("Q_RegistroK250"), QStringLiteral("CONJUNTA"));
+    for (const char* consulta : {"Q_RegistroK235_DESOSSA", "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS", "Q_RegistroK235_Insumos"})
+        p.BlocosSQL.remove(QString::fromLatin1(consulta));
     // The export's items and its purchases whatever the documents' situation.
     for (const char* consulta : {"Q_Registro1105", "Q_Registro1110"})
         difere014(p, QString::fromLatin1(consulta), QStringLiteral("CANCELADAS"));

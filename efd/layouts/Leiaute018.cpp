@@ -271,10 +271,12 @@ void RegistrosBlocoE(Perfil& p)
                    registro(QStringLiteral("E115"), 4), registro(QStringLiteral("E116"), 10), e200, e300};
     b.Registros.insert(b.Registros.end(), ipi.begin(), ipi.end());
 
-    // The participants and items of the E113 documents reach 0150 and 0200.
+    // The participants and items of the E113 documents reach 0150 and 0200 (where the layout writes E113).
     p.OutrasConsultas << QStringLiteral("Q_ColetaE113");
-    acrescentaAoPasso(p, passo::ColetaParticipantes,
-                      [](Execucao& e) { coletaParticipantesItens(e, QStringLiteral("Q_ColetaE113")); });
+    acrescentaAoPasso(p, passo::ColetaParticipantes, [](Execucao& e) {
+        if (e.perfil.RegistroNomeado(QStringLiteral("E113")))
+            coletaParticipantesItens(e, QStringLiteral("Q_ColetaE113"));
+    });
 }
 
 }  // namespace

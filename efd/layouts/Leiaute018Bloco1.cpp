@@ -98,7 +98,7 @@ void RegistrosBloco1(Perfil& p)
         defineGeraBloco1400(e);
         e.Coleta(k1400, 11, QStringLiteral("UNIDADE_MEDIDA"), {}, {{QStringLiteral("lista_unidade_medida"), QStringLiteral("S")}});
     });
-    // The participants of 1601 (where the layout writes it), then those of 1110 with their units.
+    // The participants of 1601, then those of 1110 with their units (each where the layout writes it).
     montagem::acrescenta(p, passo::ColetaParticipantes, [](Execucao& e) {
         if (e.perfil.RegistroNomeado(QStringLiteral("1601"))) {
             for (sql::Query& q = e.Abre(k1601, {}, true); !q.Eof(); q.Next()) {
@@ -107,7 +107,8 @@ void RegistrosBloco1(Perfil& p)
             }
             e.Fecha(k1601);
         }
-        coleta1110(e);
+        if (e.perfil.RegistroNomeado(QStringLiteral("1110")))
+            coleta1110(e);
     });
 
     Bloco& b = p.BlocoNomeado(QStringLiteral("1"));

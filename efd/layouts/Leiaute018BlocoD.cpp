@@ -31,8 +31,10 @@ bool temLinhas(Execucao& e, const QString& consulta)
 void RegistrosBlocoD(Perfil& p)
 {
     p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroD197");
+    // Only where the layout writes D197: its missing adjustments are what the check reports.
     montagem::acrescenta(p, passo::ValidacoesPrevias, [](Execucao& e) {
-        e.Coleta(QStringLiteral("Q_ValidaRegistroD197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+        if (e.perfil.RegistroNomeado(QStringLiteral("D197")))
+            e.Coleta(QStringLiteral("Q_ValidaRegistroD197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
     });
 
     // Each document's children by its model: the statement gives the id only where the model

@@ -1,7 +1,8 @@
 -- 1100: the export invoices of the period, by bill-of-lading date or, when the assessment says
 -- so, by registration date, of which a container belongs to an invoiced order of an output
 -- invoice of the registration group (not cancelled or voided). NAT_EXP is 1 when a container of
--- the invoice is an indirect export.
+-- the invoice is an indirect export. 013 writes NAT_EXP 0, and NRO_RE and DT_RE whatever the
+-- declaration type.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), apuracao AS (
@@ -12,11 +13,11 @@ SELECT '1100' AS reg,
        i.tipo_declaracao_exp AS ind_doc,
        i.numero_declaracao_exp AS nro_de,
        torva_fis.efd_data(i.data_declaracao_exp) AS dt_de,
-       CASE WHEN EXISTS (SELECT 1 FROM torva_ven.container c
+       /*NATUREZA-018(I)*/CASE WHEN EXISTS (SELECT 1 FROM torva_ven.container c
                          JOIN torva_ven.container_export_indireta x ON x.id_container = c.id_container
-                         WHERE c.id_invoice = i.id_invoice AND x.exportacao_indireta = 1) THEN 1 ELSE 0 END AS nat_exp,
-       CASE WHEN i.tipo_declaracao_exp = 0 THEN substr(torva.so_numero(i.numero_re), 1, 12) END AS nro_re,
-       CASE WHEN i.tipo_declaracao_exp = 0 THEN torva_fis.efd_data(i.data_bl) END AS dt_re,
+                         WHERE c.id_invoice = i.id_invoice AND x.exportacao_indireta = 1) THEN 1 ELSE 0 END/*NATUREZA-018(F)*//*NATUREZA-013(R) 0 NATUREZA-013(R)*/ AS nat_exp,
+       CASE WHEN /*DECLARACAO-018(I)*/i.tipo_declaracao_exp = 0/*DECLARACAO-018(F)*//*DECLARACAO-013(R) true DECLARACAO-013(R)*/ THEN substr(torva.so_numero(i.numero_re), 1, 12) END AS nro_re,
+       CASE WHEN /*DECLARACAO-018(I)*/i.tipo_declaracao_exp = 0/*DECLARACAO-018(F)*//*DECLARACAO-013(R) true DECLARACAO-013(R)*/ THEN torva_fis.efd_data(i.data_bl) END AS dt_re,
        i.numero_bl AS chc_emb,
        torva_fis.efd_data(i.data_bl) AS dt_chc,
        torva_fis.efd_data(i.data_averbacao_sd) AS dt_avb,

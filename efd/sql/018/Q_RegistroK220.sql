@@ -5,7 +5,8 @@
 -- ('Expedição'), reclassification orders ('OP') and product transformations. In each kind the
 -- material named must be of an EFD item type '00' to '05' or '10'. An origin equal to its
 -- destination is no reclassification. The composed items of a note are dated by its entry
--- (015: by its issue, the note still chosen by its entry in the period).
+-- (015: by its issue, the note still chosen by its entry in the period). 013 writes each stock
+-- posting of a composed item as a line of its own.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 tipos AS (
   SELECT m.codigo_material
@@ -38,7 +39,7 @@ movimentos AS (
   CROSS JOIN LATERAL (SELECT torva_fis.efd_produto_principal(ic.codigo_material) AS codigo_produto) pd
   WHERE n.data_entrada BETWEEN :data_inicial AND :data_final
   GROUP BY /*DATA-NF-018(I)*/ n.data_entrada /*DATA-NF-018(F)*/ /*DATA-NF-015(R) n.data_emissao DATA-NF-015(R)*/,
-           po.codigo_produto, pd.codigo_produto
+           po.codigo_produto, pd.codigo_produto/*POR-MOVIMENTO-013(R), ce.id_conta_corrente_estoque POR-MOVIMENTO-013(R)*/
   UNION ALL
   SELECT 'MP GADO', 'M', s.data_saldo, CAST(s.codigo_material AS text), CAST(e.codigo_material AS text), sum(e.qtde)
   FROM gado s
@@ -96,4 +97,4 @@ SELECT 'K220' AS reg, torva_fis.efd_data(k.dia) AS dt_mov, substr(k.cod_ori, 1, 
        torva_fis.efd_quantidade(k.qtde, 3) AS qtd_dest, k.ori AS codigo_material_ori, k.dest AS codigo_material_dest,
        k.tipo_material, k.origem_dados
 FROM k220 k
-ORDER BY k.dia, k.cod_ori COLLATE "C", k.cod_dest COLLATE "C", k.origem_dados
+ORDER BY k.dia, k.cod_ori COLLATE "C", k.cod_dest COLLATE "C", k.origem_dados/*POR-MOVIMENTO-013(R), k.qtde POR-MOVIMENTO-013(R)*/

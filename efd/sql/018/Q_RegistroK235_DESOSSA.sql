@@ -5,7 +5,8 @@
 -- the share of its weight in the weight of all inputs.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
 -- substitutes. 015 dates the consumption as it was, needs the produced product's sheet and
--- keeps the produced product among the inputs. 014, which has no K290, takes joint orders too.
+-- keeps the produced product among the inputs.
+-- 014 reads a file of its own folder.
 WITH pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]),
                        CAST(:qtde_enc AS numeric[])) WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, qtde_enc, ordem)
@@ -15,7 +16,7 @@ entradas AS (
          max(d.dia) AS dia
   FROM pais x
   JOIN torva_ven.produto pk ON pk.codigo_produto = x.codigo_produto
-  CROSS JOIN LATERAL torva_fis.efd_desossa_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/) d
+  CROSS JOIN LATERAL torva_fis.efd_desossa_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, false) d
   /*FICHA-015(R) JOIN torva_pcp.ficha_tecnica ft ON ft.id_ficha_tecnica = pk.id_ficha_tecnica FICHA-015(R)*/
   WHERE d.id_grupo_materia_prima = pk.id_grupo_materia_prima/*PRODUZIDO-018(I)*/ AND d.codigo_produto <> pk.codigo_produto/*PRODUZIDO-018(F)*/
   GROUP BY x.ordem, x.dt_inicio, x.qtde_enc, x.codigo_produto, d.codigo_produto

@@ -4,7 +4,8 @@
 -- material's ("M" and its code), so the collection pass lists it as a material.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
 -- substitutes. 015 dates the consumption as it was and needs the
--- produced product's sheet. 014, which has no K290, takes joint orders too.
+-- produced product's sheet.
+-- 014 reads a file of its own folder.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
@@ -19,7 +20,7 @@ insumos AS (
   /*FICHA-015(R) JOIN torva_pcp.ficha_tecnica ft ON ft.id_ficha_tecnica = p.id_ficha_tecnica FICHA-015(R)*/
   JOIN torva_mat.requisicao r ON r.sequencial_produto = p.sequencial_produto
    AND r.data_atendimento BETWEEN x.dt_inicio AND x.dt_final
-  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = r.id_tabela_pcp /*CONJUNTA-018(I)*/ AND coalesce(t.producao_conjunta, 0) = 0 /*CONJUNTA-018(F)*/
+  JOIN torva_pcp.tabela_pcp t ON t.id_tabela_pcp = r.id_tabela_pcp AND coalesce(t.producao_conjunta, 0) = 0
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = r.codigo_almoxarifado
   JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
   JOIN torva_mat.item_requisicao ir ON ir.id_requisicao = r.id_requisicao

@@ -3,7 +3,8 @@
 -- production in its window (not joint production).
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
 -- substitutes. 015 dates the consumption as it was and needs the
--- produced product's sheet. 014, which has no K290, takes joint orders too.
+-- produced product's sheet.
+-- 014 reads a file of its own folder.
 WITH pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]),
                        CAST(:qtde_enc AS numeric[])) WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, qtde_enc, ordem)
@@ -14,7 +15,7 @@ SELECT 'K235' AS reg, torva_fis.efd_data(/*DATAS-018(I)*/greatest(/*DATAS-018(F)
        su.codigo_material AS codigo_material_subst SUBSTITUTO-016(R)*/
 FROM pais x
 CROSS JOIN LATERAL torva_fis.efd_miudos_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, x.codigo_produto,
-                                          x.qtde_enc, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/) m
+                                          x.qtde_enc, false) m
 /*SUBSTITUTO-016(R) LEFT JOIN LATERAL torva_fis.efd_substituto_k(x.codigo_produto, NULL, m.codigo_produto) su ON true SUBSTITUTO-016(R)*/
 /*FICHA-015(R) WHERE EXISTS (SELECT 1 FROM torva_ven.produto pf
                             JOIN torva_pcp.ficha_tecnica ft ON ft.id_ficha_tecnica = pf.id_ficha_tecnica

@@ -2,7 +2,8 @@
 -- from quarters of carcasses, of orders that are not joint production, in warehouses of the
 -- layout's company group; per carcass species product the batches' weight, on the latest day.
 -- COD_INS_SUBST is empty; 016 names the item of the produced product's sheet that the input
--- substitutes. 015 dates the consumption as it was. 014, which has no K290, takes joint orders too.
+-- substitutes. 015 dates the consumption as it was.
+-- 014 reads a file of its own folder.
 WITH pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
     WITH ORDINALITY AS x(dt_inicio, dt_final, codigo_produto, ordem)
@@ -10,7 +11,7 @@ WITH pais AS (
 quartos AS (
   SELECT x.ordem, x.dt_inicio, x.codigo_produto AS produzido, q.codigo_especie, sum(q.peso) AS qtde, max(q.dia) AS dia
   FROM pais x
-  CROSS JOIN LATERAL torva_fis.efd_tendal_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/) q
+  CROSS JOIN LATERAL torva_fis.efd_tendal_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), x.dt_inicio, x.dt_final, false) q
   WHERE q.codigo_produto = x.codigo_produto
   GROUP BY x.ordem, x.dt_inicio, x.codigo_produto, q.codigo_especie
 )

@@ -303,6 +303,18 @@ void substitui(TabelaLeiaute& t, const TabelaEstruturada& fonte, const QStringLi
     }
 }
 
+// The older structured tables lost the decimals of a few amounts (C170's PIS and COFINS bases): an
+// amount without decimals takes those of the newest table's field of the same place and name.
+void decimaisDoNovo(TabelaEstruturada& guia, const QString& pasta)
+{
+    const TabelaEstruturada novo = leEstruturada(pasta + QStringLiteral("/latest-v19_campos.csv"));
+    for (auto& [reg, campos] : guia)
+        for (auto& [i, c] : campos)
+            if (auto r = novo.find(reg); c.tipo == QLatin1String("N") && c.decimais == 0 && r != novo.end() && r->second.count(i) &&
+                                         r->second.at(i).nome == c.nome)
+                c.decimais = r->second.at(i).decimais;
+}
+
 }  // namespace
 
 TabelaLeiaute CarregaLeiaute316(const QString& pasta)
@@ -352,16 +364,10 @@ TabelaLeiaute CarregaLeiaute308(const QString& pasta)
 
 TabelaLeiaute CarregaLeiaute303(const QString& pasta)
 {
-    // Guide 3.0.3's structured table whole, REG added to each register. The table lost the
-    // decimals of a few amounts (C170's PIS and COFINS bases): an amount without decimals takes
-    // those of the newest table's field of the same place and name.
+    // Guide 3.0.3's structured table whole, REG added to each register, the decimals it lost
+    // from the newest table.
     TabelaEstruturada guia = leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos-todos.csv"));
-    const TabelaEstruturada novo = leEstruturada(pasta + QStringLiteral("/latest-v19_campos.csv"));
-    for (auto& [reg, campos] : guia)
-        for (auto& [i, c] : campos)
-            if (auto r = novo.find(reg); c.tipo == QLatin1String("N") && c.decimais == 0 && r != novo.end() && r->second.count(i) &&
-                                         r->second.at(i).nome == c.nome)
-                c.decimais = r->second.at(i).decimais;
+    decimaisDoNovo(guia, pasta);
     QStringList registros;
     for (const auto& r : guia)
         registros << r.first;
@@ -385,6 +391,23 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
     TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.3_campos.csv"), estruturada);
     // The guide's table of 2.0.3 reads two fields of 0600 into 9999: its neighbour's two fields.
     t[QStringLiteral("9999")] = CarregaLeiaute200(pasta).value(QStringLiteral("9999"));
+    return t;
+}
+
+TabelaLeiaute CarregaLeiaute301(const QString& pasta)
+{
+    // Guide 3.0.1's structured table whole, REG added to each register, the decimals it lost as
+    // 3.0.3's; the rows it cuts (C115
+    // and C410) from guide 3.0.3's, and 0990, which it lacks, from the guide's own table.
+    TabelaLeiaute t;
+    TabelaEstruturada guia = leEstruturada(pasta + QStringLiteral("/guia-3.0.1_campos.csv"));
+    decimaisDoNovo(guia, pasta);
+    QStringList registros;
+    for (const auto& r : guia)
+        registros << r.first;
+    substitui(t, guia, registros);
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-3.0.3_campos-todos.csv")), {QStringLiteral("C115"), QStringLiteral("C410")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-3.0.1_campos-0990.csv")), {QStringLiteral("0990")});
     return t;
 }
 

@@ -59,6 +59,12 @@ TabelaLeiaute CarregaLeiaute303(const QString& pasta);
 TabelaLeiaute CarregaLeiaute203(const QString& pasta);
 TabelaLeiaute CarregaLeiaute200(const QString& pasta);
 
+// The field table of guide 3.0.1 (01/01/2019, layout 013), the guide's structured table whole, the
+// decimals it lost from the newest table, C115 and C410 from guide 3.0.3's and 0990 from the
+// guide's own table. The folder holds guia-3.0.1_campos.csv, guia-3.0.1_campos-0990.csv,
+// guia-3.0.3_campos-todos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute301(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});

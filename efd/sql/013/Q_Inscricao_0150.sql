@@ -1,0 +1,99 @@
+-- The participants of 0150 of layout 013 before their registrations are chosen: the other party
+-- of the period's entries (by the later of entry and issue date) and exits (not of model '65') of
+-- registers C100, C500, D100 and D500 that are not cancelled, the suppliers of the assets with a
+-- CIAP entry in the period and the entities of the participant list (key 13). One row per
+-- participant code, the first source in that order (then the lowest document) kept; ordered by
+-- code. A participant that is no legal person is declared without a registration.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+lista AS (
+  SELECT DISTINCT coalesce(c.numero, torva.so_numero(c.caracter)::numeric) AS numero
+  FROM torva.clausula_in c
+  WHERE c.chave = 13 AND coalesce(c.numero, torva.so_numero(c.caracter)::numeric) IS NOT NULL
+),
+documentos AS (
+  SELECT DISTINCT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest AS documento_dest,
+         NULL::varchar AS ie_dest, ne.id_propriedade_rural, 'E' AS sentido, v.origem
+  FROM torva_fis.v_nota_entrada_icms v
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
+  LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = v.sequencial_nota_entrada
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
+    AND v.id_entidade IS NOT NULL
+  UNION
+  SELECT DISTINCT 2, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest, nf.inscricao_estadual_dest,
+         NULL::bigint, 'S', v.origem
+  FROM torva_fis.v_nota_saida_icms v
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
+    AND v.modelo IS DISTINCT FROM '65'
+    AND v.id_entidade IS NOT NULL
+  UNION
+  SELECT DISTINCT 3, nf.id_nota_fiscal, fo.id_entidade, NULL, NULL, NULL::bigint, 'B', nf.origem
+  FROM torva_fis.bem b
+  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
+  JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
+  LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
+  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND (b.data_baixa IS NULL OR b.data_baixa >= :data_inicial)
+    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
+    AND fo.id_entidade IS NOT NULL
+),
+entidades AS (
+  SELECT d.fonte, d.id_nota_fiscal AS ordem, d.id_entidade::text AS cod_part, d.id_entidade,
+         en.nome, en.tipo_entidade AS tipo, en.uf, en.id_pais, en.cep, en.endereco, en.numero, en.bairro,
+         translate(coalesce(nullif(trim(CASE WHEN d.fonte = 3 THEN NULL ELSE d.documento_dest END), ''), en.cpf_cnpj), '.-/ ', '') AS documento,
+         CASE WHEN upper(trim(en.rg_inscricao)) = 'ISENTO' THEN ' '
+              WHEN en.tipo_entidade = 'J' THEN translate(en.rg_inscricao, '.-/', '')
+              ELSE ' '
+         END AS ie,
+         d.origem, d.sentido,
+         (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = d.id_entidade)::text AS codigo_cliente
+  FROM documentos d
+  JOIN torva_ven.entidade en ON en.id_entidade = d.id_entidade
+  UNION ALL
+  SELECT 4, 0, en.id_entidade::text, en.id_entidade, en.nome, en.tipo_entidade, en.uf, en.id_pais, en.cep,
+         en.endereco, en.numero, en.bairro, translate(en.cpf_cnpj, '.-/ ', ''),
+         CASE WHEN en.tipo_entidade <> 'J' OR upper(trim(en.rg_inscricao)) = 'ISENTO' THEN ' '
+              ELSE translate(en.rg_inscricao, '.-/', '') END,
+         'FE', 'L',
+         (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = en.id_entidade)::text
+  FROM lista l
+  JOIN torva_ven.entidade en ON en.id_entidade = l.numero
+),
+participantes AS (
+  SELECT x.fonte, x.ordem, x.cod_part, x.id_entidade,
+         substr(trim(x.nome), 1, 100) AS nome,
+         coalesce(lpad(nullif(trim(pa.codigo_bacen), ''), 5, '0'), '1058') AS cod_pais,
+         CASE WHEN x.tipo = 'E' THEN ' '
+              WHEN length(x.documento) = 14 OR (x.sentido = 'S' AND x.tipo = 'J') THEN x.documento
+              WHEN x.sentido IN ('B', 'L') AND x.tipo = 'J' THEN x.documento
+              ELSE ' ' END AS cnpj,
+         CASE WHEN x.tipo = 'E' THEN ' '
+              WHEN x.sentido IN ('B', 'L') AND x.tipo = 'F' THEN x.documento
+              WHEN x.sentido IN ('E', 'S') AND length(x.documento) < 14 AND NOT (x.sentido = 'S' AND x.tipo = 'J') THEN x.documento
+              ELSE ' ' END AS cpf,
+         coalesce(nullif(translate(x.ie, '.-', ''), ''), ' ') AS ie,
+         CASE WHEN x.tipo = 'E' THEN ' ' ELSE coalesce(lpad(ci.codigo_municipio_ibge::text, 7, '0'), ' ') END AS cod_mun,
+         ' ' AS suframa,
+         coalesce(torva_fis.efd_nome(x.endereco), ' ') AS "END",
+         coalesce(nullif(substr(trim(x.numero), 1, 10), ''), ' ') AS num,
+         x.tipo, ' ' AS compl, x.uf, x.origem,
+         coalesce(torva_fis.efd_nome(x.bairro), ' ') AS bairro,
+         x.codigo_cliente
+  FROM entidades x
+  LEFT JOIN torva_fis.pais pa ON pa.id_pais = x.id_pais
+  LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(trim(x.cep), '-', '')
+  LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+)
+SELECT DISTINCT ON (length(p.cod_part), p.cod_part)
+       p.cod_part, p.id_entidade, p.nome, p.cod_pais, p.cnpj, p.cpf, p.ie, p.cod_mun, p.suframa, p."END",
+       p.num, p.tipo, p.compl, p.uf, p.origem, p.bairro, p.codigo_cliente
+FROM participantes p
+ORDER BY length(p.cod_part), p.cod_part, p.fonte, p.ordem

@@ -1,0 +1,46 @@
+-- C197 of layout 013: the adjustment lines of a document after one of its C195 lines, bound with
+-- the document (null: no lines after that C195). An input item with a rate differential gives
+-- its category's code (empty when the category has none), ICMS 0 and the differential (truncated
+-- to cents) as other values, whatever the company books it as; an output item its FUNDERSUL from
+-- March 2019. The documents' item rows are read once, only the columns used.
+WITH pais AS (
+  SELECT p.id, p.ordem
+  FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
+  WHERE p.id IS NOT NULL
+), entradas AS (
+  SELECT d.ordem, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
+         n.valor_icms_diferencial, e.gerar_registro_c197,
+         substr(nullif(trim(c.codigo_ajuste_dif_aliquota), ''), 1, 10) AS codigo_difal,
+         coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
+  FROM pais d
+  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
+  LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+), saidas AS (
+  SELECT d.ordem, n.valor_fundersul, coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
+  FROM pais d
+  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.data_emissao >= DATE '2019-03-01'
+), ajustes AS (
+  SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
+         coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
+         0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros
+  FROM entradas n
+  WHERE n.gerar_registro_c197 = 1 AND n.diferencial_aliquota_icms > 0
+  UNION
+  SELECT n.ordem, 'MS70000002', ' ', n.item, 0, 0, coalesce(n.valor_fundersul, 0), 0
+  FROM saidas n
+  WHERE n.valor_fundersul > 0
+)
+SELECT 'C197' AS reg,
+       a.cod_aj AS cod_aj,
+       a.descr AS descr_compl_aj,
+       a.cod_item AS cod_item,
+       torva_fis.efd_valor(a.base) AS vl_bc_icms,
+       torva_fis.efd_valor(coalesce(a.aliquota, 0)) AS aliq_icms,
+       torva_fis.efd_valor(a.icms) AS vl_icms,
+       torva_fis.efd_valor(a.outros) AS vl_outros,
+       a.ordem AS ordem_pai
+FROM ajustes a
+ORDER BY a.ordem, a.cod_aj COLLATE "C", a.cod_item COLLATE "C", a.descr COLLATE "C", a.aliquota, a.base, a.icms

@@ -1,0 +1,15 @@
+-- E111 of layout 013: every adjustment item of the assessment whose origin is set and is not
+-- FUNDERSUL ('U'), of any historic code and any state. DESCR_COMPL_AJ is the item's observation
+-- for FEEF ('F') and the historic code's description otherwise; ordered by the historic code.
+-- The item id binds the children.
+SELECT 'E111' AS reg,
+       i.codigo_ajuste AS cod_aj_apur,
+       CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END AS descr_compl_aj,
+       i.valor AS vl_aj_apur,
+       i.id_apuracao_icms_item
+FROM torva_fis.apuracao_icms a
+JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = a.id_apuracao_icms
+JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
+WHERE a.id_apuracao_icms = :id_apuracao_icms AND a.tipo = 'P'
+  AND i.origem IS NOT NULL AND i.origem <> 'U'
+ORDER BY h.id_historico_icms, i.id_apuracao_icms_item
