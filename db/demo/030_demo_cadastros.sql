@@ -459,8 +459,12 @@ BEGIN
   SELECT e.codigo_empresa, p.tipo, p.historico, CASE WHEN p.tipo = 'FU' THEN 'MS70000002' ELSE e.uf || p.sufixo END
   FROM demo.empresa e
   CROSS JOIN (VALUES ('FU', 8, NULL), ('DA', 10, '050001'), ('DC', 13, '010001'), ('DI', 4, '030001')) p(tipo, historico, sufixo);
-  -- Producer purchases carry a DIPAM code in São Paulo.
-  INSERT INTO torva_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) VALUES (1, 10, '1.1');
+  -- The DIPAM codes of the categories 1400 declares: producer purchases in São Paulo, and in the
+  -- two states of the centre-west the producer purchases and the freight (CT-e and CTRC outputs)
+  -- by the state's table of IPM items.
+  INSERT INTO torva_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) VALUES
+    (1, 10, '1.1'), (3, 10, 'MS000001'), (3, 109, 'MS000002'), (3, 110, 'MS000002'),
+    (4, 10, 'MT000001'), (4, 109, 'MT000002'), (4, 110, 'MT000002');
   INSERT INTO torva_fis.empresa_historico_bancario_efd (codigo_empresa, codigo_historico_bancario)
   SELECT codigo_empresa, 51 FROM demo.empresa;
   -- Registrations of the São Paulo head office as substitute in other states (0015).

@@ -80,8 +80,8 @@ BEGIN
   DELETE FROM demo_prod WHERE quantidade <= 0;
 
   -- Two production orders per product a month (first and second fortnight); the meat plant
-  -- slaughters once per order and gets meat, offal and hides together (joint production). The
-  -- second order of a month stays open now and then.
+  -- slaughters once per order and gets meat, offal and hides together (joint production). Every
+  -- order is closed by the month's end, as block K asks of a month before it is exported.
   CREATE TEMP TABLE demo_op ON COMMIT DROP AS
   SELECT p.empresa, CASE WHEN p.empresa = 3 THEN 0 ELSE p.codigo_material END AS chave, q AS quinzena,
          min(p.familia) AS familia, bool_or(p.empresa = 3) AS conjunta
@@ -91,8 +91,7 @@ BEGIN
   SELECT demo.reserva('PCP', (SELECT count(*) FROM demo_op), 0) INTO v_base;
   UPDATE demo_op o SET id_tabela_pcp = x.id,
          programacao = CASE WHEN o.quinzena = 1 THEN v_ini ELSE v_ini + 14 END,
-         encerramento = CASE WHEN o.quinzena = 1 THEN v_ini + 13
-                             WHEN demo.rf(p_seed, 230, v_mes, x.id::bigint) < 0.1 THEN NULL ELSE v_fim END
+         encerramento = CASE WHEN o.quinzena = 1 THEN v_ini + 13 ELSE v_fim END
   FROM (SELECT empresa, chave, quinzena, v_base + row_number() OVER (ORDER BY empresa, chave, quinzena) AS id FROM demo_op) x
   WHERE x.empresa = o.empresa AND x.chave = o.chave AND x.quinzena = o.quinzena;
 
