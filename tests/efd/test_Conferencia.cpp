@@ -1,6 +1,8 @@
 // The whole-file checks find the faults they are there for.
 #include "ConferenciaEFD.h"
+#include "ConferenciaBlocoE.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,93 @@ TEST(ConferenciaEFD, ReferencesCheckFindsCodesWithoutTheirBlockZeroLine)
         const QStringList faltas = efdteste::ConfereReferencias(arquivo(bom + QStringList{QString::fromLatin1(c.linha)}), t);
         EXPECT_TRUE(faltas.contains(QString::fromUtf8(c.falta))) << faltas.join(QStringLiteral("; ")).toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A block E that adds up: one output and one input summary, a document adjustment of debit, an
+// E111 of each kind that E110 sums, the E116 of what is paid, one state of ST and one of DIFAL/FCP
+// with their payments, and the IPI of one output and one input with an adjustment.
+const QStringList kBlocoE{
+    QStringLiteral("|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|"),
+    QStringLiteral("|C190|000|5102|18,00|1000,00|1000,00|180,00|0|0|0|0||"),
+    QStringLiteral("|C197|SP30000001||I1|0|0|15,00|0||"),
+    QStringLiteral("|C100|0|1|P1|55|00|1|2||01012024|01012024|500,00|"),
+    QStringLiteral("|C190|000|1102|18,00|500,00|500,00|90,00|0|0|0|0||"),
+    QStringLiteral("|C100|1|0|P1|55|01|1|3||01012024|01012024|100,00|"),
+    QStringLiteral("|C190|000|5102|18,00|100,00|100,00|18,00|0|0|0|0||"),
+    QStringLiteral("|E110|180,00|15,00|10,00|5,00|90,00|0|20,00|0|30,00|70,00|4,00|66,00|0|7,00|"),
+    QStringLiteral("|E111|SP000001||10,00|"),
+    QStringLiteral("|E111|SP010001||5,00|"),
+    QStringLiteral("|E111|SP020001||20,00|"),
+    QStringLiteral("|E111|SP040001||4,00|"),
+    QStringLiteral("|E111|SP050001||7,00|"),
+    QStringLiteral("|E116|000|73,00|10022024||1|||012024|"),
+    QStringLiteral("|E200|PR|01012024|31012024|"),
+    QStringLiteral("|E210|1|0|0|0|0|0|50,00|0|0|50,00|0|50,00|0|2,00|"),
+    QStringLiteral("|E250|999|52,00|09022024|100099||||012024|"),
+    QStringLiteral("|E300|BA|01012024|31012024|"),
+    QStringLiteral("|E310|1|0|30,00|0|0|0|30,00|0|30,00|0|0|0|6,00|0|0|0|6,00|0|6,00|0|0|"),
+    QStringLiteral("|E316|000|30,00|09022024|100102||||012024|"),
+    QStringLiteral("|E316|006|6,00|09022024|100129||||012024|"),
+    QStringLiteral("|E510|5101|50|1000,00|1000,00|100,00|"),
+    QStringLiteral("|E510|1101|00|500,00|500,00|40,00|"),
+    QStringLiteral("|E520|0|100,00|40,00|5,00|0|0|65,00|"),
+    QStringLiteral("|E530|0|5,00|001|0||Estorno|"),
+};
+
+TEST(ConferenciaEFD, BlockECheckFindsEachTotalThatDoesNotAddUp)
+{
+    const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    EXPECT_EQ(efdteste::ConfereBlocoE(arquivo(kBlocoE), t), QStringList());
+    struct Caso {
+        const char* nome;
+        int linha;
+        const char* troca;
+        const char* falta;
+    } casos[] = {
+        {"an extemporaneous document counted", 5, "|C100|1|0|P1|55|00|1|3||01012024|01012024|100,00|",
+         "linha 8: E110.VL_TOT_DEBITOS \"180,00\" ≠ 198,00"},
+        {"a special debit counted among the adjustments", 12, "|E111|SP000002||7,00|",
+         "linha 8: E110.VL_TOT_AJ_DEBITOS \"10,00\" ≠ 17,00 (Σ E111 xx00)"},
+        {"E116 short of the extra-assessment debit", 13, "|E116|000|66,00|10022024||1|||012024|",
+         "linha 8: E110.VL_ICMS_RECOLHER + DEB_ESP 73,00 ≠ 66,00 (Σ E116.VL_OR)"},
+        {"ST balance", 15, "|E210|1|0|0|0|0|0|50,00|0|0|40,00|0|40,00|0|2,00|",
+         "linha 16: E210.VL_SLD_DEV_ANT_ST \"40,00\" ≠ 50,00 (débitos - créditos)"},
+        {"FCP left out of E316", 20, "|E316|006|0|09022024|100129||||012024|",
+         "linha 19: E310.VL_RECOL_DIFAL + DEB_ESP_DIFAL + VL_RECOL_FCP + DEB_ESP_FCP 36,00 ≠ 30,00 (Σ E316.VL_OR)"},
+        {"IPI debit of documents E510 does not carry", 23, "|E520|0|106,88|40,00|5,00|0|0|71,88|",
+         "linha 24: E520.VL_DEB_IPI \"106,88\" ≠ 100,00 (Σ E510.VL_IPI de CFOP 5, 6, 7)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList l = kBlocoE;
+        l[c.linha] = QString::fromLatin1(c.troca);
+        const QStringList f = efdteste::ConfereBlocoE(arquivo(l), t);
+        EXPECT_TRUE(std::any_of(f.cbegin(), f.cend(), [&c](const QString& x) { return x.startsWith(QString::fromUtf8(c.falta)); }))
+            << f.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+TEST(ConferenciaEFD, DeclarationsCheckFindsUnusedCodesAndUndeclaredAccounts)
+{
+    const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    const QStringList l{
+        QStringLiteral("|0150|P1|CLIENTE|01058||11222333000181|||3550308||RUA|1|||"),
+        QStringLiteral("|0150|P2|NINGUEM|01058||11222333000262|||3550308||RUA|1|||"),
+        QStringLiteral("|0190|UN|Unidade|"),
+        QStringLiteral("|0200|I1|ITEM|||UN|00|||||||"),
+        QStringLiteral("|0500|01012024|A|S|1|1.1|CAIXA|"),
+        QStringLiteral("|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|"),
+        QStringLiteral("|C170|1|I1||1|UN|1000,00|0|0|000|5102||1000,00|18,00|180,00|0|0|0|0||||||||||||||||||1.2||"),
+        QStringLiteral("|1601|P1|P1|100,00|0|0|"),
+    };
+    EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo(l), t),
+              (QStringList{QStringLiteral("linha 7: C170.COD_CTA \"1.2\" sem linha 0500"),
+                           QStringLiteral("linha 2: 0150.COD_PART \"P2\" declarado e não usado em outra linha"),
+                           QStringLiteral("linha 5: 0500.COD_CTA \"1.1\" declarado e não usado em outra linha")}));
 }
 
 }  // namespace

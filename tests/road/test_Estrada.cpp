@@ -304,6 +304,10 @@ protected:
             {
                 const QString nome = QStringLiteral("efd-%1-%2.txt").arg(versao, sufixo);
                 const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome);
+                // The demo's DIPAM codes bring the grain company's producer purchases and freight
+                // into 1400.
+                if (empresa == 4)
+                    EXPECT_TRUE(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")) << "1400";
                 arquivos.push_back({nome, confereEFD(b)});
             }
             if (empresa == 1) {

@@ -301,6 +301,9 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
         }
     }
 
+    // A file cut short of E500 or E990 still has its last state checked.
+    fechaE210();
+    fechaE310();
     if (e110) {
         const Linha& l = *e110;
         const QString docs = QStringLiteral("Σ VL_ICMS dos resumos de documentos");
