@@ -287,6 +287,25 @@ TEST_F(BlocoE, E110FieldsByCodeCharactersHistoricAndSwitches)
     }
 }
 
+// With the extra-assessment switch the extra-assessment debits are special debits; a fund item
+// among them (FUNDERSUL, FEEF) is one already by its origin and counts once, as its one E116.
+TEST_F(BlocoE, ExtraAssessmentFundItemIsOneSpecialDebit)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gera_extra_apuracao_difal_e110 = 1 where codigo_empresa = 10;
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, data_vencimento) values
+          (9681, 100, 9105, 1222.93, 'U', 'MS050001', 1, '2024-02-15'),
+          (9682, 100, 9105, 7, 'F', 'MS050002', 0, null),
+          (9683, 100, 9105, 3, 'M', 'MS050003', 0, null);
+    )"));
+    const QByteArray arquivo = gera(100);
+    EXPECT_EQ(bloco(arquivo, "E110|").section(u'|', 15, 15), QStringLiteral("1232,93"));
+    EXPECT_EQ(bloco(arquivo, "E116|"),
+              QString::fromUtf8("|E116|090|7|05022024|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|012024|\n"
+                                "|E116|090|1222,93|15022024|910||||Recolhimento da contribuição destinada ao FUNDERSUL|012024|"));
+}
+
 // Input-invoice rate differential: inside the assessment (consideration 'I') a special debit;
 // as a consideration of the output ('O') neither there nor among the credits; E116 pays it
 // under its switches.

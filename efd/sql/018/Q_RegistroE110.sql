@@ -4,7 +4,8 @@
 -- differential is that of the company alone, per item row truncated to 2 decimals. DIFAL
 -- lines that the company books as a consideration of the output ('O') are not in the
 -- assessment's balance, so they do not reach VL_AJ_CREDITOS either; a rate-differential
--- credit item that the E110 switch brings in counts once, also when it is in the returns.
+-- credit item that the E110 switch brings in counts once, also when it is in the returns, and
+-- an extra-assessment fund item (FEEF, FUNDERSUL) is a special debit once, by its origin.
 -- 016 reads the code as stored, counts extra-assessment debits among the adjustments and has
 -- no DIFAL switches of E110. 015 splits no sum by the code (its adjustments of debit and of
 -- credit are none, the totals every item of the kind) and takes the rate differential of every
@@ -80,7 +81,7 @@ aj AS (
          AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
     /*DIFAL-E110-018(I)*/
     + (SELECT coalesce(sum(valor), 0) FROM itens, cab
-       WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1)
+       WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1 AND origem NOT IN ('F', 'U'))
     /*DIFAL-E110-018(F)*/ AS deb_esp
 )
 SELECT 'E110' AS reg,
