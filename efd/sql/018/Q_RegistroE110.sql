@@ -7,11 +7,11 @@
 -- credit item that the E110 switch brings in counts once, also when it is in the returns, and
 -- an extra-assessment fund item (FEEF, FUNDERSUL) is a special debit once, by its origin.
 -- 016 reads the code as stored, counts extra-assessment debits among the adjustments and has
--- no DIFAL switches of E110. 015 splits no sum by the code (its adjustments of debit are none,
--- the total of debit adjustments every debit item), the total of credit adjustments every
--- credit item of the assessment's own table (8 characters), and the credits under a document's
--- code (10 characters, as the presumed credit) are the adjustments of credit; it takes the rate
--- differential of every
+-- no DIFAL switches of E110. 015 splits no sum by the code: the total of debit adjustments is
+-- every debit item inside the balance (the extra-assessment ones are special debits, as the
+-- company's switches make them), the total of credit adjustments every credit item of the
+-- assessment's own table (8 characters), and the credits under a document's code (10 characters,
+-- as the presumed credit) are the adjustments of credit; it takes the rate differential of every
 -- input by its category's code, each input once: the transport documents under D197's switch,
 -- every other under C197's.
 WITH cab AS (
@@ -69,7 +69,7 @@ aj AS (
      WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F'
        /*CODIGOS-018(I)*/AND c3 IN ('3', '4', '5') AND c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-018(F)*//*CODIGOS-015(R) AND false CODIGOS-015(R)*/) AS aj_debitos,
     (SELECT coalesce(sum(valor), 0) FROM itens
-     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*//*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '0'/*CODIGOS-018(F)*/) AS tot_aj_debitos,
+     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*//*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '0'/*CODIGOS-018(F)*//*CODIGOS-015(R) AND extra = 0 CODIGOS-015(R)*/) AS tot_aj_debitos,
     (SELECT coalesce(sum(i.valor), 0) FROM itens i, cab
      WHERE i.tipo = 'C' AND i.c3 IN ('0', '1', '2') AND i.c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-015(R) AND i.tamanho > 8 CODIGOS-015(R)*/
        AND (i.efd_gia = 1/*DIFAL-E110-018(I)*/ OR (cab.ajuste_difal = 1 AND i.tipo_ajuste = 'DA' AND i.extra = 0)/*DIFAL-E110-018(F)*/)) AS aj_creditos,
