@@ -11,7 +11,8 @@ WITH apuracoes AS (
   FROM torva_fis.relacionamento_apuracao_icms r
   WHERE r.id_apuracao_icms_principal = :ID_APURACAO
 ), notas AS (
-  -- The documents' totals (IPI of the invoices alone).
+  -- The documents' totals as the exporters compare them with a closed assessment (IPI of the
+  -- invoices alone).
   SELECT d.icms_debito, d.ipi_debito, d.icms_credito, d.ipi_credito
   FROM torva_fis.apuracao_totais_documentos(CAST(:CODIGO_EMPRESA AS integer), CAST(:DATA_INICIAL AS date),
                                             CAST(:DATA_FINAL AS date)) d

@@ -9,7 +9,8 @@ WITH janela AS (
   SELECT CAST(date_trunc('month', CAST(:DATA_INICIAL AS date) - 1) AS date) AS de,
          CAST(:DATA_INICIAL AS date) - 1 AS ate
 ), notas AS (
-  -- The documents' totals (IPI of the invoices alone).
+  -- The documents' totals as the exporters compare them with a closed assessment (IPI of the
+  -- invoices alone).
   SELECT d.icms_debito, d.ipi_debito, d.icms_credito, d.ipi_credito
   FROM torva_fis.apuracao_totais_documentos(CAST(:CODIGO_EMPRESA AS integer), CAST(:DATA_INICIAL AS date),
                                             CAST(:DATA_FINAL AS date)) d
