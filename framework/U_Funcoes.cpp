@@ -6,6 +6,8 @@
 #include "ui/Controls.h"
 #include "ui/DBControls.h"
 #include "ui/DBGrid.h"
+#include "ui/Formats.h"
+#include "ui/Handler.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -49,6 +51,46 @@ void relataFalhaAuditoria(const QString& form, const QString& acao, const QStrin
 void GravaLogAuditoria(QString& Observacao, const QString& Acao, const QString& Form) {
     sql::Query padrao;
     GravaLogAuditoria(padrao.DB(), Observacao, Acao, Form);
+}
+
+namespace {
+
+// The refusal for the first differing total of the query's row (total, closed value, documents'
+// value); nothing when the query has no row.
+void recusaApuracaoAlterada(sql::Query& q) {
+    q.Open();
+    if (q.Eof()) return;
+    const QLocale br = ui::ScreenLocale();
+    const QString mensagem =
+        QStringLiteral("Atenção! Os documentos do período foram alterados depois do fechamento da apuração. "
+                       "Reabra a apuração e apure novamente.\r\n%1: %2 na apuração fechada, %3 nos documentos.")
+            .arg(q.Fields(0).AsString(), br.toString(q.Fields(1).AsFloat(), 'f', 2),
+                 br.toString(q.Fields(2).AsFloat(), 'f', 2));
+    q.Close();
+    throw ui::Error(mensagem);
+}
+
+}  // namespace
+
+void ConfereApuracaoFechada(sql::Database& Banco, qint64 IdApuracao) {
+    sql::Query q(Banco);
+    q.SetSQL(QStringLiteral("SELECT total, fechado, documentos FROM torva_fis.apuracao_alterada_apos_fechamento(:id)"));
+    q.ParamByName(QStringLiteral("id")).SetInteger(IdApuracao);
+    recusaApuracaoAlterada(q);
+}
+
+void ConfereApuracaoFechada(sql::Database& Banco, int CodigoEmpresa, const QDate& DataInicial, const QDate& DataFinal) {
+    sql::Query q(Banco);
+    q.SetSQL(QStringLiteral("SELECT r.total, r.fechado, r.documentos\n"
+                            "FROM torva_fis.apuracao_icms a\n"
+                            "CROSS JOIN LATERAL torva_fis.apuracao_alterada_apos_fechamento(a.id_apuracao_icms) r\n"
+                            "WHERE a.codigo_empresa = :empresa AND a.tipo = 'P'\n"
+                            "  AND a.data_inicial = :inicio AND a.data_final = :fim\n"
+                            "ORDER BY a.id_apuracao_icms LIMIT 1"));
+    q.ParamByName(QStringLiteral("empresa")).SetInteger(CodigoEmpresa);
+    q.ParamByName(QStringLiteral("inicio")).SetDate(DataInicial);
+    q.ParamByName(QStringLiteral("fim")).SetDate(DataFinal);
+    recusaApuracaoAlterada(q);
 }
 
 void GravaLogAuditoria(sql::Database& Banco, QString& Observacao, const QString& Acao, const QString& Form) {

@@ -34,6 +34,17 @@ void GravaLogAuditoria(QString& Observacao, const QString& Acao, const QString& 
 // The same on a given connection (a run's own), inside its transaction when one is open.
 void GravaLogAuditoria(sql::Database& Banco, QString& Observacao, const QString& Acao, const QString& Form);
 
+// Before an exporter writes a file from a closed assessment: when the period's documents no
+// longer give the totals that closing froze (a document added, changed or removed after
+// closing), raises ui::Error with "Atenção! Os documentos do período foram alterados depois do
+// fechamento da apuração. Reabra a apuração e apure novamente." and the first differing total
+// with both values. An open assessment, or one whose documents agree, passes. Read on the given
+// connection, inside the run's transaction when one is open.
+void ConfereApuracaoFechada(sql::Database& Banco, qint64 IdApuracao);
+// The same for the company's monthly assessments (type 'P') of the period, for the exporters
+// that find their assessment by company and period.
+void ConfereApuracaoFechada(sql::Database& Banco, int CodigoEmpresa, const QDate& DataInicial, const QDate& DataFinal);
+
 // "<Todas>" for a code of 0 or less; else the company's name with a to z in capitals (other
 // letters, such as c-cedilla, unchanged); empty when there is no such company.
 QString BuscaNomeEmpresa(double CodigoEmpresa);

@@ -162,6 +162,8 @@ void TExecucaoDIEF::Executa()
     // One snapshot for the lines and the stored copy; the branch list is written inside it.
     sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
                                                                 : sql::IsolationLevel::RepeatableRead);
+    // A closed assessment whose documents changed after closing gives no file.
+    ConfereApuracaoFechada(banco_, opcoes_.IdApuracao);
     grupo_ = retornos::GrupoInscricao(banco_, opcoes_.CodigoEmpresa);
     CarregaFiliais();
     std::vector<TLinhaFixa> anexoIII;

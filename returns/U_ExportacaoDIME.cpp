@@ -1,5 +1,7 @@
 #include "U_ExportacaoDIME.h"
 
+#include "U_Funcoes.h"
+
 #include "U_Fabricas.h"
 #include "U_RetornoComum.h"
 #include "U_TextoSQL.h"
@@ -192,6 +194,8 @@ void TExecucaoDIME::Executa()
     // One snapshot for the whole file, the IN-list rows of the run inside it.
     sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
                                                                 : sql::IsolationLevel::RepeatableRead);
+    // A closed assessment whose documents changed after closing gives no file.
+    ConfereApuracaoFechada(banco_, opcoes_.v_idApuracaoIcms);
     GravaChave1();
     grupo_ = retornos::GrupoInscricao(banco_, opcoes_.v_CodigoEmpresa);
     ConfereDocumentos();

@@ -1,5 +1,7 @@
 #include "U_ExportacaoDMA.h"
 
+#include "U_Funcoes.h"
+
 #include "U_Fabricas.h"
 #include "U_RetornoComum.h"
 #include "U_TextoSQL.h"
@@ -110,6 +112,8 @@ void TExecucaoDMA::Executa()
     // One snapshot for the whole file.
     sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
                                                                 : sql::IsolationLevel::RepeatableRead);
+    // A closed assessment whose documents changed after closing gives no file.
+    ConfereApuracaoFechada(banco_, opcoes_.v_idApuracaoIcms);
     grupo_ = retornos::GrupoInscricao(banco_, opcoes_.v_CodigoEmpresa);
     Registro00();
     Registro01();

@@ -1,5 +1,7 @@
 #include "U_ExportacaoNovaGIA.h"
 
+#include "U_Funcoes.h"
+
 #include "U_CampoFixo.h"
 #include "U_Fabricas.h"
 #include "U_TextoSQL.h"
@@ -407,6 +409,8 @@ void TF_ExportacaoNovaGIA::B_VisualizaClick()
         // One snapshot for the whole file: every record sees the same data and the same instant.
         sql::Transaction transacao(*banco, banco->TransactionOpen() ? sql::IsolationLevel::Default
                                                                     : sql::IsolationLevel::RepeatableRead);
+        // A closed assessment whose documents changed after closing gives no file.
+        ConfereApuracaoFechada(*banco, v_empresa, v_data_inicial, v_data_final);
         if (uf == QLatin1String("MT")) {
             for (const QString& l : LinhasMT())
                 escritor.WriteLine(l);

@@ -1,5 +1,7 @@
 #include "U_ExportacaoPGVAT.h"
 
+#include "U_Funcoes.h"
+
 #include "U_Fabricas.h"
 #include "U_InscricaoEstadual.h"
 #include "U_RetornoComum.h"
@@ -112,6 +114,8 @@ void TExecucaoPGVAT::Executa()
     // One snapshot for the whole file; the work table and the keys change with it or not at all.
     sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
                                                                 : sql::IsolationLevel::RepeatableRead);
+    // A closed assessment whose documents changed after closing gives no file.
+    ConfereApuracaoFechada(banco_, opcoes_.v_idApuracaoIcms);
     grupo_ = retornos::GrupoInscricao(banco_, opcoes_.v_CodigoEmpresa);
     // This run's findings only: the keys the report reads are cleared with the run's own.
     {

@@ -3,6 +3,7 @@
 #include "engine/Interacao.h"
 #include "engine/ParametrosArray.h"
 
+#include "U_Funcoes.h"
 #include "U_FuncoesTexto.h"
 
 #include "sql/Database.h"
@@ -590,6 +591,9 @@ Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao
     Execucao e(perfil, entradas, interacao);
     try {
         e.IniciaTransacao();
+        // A closed assessment whose documents changed after closing would give a file whose
+        // block E contradicts its documents: nothing is written.
+        ConfereApuracaoFechada(e.banco, entradas.IdApuracao);
         for (const Passo& p : perfil.Passos)
             if (p.Executa)
                 p.Executa(e);

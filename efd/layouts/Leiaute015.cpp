@@ -222,6 +222,9 @@ Perfil PerfilEFD015()
         blocos[QString::fromLatin1(consulta)][QStringLiteral("CATEGORIA-018")] = false;
         blocos[QString::fromLatin1(consulta)][QStringLiteral("CATEGORIA-015")] = true;
     }
+    // The extra-assessment debits are special debits, and E116 pays them, by the company's switches.
+    blocos[QStringLiteral("Q_RegistroE110")][QStringLiteral("DIFAL-E110-018")] = true;
+    blocos[QStringLiteral("Q_RegistroE116")][QStringLiteral("ITENS-DIFAL-015")] = true;
     blocos[QStringLiteral("Q_RegistroE111")][QStringLiteral("AUTOMATICO-018")] = false;
     blocos[QStringLiteral("Q_RegistroE111")][QStringLiteral("DEVOLUCOES-015")] = true;
     // K235 dated as consumed; the produced product's sheet required where the substitute is read

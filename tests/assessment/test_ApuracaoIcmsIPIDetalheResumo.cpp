@@ -192,6 +192,49 @@ TEST_F(ResumoTeste, Casos)
     }
 }
 
+// IPI is declared on invoices alone: what a coupon's (CF-e) or a bill's items hold is in neither
+// the summary nor the IPI book, as in E510 of the file; an invoice without a model still counts.
+TEST_F(ResumoTeste, IpiSoDasNotasFiscais)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, data_emissao,
+                                           data_saida_entrada) values
+          (9011, 5, 1, '59', '2020-02-06', '2020-02-06'), (9012, 5, 1, '55', '2020-02-07', '2020-02-07'),
+          (9013, 5, 0, '06', '2020-02-03', '2020-02-08');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_icms, valor_ipi_item) values
+          (90111, 9011, 5102, 10, 6.88), (90121, 9012, 5101, 10, 5), (90131, 9013, 1253, 10, 3);
+    )"));
+    // The suite's other tests read the month without these documents.
+    struct Remove {
+        ~Remove()
+        {
+            exec(QStringLiteral("delete from torva_nfe.item_nota where id_nota_fiscal between 9011 and 9013;"
+                                "delete from torva_nfe.nota_fiscal where id_nota_fiscal between 9011 and 9013"));
+        }
+    } remove;
+    const auto linha = resumo(5, QDate(2020, 2, 1), QDate(2020, 2, 29), 2);
+    EXPECT_DOUBLE_EQ(linha.at(QStringLiteral("VALOR_IMPOSTO_IPI_DEBITO")), 250 + 5);
+    EXPECT_DOUBLE_EQ(linha.at(QStringLiteral("VALOR_IMPOSTO_IPI_CREDITO")), 50);
+    EXPECT_DOUBLE_EQ(linha.at(QStringLiteral("VALOR_IMPOSTO_ICMS_DEBITO")), 1500 + 20);
+
+    sql::Query livro(QStringLiteral("Data_Base"));
+    livro.SetSQL(TextoSQLApuracao(QStringLiteral("U_Apuracao_icms_ipi/ResumoCFOP")));
+    livro.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetInteger(5);
+    livro.ParamByName(QStringLiteral("DATA_INICIAL")).SetDate(QDate(2020, 2, 1));
+    livro.ParamByName(QStringLiteral("DATA_FINAL")).SetDate(QDate(2020, 2, 29));
+    livro.ParamByName(QStringLiteral("IPI")).SetInteger(1);
+    for (int tipo : {1, 2}) {
+        livro.Close();
+        livro.ParamByName(QStringLiteral("TIPO")).SetInteger(tipo);
+        livro.Open();
+        ASSERT_FALSE(livro.IsEmpty());
+        EXPECT_DOUBLE_EQ(livro.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat(),
+                         tipo == 2 ? linha.at(QStringLiteral("VALOR_IMPOSTO_IPI_DEBITO"))
+                                   : linha.at(QStringLiteral("VALOR_IMPOSTO_IPI_CREDITO")))
+            << tipo;
+    }
+}
+
 TEST_F(ResumoTeste, FechamentoMostraOResultadoELiberaOPagamentoDoIcms)
 {
     exec(QStringLiteral("insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao, descricao) "

@@ -232,11 +232,15 @@ TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
             "  numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, gerarregistroitem) values"
             "  (7003, 10, 0, 0, 'A', '1', 33, '2024-01-22', '2024-01-22', 607, '57', 0);"
             "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, descricao, quantidade, unidade_medida, cfop)"
-            "  values (73, 7003, 'P500', 'FRETE DE CAFÉ', 1, 'UN', 1353);"
+            "  values (73, 7003, 'P500', 'FRETE DE CAFÉ', 1, 'UN', 1353), (74, 7003, 'P501', 'PEDÁGIO', 1, 'SV', 1353);"
+            "insert into torva_mat.unidade_medida values ('SV', 'SERVIÇO');"
             "insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values (9000003, 7003, 'DIFAL')"));
         const QByteArray arquivo = gera();
         // The marker is shorter than an NCM: the file shows the item to be mended.
         EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P500|FRETE DE CAFE|||UN|04|FRETEDE||||||\r\n"));
+        // A unit that only such an entry names is declared too.
+        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P501|PEDAGIO|||SV|"));
+        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0190")}).contains(cp1252("|0190|SV|SERVIÇO|")));
         EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
     }
     {

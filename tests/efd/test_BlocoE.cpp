@@ -287,6 +287,70 @@ TEST_F(BlocoE, E110FieldsByCodeCharactersHistoricAndSwitches)
     }
 }
 
+// With the extra-assessment switch the extra-assessment debits are special debits; a fund item
+// among them (FUNDERSUL, FEEF) is one already by its origin and counts once, as its one E116.
+TEST_F(BlocoE, ExtraAssessmentFundItemIsOneSpecialDebit)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gera_extra_apuracao_difal_e110 = 1 where codigo_empresa = 10;
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, data_vencimento) values
+          (9681, 100, 9105, 1222.93, 'U', 'MS050001', 1, '2024-02-15'),
+          (9682, 100, 9105, 7, 'F', 'MS050002', 0, null),
+          (9683, 100, 9105, 3, 'M', 'MS050003', 0, null);
+    )"));
+    const QByteArray arquivo = gera(100);
+    EXPECT_EQ(bloco(arquivo, "E110|").section(u'|', 15, 15), QStringLiteral("1232,93"));
+    EXPECT_EQ(bloco(arquivo, "E116|"),
+              QString::fromUtf8("|E116|090|7|05022024|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|012024|\n"
+                                "|E116|090|1222,93|15022024|910||||Recolhimento da contribuição destinada ao FUNDERSUL|012024|"));
+}
+
+// A closed assessment is written while its documents give what closing froze; an output added
+// after closing stops the run before it writes, naming the total and both values.
+TEST_F(BlocoE, ClosedAssessmentWhoseDocumentsChangedWritesNothing)
+{
+    struct Reabre {
+        ~Reabre()
+        {
+            exec(QStringLiteral("update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null "
+                                "where id_apuracao_icms = 100"));
+        }
+    } reabre;
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms a set (valor_saida, valor_entrada) = (d.icms_debito, d.icms_credito),
+               usuario_fechamento = 'TESTE', data_fechamento = '2024-02-05 10:00:00'
+          from torva_fis.apuracao_totais_documentos(10, '2024-01-01', '2024-01-31') d
+         where a.id_apuracao_icms = 100;
+    )"));
+    EXPECT_TRUE(gera(100).startsWith("|0000|"));
+
+    exec(QStringLiteral(R"(
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total) values
+          (9004, 10, 1, '55', '1', 1004, '2024-01-20', '2024-01-20', 1000);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_icms) values (9041, 9004, 5102, 574.47);
+    )"));
+    const double antes = linhas(QStringLiteral("select valor_saida from torva_fis.apuracao_icms where id_apuracao_icms = 100"))
+                             .value(0).toDouble();
+    efd::Entradas e = entradas(100, QStringLiteral("alterada.txt"));
+    InteracaoRegistrada i;
+    bool silencio = false;
+    try {
+        efd::Executa(efd::PerfilEFD018(), e, i);
+    } catch (const sql::SilentAbort&) {
+        silencio = true;
+    }
+    EXPECT_TRUE(silencio);
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    EXPECT_EQ(i.mensagens,
+              QStringList{QString::fromUtf8("Erro ao tentar gerar o arquivo!\r\n\r\nAtenção! Os documentos do período foram alterados "
+                                            "depois do fechamento da apuração. Reabra a apuração e apure novamente.\r\n"
+                                            "ICMS das saídas: %1 na apuração fechada, %2 nos documentos.")
+                              .arg(br.toString(antes, 'f', 2), br.toString(antes + 574.47, 'f', 2))});
+    EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+}
+
 // Input-invoice rate differential: inside the assessment (consideration 'I') a special debit;
 // as a consideration of the output ('O') neither there nor among the credits; E116 pays it
 // under its switches.

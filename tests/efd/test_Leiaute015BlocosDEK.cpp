@@ -9,7 +9,18 @@
 
 namespace {
 
-class Leiaute015BlocosDEK : public TesteTransacional {};
+class Leiaute015BlocosDEK : public TesteTransacional {
+protected:
+    // The lines of E110, E111 and E116, without CR LF.
+    static QStringList linhasE11(const QByteArray& arquivo)
+    {
+        QStringList r;
+        for (const QByteArray& l : arquivo.split('\n'))
+            if (l.startsWith("|E11"))
+                r << QString::fromLatin1(l.trimmed());
+        return r;
+    }
+};
 
 // Outputs of models 08 and 57, inputs of model 57 whose rate differential has a code of its own
 // and one of its category, or its own alone.
@@ -118,6 +129,53 @@ TEST_F(Leiaute015BlocosDEK, AssessmentSumsEveryItemOfItsKindWithTheFixedObligati
                   QStringLiteral("+|E116|090|9|10022024|11410||||Diferencial de Aliquota|012024|"),
               }));
     EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+}
+
+// The company's switches make the rate differential an extra-assessment item (outside the
+// balance): 015 leaves it out of the total of debit adjustments and carries it as a special debit
+// that E116 pays; the balance adds up.
+TEST_F(Leiaute015BlocosDEK, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.empresa set gerar_registro_c197 = 1, cons_dif_aliquota_c197 = 'I', gera_ajuste_difal_e110 = 1,
+               gera_extra_apuracao_difal_e110 = 1 where codigo_empresa = 10;
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 70,
+               imposto_recolher = 70 where id_apuracao_icms = 100;
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (9701, 'OUTROS DEBITOS', 'D', 0, 0, 1), (9705, 'DIFERENCIAL DE ALIQUOTA', 'D', 0, 1, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (9811, 100, 9701, 20, 'M', 'SP000001', 0, null),
+          (9812, 100, 9705, 95.72, 'M', 'SP050001', 1, 'DA');
+    )"));
+    EXPECT_EQ(linhasE11(gera(efd::PerfilEFD015())),
+              (QStringList{
+                  QStringLiteral("|E110|100,00|0,00|20,00|0,00|50,00|0,00|0,00|0,00|0,00|70,00|0,00|70,00|0,00|95,72|"),
+                  QStringLiteral("|E111|SP000001|OUTROS DEBITOS|20|"),
+                  QStringLiteral("|E111|SP050001|DIFERENCIAL DE ALIQUOTA|95,72|"),
+                  QStringLiteral("|E116||70|||||||012024|"),
+                  QStringLiteral("|E116|090|95,72|10022024|11410||||Diferencial de Aliquota|012024|"),
+              }));
+}
+
+// The automatic presumed credit under a document's code (10 characters) is an adjustment of
+// credit, not an E111 line (those take the assessment table's codes); the balance adds up.
+TEST_F(Leiaute015BlocosDEK, PresumedCreditUnderADocumentCodeIsNoE111Line)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 21.89,
+               imposto_recolher = 21.89 where id_apuracao_icms = 100;
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (9703, 'CREDITO PRESUMIDO', 'C', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (9813, 100, 9703, 28.11, 'M', 'SP20000007', 1, null);
+    )"));
+    EXPECT_EQ(linhasE11(gera(efd::PerfilEFD015())),
+              (QStringList{
+                  QStringLiteral("|E110|100,00|0,00|0,00|0,00|50,00|28,11|0,00|0,00|0,00|21,89|0,00|21,89|0,00|0,00|"),
+                  QStringLiteral("|E116||21,89|||||||012024|"),
+              }));
 }
 
 // Supplies of an order whose product has no technical sheet and deboning inputs that include the

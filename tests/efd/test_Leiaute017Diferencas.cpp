@@ -146,13 +146,15 @@ TEST_F(Diferencas017, AssessmentAndOtherInformationDifferOnlyWhere017Does)
         insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
             numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, forma_emissao, id_entidade_dest,
             categoria) values
-          (9161, 10, 1, 0, '57', '1', 601, '2024-01-19', '2024-01-19', 250.456, 'A', '1', 521, 9161);
+          (9161, 10, 1, 0, '57', '1', 601, '2024-01-19', '2024-01-19', 250.456, 'A', '1', 521, 9161),
+          (9162, 10, 1, 0, '57', '1', 602, '2024-01-19', '2024-01-19', 80, 'A', '1', 521, 9161);
+        -- The second CT-e's service names no product: no IPM item, no 1400 line.
         insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item, cfop)
-          values (9161, 9161, 'FRETE', 'UN', 1, 250.456, 5353);
+          values (9161, 9161, 'FRETE', 'UN', 1, 250.456, 5353), (9162, 9162, null, 'UN', 1, 80, 5353);
         insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, sequencial_categoria_pedido)
-          values (8161, 9161, 10, 9161);
+          values (8161, 9161, 10, 9161), (8162, 9162, 10, 9161);
         insert into torva_fis.cte (sequencial_nota_saida, chave_acesso, id_cidade_inicio_prestacao, situacao) values
-          (8161, null, 9002, 'A');
+          (8161, null, 9002, 'A'), (8162, null, 9002, 'A');
         insert into torva_fin.agencia (sequencial_agencia, cnpj) values (9131, '00.360.305/0001-04');
         insert into torva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia) values (9131, 9131);
         insert into torva_fin.especie_movimento (codigo_especie_movimento, tipo) values (9131, 'C');
@@ -180,6 +182,7 @@ TEST_F(Diferencas017, AssessmentAndOtherInformationDifferOnlyWhere017Does)
                   QStringLiteral("+|1601|360305000104||320,25|0|0|"),
               }));
     EXPECT_EQ(efdteste::ConfereContagens(de017), QStringList());
+    EXPECT_FALSE(de017.contains("|1400||")) << de017.toStdString();
 }
 
 // Block K by the period: reprocessing and joint production programmed in December are dated

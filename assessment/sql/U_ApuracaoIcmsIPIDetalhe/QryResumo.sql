@@ -4,32 +4,18 @@
 -- ICMS a copy of a partial's item in the principal is left out (its original already counts).
 -- The tax to pay is never negative: what deductions leave below zero is carried as credit to
 -- the next period, for IPI as for ICMS.
-WITH empresas AS (
-  SELECT e.codigo_empresa
-  FROM torva_fis.empresa e
-  JOIN torva_fis.empresa c ON trim(c.cgc) = trim(e.cgc)
-                          AND trim(c.inscricao_estadual) = trim(e.inscricao_estadual)
-  WHERE c.codigo_empresa = :CODIGO_EMPRESA
-), apuracoes AS (
+WITH apuracoes AS (
   SELECT CAST(:ID_APURACAO AS bigint) AS id_apuracao
   UNION
   SELECT r.id_apuracao_icms_parcial
   FROM torva_fis.relacionamento_apuracao_icms r
   WHERE r.id_apuracao_icms_principal = :ID_APURACAO
 ), notas AS (
-  SELECT
-    (SELECT COALESCE(SUM(s.valor_icms), 0) FROM torva_fis.v_nota_saida_icms s
-      WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
-        AND s.data_emissao BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)) AS icms_debito,
-    (SELECT COALESCE(SUM(s.vlr_ipi_item), 0) FROM torva_fis.v_nota_saida_icms s
-      WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
-        AND s.data_emissao BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)) AS ipi_debito,
-    (SELECT COALESCE(SUM(n.valor_icms), 0) FROM torva_fis.v_nota_entrada_icms n
-      WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
-        AND n.data_saida_entrada BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)) AS icms_credito,
-    (SELECT COALESCE(SUM(n.vlr_ipi_item), 0) FROM torva_fis.v_nota_entrada_icms n
-      WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
-        AND n.data_saida_entrada BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)) AS ipi_credito
+  -- The documents' totals as the exporters compare them with a closed assessment (IPI of the
+  -- invoices alone).
+  SELECT d.icms_debito, d.ipi_debito, d.icms_credito, d.ipi_credito
+  FROM torva_fis.apuracao_totais_documentos(CAST(:CODIGO_EMPRESA AS integer), CAST(:DATA_INICIAL AS date),
+                                            CAST(:DATA_FINAL AS date)) d
 ), itens_icms AS (
   SELECT
     COALESCE(SUM(i.valor) FILTER (WHERE COALESCE(i.origem, 'M') <> 'F' AND h.tipo = 'D'

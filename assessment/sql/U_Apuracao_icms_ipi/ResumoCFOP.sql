@@ -12,7 +12,7 @@ WITH grupo AS (
 ), itens AS (
   SELECT v.cfop, v.valor_contabil, v.base_calculo_icms, v.valor_icms, v.valor_icms_isentas, v.valor_icms_outras,
          v.valor_icms_st, v.vlr_ipi_item, v.base_calculo_ipi, v.valor_ipi_isentas, v.valor_ipi_outras,
-         v.vlr_icms_inter_uf_destino_tot, v.vr_icms_inter_uf_rem_tot
+         v.vlr_icms_inter_uf_destino_tot, v.vr_icms_inter_uf_rem_tot, v.registro_efd
     FROM torva_fis.v_nota_entrada_icms v
    WHERE :TIPO = 1
      AND v.data_saida_entrada BETWEEN :DATA_INICIAL AND :DATA_FINAL
@@ -20,7 +20,7 @@ WITH grupo AS (
   UNION ALL
   SELECT v.cfop, v.valor_contabil, v.base_calculo_icms, v.valor_icms, v.valor_icms_isentas, v.valor_icms_outras,
          v.valor_icms_st, v.vlr_ipi_item, v.base_calculo_ipi, v.valor_ipi_isentas, v.valor_ipi_outras,
-         v.vlr_icms_inter_uf_destino_tot, v.vr_icms_inter_uf_rem_tot
+         v.vlr_icms_inter_uf_destino_tot, v.vr_icms_inter_uf_rem_tot, v.registro_efd
     FROM torva_fis.v_nota_saida_icms v
    WHERE :TIPO = 2
      AND v.data_emissao BETWEEN :DATA_INICIAL AND :DATA_FINAL
@@ -30,14 +30,17 @@ WITH grupo AS (
   SELECT trunc(i.cfop)::integer AS cfop,
          sum(coalesce(i.valor_contabil, 0)) AS valor_contabil,
          sum(coalesce(CASE WHEN :IPI = 1 THEN i.base_calculo_ipi ELSE i.base_calculo_icms END, 0)) AS base_calculo,
-         sum(coalesce(CASE WHEN :IPI = 1 THEN i.vlr_ipi_item ELSE i.valor_icms END, 0)) AS valor,
+         sum(coalesce(CASE WHEN :IPI = 1 THEN i.ipi ELSE i.valor_icms END, 0)) AS valor,
          sum(coalesce(CASE WHEN :IPI = 1 THEN i.valor_ipi_isentas ELSE i.valor_icms_isentas END, 0)) AS valor_isentas,
          sum(coalesce(CASE WHEN :IPI = 1 THEN i.valor_ipi_outras ELSE i.valor_icms_outras END, 0)) AS valor_outras,
          sum(CASE WHEN :IPI = 1 THEN 0 ELSE coalesce(i.valor_icms_st, 0) END) AS valor_st,
          sum(CASE WHEN :IPI = 1 THEN 0 ELSE coalesce(i.vlr_ipi_item, 0) END) AS valor_ipi,
          sum(CASE WHEN :IPI = 1 THEN 0
                   ELSE coalesce(i.vlr_icms_inter_uf_destino_tot, 0) + coalesce(i.vr_icms_inter_uf_rem_tot, 0) END) AS valor_difal
-    FROM itens i
+    FROM (SELECT x.*,
+                 -- The IPI book takes the IPI of invoices alone, as the summary and E510 do.
+                 CASE WHEN coalesce(x.registro_efd, 'C100') = 'C100' THEN x.vlr_ipi_item END AS ipi
+            FROM itens x) i
    GROUP BY trunc(i.cfop)::integer
 ), com_origem AS (
   SELECT c.*, substr(c.cfop::text, 1, 1) AS digito FROM por_cfop c

@@ -1,8 +1,10 @@
 -- 0190: the units of measure the file uses: of the period's entry and exit items (the item's,
 -- else its product's, else its material's) and their materials' own units, of the items of the
 -- assets with a CIAP entry in the period, of the exits with a CT-e whose service starts in Mato
--- Grosso, of the inventory when block H is generated (the stock of the listed materials and
--- products, or the stored snapshot), and of the unit list (key 11).
+-- Grosso, of D197's transport entries, of the inventory when block H is generated (the stock of
+-- the listed materials and products, or the stored snapshot), of the materials and products that
+-- 0200 describes from the lists (keys 6 and 10), and of the unit list (key 11): every source of
+-- 0200 and of the registers that name a unit, so that no unit goes undeclared.
 -- Only units of the unit table, by code.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
@@ -28,6 +30,16 @@ itens AS (
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
   UNION ALL
+  -- Transport entries of D197 (0200 describes their items).
+  SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
+  FROM torva_fis.v_nota_entrada_icms v
+  JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
+  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND v.registro_efd = 'D100'
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.observacoes_livros = 1
+    AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  UNION ALL
   -- Exits of the period with a CT-e whose service starts in Mato Grosso.
   SELECT it.unidade_medida, it.codigo_produto, it.codigo_material
   FROM torva_fis.cte ct
@@ -40,18 +52,32 @@ itens AS (
     AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
     AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
 ),
-unidades AS (
-  SELECT coalesce(nullif(trim(i.unidade_medida), ''), p.codigo_unidade_medida, m.codigo_unidade_medida) AS unidade
+com_material AS (
+  SELECT i.unidade_medida, p.codigo_unidade_medida AS unidade_produto, m.codigo_unidade_medida AS unidade_material
   FROM itens i
-  LEFT JOIN LATERAL (SELECT p.codigo_unidade_medida FROM torva_ven.produto p
-                     WHERE p.codigo_produto = i.codigo_produto
+  LEFT JOIN LATERAL (SELECT p.codigo_unidade_medida, p.codigo_material FROM torva_ven.produto p
+                     WHERE p.codigo_produto = trim(i.codigo_produto)
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true
-  LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
+  LEFT JOIN torva_mat.material m ON m.codigo_material = coalesce(i.codigo_material, p.codigo_material)
+),
+unidades AS (
+  SELECT coalesce(nullif(trim(c.unidade_medida), ''), c.unidade_produto, c.unidade_material) AS unidade
+  FROM com_material c
+  UNION
+  -- The material's own unit, which 0200 declares as the item's (the product's material when the
+  -- document item names none).
+  SELECT c.unidade_material FROM com_material c
+  UNION
+  -- The materials (key 6) and principal products (key 10) that 0200 describes from the lists.
+  SELECT m.codigo_unidade_medida
+  FROM torva_mat.material m
+  WHERE m.codigo_material IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 6)
   UNION
   SELECT m.codigo_unidade_medida
-  FROM itens i
-  JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
-  WHERE trim(i.unidade_medida) IS DISTINCT FROM m.codigo_unidade_medida
+  FROM torva_ven.produto p
+  JOIN torva_mat.material m ON m.codigo_material = p.codigo_material AND m.tipo_material = 'P'
+  WHERE p.principal = 1
+    AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
   UNION
   -- The stock of the inventory's materials (type 'M', key 6) and of the principal products of
   -- type-'P' materials (key 10).

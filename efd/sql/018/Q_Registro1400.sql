@@ -3,7 +3,7 @@
 -- and 'ES') with a GIA code at the rural property or the item's city, CT-e starting in the
 -- state, and freight collected in the state. Every source needs a DIPAM parameter of the
 -- company for the document's category, whose IPM code (else the product code) is the item code;
--- for 017 the CT-e and freight need none.
+-- for 017 the CT-e and freight need none, and without either code they have no line.
 -- With lista_unidade_medida 'S' the rows keep their unit (the unit pass), else they are summed
 -- without it. 016 keeps the unit in every row, so an item has a line per unit, and takes only
 -- the purchases of origin 'FE', with or without a DIPAM parameter.
@@ -66,5 +66,8 @@ SELECT '1400' AS reg,
        /*UNIDADES-018(I)*/CASE WHEN CAST(:lista_unidade_medida AS text) = 'S' THEN /*UNIDADES-018(F)*/trim(f.unidade_medida)/*UNIDADES-018(I)*/ END/*UNIDADES-018(F)*/ AS unidade_medida
 FROM fontes f
 WHERE f.municipio IS NOT NULL
+  -- COD_ITEM_IPM is required: a source without IPM code nor product (a CT-e outside the DIPAM
+  -- parameters) has no line.
+  AND nullif(trim(f.item), '') IS NOT NULL
 GROUP BY f.item, f.municipio, /*UNIDADES-018(I)*/CASE WHEN CAST(:lista_unidade_medida AS text) = 'S' THEN /*UNIDADES-018(F)*/trim(f.unidade_medida)/*UNIDADES-018(I)*/ END/*UNIDADES-018(F)*/
 ORDER BY f.item, f.municipio, unidade_medida

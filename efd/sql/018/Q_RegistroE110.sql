@@ -4,10 +4,14 @@
 -- differential is that of the company alone, per item row truncated to 2 decimals. DIFAL
 -- lines that the company books as a consideration of the output ('O') are not in the
 -- assessment's balance, so they do not reach VL_AJ_CREDITOS either; a rate-differential
--- credit item that the E110 switch brings in counts once, also when it is in the returns.
+-- credit item that the E110 switch brings in counts once, also when it is in the returns, and
+-- an extra-assessment fund item (FEEF, FUNDERSUL) is a special debit once, by its origin.
 -- 016 reads the code as stored, counts extra-assessment debits among the adjustments and has
--- no DIFAL switches of E110. 015 splits no sum by the code (its adjustments of debit and of
--- credit are none, the totals every item of the kind) and takes the rate differential of every
+-- no DIFAL switches of E110. 015 splits no sum by the code: the total of debit adjustments is
+-- every debit item inside the balance (the extra-assessment ones are special debits, as the
+-- company's switches make them), the total of credit adjustments every credit item of the
+-- assessment's own table (8 characters), and the credits under a document's code (10 characters,
+-- as the presumed credit) are the adjustments of credit; it takes the rate differential of every
 -- input by its category's code, each input once: the transport documents under D197's switch,
 -- every other under C197's.
 WITH cab AS (
@@ -32,7 +36,8 @@ itens AS (
          coalesce(h.efd_gia, 0) AS efd_gia,
          coalesce(h.extra_apuracao, 0) AS extra,
          substr(/*CODIGO-018(I)*/trim(/*CODIGO-018(F)*/i.codigo_ajuste/*CODIGO-018(I)*/)/*CODIGO-018(F)*/, 3, 1) AS c3,
-         substr(/*CODIGO-018(I)*/trim(/*CODIGO-018(F)*/i.codigo_ajuste/*CODIGO-018(I)*/)/*CODIGO-018(F)*/, 4, 1) AS c4
+         substr(/*CODIGO-018(I)*/trim(/*CODIGO-018(F)*/i.codigo_ajuste/*CODIGO-018(I)*/)/*CODIGO-018(F)*/, 4, 1) AS c4,
+         coalesce(length(trim(i.codigo_ajuste)), 0) AS tamanho
   FROM cab
   JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
   JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
@@ -64,12 +69,12 @@ aj AS (
      WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F'
        /*CODIGOS-018(I)*/AND c3 IN ('3', '4', '5') AND c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-018(F)*//*CODIGOS-015(R) AND false CODIGOS-015(R)*/) AS aj_debitos,
     (SELECT coalesce(sum(valor), 0) FROM itens
-     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*//*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '0'/*CODIGOS-018(F)*/) AS tot_aj_debitos,
+     WHERE tipo = 'D' AND efd_gia = 1 AND origem <> 'F' /*EXTRA-018(I)*/AND extra = 0 /*EXTRA-018(F)*//*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '0'/*CODIGOS-018(F)*//*CODIGOS-015(R) AND extra = 0 CODIGOS-015(R)*/) AS tot_aj_debitos,
     (SELECT coalesce(sum(i.valor), 0) FROM itens i, cab
-     WHERE i.tipo = 'C' AND i.c3 IN ('0', '1', '2') AND i.c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-015(R) AND false CODIGOS-015(R)*/
+     WHERE i.tipo = 'C' AND i.c3 IN ('0', '1', '2') AND i.c4 IN ('0', '3', '4', '5', '6', '7', '8')/*CODIGOS-015(R) AND i.tamanho > 8 CODIGOS-015(R)*/
        AND (i.efd_gia = 1/*DIFAL-E110-018(I)*/ OR (cab.ajuste_difal = 1 AND i.tipo_ajuste = 'DA' AND i.extra = 0)/*DIFAL-E110-018(F)*/)) AS aj_creditos,
     (SELECT coalesce(sum(valor), 0) FROM itens
-     WHERE tipo = 'C' AND efd_gia = 1 /*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '2'/*CODIGOS-018(F)*/) AS tot_aj_creditos,
+     WHERE tipo = 'C' AND efd_gia = 1 /*CODIGOS-018(I)*/AND c3 = '0' AND c4 = '2'/*CODIGOS-018(F)*//*CODIGOS-015(R) AND tamanho <= 8 CODIGOS-015(R)*/) AS tot_aj_creditos,
     (SELECT coalesce(sum(valor), 0) FROM itens
      WHERE origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') AND efd_gia = 1)
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
@@ -80,7 +85,7 @@ aj AS (
          AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
     /*DIFAL-E110-018(I)*/
     + (SELECT coalesce(sum(valor), 0) FROM itens, cab
-       WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1)
+       WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1 AND origem NOT IN ('F', 'U'))
     /*DIFAL-E110-018(F)*/ AS deb_esp
 )
 SELECT 'E110' AS reg,

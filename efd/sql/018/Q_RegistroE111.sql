@@ -25,6 +25,9 @@ itens AS (
   JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
   JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
   WHERE h.efd_gia = 1
+    -- An item under a document's adjustment code (10 characters, as the presumed credit of the
+    -- invoices) belongs to C197, not here: E111 takes the codes of the assessment's table.
+    AND coalesce(length(trim(i.codigo_ajuste)), 0) <= 8
 ),
 partes AS (
   SELECT 1 AS parte, * FROM itens

@@ -2,9 +2,12 @@
 -- input-invoice rate differential. The company's book parameters are outer-joined: without
 -- them the defaults apply. A part without amount writes nothing. 016 has no E116 switch of the
 -- company for the rate differential. 015 writes the funds' and the rate differential's codes
--- fixed (revenue 11410 for the latter) and takes its input category's code alone.
+-- fixed (revenue 11410 for the latter) and takes its input category's code alone; with the
+-- company's extra-assessment switch it pays the extra-assessment debit items that E110 counts as
+-- special debits in place of the inputs' differential, as E110 does.
 WITH cab AS (
   SELECT a.*, e.gera_registro_e116_difal, e.gerar_registro_c197,
+         coalesce(e.gera_extra_apuracao_difal_e110, 0) AS extra_difal, coalesce(e.gera_ajuste_difal_e110, 0) AS ajuste_difal,
          pl.id_tabela_obrigacao_feef, pl.id_tabela_obrigacao_fundersul, pl.id_tabela_obrigacao_difal,
          pl.codigo_receita_feef, pl.codigo_receita_fundersul, pl.codigo_receita_difal,
          to_char(a.data_final, 'MMYYYY') AS mes_ref,
@@ -28,7 +31,14 @@ fundos AS (
 difal AS (
   SELECT f.valor
   FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada/*CATEGORIA-018(F)*//*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria CATEGORIA-015(R)*/(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
-  WHERE substr(f.codigo_ajuste, 3, 2) = '70'
+  WHERE substr(f.codigo_ajuste, 3, 2) = '70'/*ITENS-DIFAL-015(R) AND cab.extra_difal = 0 AND cab.ajuste_difal = 0
+  UNION ALL
+  SELECT i.valor
+  FROM cab
+  JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
+  JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
+  WHERE cab.extra_difal = 1 AND h.tipo = 'D' AND h.efd_gia = 1 AND coalesce(h.estorno, 0) = 0
+    AND coalesce(h.extra_apuracao, 0) = 1 AND coalesce(i.origem, 'M') NOT IN ('F', 'U') ITENS-DIFAL-015(R)*/
 ),
 linhas AS (
   SELECT 1 AS ordem, o.codigo_obrigacao AS cod_or, cab.imposto_recolher AS vl_or,

@@ -5,8 +5,9 @@
 -- return: its value goes to "outras"), 9004 (producer's entry that is a return: its tax counts),
 -- 9005 (cancelled), 9006 (category kept out of the accounting value), 9007 (import, state "EX").
 -- Outputs: 9101 (60, 5102 and 5405), 9102 (a purchase return 5602), 9103 (denied). Assessment
--- 9500 of 60, closed, with one adjustment of each historic class. Tax rows of book inputs 9201
--- (one repeated) and 9202 (cancelled) for quadro 51.
+-- 9500 of 60 with one adjustment of each historic class, its totals typed (not closed from these
+-- documents, so it is left open: an exporter refuses a closed assessment its documents disagree
+-- with). Tax rows of book inputs 9201 (one repeated) and 9202 (cancelled) for quadro 51.
 -- A closed assessment keeps its rows: those of an earlier test are reopened before they go.
 update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms in (9500);
 delete from torva.clausula_in;
@@ -102,7 +103,7 @@ insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, ano
     valor_saida, valor_entrada, estorno_credito, estorno_debito, saldo_credor_periodo_anterior, total_debito,
     total_credito, imposto_recolher, saldo_credor_transportar, usuario_fechamento, data_fechamento) values
   (9500, 60, 'P', 2024, 1, '2024-01-01', '2024-01-31', 340.00, 306.00, 10.00, 5.00, 20.00, 365.00, 339.00, 26.00, 0,
-   'TESTE', '2024-02-05 10:00:00');
+   null, null);
 insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor) values
   (95001, 9500, 9601, 15.00), (95002, 9500, 9602, 99.00), (95003, 9500, 9603, 8.00), (95004, 9500, 9604, 77.00);
 

@@ -42,10 +42,7 @@ insert into torva_mat.item_nota_servico (sequencial_nota_saida, valor_total, ipi
 insert into torva_fis.tributacao_saida (sequencial_nota_saida, codigo_tipo_imposto, codigo_tipo_tributacao, base_calculo,
                                         imposto_debitado) values
   (9404, 1, 1, 0, 0.85), (9404, 1, 4, 12.00, 1.20), (9404, 2, 1, 0, 0.10);
--- Assessment 9500 is closed: its state rows go in while it is reopened, and it is closed again.
-update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms = 9500;
+-- Assessment 9500's state rows (it is open, see cadastro.sql).
 insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida,
                                         saldo_credor_periodo_anterior, imposto_recolher, saldo_credor_transportar) values
   (9501, 9500, 'SC', 20.00, 5.00, 15.00, 0), (9502, 9500, 'PR', 10.00, 0, 0, 3.00);
-update torva_fis.apuracao_icms set usuario_fechamento = 'TESTE', data_fechamento = '2024-02-05 10:00:00'
- where id_apuracao_icms = 9500;

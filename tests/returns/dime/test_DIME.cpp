@@ -366,6 +366,10 @@ TEST_F(DIME, RefusalsWriteNothingAndKeepThePreviousFile)
          "Registro 47 (quadro 47, linha 1), campo COD_MUNICIPIO"},
         {"an item without CFOP", "update torva_nfe.item_nota set cfop = null where id_item_nota = 2", {},
          "Há itens sem CFOP nos documentos do mês. Informe o CFOP antes de gerar a DIME:\nentrada: empresa 61, nota 2, série 1"},
+        {"a closed assessment whose documents give other totals", "update torva_fis.apuracao_icms set usuario_fechamento = "
+         "'TESTE', data_fechamento = '2024-02-05 10:00:00' where id_apuracao_icms = 9500", {},
+         "Atenção! Os documentos do período foram alterados depois do fechamento da apuração. Reabra a apuração e "
+         "apure novamente.\r\nICMS das saídas: 340,00 na apuração fechada, 360,40 nos documentos."},
         {"an unwritable folder", "",
          [](TOpcoesDIME& o) { o.v_caminhoArquivo = o.v_caminhoArquivo + QStringLiteral(".d/sem/pasta.txt"); }, ""},
     };

@@ -8,7 +8,9 @@
 -- 9008 producer's own entry, 9009 abroad 3949, 9010 entered in February. Outputs: 9101 BA 5102,
 -- 9102 SP contributor 6102 with ST, 9103 SP "ISENTO" 6108, 9104 MT natural person 6108, 9105
 -- denied 6949, 9106 situation 'R' 6949 with ST, 9107 export 7949, 9108 unlisted 7667 of 71, 9109
--- exempt category. Assessment 9500 of 70, closed, with one adjustment of each historic class.
+-- exempt category. Assessment 9500 of 70 with one adjustment of each historic class, its totals
+-- typed (not closed from these documents, so it is left open: an exporter refuses a closed
+-- assessment its documents disagree with).
 -- A closed assessment keeps its rows: those of an earlier test are reopened before they go.
 update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms in (9500);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 9500;
@@ -110,6 +112,6 @@ insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, ano
     valor_saida, valor_entrada, estorno_credito, estorno_debito, saldo_credor_periodo_anterior, deducao, total_debito,
     total_credito, imposto_recolher, saldo_devedor, saldo_credor_transportar, usuario_fechamento, data_fechamento) values
   (9500, 70, 'P', 2024, 1, '2024-01-01', '2024-01-31', 360.00, 180.00, 10.00, 5.00, 20.00, null, 380.00, 229.50, 150.50,
-   150.50, 0, 'TESTE', '2024-02-05 10:00:00');
+   150.50, 0, null, null);
 insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor) values
   (95001, 9500, 9601, 15.00), (95002, 9500, 9602, 99.00), (95003, 9500, 9603, 8.00), (95004, 9500, 9604, 77.00);
