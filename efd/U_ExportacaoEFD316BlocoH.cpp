@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kOpcoes[] = {QStringLiteral(" Opção de Inclusão: Valores do Sistema"),
@@ -67,16 +69,7 @@ TF_ExportacaoEFD316::~TF_ExportacaoEFD316()
 void TF_ExportacaoEFD316::montaGrade()
 {
     Q_InventarioEFD = std::make_unique<sql::Query>();
-    Q_InventarioEFD->SetSQL(QStringLiteral(
-        "/*PRG# 8819*/\n"
-        "SELECT i.id_inventario_efd, i.empresa, i.data_inicial, i.data_final, i.data_base, i.cod_item, i.descricao, i.unid,\n"
-        "       i.qtd, i.vl_unit, coalesce(i.vl_item, round(i.qtd * i.vl_unit, 2)) AS vl_item,\n"
-        "       CASE i.ind_prop WHEN 1 THEN 'Próprio Posse de Terceiro' WHEN 2 THEN 'Estoque de Terceiro' ELSE 'Próprio' END AS \"Tipo\",\n"
-        "       e.nome AS nome_entidade_terceiro\n"
-        "FROM torva_fis.inventario_efd i\n"
-        "LEFT JOIN torva_ven.entidade e ON trim(i.cod_part) ~ '^[0-9]+$' AND e.id_entidade = trim(i.cod_part)::bigint\n"
-        "WHERE i.empresa = :empresa AND i.data_inicial = :data_inicial AND i.data_final = :data_final\n"
-        "  AND i.data_base = :data_base"));
+    Q_InventarioEFD->SetSQL(perfil_.TextoConsulta(QStringLiteral("Q_InventarioEFD")));
     Q_InventarioEFD->SetKeyFields(QStringLiteral("ID_INVENTARIO_EFD"));
     Q_InventarioEFD->SetCachedUpdates(true);
     Upd_InventarioEFD = std::make_unique<sql::UpdateSQL>();
@@ -99,20 +92,23 @@ void TF_ExportacaoEFD316::montaGrade()
     DS_InventarioEFD = std::make_unique<sql::DataSource>(Q_InventarioEFD.get());
 
     cxGrid1->SetDataSource(DS_InventarioEFD.get());
-    auto& codigo = cxGrid1->AddColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"));
+    auto& codigo = cxGrid1->AddColumn(QStringLiteral("COD_ITEM"), QStringLiteral("Código"), 80);
     codigo.SetButton(QString(), [this] { cxGrid1DBTableView1COD_ITEMPropertiesButtonClick(); });
     codigo.SetFooter(ui::GridColumn::Summary::Count);
     codigo.OnValidate = [this](QVariant& v, QString& t, bool& e) { cxGrid1DBTableView1COD_ITEMPropertiesValidate(v, t, e); };
-    cxGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Item")).SetReadOnly(true);
-    cxGrid1->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo Estoque")).SetReadOnly(true);
-    cxGrid1->AddColumn(QStringLiteral("nome_entidade_terceiro"), QStringLiteral("Entidade Terceiro")).SetReadOnly(true);
-    cxGrid1->AddColumn(QStringLiteral("UNID"), QStringLiteral("Unid")).SetReadOnly(true);
-    auto& qtd = cxGrid1->AddColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"));
+    cxGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Item"), 250).SetReadOnly(true);
+    if (perfil_.GradeInventarioTerceiros) {
+        cxGrid1->AddColumn(QStringLiteral("Tipo"), QStringLiteral("Tipo Estoque"), 130).SetReadOnly(true);
+        cxGrid1->AddColumn(QStringLiteral("nome_entidade_terceiro"), QStringLiteral("Entidade Terceiro"), 160).SetReadOnly(true);
+    }
+    cxGrid1->AddColumn(QStringLiteral("UNID"), QStringLiteral("Unid"), 45).SetReadOnly(true);
+    auto& qtd = cxGrid1->AddColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"), 80);
     qtd.OnValidate = [this](QVariant& v, QString& t, bool& e) { cxGrid1DBTableView1QTDPropertiesValidate(v, t, e); };
-    auto& unitario = cxGrid1->AddColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"));
+    auto& unitario = cxGrid1->AddColumn(QStringLiteral("VL_UNIT"), QStringLiteral("Valor"), 90);
     unitario.OnValidate = [this](QVariant& v, QString& t, bool& e) { cxGrid1DBTableView1VL_UNITPropertiesValidate(v, t, e); };
-    cxGrid1->AddColumn(QStringLiteral("VL_ITEM"), QStringLiteral("Total Item")).SetFooter(ui::GridColumn::Summary::Sum, QStringLiteral("0.00"));
+    cxGrid1->AddColumn(QStringLiteral("VL_ITEM"), QStringLiteral("Total Item"), 90).SetFooter(ui::GridColumn::Summary::Sum, QStringLiteral("0.00"));
     cxGrid1->SetFooterVisible(true);
+    cxGrid1->SetColumnsFitWidth(perfil_.GradeInventarioTerceiros);
     cxGrid1->SetReadOnly(true);
 
     PopupMenu4 = new QMenu(cxGrid1);
@@ -254,6 +250,10 @@ void TF_ExportacaoEFD316::cxGrid1DBTableView1VL_UNITPropertiesValidate(QVariant&
 
 void TF_ExportacaoEFD316::Q_InventarioEFDAfterOpen()
 {
+    // A grid statement without the ownership or the third party shows neither column.
+    for (const char* campo : {"Tipo", "nome_entidade_terceiro"})
+        if (ui::GridColumn* c = cxGrid1->ColumnByFieldName(QString::fromLatin1(campo)))
+            c->SetVisible(Q_InventarioEFD->FindField(QString::fromLatin1(campo)) != nullptr);
     Q_InventarioEFD->FieldByName(QStringLiteral("QTD")).SetDisplayFormat(QStringLiteral(",0.000"));
     Q_InventarioEFD->FieldByName(QStringLiteral("VL_UNIT")).SetDisplayFormat(QStringLiteral(",0.000000"));
     Q_InventarioEFD->FieldByName(QStringLiteral("VL_ITEM")).SetDisplayFormat(QStringLiteral(",0.00"));
@@ -510,16 +510,11 @@ void TF_ExportacaoEFD316::gera_inventario(const QString& empresa)
     apaga.ExecSQL();
     if (opcao != 2) {
         sql::Query inclui(banco);
-        inclui.SetSQL(QStringLiteral(
-                          "INSERT INTO torva_fis.inventario_efd (id_inventario_efd, empresa, data_inicial, data_final, data_base,\n"
-                          "  cod_item, descricao, unid, qtd, vl_unit, vl_item, ind_prop, cod_part, codigo_almoxarifado)\n"
-                          "SELECT nextval('torva_fis.sq_inventario_efd'), CAST(:empresa AS text), CAST(:data_inicial AS date),\n"
-                          "  CAST(:data_final AS date), CAST(:data_base AS date), f.cod_item, f.descricao, f.unid, f.qtd, f.vl_unit,\n"
-                          "  f.vl_item, f.ind_prop,\n"
-                          "  CASE WHEN f.cod_part ~ '^[0-9]+$' AND f.cod_part::numeric > 0 THEN f.cod_part END,\n"
-                          "  CASE WHEN f.cod_part ~ '^[0-9]+$' AND f.cod_part::numeric > 0 THEN f.codigo_almoxarifado END\n"
-                          "FROM (\n") +
-                      fonte + QStringLiteral("\n) f"));
+        QString texto = perfil_.TextoConsulta(QStringLiteral("Q_IncluiInventario"));
+        const QString marca = QStringLiteral("/*Q_Inventario*/");
+        if (!texto.contains(marca))
+            throw std::logic_error("Q_IncluiInventario has no place for the source rows");
+        inclui.SetSQL(texto.replace(marca, fonte));
         parametriza(inclui, QStringLiteral("N"));
         inclui.ExecSQL();
     }

@@ -9,6 +9,7 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
 #include "U_ExportacaoEFD303.h"
 #include "U_ExportacaoEFD.h"
@@ -59,6 +60,7 @@ void Inicia() {
     RegistraApuracaoIcmsIPIDetalhe();
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD301();
+    RegistraExportacaoEFD221();
     RegistraExportacaoEFD303();
     RegistraExportacaoEFD202();
     RegistraExportacaoEFD();

@@ -15,6 +15,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute012.h"
 #include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
 #include "layouts/Leiaute015.h"
@@ -87,6 +88,7 @@ const LeiauteBench Leiautes[] = {
     {"015", efd::PerfilEFD015, efdteste::CarregaLeiaute306},
     {"014", efd::PerfilEFD014, efdteste::CarregaLeiaute303},
     {"013", efd::PerfilEFD013, efdteste::CarregaLeiaute301},
+    {"012", efd::PerfilEFD012, efdteste::CarregaLeiaute221},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which

@@ -83,6 +83,12 @@ bool Perfil::RetiraRegistro(const QString& codigo)
     return false;
 }
 
+void Perfil::RetiraBloco(const QString& letra)
+{
+    if (std::erase_if(Blocos, [&](const Bloco& b) { return b.Letra == letra; }) == 0)
+        throw ui::Error(QStringLiteral("O leiaute %1 não tem o bloco %2.").arg(Codigo, letra));
+}
+
 namespace {
 
 void nomesDe(const Registro& r, QStringList& l)

@@ -106,6 +106,10 @@ public:
     // torva_fis.grupo_empresas: 'R' registration group, 'C' CNPJ group, 'E' the company alone,
     // 'L' the companies of the run's list (IN-list key 1, filled from Entradas::Empresas).
     QString EscopoGrupo = QStringLiteral("R");
+    // The H010 item editor's grid shows the ownership and the third party ("Tipo Estoque",
+    // "Entidade Terceiro") where its statement returns them, and fits its columns to its width;
+    // off, neither.
+    bool GradeInventarioTerceiros = true;
     // Shown after any failure of the run, before its error goes on; empty: none.
     QString MensagemFalha = QStringLiteral("Erro ao tentar gerar o arquivo!");
     // Named SQL blocks switched per statement before it is prepared: name -> on/off.
@@ -133,6 +137,9 @@ public:
     const Registro* RegistroNomeado(const QString& codigo) const;
     // Drops a register and its children from the tree; false when the profile writes none.
     bool RetiraRegistro(const QString& codigo);
+    // Drops a block between 0 and 9 with its registers; an unknown letter is a fault of the
+    // profile and raises.
+    void RetiraBloco(const QString& letra);
     // Every statement name the profile reads (register tree, blocks and the engine's own).
     QStringList Consultas() const;
     // The text of a statement along the folders, its named blocks switched.

@@ -188,7 +188,7 @@ Perfil PerfilEFD003()
     // No ECF series pass, no block G.
     p.PassoNomeado(passo::ValidacoesPrevias).Executa = {};
     p.OutrasConsultas.removeAll(QStringLiteral("Q_ValidaRegistroC400"));
-    std::erase_if(p.Blocos, [](const Bloco& b) { return b.Letra == QLatin1String("G"); });
+    p.RetiraBloco(QStringLiteral("G"));
 
     // The conversion factors under each item.
     Registro r0220 = registro(QStringLiteral("0220"), 3);

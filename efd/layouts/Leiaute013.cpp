@@ -69,6 +69,16 @@ Perfil PerfilEFD013()
     // Exports: NAT_EXP 0, the registration's number and date whatever the declaration type.
     for (const char* nome : {"NATUREZA", "DECLARACAO"})
         difere013(p, QStringLiteral("Q_Registro1100"), QString::fromLatin1(nome), true);
+    // No D197: 0200 names no items of its transport entries. 1400 takes a purchase by the GIA
+    // code of the supplier's city alone.
+    difere013(p, QStringLiteral("Q_Registro0200"), QStringLiteral("D197"));
+    difere013(p, QStringLiteral("Q_Registro1400"), QStringLiteral("PROPRIEDADE"));
+    // The inventory snapshot: a row per warehouse, own ones included, stored with its participant
+    // and warehouse (0 where it has none). The editor's grid has no ownership or third-party
+    // columns and keeps its columns' widths.
+    difere013(p, QStringLiteral("Q_Inventario"), QStringLiteral("ALMOXARIFADO"), true);
+    difere013(p, QStringLiteral("Q_IncluiInventario"), QStringLiteral("TERCEIRO"), true);
+    p.GradeInventarioTerceiros = false;
     return p;
 }
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -710,6 +711,45 @@ void DBGrid::applyColumns()
         if (c.Width() > 0)
             setColumnWidth(i, c.Width());
     }
+    fitColumns();
+}
+
+void DBGrid::SetColumnsFitWidth(bool on)
+{
+    fitWidth_ = on;
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (on)
+        fitColumns();
+    else
+        applyColumns();
+}
+
+void DBGrid::fitColumns()
+{
+    const int largura = viewport()->width();
+    if (!fitWidth_ || largura <= 0 || ColumnCount() == 0)
+        return;
+    QHeaderView* h = horizontalHeader();
+    std::vector<int> bases(size_t(ColumnCount()), 0);
+    qint64 total = 0;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (Columns(i).Visible() && i < h->count()) {
+            bases[size_t(i)] = Columns(i).Width() > 0 ? Columns(i).Width() : h->defaultSectionSize();
+            total += bases[size_t(i)];
+        }
+    if (total <= 0)
+        return;
+    // The last visible column takes what the rounding leaves.
+    int resto = largura, ultima = -1;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (bases[size_t(i)] > 0) {
+            const int w = int(qint64(bases[size_t(i)]) * largura / total);
+            h->resizeSection(i, w);
+            resto -= w;
+            ultima = i;
+        }
+    if (ultima >= 0)
+        h->resizeSection(ultima, h->sectionSize(ultima) + resto);
 }
 
 void DBGrid::ensureAutoColumns()
@@ -1020,6 +1060,7 @@ void DBGrid::updateGeometries()
         return;
     inLayout_ = true;
     layoutBars();
+    fitColumns();
     inLayout_ = false;
 }
 

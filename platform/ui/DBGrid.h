@@ -153,6 +153,10 @@ public:
     const QString& SearchText() const { return searchText_; }
     void SetFooterVisible(bool on);
     bool FooterVisible() const { return footerVisible_; }
+    // The visible columns share the grid's width in the proportions of their widths (a column
+    // without one counts as the default section size), so no part of a row is scrolled away.
+    void SetColumnsFitWidth(bool on);
+    bool ColumnsFitWidth() const { return fitWidth_; }
 
     // Summary of a column over every row (invalid when none) and its text.
     QVariant FooterValue(int column) const;
@@ -219,6 +223,8 @@ private:
     bool multiSelect_ = false;
     QString searchText_;
     bool footerVisible_ = false;
+    bool fitWidth_ = false;
+    void fitColumns();
     QWidget* footer_ = nullptr;
     QWidget* bandBar_ = nullptr;
     bool syncing_ = false;

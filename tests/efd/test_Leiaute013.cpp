@@ -1,6 +1,7 @@
 // Layout 013 through the engine: its profile on layout 014, an empty month of 2019 as its golden
 // file against guide 3.0.1's field table, the launcher's entry for its window, and the registers
-// the 2019 guide lacks or cuts over 014's fixtures (each exported as 013 and as 014).
+// the 2019 guide lacks or cuts over 014's fixtures (each exported as 013 and as 014), and the
+// inventory editor's snapshot and grid of its window.
 #include "DocumentosBlocoC.h"
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
@@ -486,15 +487,50 @@ TEST_F(Blocos013, ReportFindsWhatTheC197CheckFindsAndNotTheD197One)
     const struct {
         efd::Perfil perfil;
         QStringList relatorio;
+        bool itemDoTransporte;  // 0200 of the CT-e's item, which only D197 names
     } casos[] = {
-        {efd::PerfilEFD014(), {QStringLiteral("13514"), QStringLiteral("13515")}},
-        {efd::PerfilEFD013(), {QStringLiteral("13515")}},
+        {efd::PerfilEFD014(), {QStringLiteral("13514"), QStringLiteral("13515")}, true},
+        {efd::PerfilEFD013(), {QStringLiteral("13515")}, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.perfil.Codigo.toStdString());
-        gera(c.perfil);
+        const QByteArray arquivo = gera(c.perfil);
         EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")), c.relatorio);
+        EXPECT_EQ(arquivo.contains("\r\n|0200|FRETE|"), c.itemDoTransporte);
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
     }
+}
+
+// Purchases from producers: one whose own city has a GIA code, one whose rural property's city
+// has it while its own has none. 014 takes both, 013 the first alone.
+TEST_F(Blocos013, ValuesAddedByTheGiaCodeOfTheSuppliersCityAlone)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set gera_bloco_1400 = 1 where id_apuracao_icms = 100;
+        update torva_fin.cidade set codigo_gia = 244 where id_cidade = 9002;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1381, 1381, 'PRODUTOR CAMPINEIRO', '12.345.678/0001-95', 'J', 'SP', '13010-000'),
+          (1382, 1382, 'PRODUTOR PAULISTANO', '66.777.888/0001-10', 'J', 'SP', '01310-100');
+        insert into torva_fis.parametro_livros (id_parametro_livro, codigo_empresa) values (13851, 10);
+        insert into torva_fis.parametro_dipam (id_parametro_livro, sequencial_categoria_entrada, codigo_ipm) values
+          (13851, 9461, 'SPDIPAM01');
+        insert into torva_pec.propriedade_rural (id_propriedade_rural, cep) values (13861, '13010-000');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, id_entidade_dest, categoria, origem) values
+          (13851, 10, 0, 1, '55', '1', 851, '2024-01-05', '2024-01-05', 100, 'A', 1381, 9461, 'FE'),
+          (13852, 10, 0, 1, '55', '1', 852, '2024-01-06', '2024-01-06', 40, 'A', 1382, 9461, 'FE');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item, cfop) values
+          (13851, 13851, 'BOI', 'CB', 1, 100, 1101), (13852, 13852, 'BOI', 'CB', 1, 40, 1101);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, nota_entrada,
+                                            sequencial_categoria_entrada, id_propriedade_rural) values
+          (13852, 13852, 10, '852', 9461, 13861);
+    )"));
+    const QByteArray de014 = gera(efd::PerfilEFD014());
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    EXPECT_EQ(diferencasEntre(de014, de013, [](const QString& l) { return l.startsWith(QStringLiteral("|1400|")); }),
+              QStringList{QStringLiteral("-|1400|SPDIPAM01|3550308|40,00|")});
+    EXPECT_TRUE(de013.contains("\r\n|1400|SPDIPAM01|3509502|100,00|\r\n"));
+    EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
 }
 
 // An adjustment of the assessment with a document of a supplier that no other document names, of
@@ -528,6 +564,114 @@ TEST_F(Blocos013, NoParticipantsOrItemsOfTheAdjustmentsDocuments)
     EXPECT_EQ(doAjuste(de014), (QStringList{QStringLiteral("0150"), QStringLiteral("0200"), QStringLiteral("E113")}));
     EXPECT_EQ(doAjuste(de013), QStringList());
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
+}  // namespace
+
+#include "U_ExportacaoEFD306.h"
+#include "ui/Controls.h"
+#include "ui/DBGrid.h"
+
+namespace {
+
+// The H010 item editor of January 2024 over one item in two own warehouses of company 10 and in
+// a third party's one: the snapshot "Valores do Sistema" rebuilds, the grid over it and the H010
+// lines a run takes from it, in the window of 013 and in one of the windows that keep 018's
+// editor.
+class InventarioJanela013 : public TesteTransacional {
+protected:
+    void SetUp() override
+    {
+        TesteTransacional::SetUp();
+        exec(QStringLiteral(R"(
+            insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf) values
+              (1391, 1391, 'ARMAZÉM GERAL LTDA', '55.666.777/0001-81', 'J', 'SP');
+            insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE') on conflict do nothing;
+            insert into torva_mat.familia (codigo_familia, imprime_inventario) values (13901, 1);
+            insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, codigo_familia, situacao)
+              values (13901, 'MATERIAL DO PRODUTO', 'P', 'UN', 13901, 'A');
+            insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao,
+                                           codigo_unidade_medida) values (13901, 'P-13', 13901, 1, 'PRODUTO TREZE', 'UN');
+            insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+              ('J13-A1', 10, null, null), ('J13-A2', 10, 0, 0), ('J13-T1', 10, 2, 1391);
+            insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values
+              (13901, 'J13-A1'), (13901, 'J13-A2'), (13901, 'J13-T1');
+            insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo, tipo, quantidade,
+                                                         valor_unitario) values
+              (13901, 'J13-A1', '2024-01-05', 'E', 3, 2.5), (13901, 'J13-A2', '2024-01-05', 'E', 2, 2.5),
+              (13901, 'J13-T1', '2024-01-06', 'E', 1, 2.5);
+            delete from torva.usuario_permissao;
+        )"));
+    }
+    // The snapshot rows: item, quantity, ownership, participant and warehouse ("-" for none).
+    static QStringList instantaneo()
+    {
+        return linhas(QStringLiteral(
+            "select cod_item, qtd::text, coalesce(ind_prop::text, '-'), coalesce(cod_part, '-'), coalesce(codigo_almoxarifado, '-')"
+            " from torva_fis.inventario_efd where empresa = '10' and data_inicial = '2024-01-01' and data_final = '2024-01-31'"
+            " order by cod_item, ind_prop, codigo_almoxarifado"));
+    }
+    ui::DialogScript dialogos;
+};
+
+TEST_F(InventarioJanela013, ARowPerWarehouseStoredWithItsNumbersAndTheGridWithoutOwnership)
+{
+    const auto janela013 = [this] {
+        return std::unique_ptr<TF_ExportacaoEFD316>(new TF_ExportacaoEFD301(nullptr, 10, 100, 0, QDate(2024, 1, 1),
+                                                                            QDate(2024, 1, 31), caminho(QStringLiteral("h-013.txt")),
+                                                                            QVariant()));
+    };
+    const auto janela015 = [this] {
+        return std::unique_ptr<TF_ExportacaoEFD316>(new TF_ExportacaoEFD306(nullptr, 10, 100, 0, QDate(2024, 1, 1),
+                                                                            QDate(2024, 1, 31), caminho(QStringLiteral("h-015.txt")),
+                                                                            QVariant()));
+    };
+    const struct {
+        const char* leiaute;
+        std::function<std::unique_ptr<TF_ExportacaoEFD316>()> abre;
+        QStringList linhas;
+        QStringList colunas;
+    } casos[] = {
+        {"013", janela013,
+         {QStringLiteral("P-13;3.000;0;0;J13-A1"), QStringLiteral("P-13;2.000;0;0;J13-A2"),
+          QStringLiteral("P-13;1.000;2;1391;J13-T1")},
+         {QStringLiteral("Código"), QStringLiteral("Descrição Item"), QStringLiteral("Unid"), QStringLiteral("Qtde"),
+          QStringLiteral("Valor"), QStringLiteral("Total Item")}},
+        {"015", janela015, {QStringLiteral("P-13;5.000;0;-;-"), QStringLiteral("P-13;1.000;2;1391;J13-T1")},
+         {QStringLiteral("Código"), QStringLiteral("Descrição Item"), QStringLiteral("Tipo Estoque"),
+          QStringLiteral("Entidade Terceiro"), QStringLiteral("Unid"), QStringLiteral("Qtde"), QStringLiteral("Valor"),
+          QStringLiteral("Total Item")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leiaute);
+        exec(QStringLiteral("delete from torva_fis.inventario_efd"));
+        auto w = c.abre();
+        w->FormShow();
+        w->CheckBox2->SetChecked(true);
+        ASSERT_TRUE(w->chkRegistroH010->Checked());
+        w->cxRadioGroup3->SetItemIndex(0);
+        dialogos.Answer(ui::mrYes);
+        ASSERT_TRUE(ui::Run([&] { w->SpeedButton1->Click(); }));
+        EXPECT_EQ(instantaneo(), c.linhas);
+        QStringList colunas;
+        for (int i = 0; i < w->cxGrid1->ColumnCount(); ++i)
+            if (w->cxGrid1->Columns(i).Visible())
+                colunas << w->cxGrid1->Columns(i).Caption();
+        EXPECT_EQ(colunas, c.colunas);
+        EXPECT_EQ(w->Q_InventarioEFD->RecordCount(), c.linhas.size());
+        EXPECT_EQ(w->cxGrid1->ColumnsFitWidth(), c.colunas.size() == 8);
+        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1-inventario.png").arg(QLatin1String(c.leiaute))));
+        // A run from the snapshot: the own stock one line, the third party's another.
+        w->cxRadioGroup3->SetItemIndex(1);
+        ui::Run([&] { w->B_Imprime->Click(); });
+        ASSERT_TRUE(w->ArquivoGravado);
+        QStringList h010;
+        for (const QStringList& l : efdteste::LinhasEFD(le(w->v_caminhoArquivo)))
+            if (l.value(0) == QStringLiteral("H010"))
+                h010 << l.mid(0, 8).join(u'|');
+        EXPECT_EQ(h010, (QStringList{QStringLiteral("H010|P-13|UN|5,000|2,500000|12,50|0|"),
+                                     QStringLiteral("H010|P-13|UN|1,000|2,500000|2,50|2|1391")}));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 -- C113 of layout 013: the documents a document refers to, written up to "#FIM#": returned
 -- inputs and outputs of any company, the inputs of a livestock settlement that the document
--- complements, the producer invoices of the document's settlement of every model, model 7
+-- complements (012: none), the producer invoices of the document's settlement of every model, model 7
 -- included (whose participant is the document's own), and the NFC-e of a point of sale that an
 -- output refers to. The referenced ids restrict the views first (= ANY of an array), so no view is
 -- read whole.
@@ -24,6 +24,7 @@ WITH docs AS (
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
   WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+  /*COMPLEMENTO-013(I)*/
   UNION
   SELECT a.ordem, 2, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao,
@@ -36,6 +37,7 @@ WITH docs AS (
     AND r.id_nota_fiscal = ANY(ARRAY(SELECT jj.id_nota_fiscal FROM torva_pec.acerto_nota_fiscal cc
                                      JOIN torva_pec.acerto_nota_fiscal jj ON jj.id_acerto = cc.id_acerto AND jj.tipo = 'J'
                                      WHERE cc.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND cc.tipo = 'C'))
+  /*COMPLEMENTO-013(F)*/
   UNION
   SELECT a.ordem, 3, NULL::bigint, CASE WHEN op.operacao = 'E' THEN 0 ELSE 1 END,
          CASE WHEN torva.so_numero(en.cpf_cnpj) = torva.so_numero(em.cgc) THEN 0 ELSE 1 END,

@@ -2,7 +2,8 @@
 -- the document (null: no lines after that C195). An input item with a rate differential gives
 -- its category's code (empty when the category has none), ICMS 0 and the differential (truncated
 -- to cents) as other values, whatever the company books it as; an output item its FUNDERSUL from
--- March 2019. The documents' item rows are read once, only the columns used.
+-- March 2019. The documents' item rows are read once, only the columns used. 012 writes the
+-- differential as ICMS (other values 0) and no FUNDERSUL.
 WITH pais AS (
   SELECT p.id, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -25,13 +26,16 @@ WITH pais AS (
 ), ajustes AS (
   SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
-         0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros
+         /*DIFERENCIAL-013(I)*/ 0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros /*DIFERENCIAL-013(F)*/
+         /*DIFERENCIAL-012(R) coalesce(n.valor_icms_diferencial, 0) AS icms, 0 AS outros DIFERENCIAL-012(R)*/
   FROM entradas n
   WHERE n.gerar_registro_c197 = 1 AND n.diferencial_aliquota_icms > 0
+  /*FUNDERSUL-013(I)*/
   UNION
   SELECT n.ordem, 'MS70000002', ' ', n.item, 0, 0, coalesce(n.valor_fundersul, 0), 0
   FROM saidas n
   WHERE n.valor_fundersul > 0
+  /*FUNDERSUL-013(F)*/
 )
 SELECT 'C197' AS reg,
        a.cod_aj AS cod_aj,

@@ -2,7 +2,8 @@
 -- assessment summed with a row of zeros). The item sums take the items of every historic code
 -- that is no reversal, whatever their adjustment code: the other debits and credits are none, the
 -- totals every debit (but FEEF) and every credit, the special debits the FEEF debits and the
--- FUNDERSUL items. The input-invoice rate differential is in none of them.
+-- FUNDERSUL items (012: the FEEF debits alone). The input-invoice rate differential is in none of
+-- them.
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.valor_saida, a.estorno_credito, a.valor_entrada, a.estorno_debito,
          a.saldo_credor_periodo_anterior, a.saldo_devedor, a.deducao, a.imposto_recolher, a.saldo_credor_transportar
@@ -35,7 +36,8 @@ soma AS (
 aj AS (
   SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' AND origem <> 'F'), 0) AS tot_aj_debitos,
          coalesce(sum(valor) FILTER (WHERE tipo = 'C'), 0) AS tot_aj_creditos,
-         coalesce(sum(valor) FILTER (WHERE origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U')), 0) AS deb_esp
+         coalesce(sum(valor) FILTER (WHERE /*FUNDERSUL-013(I)*/ origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') /*FUNDERSUL-013(F)*/
+                                           /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/), 0) AS deb_esp
   FROM itens
 )
 SELECT 'E110' AS reg,

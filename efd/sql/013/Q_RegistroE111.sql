@@ -1,7 +1,7 @@
 -- E111 of layout 013: every adjustment item of the assessment whose origin is set and is not
 -- FUNDERSUL ('U'), of any historic code and any state. DESCR_COMPL_AJ is the item's observation
 -- for FEEF ('F') and the historic code's description otherwise; ordered by the historic code.
--- The item id binds the children.
+-- The item id binds the children. 012 lists every item, whatever its origin.
 SELECT 'E111' AS reg,
        i.codigo_ajuste AS cod_aj_apur,
        CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END AS descr_compl_aj,
@@ -11,5 +11,5 @@ FROM torva_fis.apuracao_icms a
 JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = a.id_apuracao_icms
 JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
 WHERE a.id_apuracao_icms = :id_apuracao_icms AND a.tipo = 'P'
-  AND i.origem IS NOT NULL AND i.origem <> 'U'
+  /*ORIGEM-013(I)*/ AND i.origem IS NOT NULL AND i.origem <> 'U' /*ORIGEM-013(F)*/
 ORDER BY h.id_historico_icms, i.id_apuracao_icms_item

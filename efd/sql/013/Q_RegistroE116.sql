@@ -1,6 +1,7 @@
 -- E116 of layout 013: the obligations of the assessment: own ICMS, FEEF and FUNDERSUL per due
 -- date, the funds' codes fixed, over the items of every historic code. The 2019 layout has no
--- obligation of the input-invoice rate differential. A part without amount writes nothing.
+-- obligation of the input-invoice rate differential (012: no FUNDERSUL either). A part without
+-- amount writes nothing.
 WITH cab AS (
   SELECT a.*,
          to_char(a.data_final, 'MMYYYY') AS mes_ref,
@@ -28,12 +29,14 @@ linhas AS (
   FROM cab
   JOIN fundos f ON f.origem = 'F'
   GROUP BY cab.mes_seguinte, cab.mes_ref
+  /*FUNDERSUL-013(I)*/
   UNION ALL
   SELECT 3, '090', sum(f.valor), torva_fis.efd_data(f.data_vencimento), '910',
          'Recolhimento da contribuição destinada ao FUNDERSUL', cab.mes_ref, f.data_vencimento
   FROM cab
   JOIN fundos f ON f.origem = 'U'
   GROUP BY f.data_vencimento, cab.mes_ref
+  /*FUNDERSUL-013(F)*/
 )
 SELECT 'E116' AS reg, cod_or, vl_or, dt_vcto, cod_rec,
        NULL::text AS num_proc, NULL::text AS ind_proc, NULL::text AS proc, txt_compl, mes_ref

@@ -3,13 +3,16 @@
 -- and type-'M' materials of the registration group's warehouses, valued by the basis) or the
 -- stored snapshot of the company, period and base date ('S'). Each warehouse's stock is its
 -- own row before the grouping (two own warehouses holding the same quantity both count). Only
--- groups whose quantity is above 0.
+-- groups whose quantity is above 0. 013 carries the warehouse of every row, own ones included, so
+-- an item has a row per warehouse; 012 groups by the item alone, its warehouses summed, with no
+-- ownership, participant or warehouse.
 /*PRG# 8819*/
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 estoque AS (
   SELECT m.codigo_material, m.tipo_material, m.nome, m.codigo_unidade_medida, m.custo_mercado,
          a.codigo_almoxarifado, a.codigo_empresa AS empresa_almoxarifado,
-         CASE WHEN a.id_entidade_relacionada <> 0 THEN a.codigo_almoxarifado END AS almoxarifado_terceiro,
+         /*ALMOXARIFADO-018(I)*/ CASE WHEN a.id_entidade_relacionada <> 0 THEN a.codigo_almoxarifado END /*ALMOXARIFADO-018(F)*/
+         /*ALMOXARIFADO-013(R) a.codigo_almoxarifado ALMOXARIFADO-013(R)*/ AS almoxarifado_terceiro,
          coalesce(a.terceiros, 0) AS ind_prop,
          CASE WHEN a.id_entidade_relacionada <> 0 THEN a.id_entidade_relacionada::text END AS cod_part,
          torva_mat.estoque_atual_almoxarifado(m.codigo_material, a.codigo_almoxarifado, CAST(:data_base AS date)) AS quantidade
@@ -53,18 +56,19 @@ fonte AS (
     AND i.data_base = CAST(:data_base AS date)
 ),
 itens AS (
-  SELECT cod_item, left(descricao, 200) AS descricao, trim(unid) AS unid, almoxarifado_terceiro, ind_prop, cod_part,
+  SELECT cod_item, left(descricao, 200) AS descricao, trim(unid) AS unid/*PROPRIEDADE-018(I)*/, almoxarifado_terceiro, ind_prop, cod_part/*PROPRIEDADE-018(F)*/,
          sum(coalesce(quantidade, 0)) AS quantidade,
          trunc(max(coalesce(vl_unit, 0)), 6) AS vl_unit,
          sum(vl_item) AS vl_item_gravado
   FROM fonte
-  GROUP BY cod_item, left(descricao, 200), trim(unid), almoxarifado_terceiro, ind_prop, cod_part
+  GROUP BY cod_item, left(descricao, 200), trim(unid)/*PROPRIEDADE-018(I)*/, almoxarifado_terceiro, ind_prop, cod_part/*PROPRIEDADE-018(F)*/
   HAVING sum(coalesce(quantidade, 0)) > 0
 )
 SELECT 'H010' AS reg, i.cod_item, i.descricao, i.unid,
        trunc(i.quantidade, 3) AS qtd, i.vl_unit,
        CASE WHEN CAST(:ultimo_processamento AS text) = 'S' AND i.vl_item_gravado IS NOT NULL THEN i.vl_item_gravado
             ELSE round(i.quantidade * i.vl_unit, 2) END AS vl_item,
-       i.quantidade, i.ind_prop, i.cod_part, i.almoxarifado_terceiro AS codigo_almoxarifado
+       i.quantidade/*PROPRIEDADE-018(I)*/, i.ind_prop, i.cod_part, i.almoxarifado_terceiro AS codigo_almoxarifado/*PROPRIEDADE-018(F)*/
 FROM itens i
-ORDER BY i.cod_item COLLATE "C", i.ind_prop, i.cod_part COLLATE "C" NULLS FIRST, i.almoxarifado_terceiro COLLATE "C" NULLS FIRST
+ORDER BY i.cod_item COLLATE "C"/*PROPRIEDADE-018(I)*/, i.ind_prop, i.cod_part COLLATE "C" NULLS FIRST,
+         i.almoxarifado_terceiro COLLATE "C" NULLS FIRST/*PROPRIEDADE-018(F)*/

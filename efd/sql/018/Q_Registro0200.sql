@@ -2,7 +2,7 @@
 -- for an item met more than once (then the lowest document and item): the period's entry items
 -- (C100, C400, C500, D500) and exit items (C100, C400, C500, D100, D500) that are not cancelled
 -- and generate item registers, the items of the assets with a CIAP entry in the period, the
--- transport entries of D197, the materials of the material list (key 6) and the principal
+-- transport entries of D197 (013 has no D197), the materials of the material list (key 6) and the principal
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
 -- material code. After the written fields: the material code and, for the layouts that check
 -- NCMs, whether the item lacks the NCM its type needs and the item's own description. UNID_INV
@@ -37,6 +37,7 @@ fontes AS (
     AND (b.data_baixa IS NULL OR b.data_baixa >= :data_inicial)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
+  /*D197-018(I)*/
   UNION ALL
   -- Transport entries of D197: of a company that generates it, with a book observation.
   SELECT 4, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
@@ -48,6 +49,7 @@ fontes AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  /*D197-018(F)*/
   UNION ALL
   SELECT 5, 0, 0, NULL, m.codigo_material, m.nome, m.codigo_unidade_medida, NULL, NULL
   FROM torva_mat.material m

@@ -6,7 +6,8 @@
 -- for 017 the CT-e and freight need none, and without either code they have no line.
 -- With lista_unidade_medida 'S' the rows keep their unit (the unit pass), else they are summed
 -- without it. 016 keeps the unit in every row, so an item has a line per unit, and takes only
--- the purchases of origin 'FE', with or without a DIPAM parameter.
+-- the purchases of origin 'FE', with or without a DIPAM parameter. 013 takes a purchase by the
+-- GIA code of the supplier's city alone.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), estado AS (
@@ -31,7 +32,7 @@ WITH grupo AS (
     AND n.origem IN ('FE'/*ES-018(I)*/, 'ES'/*ES-018(F)*/)
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
     AND coalesce((SELECT pe.tipo_pessoa FROM torva_pec.pecuarista pe WHERE pe.id_entidade = n.id_entidade), 'J') NOT IN ('A', 'C')
-    AND (pci.codigo_gia IS NOT NULL OR n.codigo_gia IS NOT NULL)
+    AND (/*PROPRIEDADE-018(I)*/ pci.codigo_gia IS NOT NULL OR /*PROPRIEDADE-018(F)*/ n.codigo_gia IS NOT NULL)
     AND n.uf = (SELECT uf FROM estado)
   UNION ALL
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), s.codigo_produto), ci.codigo_municipio_ibge,

@@ -2,7 +2,8 @@
 -- entry date, outputs by their issue date), voided and denied ones left out. Cancelled
 -- documents (02, 03) keep only their identification. 016 writes the voided and denied ones too,
 -- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
--- voided line of its own, after the documents. The columns after the 29 written ones
+-- voided line of its own, after the documents. 012 blanks the documents of situation 08 from
+-- DT_E_S on as the cancelled ones. The columns after the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
 -- The group's companies come as an array (= ANY(ARRAY(...))), so the invoices are read through
 -- the company's index and not the whole month's of every company.
@@ -64,7 +65,8 @@ WITH empresa AS (
 ), linhas AS (
   SELECT d.*,
          CASE WHEN d.modelo IN ('01', '1B', '04', '55', '65') THEN d.modelo ELSE '55' END AS cod_mod,
-         d.cod_sit IN ('02', '03', '04', '05') AS cancelado
+         d.cod_sit IN ('02', '03', '04', '05') AS cancelado,
+         d.cod_sit IN ('02', '03', '04', '05'/*SITUACAO08-012(R), '08' SITUACAO08-012(R)*/) AS vazio
   FROM documentos d
 )
 SELECT 'C100' AS reg,
@@ -78,34 +80,34 @@ SELECT 'C100' AS reg,
        CASE WHEN l.cod_mod IN ('55', '65') AND (CAST(:data_inicial AS date) >= DATE '2012-04-01' OR l.emitente = 0)
             THEN l.chave_acesso ELSE ' ' END AS chv_nfe,
        CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_data(l.data_emissao) END AS dt_doc,
-       CASE WHEN l.cancelado THEN ' '
+       CASE WHEN l.vazio THEN ' '
             WHEN l.tipo_documento = 1 THEN torva_fis.efd_data(l.data_emissao)
             ELSE torva_fis.efd_data(greatest(l.data_saida_entrada, l.data_emissao)) END AS dt_e_s,
-       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.total) END AS vl_doc,
-       CASE WHEN l.cancelado THEN ' ' ELSE l.forma_pagamento::text END AS ind_pgto,
-       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.desconto) END AS vl_desc,
-       CASE WHEN l.cancelado THEN ' ' ELSE '0' END AS vl_abat_nt,
-       CASE WHEN l.cancelado THEN ' '
+       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.total) END AS vl_doc,
+       CASE WHEN l.vazio THEN ' ' ELSE l.forma_pagamento::text END AS ind_pgto,
+       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.desconto) END AS vl_desc,
+       CASE WHEN l.vazio THEN ' ' ELSE '0' END AS vl_abat_nt,
+       CASE WHEN l.vazio THEN ' '
             WHEN l.tipo_documento = 0 THEN
               torva_fis.efd_valor(CASE WHEN l.origem IN ('FE', 'ES', 'DS') AND l.soma_itens <> l.total THEN l.total_produtos
                                        ELSE l.total END)
             ELSE torva_fis.efd_valor(l.soma_itens) END AS vl_merc,
-       CASE WHEN l.cancelado THEN ' '
+       CASE WHEN l.vazio THEN ' '
             WHEN l.tipo_documento = 1 AND l.cod_mod = '65' THEN '9'
             ELSE l.modalidade_frete::text END AS ind_frt,
-       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.frete) END AS vl_frt,
-       CASE WHEN l.cancelado THEN ' ' ELSE '0' END AS vl_seg,
-       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.despesas) END AS vl_out_da,
-       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.base_icms) END AS vl_bc_icms,
-       CASE WHEN l.cancelado THEN ' ' ELSE torva_fis.efd_valor(l.icms) END AS vl_icms,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.base_st) END AS vl_bc_icms_st,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' '
+       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.frete) END AS vl_frt,
+       CASE WHEN l.vazio THEN ' ' ELSE '0' END AS vl_seg,
+       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.despesas) END AS vl_out_da,
+       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.base_icms) END AS vl_bc_icms,
+       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.icms) END AS vl_icms,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.base_st) END AS vl_bc_icms_st,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' '
             ELSE torva_fis.efd_valor(CASE WHEN l.base_st <> 0 THEN l.icms_st ELSE 0 END) END AS vl_icms_st,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.ipi) END AS vl_ipi,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.pis) END AS vl_pis,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.cofins) END AS vl_cofins,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_pis_st,
-       CASE WHEN l.cancelado OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_cofins_st,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.ipi) END AS vl_ipi,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.pis) END AS vl_pis,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.cofins) END AS vl_cofins,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_pis_st,
+       CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_cofins_st,
        l.id_nota_fiscal AS id_nota_fiscal,
        l.uf AS uf,
        CASE WHEN NOT l.cancelado THEN l.data_emissao END AS data_documento,

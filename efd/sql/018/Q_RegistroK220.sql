@@ -6,7 +6,7 @@
 -- material named must be of an EFD item type '00' to '05' or '10'. An origin equal to its
 -- destination is no reclassification. The composed items of a note are dated by its entry
 -- (015: by its issue, the note still chosen by its entry in the period). 013 writes each stock
--- posting of a composed item as a line of its own.
+-- posting of a composed item as a line of its own; 012 has no product transformations.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 tipos AS (
   SELECT m.codigo_material
@@ -73,6 +73,7 @@ movimentos AS (
   JOIN torva_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp AND l.sequencial_produto = i.sequencial_produto
   WHERE t.operacao = 'C' AND t.data_programacao BETWEEN :data_inicial AND :data_final
   GROUP BY t.data_programacao, po.codigo_produto, pd.codigo_produto
+  /*TRANSFORMACAO-018(I)*/
   UNION ALL
   SELECT 'Transformação Produto', 'P', CAST(tp.data_fechamento AS date), po.codigo_produto, pd.codigo_produto, sum(l.peso)
   FROM torva_pcp.transformacao_produto tp
@@ -85,6 +86,7 @@ movimentos AS (
   JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
   WHERE tp.data_fechamento IS NOT NULL AND CAST(tp.data_fechamento AS date) BETWEEN :data_inicial AND :data_final
   GROUP BY CAST(tp.data_fechamento AS date), po.codigo_produto, pd.codigo_produto
+  /*TRANSFORMACAO-018(F)*/
 ),
 k220 AS (
   SELECT m.*, CASE WHEN m.tipo_material = 'M' THEN 'M' || m.ori ELSE m.ori END AS cod_ori,

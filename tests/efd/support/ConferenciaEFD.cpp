@@ -411,6 +411,21 @@ TabelaLeiaute CarregaLeiaute301(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute221(const QString& pasta)
+{
+    // Guide 2.0.22's structured table whole, REG added to each register, the decimals it lost as
+    // 3.0.1's are taken; 0460, whose text field it cuts, from guide 2.0.20's.
+    TabelaLeiaute t;
+    TabelaEstruturada guia = leEstruturada(pasta + QStringLiteral("/guia-2.0.22_campos.csv"));
+    decimaisDoNovo(guia, pasta);
+    QStringList registros;
+    for (const auto& r : guia)
+        registros << r.first;
+    substitui(t, guia, registros);
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0460.csv")), {QStringLiteral("0460")});
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)
 {
     TabelaEstruturada estruturada;

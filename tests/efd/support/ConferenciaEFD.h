@@ -65,6 +65,12 @@ TabelaLeiaute CarregaLeiaute200(const QString& pasta);
 // guia-3.0.3_campos-todos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute301(const QString& pasta);
 
+// The field table of layout 012 (2018): guide 2.0.22's structured table whole (the caption's
+// 2.0.21 is in no source; 2.0.22, 01/01/2018, has 012's counts), the decimals it lost from the
+// newest table, and 0460, which it cuts, from guide 2.0.20's. The folder holds
+// guia-2.0.22_campos.csv, guia-2.0.20_campos-0460.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute221(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
