@@ -269,6 +269,9 @@ void DiferencasBlocosCD002(Perfil& p)
     difere(p, QStringLiteral("Q_RegistroC113"), QStringLiteral("ORIGEM-004"), QStringLiteral("ORIGEM-002"));
     difere(p, QStringLiteral("Q_RegistroC120"), QStringLiteral("ITENS-004"), QStringLiteral("NOTA-002"));
     doPerfil(p, QStringLiteral("C120")).Campos = 5;
+    // Under each item its last entry under tax substitution.
+    doPerfil(p, QStringLiteral("C170"))
+        .Filhos.push_back(primeiraLinha(filho(QStringLiteral("C176"), 9, {por(QStringLiteral("id_item_nota"))})));
     difere(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("DESCRICAO-004"), QStringLiteral("DESCRICAO-002"));
     difere(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("NATUREZA-004"), QStringLiteral("NATUREZA-002"));
     // C190 of 11 fields summed unrounded.

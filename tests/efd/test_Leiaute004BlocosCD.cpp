@@ -41,6 +41,8 @@ constexpr const char* CADASTRO_CD = R"(
       (911, 1, 9111, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0),
       (914, 1, 9106, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0),
       (915, 1, 9122, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, id_modelo_documento_efd,
+        efd_registro0150, efd_registroc176) values (921, 1, 9155, 1, 1);
     insert into torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal, id_modelo_documento_efd,
         efd_registro0150, efd_registro0190, efd_registro0200, efd_registroc100, efd_registroc170, efd_registroc190,
         efd_registrod100, efd_registrod110, efd_registrod120, efd_registrod130, efd_registrod160, efd_registrod162,
@@ -71,7 +73,8 @@ constexpr const char* CADASTRO_CD = R"(
 
 // The invoices of January of a year, their ids ending in its two digits: a model-01 entry of a
 // third party with its text, two items and two titles (the second due first); an own model-55
-// exit with two items of one CST, CFOP and rate; a cancelled exit; a voided number.
+// exit with two items of one CST, CFOP and rate; a cancelled exit; a voided number; an entry of
+// both materials under tax substitution (the last one of each item for 002's C176).
 QString notasDoAno(int ano)
 {
     const QString a = QString::number(ano % 100).rightJustified(2, u'0');
@@ -86,7 +89,9 @@ QString notasDoAno(int ano)
       (82%1, 10, 1, 0, 'M', 912, ' 1 ', 201, '35110111222333000181550010000002011000000010', '%2-01-10', '%2-01-10', 200, 200, 0,
        0, 9, 0, 0, 200, 36, 0, 0, 0, 0, null, null, 802, null),
       (83%1, 10, 1, 0, 'M', 912, '1', 202, null, '%2-01-11', '%2-01-11', 50, 50, 0, 0, 9, 0, 0, 50, 9, 0, 0, 0, 0,
-       null, null, 802, 'C');
+       null, null, 802, 'C'),
+      (87%1, 10, 0, 1, 'M', 921, '2', 901, null, '%2-01-02', '%2-01-03', 70, 50, 0, 1, 0, 0, 0, 0, 0, 60, 10.8, 0, 0,
+       null, null, 801, null);
     insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao, quantidade,
         unidade_medida, total_item, valor_desconto, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms,
         base_calculo_st, aliquota_icms_st, valor_icms_st, cst_ipi, base_calculo_ipi, aliquota_ipi, valor_ipi, cst_pis,
@@ -95,7 +100,10 @@ QString notasDoAno(int ano)
       (812%1, 81%1, 'A2', 3202, 'PORCA 1/4', 1.5, 'UN', 50, 0, 0, 1102, 50, 12, 6, 0, 0, 0, 3, 0, 0, 0, 70, 0, 0, 0, 70, 0, 0, 0),
       (821%1, 82%1, 'A1', 3201, 'PARAFUSO', 10, 'UN', 100, 0, 0, 5102, 100, 18, 18, 0, 0, 0, 53, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0),
       (822%1, 82%1, 'A2', 3202, 'PORCA', 10, 'UN', 100, 0, 0, 5102, 100, 18, 18, 0, 0, 0, 53, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0),
-      (831%1, 83%1, 'A1', 3201, 'PARAFUSO', 5, 'UN', 50, 0, 0, 5102, 50, 18, 9, 0, 0, 0, 53, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+      (831%1, 83%1, 'A1', 3201, 'PARAFUSO', 5, 'UN', 50, 0, 0, 5102, 50, 18, 9, 0, 0, 0, 53, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0),
+      (871%1, 87%1, 'A1', 3201, 'PARAFUSO', 4, 'UN', 40, 0, 60, 1403, 0, 0, 0, 48, 18, 8.64, 3, 0, 0, 0, 70, 0, 0, 0, 70, 0, 0, 0),
+      (872%1, 87%1, 'A2', 3202, 'PORCA', 2, 'UN', 10, 0, 60, 1403, 0, 0, 0, 12, 18, 2.16, 3, 0, 0, 0, 70, 0, 0, 0, 70, 0, 0, 0);
+    update torva_nfe.item_nota set valor_unitario = total_item / quantidade where id_item_nota in (871%1, 872%1);
     insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, codigo_fornecedor,
         id_nota_fiscal, nota_entrada, serie, data_livro, data_emissao, data_entrada, valor_total) values
       (861%1, 911, 10, 8801, 81%1, '101', '1', '%2-01-06', '%2-01-05', '%2-01-06', 150);
