@@ -379,4 +379,78 @@ TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenAndOpenTheBlock)
     }
 }
 
+// C100's children by model and issuer, as the id columns that bind them: per layout, a note of
+// each model (01, 1B, 04, 55, and one without model: 55) issued by the company (0) and by a third
+// party (1), with its situation; a cancelled one and a null note id bind nothing. 004 writes an
+// exit of a category referring coupons as situation 08, keeping its children.
+TEST_F(BlocosCD004, ChildrenOfEachInvoiceByModelAndIssuer)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) values
+          (9201, '01', 'M01'), (9202, '1B', 'M1B'), (9204, '04', 'M04'), (9255, '55', 'M55');
+        insert into torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal, id_modelo_documento_efd, efd_registroc100,
+            efd_registroc114) values (931, 1, 9201, 1, 0), (932, 1, 9202, 1, 0), (934, 1, 9204, 1, 0), (935, 1, 9255, 1, 0),
+          (936, 1, null, 1, 0), (937, 1, 9255, 1, 1);
+        insert into torva.clausula_in (chave, numero) values (1, 10);
+    )"));
+    const struct {
+        int categoria;
+        int emitente;
+        const char* situacao;
+        // cod_mod, cod_sit, and the ids of C110, C120/C140, C130/C190, C160, C170 ('-' none)
+        const char* esperado004;
+        const char* esperado003;
+    } casos[] = {
+        {931, 0, nullptr, "01|00|x|x|x|x|x", "01|00|-|x|x|x|x"},
+        {931, 1, nullptr, "01|00|x|x|x|x|x", "01|00|x|x|x|x|x"},
+        {932, 0, nullptr, "1B|00|x|-|x|-|x", "1B|00|-|-|x|-|x"},
+        {932, 1, nullptr, "1B|00|x|-|x|-|x", "1B|00|x|-|x|-|x"},
+        {934, 0, nullptr, "04|00|x|-|x|x|x", "04|00|-|-|x|x|x"},
+        {934, 1, nullptr, "04|00|x|-|x|x|x", "04|00|x|-|x|x|x"},
+        {935, 0, nullptr, "55|00|x|-|x|-|-", "55|00|-|-|x|-|-"},
+        {935, 1, nullptr, "55|00|x|-|x|-|x", "55|00|x|-|x|-|x"},
+        {936, 0, nullptr, "55|00|x|-|x|-|-", "55|00|-|-|x|-|-"},
+        {935, 1, "C", "55|02|-|-|-|-|-", "55|02|-|-|-|-|-"},
+        {931, 0, "G", "01|04|-|-|-|-|-", "01|04|-|-|-|-|-"},
+        {937, 0, nullptr, "55|08|x|-|x|-|-", "55|00|-|-|x|-|-"},
+    };
+    const QStringList colunas{QStringLiteral("cod_mod"), QStringLiteral("cod_sit"), QStringLiteral("id_nota_c110"),
+                              QStringLiteral("id_nota_modelo01"), QStringLiteral("id_nota_filhos"), QStringLiteral("id_nota_c160"),
+                              QStringLiteral("id_nota_c170")};
+    for (const Leiaute& l : {kLeiautes[0], kLeiautes[1]}) {
+        const efd::Perfil p = l.perfil();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1: %2, emitente %3, %4").arg(QString::fromLatin1(l.nome)).arg(c.categoria).arg(c.emitente)
+                             .arg(QString::fromLatin1(c.situacao ? c.situacao : "-")).toStdString());
+            exec(QStringLiteral("delete from torva_nfe.nota_fiscal where id_nota_fiscal = 99001;"
+                                "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, categoria,"
+                                " serie, numero_documento, data_emissao, data_saida_entrada, valor_total, situacao) values"
+                                " (99001, 10, 1, %1, %2, '1', 1, '%3-01-10', '%3-01-10', 10, %4)")
+                     .arg(c.emitente).arg(c.categoria).arg(l.ano)
+                     .arg(c.situacao ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.situacao)) : QStringLiteral("null")));
+            sql::Query q(*link);
+            q.SetSQL(p.TextoConsulta(QStringLiteral("Q_RegistroC100")));
+            q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+            q.ParamByName(QStringLiteral("escopo_grupo")).SetString(QStringLiteral("L"));
+            q.ParamByName(QStringLiteral("cod_ver")).SetString(QString::fromLatin1(l.nome));
+            q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(l.ano, 1, 1));
+            q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(l.ano, 1, 31));
+            q.Open();
+            ASSERT_FALSE(q.IsEmpty());
+            QStringList linha;
+            for (const QString& col : colunas) {
+                const sql::Field& f = q.FieldByName(col);
+                linha << (col.startsWith(QLatin1String("id_")) ? (f.IsNull() ? QStringLiteral("-") : QStringLiteral("x")) : f.AsString());
+            }
+            EXPECT_EQ(linha.join(u'|'), QString::fromLatin1(l.ano == 2011 ? c.esperado004 : c.esperado003));
+            // Situation 08 keeps its issue date and nothing after it.
+            if (QString::fromLatin1(c.esperado004).contains(QLatin1String("|08|")) && l.ano == 2011) {
+                EXPECT_EQ(q.FieldByName(QStringLiteral("dt_doc")).AsString(), QStringLiteral("10012011"));
+                EXPECT_TRUE(q.FieldByName(QStringLiteral("dt_e_s")).IsNull());
+                EXPECT_TRUE(q.FieldByName(QStringLiteral("chv_nfe")).IsNull());
+            }
+        }
+    }
+}
+
 }  // namespace
