@@ -255,7 +255,8 @@ protected:
     }
 
     // The guide of each layout (004: 2.0.3; 003 and 002: 2.0.0) with the registers its rows cut
-    // (C115, C350, D100, D190) and C500 from guide 2.0.20's.
+    // (C115, C350, D100, D190) and C500 from guide 2.0.20's; C113 keeps the guide's own 9 fields,
+// which the completion from the newest table stretches to its 10.
     static const efdteste::TabelaLeiaute& guiaDe(const Leiaute& l)
     {
         static const efdteste::TabelaLeiaute g203 = completa(efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR)));
@@ -267,6 +268,7 @@ protected:
         const efdteste::TabelaLeiaute cortados = efdteste::CarregaCortadosCD2020(QStringLiteral(EFD_DATA_DIR));
         for (auto c = cortados.constBegin(); c != cortados.constEnd(); ++c)
             t[c.key()] = c.value();
+        t[QStringLiteral("C113")].resize(9);
         return t;
     }
     // 002 writes C120, C190 and C500 shorter than guide 2.0.0 (5, 11 and 25 fields) and D500
@@ -450,6 +452,56 @@ TEST_F(BlocosCD004, ChildrenOfEachInvoiceByModelAndIssuer)
                 EXPECT_TRUE(q.FieldByName(QStringLiteral("chv_nfe")).IsNull());
             }
         }
+    }
+}
+
+// An imported return of model 01: its C110 text cut to 247 characters (004), its C113 naming
+// itself, its C120 by drawback act and import document (003 and 004: two items of one document
+// summed) or from the note (002).
+TEST_F(BlocosCD004, ReturnedImportWithItsTextDocumentsAndImports)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    exec(QStringLiteral(R"(
+        insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, id_modelo_documento_efd, importacao,
+            efd_registro0150, efd_registro0450, efd_registroc100, efd_registroc110, efd_registroc113, efd_registroc120)
+          values (941, 1, 9111, 1, 1, 1, 1, 1, 1, 1);
+    )"));
+    const QString texto = QStringLiteral("DEVOLUCAO ") + QString(290, u'X');
+    for (const Leiaute& l : kLeiautes)
+        exec(QStringLiteral(R"(
+            insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, origem, categoria, serie,
+                numero_documento, data_emissao, data_saida_entrada, valor_total, valor_pis, valor_cofins, inf_complementares,
+                informacoes_adicionais_fisco, id_entidade_dest) values
+              (95%1, 10, 0, 1, '%3', 941, '3', 77, '%2-01-08', '%2-01-09', 100, 1.65, 7.6, '%4', 'RETORNO', 801);
+            insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, quantidade, unidade_medida,
+                total_item, cfop, valor_pis, valor_cofins, numero_acdraw, tipo_di, numero_di) values
+              (951%1, 95%1, 'A1', 3201, 1, 'UN', 60, 3201, 1, 4.57, '2011123', 0, 'DI-1'),
+              (952%1, 95%1, 'A2', 3202, 1, 'UN', 40, 3201, 0.65, 3.03, '2011123', 0, 'DI-1');
+        )").arg(QString::number(l.ano % 100).rightJustified(2, u'0')).arg(l.ano).arg(l.ano == 2009 ? QStringLiteral("DE") : QStringLiteral("DS"), texto));
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    const struct {
+        const Leiaute& l;
+        QStringList linhas;
+    } casos[] = {
+        {kLeiautes[0],
+         {QStringLiteral("|C110|009511|") + texto.left(247) + u'|', QStringLiteral("|C113|0|1|801|01|3||77|08012011|"),
+          QStringLiteral("|C120|0|DI-1|1,65|7,6|2011123|")}},
+        {kLeiautes[1],
+         {QStringLiteral("|C110|009510|RETORNO|"), QStringLiteral("|C113|0|1|801|01|3||77|08012010|"),
+          QStringLiteral("|C120|0|DI-1|1,65|7,6|2011123|")}},
+        {kLeiautes[2],
+         {QStringLiteral("|C110|009509|RETORNO|"), QStringLiteral("|C113|0|1|801|01|3||77|08012009|"),
+          QStringLiteral("|C120|1|77|1,65|7,60|")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.l.nome);
+        const QByteArray arquivo = gera(c.l);
+        QStringList filhos;
+        for (const QString& linha : blocosCD(arquivo))
+            if (linha.startsWith(QLatin1String("|C11")) || linha.startsWith(QLatin1String("|C12")))
+                filhos << linha;
+        EXPECT_EQ(filhos, c.linhas);
+        confereGuia(c.l, arquivo);
     }
 }
 

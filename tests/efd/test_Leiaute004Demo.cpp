@@ -44,6 +44,8 @@ TEST(DemoEFD004, JanuariesOf2009To2011PassTheChecks)
             const efdteste::TabelaLeiaute cortados = efdteste::CarregaCortadosCD2020(QStringLiteral(EFD_DATA_DIR));
             for (auto r = cortados.constBegin(); r != cortados.constEnd(); ++r)
                 t[r.key()] = r.value();
+            // C113 keeps the guide's own 9 fields (the newest table has 10).
+            t[QStringLiteral("C113")].resize(9);
             return t;
         };
         efdteste::TabelaLeiaute g203 = completa(efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR)));
