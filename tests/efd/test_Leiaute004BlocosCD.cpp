@@ -505,4 +505,50 @@ TEST_F(BlocosCD004, ReturnedImportWithItsTextDocumentsAndImports)
     }
 }
 
+// A freight exit of model 08 carrying a goods invoice: its complementary freight data, cargo
+// (remitter and consignee with their registrations and municipalities) and the invoice carried,
+// then its summary; 003 and 002 take the registrations as stored and the freight's own cities.
+TEST_F(BlocosCD004, FreightOfModel08WithItsCargoAndTheInvoiceCarried)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    for (const Leiaute& l : kLeiautes)
+        exec(QStringLiteral(R"(
+            insert into torva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, codigo_cliente, sequencial_categoria_pedido,
+                serie, nota_saida, data_emissao, data_saida, valor_total, desconto_valor, total_produtos, quantidade_volumes,
+                peso_bruto, peso_liquido) values
+              (961%1, 10, 8802, 917, 'C', '501', '%2-01-22', '%2-01-22', 90, 0, null, null, null, null),
+              (962%1, 10, 8802, 912, '1', '601', '%2-01-21', '%2-01-21', 1000, 0, 950, 12.7, 150.5, 140.25);
+            insert into torva_pec.frete_ctrc (id_frete_ctrc, codigo_empresa, sequencial_nota_saida_frete, sequencial_nota_saida,
+                numero_ctrc, serie, data_emissao, id_cidade_coleta, id_cidade_entrega, id_entidade_remetente,
+                id_entidade_destinatario, placa, uf_placa, quempaga, valor_total, valor_sec_cat, valor_despesas, valor_pedagio,
+                valor_outros) values
+              (963%1, 10, 961%1, 962%1, 501, 'C', '%2-01-22', 9002, 9001, 801, 802, ' XYZ9876 ', 'SP', '1', 90, 1, 2, 3, 4);
+        )").arg(QString::number(l.ano % 100).rightJustified(2, u'0')).arg(l.ano));
+    const QString ie003 = QStringLiteral("|D160||66666666000191|110111222333|3509502|55555555000191|ISENTO|3550308|");
+    const struct {
+        const Leiaute& l;
+        QStringList linhas;
+    } casos[] = {
+        {kLeiautes[0],
+         {QStringLiteral("|D130|||2|3509502|3550308|XYZ9876|90,00|1,00|2,00|3,00|4,00|90,00|SP|"),
+          QStringLiteral("|D160||66666666000191|110111222333|3550308|55555555000191||3509502|"),
+          QStringLiteral("|D162|08|1|601|21012011|1000,00|950,00|12|150,50|140,25|")}},
+        {kLeiautes[1],
+         {QStringLiteral("|D130|||2|3509502|3550308|XYZ9876|90,00|1,00|2,00|3,00|4,00|90,00|SP|"), ie003,
+          QStringLiteral("|D162|08|1|601|21012010|1000,00|950,00|12,7|150,50|140,25|")}},
+        {kLeiautes[2],
+         {QStringLiteral("|D130|||2|3509502|3550308|XYZ9876|90,00|1,00|2,00|3,00|4,00|90,00|SP|"), ie003,
+          QStringLiteral("|D162|08|1|601|21012009|1000,00|950,00|12,7|150,50|140,25|")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.l.nome);
+        QStringList filhos;
+        for (const QString& linha : blocosCD(gera(c.l)))
+            if (linha.startsWith(QLatin1String("|D1")) && !linha.startsWith(QLatin1String("|D100")) &&
+                !linha.startsWith(QLatin1String("|D190")))
+                filhos << linha;
+        EXPECT_EQ(filhos, c.linhas);
+    }
+}
+
 }  // namespace
