@@ -1,5 +1,7 @@
 #include "layouts/Leiaute004.h"
 
+#include "layouts/Leiaute004BlocosCD.h"
+
 #include "layouts/Leiaute018.h"
 #include "layouts/Leiaute018Montagem.h"
 
@@ -173,6 +175,9 @@ Perfil PerfilEFD004()
                 BlocoSemRegistros(QStringLiteral("H"), true), BlocoSemRegistros(QStringLiteral("1"), true)};
 
     defineRelatorio(p, kPerguntaInconsistencias);
+
+    // Blocks C and D.
+    RegistrosBlocosCD004(p);
     return p;
 }
 
@@ -218,6 +223,9 @@ Perfil PerfilEFD003()
                QString::fromLatin1(n) + QStringLiteral("-003"));
 
     defineRelatorio(p, kPerguntaInconsistencias003);
+
+    // Blocks C and D.
+    DiferencasBlocosCD003(p);
     return p;
 }
 
@@ -253,6 +261,9 @@ Perfil PerfilEFD002()
     difere(p, QStringLiteral("Q_Registro0100"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("EXPORTACAO-004"), QStringLiteral("EXPORTACAO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("COMPLEMENTO-003"));
+
+    // Blocks C and D.
+    DiferencasBlocosCD002(p);
     return p;
 }
 

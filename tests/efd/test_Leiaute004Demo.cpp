@@ -2,6 +2,7 @@
 // as layouts 002, 003 and 004 into the build folder, for a person to look at: the whole-file
 // checks pass against each layout's guide, no category of the demo puts a document in two
 // register families, and the retail company issues consumer invoices of model 02 until 2010.
+// Blocks C and D carry the head office's invoices and freight.
 #include "DemoEFD.h"
 
 #include "layouts/Leiaute004.h"
@@ -38,27 +39,46 @@ TEST(DemoEFD004, JanuariesOf2009To2011PassTheChecks)
             q.Open();
             EXPECT_EQ(q.Fields(0).AsInteger() > 0, tem) << ano;
         }
-        const efdteste::TabelaLeiaute g203 = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
-        const efdteste::TabelaLeiaute g200 = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+        // The guides with the registers of blocks C and D their rows cut, from guide 2.0.20's.
+        auto completa = [](efdteste::TabelaLeiaute t) {
+            const efdteste::TabelaLeiaute cortados = efdteste::CarregaCortadosCD2020(QStringLiteral(EFD_DATA_DIR));
+            for (auto r = cortados.constBegin(); r != cortados.constEnd(); ++r)
+                t[r.key()] = r.value();
+            // C113 keeps the guide's own 9 fields (the newest table has 10).
+            t[QStringLiteral("C113")].resize(9);
+            return t;
+        };
+        efdteste::TabelaLeiaute g203 = completa(efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR)));
+        efdteste::TabelaLeiaute g200 = completa(efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR)));
+        // 002 writes C120, C190, C500 and D500 without their last fields.
+        efdteste::TabelaLeiaute g002 = g200;
+        for (const auto& [reg, campos] : {std::pair{QStringLiteral("C120"), 5}, {QStringLiteral("C190"), 11},
+                                          {QStringLiteral("C500"), 25}, {QStringLiteral("D500"), 23}})
+            g002[reg].resize(std::size_t(campos));
+        const QStringList notas{QStringLiteral("C100"), QStringLiteral("C170"), QStringLiteral("C190"), QStringLiteral("D100")};
         const struct {
             efd::Perfil (*perfil)();
             int ano;
+            QStringList listadas;
             const char* arquivo;
             const efdteste::TabelaLeiaute* guia;
+            QStringList registrosCD;
         } meses[] = {
-            {&efd::PerfilEFD004, 2011, "efd-004-demo-2011-01.txt", &g203},
-            {&efd::PerfilEFD003, 2010, "efd-003-demo-2010-01.txt", &g200},
-            {&efd::PerfilEFD002, 2009, "efd-002-demo-2009-01.txt", &g200},
+            {&efd::PerfilEFD004, 2011, {}, "efd-004-demo-2011-01.txt", &g203, notas},
+            {&efd::PerfilEFD003, 2010, {}, "efd-003-demo-2010-01.txt", &g200, notas},
+            {&efd::PerfilEFD002, 2009, {}, "efd-002-demo-2009-01.txt", &g002, notas},
         };
         for (const auto& m : meses) {
             SCOPED_TRACE(m.arquivo);
             const efd::Perfil perfil = m.perfil();
             const efdteste::ArquivoDemo a =
-                efdteste::ExportaDemo(banco, perfil, 1, QDate(m.ano, 1, 1), QString::fromLatin1(m.arquivo));
+                efdteste::ExportaDemo(banco, perfil, 1, QDate(m.ano, 1, 1), QString::fromLatin1(m.arquivo), m.listadas);
             EXPECT_TRUE(a.gravado) << a.mensagens.join(u'|').toStdString();
             EXPECT_EQ(a.mensagens.value(a.mensagens.size() - 1), QStringLiteral("Processamento Concluído!"));
             EXPECT_TRUE(a.bytes.startsWith(QByteArray("|0000|") + perfil.Codigo.toLatin1() + "|0|0101" +
                                            QByteArray::number(m.ano) + "|3101" + QByteArray::number(m.ano) + "|"));
+            for (const QString& reg : m.registrosCD)
+                EXPECT_TRUE(efdteste::RegistrosDoArquivo(a.bytes).contains(reg)) << reg.toStdString();
             EXPECT_EQ(efdteste::ConfereContagens(a.bytes), QStringList());
             EXPECT_EQ(efdteste::ConfereLeiaute(a.bytes, *m.guia), QStringList());
             EXPECT_EQ(efdteste::ConfereReferencias(a.bytes, *m.guia), QStringList());

@@ -1,4 +1,4 @@
--- 0200: the items of the period. Exits: items of consumer invoices (C321), of invoices (C170),
+-- 0200: the items of the period. Exits: items of consumer invoices (C321, C370), of invoices (C170),
 -- of exports by their bill of lading, of fiscal printers (C470), the inventory's products
 -- (key 10) and the freight service collected in MT; their rows of one item merged, the highest
 -- rate kept. Entries: items of invoices (C170) and of MT producers (1400), the inventory's
@@ -10,7 +10,7 @@ WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_
 saidas AS (
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.cfop, it.total_item, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao,
-         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321,
+         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc370 AS rc370,
          ca.efd_registroc400 AS rc400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
   FROM torva_nfe.nota_fiscal nf
@@ -51,13 +51,13 @@ exportadas AS (
 ),
 itens_saida AS (
   SELECT 1 AS ramo, s.*, 'A' AS forma, 'M' AS unidade_primeiro FROM saidas s
-  WHERE s.rc321 = 1 AND to_char(trunc(s.cfop), 'FM0000') LIKE '5%' AND s.total_item > 0
+  WHERE (s.rc321 = 1 OR s.rc370 = 1) AND to_char(trunc(s.cfop), 'FM0000') LIKE '5%' AND s.total_item > 0
   UNION ALL
   SELECT 3, s.*, 'B', /*UNIDADE-004(I)*/ 'I' /*UNIDADE-004(F)*/ /*UNIDADE-003(R) 'M' UNIDADE-003(R)*/ FROM saidas s
   WHERE s.rc170 = 1 AND (s.modelo <> '55' OR s.emitente = 1)
   UNION ALL
   SELECT 4, e.id_item_nota, e.codigo_produto, e.material_item, e.descricao, e.ncm, e.unidade_medida, NULL, NULL,
-         e.aliquota_icms, e.origem, NULL, NULL, 1, NULL, NULL, NULL, NULL, 'B', 'M'
+         e.aliquota_icms, e.origem, NULL, NULL, 1, NULL, NULL, NULL, NULL, NULL, 'B', 'M'
   FROM exportadas e
   /*ECF-004(I)*/
   UNION ALL

@@ -394,6 +394,14 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaCortadosCD2020(const QString& pasta)
+{
+    TabelaLeiaute t;
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-cd.csv")),
+              {QStringLiteral("C115"), QStringLiteral("C350"), QStringLiteral("C500"), QStringLiteral("D100"), QStringLiteral("D190")});
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute301(const QString& pasta)
 {
     // Guide 3.0.1's structured table whole, REG added to each register, the decimals it lost as

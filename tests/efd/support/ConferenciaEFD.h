@@ -58,6 +58,10 @@ TabelaLeiaute CarregaLeiaute303(const QString& pasta);
 // guia-2.0.0_campos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute203(const QString& pasta);
 TabelaLeiaute CarregaLeiaute200(const QString& pasta);
+// C115, C350, D100 and D190, the registers of blocks C and D the 2.0.3 and 2.0.0 rows cut, and
+// C500 (27 fields, which the completion from the newest table stretches), from guide 2.0.20's
+// structured table, REG added. The folder holds guia-2.0.20_campos-cd.csv.
+TabelaLeiaute CarregaCortadosCD2020(const QString& pasta);
 
 // The field table of guide 3.0.1 (01/01/2019, layout 013), the guide's structured table whole, the
 // decimals it lost from the newest table, C115 and C410 from guide 3.0.3's and 0990 from the

@@ -26,14 +26,15 @@ struct ArquivoDemo {
 // `arquivo`, block H ticked as the window defaults it for the head office (base date at the
 // period end). No assessment of that month: nothing written, no bytes.
 inline ArquivoDemo ExportaDemo(sql::Database& banco, const efd::Perfil& perfil, int empresa, const QDate& inicio,
-                               const QString& arquivo)
+                               const QString& arquivo, const QStringList& outrasEmpresas = {})
 {
     ArquivoDemo r;
     efd::Entradas e;
     e.Banco = &banco;
     e.CodigoEmpresa = empresa;
-    // The launcher's company as the list of the layouts that take one (002 to 004).
-    e.Empresas = {QString::number(empresa)};
+    // The launcher's company (and the others given) as the list of the layouts that take one (002
+    // to 004).
+    e.Empresas = QStringList{QString::number(empresa)} + outrasEmpresas;
     sql::Query q(banco);
     q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
                             "WHERE codigo_empresa = :empresa AND tipo = 'P' AND data_inicial = :inicio"));
@@ -50,7 +51,12 @@ inline ArquivoDemo ExportaDemo(sql::Database& banco, const efd::Perfil& perfil, 
     e.GeraBlocoH = empresa == 1;
     e.DataBase = e.DataFinal;
     InteracaoRegistrada i;
-    r.gravado = efd::Executa(perfil, e, i).ArquivoGravado;
+    // A refused or failed run is a file not written, its messages kept.
+    try {
+        r.gravado = efd::Executa(perfil, e, i).ArquivoGravado;
+    } catch (const std::exception& x) {
+        i.mensagens << QStringLiteral("<falha> ") + QString::fromUtf8(x.what());
+    }
     r.mensagens = i.mensagens;
     QFile f(e.CaminhoArquivo);
     if (f.open(QIODevice::ReadOnly))

@@ -1,0 +1,43 @@
+-- 0460: the observation codes of the period: the entries of the listed companies with a
+-- complementary text of a category writing 0460 (C190's), and the consumer invoices of the
+-- observation list (key 3, collected from C320 and C390) with an item of a consumer sale, of a
+-- category writing 0460 and C320 or C390, and the invoices whose C190 names their observation;
+-- code and text once each.
+WITH lista AS (
+  SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
+), notas AS (
+  SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares) AS txt
+  FROM lista l
+  JOIN torva_nfe.nota_fiscal nf ON nf.codigo_empresa = ANY(l.empresas) AND nf.tipo_documento = 0
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  WHERE torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
+          BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND ca.efd_registro0460 = 1
+  UNION
+  SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares)
+  FROM lista l
+  JOIN torva_nfe.nota_fiscal nf ON nf.codigo_empresa = ANY(l.empresas) AND nf.tipo_documento = 1
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  WHERE nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND coalesce(nf.situacao, ' ') <> 'C' AND ca.efd_registro0460 = 1
+    AND (ca.efd_registroc320 = 1 OR ca.efd_registroc390 = 1)
+    AND nf.id_nota_fiscal IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 3)
+    AND EXISTS (SELECT 1 FROM torva_nfe.item_nota i
+                WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
+  UNION
+  -- The invoices whose C190 names their observation (a category of consumer invoices too).
+  SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares)
+  FROM lista l
+  JOIN torva_nfe.nota_fiscal nf ON nf.codigo_empresa = ANY(l.empresas) AND nf.tipo_documento = 1
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  WHERE nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND torva_fis.efd_situacao_nota(nf.situacao, nf.emitente, nf.finalidade_emissao) NOT IN ('02', '03', '04', '05')
+    AND ca.efd_registroc100 = 1 AND ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1 AND ca.efd_registro0460 = 1
+    AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
+    AND EXISTS (SELECT 1 FROM torva_nfe.item_nota i
+                WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
+)
+SELECT DISTINCT '0460' AS reg, torva_fis.efd_codigo_nota(n.id_nota_fiscal) AS cod_obs, n.txt AS txt
+FROM notas n
+WHERE n.txt IS NOT NULL
+ORDER BY 2, 3

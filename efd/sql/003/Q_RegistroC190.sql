@@ -1,0 +1,78 @@
+-- C190: a note's items summed by CST, CFOP and ICMS rate (an entry without items, a utility
+-- bill, gives one line of its header amounts), for a category writing C190 in the book; the
+-- parent passes no cancelled note. Sums are made on numbers, formatted last. COD_OBS names the
+-- note's observation of 0460: an entry with a complementary text of a category writing 0460,
+-- an exit also of a category of consumer invoices with an item of a consumer sale. 002 sums the
+-- items' values unrounded, its exits' bases as they are, and writes no COD_OBS.
+WITH docs AS (
+  SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+  WHERE p.id IS NOT NULL
+), notas AS (
+  SELECT d.ordem, nf.*, NULL::smallint AS nota_complemento,
+         torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AND ca.efd_registro0460 = 1 AS observada
+  FROM docs d
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
+  UNION ALL
+  SELECT d.ordem, nf.*, ca.nota_complemento,
+         torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AND ca.efd_registro0460 = 1
+           AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
+           AND EXISTS (SELECT 1 FROM torva_nfe.item_nota i
+                       WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
+  FROM docs d
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
+), itens AS (
+  SELECT n.ordem, n.tipo_documento, i.cst_icms AS cst, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
+         /*VALOR-003(I)*/ round(coalesce(i.total_item, 0), 2) /*VALOR-003(F)*/
+         /*VALOR-002(R) coalesce(i.total_item, 0) VALOR-002(R)*/ AS operacao,
+         coalesce(i.base_calculo_icms, 0) AS base, coalesce(i.valor_icms, 0) AS icms,
+         coalesce(i.base_calculo_st, 0) AS base_st, coalesce(i.valor_icms_st, 0) AS icms_st, coalesce(i.valor_ipi, 0) AS ipi,
+         CASE WHEN coalesce(i.aliquota_reducao, 0) <= 0 THEN 0
+              /*VALOR-003(I)*/
+              WHEN n.tipo_documento = 1 AND n.nota_complemento = 1 AND n.origem = 'A'
+                THEN round(coalesce(i.base_calculo_icms, 0) * i.aliquota_reducao / 100, 2)
+              WHEN n.tipo_documento = 1 AND coalesce(i.valor_unitario_pauta, 0) > 0 AND n.nota_complemento = 0
+                THEN round(coalesce(i.quantidade, 0) * i.valor_unitario_pauta * i.aliquota_reducao / 100, 2)
+              ELSE round(round(coalesce(i.total_item, 0), 2) * i.aliquota_reducao / 100, 2) END
+              /*VALOR-003(F)*/
+              /*VALOR-002(R)
+              WHEN n.tipo_documento = 1 AND coalesce(i.valor_unitario_pauta, 0) > 0
+                THEN round(coalesce(i.quantidade, 0) * i.valor_unitario_pauta * i.aliquota_reducao / 100, 2)
+              ELSE round(coalesce(i.total_item, 0) * i.aliquota_reducao / 100, 2) END
+              VALOR-002(R)*/ AS reducao,
+         /*VALOR-003(I)*/ n.tipo_documento = 1 AND coalesce(n.nota_complemento, 0) <> 0 AND n.origem = 'A' /*VALOR-003(F)*/
+         /*VALOR-002(R) false VALOR-002(R)*/ AS reduz_base,
+         n.observada, n.id_nota_fiscal
+  FROM notas n
+  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = n.id_nota_fiscal
+), grupos AS (
+  SELECT i.ordem, torva_fis.efd_cst(i.cst) AS cst_icms, torva_fis.efd_cfop(i.cfop) AS cfop, i.aliquota,
+         sum(i.operacao) AS operacao, sum(i.base - CASE WHEN i.reduz_base THEN i.reducao ELSE 0 END) AS base, sum(i.icms) AS icms,
+         sum(i.base_st) AS base_st, sum(i.icms_st) AS icms_st, sum(i.reducao) AS reducao, sum(i.ipi) AS ipi,
+         CASE WHEN bool_or(i.observada) THEN max(i.id_nota_fiscal) END AS observacao
+  FROM itens i
+  GROUP BY i.ordem, i.cst, i.cfop, i.aliquota
+  UNION ALL
+  -- An entry without items: its header, under the CFOP of its first ICMS row.
+  SELECT n.ordem, '000', torva_fis.efd_cfop(t.cfop), coalesce(t.aliquota, 0), n.valor_total, n.base_calculo_icms, n.valor_icms,
+         n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, CASE WHEN n.observada THEN n.id_nota_fiscal END
+  FROM notas n
+  LEFT JOIN LATERAL (
+    SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota
+    FROM torva_mat.nota_entrada ne
+    JOIN torva_mat.tributacao_entrada te ON te.sequencial_nota_entrada = ne.sequencial_nota_entrada AND te.codigo_tipo_imposto = 1
+    WHERE ne.id_nota_fiscal = n.id_nota_fiscal
+  ) t ON true
+  WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+)
+SELECT 'C190' AS reg, g.cst_icms, g.cfop, torva_fis.efd_valor(g.aliquota) AS aliq_icms,
+       /*VALOR-003(I)*/ torva_fis.efd_valor_arredondado(g.operacao) /*VALOR-003(F)*/
+       /*VALOR-002(R) torva_fis.efd_valor(g.operacao) VALOR-002(R)*/ AS vl_opr,
+       torva_fis.efd_valor(g.base) AS vl_bc_icms, torva_fis.efd_valor(g.icms) AS vl_icms, torva_fis.efd_valor(g.base_st) AS vl_bc_icms_st,
+       torva_fis.efd_valor(g.icms_st) AS vl_icms_st, torva_fis.efd_valor_arredondado(g.reducao) AS vl_red_bc,
+       torva_fis.efd_valor(g.ipi) AS vl_ipi, torva_fis.efd_codigo_nota(g.observacao) AS cod_obs, g.ordem AS ordem_pai
+FROM grupos g
+ORDER BY g.ordem, g.cst_icms, g.cfop, g.aliquota

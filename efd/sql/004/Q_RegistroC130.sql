@@ -1,0 +1,22 @@
+-- C130: the service tax and the withholdings (IRRF, social security) of an exit, in plain
+-- numbers; the first line only is written.
+WITH docs AS (
+  SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+  WHERE p.id IS NOT NULL
+)
+SELECT 'C130' AS reg,
+       torva_fis.efd_numero(ns.valor_total) AS vl_serv_nt,
+       torva_fis.efd_numero(coalesce(sum(t.base_calculo) FILTER (WHERE t.codigo_tipo_imposto = 11), 0)) AS vl_bc_issqn,
+       torva_fis.efd_numero(coalesce(sum(t.imposto_debitado) FILTER (WHERE t.codigo_tipo_imposto = 11), 0)) AS vl_issqn,
+       torva_fis.efd_numero(coalesce(sum(t.base_calculo) FILTER (WHERE t.codigo_tipo_imposto = 5), 0)) AS vl_bc_irrf,
+       torva_fis.efd_numero(coalesce(sum(t.imposto_debitado) FILTER (WHERE t.codigo_tipo_imposto = 5), 0)) AS vl_irrf,
+       torva_fis.efd_numero(coalesce(sum(t.base_calculo) FILTER (WHERE t.codigo_tipo_imposto = 6), 0)) AS vl_bc_prev,
+       torva_fis.efd_numero(coalesce(sum(t.imposto_debitado) FILTER (WHERE t.codigo_tipo_imposto = 6), 0)) AS vl_prev,
+       d.ordem AS ordem_pai
+FROM docs d
+JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = d.id
+JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
+JOIN torva_fis.tributacao_saida t ON t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto IN (11, 5, 6)
+WHERE ca.efd_registroc130 = 1 AND ca.livro_fiscal = 1
+GROUP BY d.ordem, ns.sequencial_nota_saida, ns.valor_total
+ORDER BY d.ordem, ns.sequencial_nota_saida

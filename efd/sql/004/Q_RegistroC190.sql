@@ -1,0 +1,72 @@
+-- C190: a note's items summed by CST, CFOP and ICMS rate (an entry without items, a utility
+-- bill, gives one line of its header amounts), for a category writing C190 in the book; the
+-- parent passes no cancelled note. Sums are made on numbers, formatted last. An electronic
+-- entry of a company whose livestock parameters keep its taxes out of the books gives its
+-- CST 0 CFOP 2101 group without ICMS.
+WITH docs AS (
+  SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+  WHERE p.id IS NOT NULL
+), notas AS (
+  SELECT d.ordem, nf.*, coalesce(pe.imprime_imposto_livros, 1) AS imprime, NULL::smallint AS nota_complemento
+  FROM docs d
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  LEFT JOIN torva_pec.parametros pe ON pe.codigo_empresa = nf.codigo_empresa
+  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
+  UNION ALL
+  SELECT d.ordem, nf.*, 1, ca.nota_complemento
+  FROM docs d
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
+), itens AS (
+  SELECT n.ordem, n.tipo_documento,
+         i.cst_icms AS cst, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
+         n.tipo_documento = 0 AND n.origem = 'FE' AND n.imprime = 0 AND i.cst_icms = 0 AND trunc(i.cfop) = 2101 AS sem_icms,
+         round(coalesce(i.total_item, 0) + coalesce(i.valor_frete, 0) + coalesce(i.valor_seguro, 0) + coalesce(i.valor_icms_st, 0)
+               + coalesce(i.valor_ipi_item, 0) + coalesce(i.valor_ipi, 0) + coalesce(i.despesas_acessorias, 0), 2)
+           - coalesce(i.valor_desconto, 0) AS operacao,
+         coalesce(i.base_calculo_icms, 0) AS base, coalesce(i.valor_icms, 0) AS icms,
+         coalesce(i.base_calculo_st, 0) AS base_st,
+         CASE WHEN coalesce(i.base_calculo_st, 0) <> 0 OR n.tipo_documento = 1 THEN coalesce(i.valor_icms_st, 0) ELSE 0 END AS icms_st,
+         coalesce(i.valor_ipi, 0) AS ipi,
+         CASE WHEN coalesce(i.aliquota_reducao, 0) <= 0 THEN 0
+              WHEN n.tipo_documento = 1 AND n.nota_complemento = 1 AND n.origem = 'A'
+                THEN round(coalesce(i.base_calculo_icms, 0) * i.aliquota_reducao / 100, 2)
+              WHEN n.tipo_documento = 1 AND coalesce(i.valor_unitario_pauta, 0) > 0 AND n.nota_complemento = 0
+                THEN round(coalesce(i.quantidade, 0) * i.valor_unitario_pauta * i.aliquota_reducao / 100, 2)
+              ELSE round(round(coalesce(i.total_item, 0), 2) * i.aliquota_reducao / 100, 2) END AS reducao,
+         n.tipo_documento = 1 AND coalesce(n.nota_complemento, 0) <> 0 AND n.origem = 'A' AS reduz_base
+  FROM notas n
+  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = n.id_nota_fiscal
+), grupos AS (
+  SELECT i.ordem, CASE WHEN bool_and(i.sem_icms) THEN '000' ELSE torva_fis.efd_cst(i.cst) END AS cst_icms,
+         torva_fis.efd_cfop(i.cfop) AS cfop,
+         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE i.aliquota END AS aliquota,
+         sum(i.operacao) AS operacao,
+         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.base - CASE WHEN i.reduz_base THEN i.reducao ELSE 0 END) END AS base,
+         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.icms) END AS icms,
+         sum(i.base_st) AS base_st, sum(i.icms_st) AS icms_st, sum(i.reducao) AS reducao, sum(i.ipi) AS ipi,
+         i.cst AS cst_ordem
+  FROM itens i
+  GROUP BY i.ordem, i.cst, i.cfop, i.aliquota
+  UNION ALL
+  -- An entry without items: its header, under the CFOP of its first ICMS row.
+  SELECT n.ordem, '000', torva_fis.efd_cfop(t.cfop), coalesce(t.aliquota, 0), n.valor_total, n.base_calculo_icms, n.valor_icms,
+         n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, 0
+  FROM notas n
+  LEFT JOIN LATERAL (
+    SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota
+    FROM torva_mat.nota_entrada ne
+    JOIN torva_mat.tributacao_entrada te ON te.sequencial_nota_entrada = ne.sequencial_nota_entrada AND te.codigo_tipo_imposto = 1
+    WHERE ne.id_nota_fiscal = n.id_nota_fiscal
+  ) t ON true
+  WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+)
+SELECT 'C190' AS reg, g.cst_icms, g.cfop, torva_fis.efd_valor(g.aliquota) AS aliq_icms,
+       torva_fis.efd_valor_arredondado(g.operacao) AS vl_opr, torva_fis.efd_valor(g.base) AS vl_bc_icms,
+       torva_fis.efd_valor(g.icms) AS vl_icms, torva_fis.efd_valor(g.base_st) AS vl_bc_icms_st,
+       torva_fis.efd_valor(g.icms_st) AS vl_icms_st, torva_fis.efd_valor_arredondado(g.reducao) AS vl_red_bc,
+       torva_fis.efd_valor(g.ipi) AS vl_ipi, NULL AS cod_obs, g.ordem AS ordem_pai
+FROM grupos g
+ORDER BY g.ordem, g.cst_icms, g.cfop, g.aliquota
