@@ -209,6 +209,34 @@ protected:
         q.First();
     }
 
+    // A first DIEF of the company has no earlier one to take its data from: the user picks the
+    // declaration's kinds the header holds and types the accountant of the fiscal year.
+    void digitaDIEF(TF_ExportacaoDIEF& d, int empresa, qint64 id)
+    {
+        const QStringList tipos =
+            Base::valor(QStringLiteral("select concat_ws('|', tipo_declaracao_dief, tipo_tributacao_imposto_dief, "
+                                       "forma_tributacao_imposto_dief, tipo_contribuinte_dief) "
+                                       "from torva_fis.apuracao_icms where id_apuracao_icms = %1")
+                            .arg(id))
+                .split(u'|');
+        ui::ComboBox* combos[] = {d.cbxTipoDeclaracao, d.cbxTributacaoImposto, d.cbxFormaTributacao, d.cbxTipoContribuinte};
+        for (int k = 0; k < 4; ++k)
+            if (combos[k]->ItemIndex() < 0)
+                combos[k]->SetItemIndex(combos[k]->findData(tipos.value(k)));
+        if (!d.dbeContador->Text().trimmed().isEmpty())
+            return;
+        const QStringList contador =
+            Base::valor(QStringLiteral("select concat_ws('|', contador_nome, contador_cpf, contador_crc, contador_email, "
+                                       "contador_fone, contador_uf) from torva_fis.configuracao_exercicio "
+                                       "where codigo_empresa = %1 and date '%2' between data_inicio and data_final")
+                            .arg(empresa)
+                            .arg(Suite::Mes().toString(Qt::ISODate)))
+                .split(u'|');
+        ui::Edit* campos[] = {d.dbeContador, d.dbeCpf, d.dbeCRC, d.dbeEmail, d.dbeTelefone, d.dbeUF};
+        for (int k = 0; k < 6; ++k)
+            campos[k]->SetText(contador.value(k));
+    }
+
     // The closed header's figures, in cents.
     estrada::Cabecalho cabecalho(qint64 id)
     {
@@ -345,40 +373,10 @@ protected:
                 const QString pgvat = QStringLiteral("pgvat-%1-%2.txt")
                                           .arg(lista->MainTable.FieldByName(QStringLiteral("VERSAO_PGVAT")).AsString().trimmed(), sufixo);
                 arquivos.push_back({pgvat, pgvatteste::Confere(gera(j, j.tbsPGVAT, j.EdtSalvarEmPGVAT, j.b_GerarArquivoPGVAT, pgvat))});
-                // A first DIEF of the company has no earlier one to take its data from: the user
-                // types the accountant of the fiscal year …
                 const QString dief = QStringLiteral("dief-%1.txt").arg(sufixo);
-                const QStringList contador =
-                    Base::valor(QStringLiteral("select concat_ws('|', contador_nome, contador_cpf, contador_crc, contador_email, "
-                                               "contador_fone, contador_uf) from torva_fis.configuracao_exercicio "
-                                               "where codigo_empresa = %1 and date '%2' between data_inicio and data_final")
-                                    .arg(empresa)
-                                    .arg(inicio.toString(Qt::ISODate)))
-                        .split(u'|');
-                // … and picks the declaration's kinds the company's header holds.
-                const QStringList tipos =
-                    Base::valor(QStringLiteral("select concat_ws('|', tipo_declaracao_dief, tipo_tributacao_imposto_dief, "
-                                               "forma_tributacao_imposto_dief, tipo_contribuinte_dief) "
-                                               "from torva_fis.apuracao_icms where id_apuracao_icms = %1")
-                                    .arg(id))
-                        .split(u'|');
                 arquivos.push_back({dief, estrada::ConfereDIEF(gera(j, j.tbsDIEF, j.edtSalvarEmDIEF, j.b_GerarArquivoDIEF, dief,
-                                                                    [&contador, &tipos](ui::Form& f) {
-                                                                        auto& d = static_cast<TF_ExportacaoDIEF&>(f);
-                                                                        ui::ComboBox* combos[] = {d.cbxTipoDeclaracao,
-                                                                                                  d.cbxTributacaoImposto,
-                                                                                                  d.cbxFormaTributacao,
-                                                                                                  d.cbxTipoContribuinte};
-                                                                        for (int k = 0; k < 4; ++k)
-                                                                            if (combos[k]->ItemIndex() < 0)
-                                                                                combos[k]->SetItemIndex(
-                                                                                    combos[k]->findData(tipos.value(k)));
-                                                                        if (!d.dbeContador->Text().trimmed().isEmpty())
-                                                                            return;
-                                                                        ui::Edit* e[] = {d.dbeContador, d.dbeCpf, d.dbeCRC,
-                                                                                         d.dbeEmail, d.dbeTelefone, d.dbeUF};
-                                                                        for (int k = 0; k < 6; ++k)
-                                                                            e[k]->SetText(contador.value(k));
+                                                                    [&](ui::Form& f) {
+                                                                        digitaDIEF(static_cast<TF_ExportacaoDIEF&>(f), empresa, id);
                                                                     }))});
             }
             j.grab().save(kPasta + QStringLiteral("/fechamento-%1.png").arg(sufixo));
