@@ -55,24 +55,6 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // E110's DEB_ESP counts FUNDERSUL twice.
-    {3, nullptr, "efd", "E110", "DEB_ESP", 1},
-    // E520's IPI debit takes the CF-e too, E510 only C100.
-    {1, nullptr, "efd", "E520", "VL_DEB_IPI", 2},
-    {1, nullptr, "efd", "E520", "VL_SD_IPI", 2},
-    {1, nullptr, "efd", "E520", "VL_SC_IPI", 2},
-    // Layout 015's E110 takes the DIFAL item of a special-debit code among the adjustments of debit
-    // while its balance leaves it out, DEB_ESP stays 0 and no E116 carries it.
-    {0, "2021-01", "efd", "E110", "VL_TOT_AJ_DEBITOS", 4},
-    {0, "2021-01", "efd", "E110", "DEB_ESP", 4},
-    {0, "2021-01", "efd", "E110", "VL_SLD_CREDOR_TRANSPORTAR", 4},
-    {0, "2021-01", "efd", "E110", "VL_SLD_APURADO", 4},
-    {0, "2021-01", "efd", "E110", "VL_ICMS_RECOLHER", 4},
-    // Layout 015's E111 writes the presumed-credit item with its 10-character document code.
-    {3, "2021-01", "efd", "E111.COD_AJ_APUR", "MS20000007", 5},
-    {3, "2021-01", "efd", "E110", "VL_TOT_AJ_CREDITOS", 5},
-    // 0200 names the unit "SV" of book-observed incoming transport documents, 0190 does not.
-    {0, nullptr, "efd", "0200.UNID_INV", "\"SV\" sem linha 0190", 3},
     // 0500 declares only the accounts of the CIAP assets: the accounts of the items, transport and
     // communication documents and the inventory have no 0500 line.
     {0, nullptr, "efd", ".COD_CTA", "sem linha 0500", 0},
@@ -80,6 +62,9 @@ const Esperada Esperadas[] = {
     // item; 0400 the CT-e's natures 5353 and 6353.
     {0, nullptr, "efd", "0200.COD_ITEM", "declarado e não usado", 0},
     {4, nullptr, "efd", "0400.COD_NAT", "declarado e não usado", 0},
+    // Layout 015's E110 counts the presumed credit under its document code among the document
+    // adjustments of credit, while its C197 writes no line for it.
+    {3, "2021-01", "efd", "E110.VL_AJ_CREDITOS", "C197/D197", 5},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
 };
