@@ -50,9 +50,16 @@ const LeiauteDerivado Derivados[] = {
     {"013", efd::PerfilEFD013, {}},
     {"012", efd::PerfilEFD012, {}},
     // The family of 2009 to 2011 stands on 018's frame: its folders are compared with the frame's.
-    {"004", efd::PerfilEFD004, {QStringLiteral("Q_Empresa")}},
+    {"004", efd::PerfilEFD004,
+     {QStringLiteral("Q_Empresa"),
+      // The consumer invoices of block C, which 018 does not write.
+      QStringLiteral("Q_RegistroC300"), QStringLiteral("Q_RegistroC310"), QStringLiteral("Q_RegistroC320"),
+      QStringLiteral("Q_RegistroC321"), QStringLiteral("Q_RegistroC350"), QStringLiteral("Q_RegistroC370"),
+      QStringLiteral("Q_RegistroC390")}},
     {"003", efd::PerfilEFD003, {}},
-    {"002", efd::PerfilEFD002, {}},
+    {"002", efd::PerfilEFD002,
+     {// The last entry under tax substitution of an item.
+      QStringLiteral("Q_RegistroC176")}},
 };
 
 QStringList arquivosDe(const QString& pasta)
