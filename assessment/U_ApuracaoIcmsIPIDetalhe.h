@@ -388,6 +388,8 @@ public:
                                  const QDateTime& dataApuracao);
     static void GravaTotaisEstados(sql::Query& Resumo, bool difal);
     static void GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave);
+    // A revenue code in the form its state writes it ("0632" typed for São Paulo is "063-2").
+    static QString CodigoReceitaNaForma(const QString& Uf, const QString& Texto);
     // The header's totals and the summary columns they take: frozen at closing, copied into a
     // partial's row when it is saved.
     static const char* const TotaisResumo[11][2];

@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <array>
 #include <functional>
 #include <map>
@@ -602,6 +603,18 @@ void TF_ApuracaoIcmsIPIDetalhe::AtivaPagamentos()
 
 // ---- the payment data ----
 
+// The revenue code as the state's guides and the stored rows write it. São Paulo's GARE codes are
+// written "063-2": users type them with or without the hyphen, so four digits get it. Any other
+// text (the GNRE's six digits, another state's own form) is stored as typed, without blanks.
+QString TF_ApuracaoIcmsIPIDetalhe::CodigoReceitaNaForma(const QString& Uf, const QString& Texto)
+{
+    const QString codigo = Texto.trimmed();
+    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
+    if (Uf.trimmed().compare(QStringLiteral("SP"), Qt::CaseInsensitive) == 0 && quatroDigitos.match(codigo).hasMatch())
+        return codigo.left(3) + QLatin1Char('-') + codigo.right(1);
+    return codigo;
+}
+
 void TF_ApuracaoIcmsIPIDetalhe::GravaPagamentoEstado(sql::Query& Resumo, const char* Texto, const char* Chave)
 {
     // Typed binds; a single statement, so it belongs to the transaction the caller has open
@@ -620,7 +633,13 @@ void TF_ApuracaoIcmsIPIDetalhe::GravaPagamentoEstado(sql::Query& Resumo, const c
         pVencimento.Clear();
     else
         pVencimento.SetDate(vencimento.AsDate());
-    if (receita.IsNull())
+    if (!receita.IsNull()) {
+        // The row shows what is stored.
+        const QString forma = CodigoReceitaNaForma(Resumo.FieldByName(QStringLiteral("UF")).AsString(), receita.AsString());
+        if (forma != receita.AsString())
+            receita.SetString(forma);
+    }
+    if (receita.IsNull() || receita.AsString().isEmpty())
         pReceita.Clear();
     else
         pReceita.SetString(receita.AsString());

@@ -313,6 +313,46 @@ TEST_F(EstadosTeste, DadosDePagamentoDoEstadoGravadosComTipos)
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
 }
 
+TEST_F(EstadosTeste, CodigoDeReceitaGravadoNaFormaDoEstado)
+{
+    abre(5);
+    altera(2, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        ativa(j);
+        fechamento(j);
+        j.dcgICMSST->SetPanelIndex(2);
+        ASSERT_EQ(j.Q_ResumoIcmsST.FieldByName(QStringLiteral("UF")).AsString(), QStringLiteral("SP"));
+        // The GARE code typed as its digits is stored, and shown, as São Paulo writes it.
+        digita(j.dbeCodigoReceitaSt, QStringLiteral(" 0632 "));
+        j.Q_ResumoIcmsST.Post();
+        EXPECT_EQ(valor(QStringLiteral("select codigo_receita_efd from torva_fis.apuracao_icms_st where id_apuracao_icms_st = 801")),
+                  QStringLiteral("063-2"));
+        EXPECT_EQ(j.Q_ResumoIcmsST.FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")).AsString(), QStringLiteral("063-2"));
+        // Typed with its hyphen it stays; a blank field stores no code.
+        j.Q_ResumoIcmsST.Edit();
+        digita(j.dbeCodigoReceitaSt, QStringLiteral("046-2"));
+        j.Q_ResumoIcmsST.Post();
+        EXPECT_EQ(valor(QStringLiteral("select codigo_receita_efd from torva_fis.apuracao_icms_st where id_apuracao_icms_st = 801")),
+                  QStringLiteral("046-2"));
+        j.Q_ResumoIcmsST.Edit();
+        digita(j.dbeCodigoReceitaSt, QStringLiteral("  "));
+        j.Q_ResumoIcmsST.Post();
+        EXPECT_EQ(valor(QStringLiteral("select coalesce(codigo_receita_efd, '-') from torva_fis.apuracao_icms_st "
+                                       "where id_apuracao_icms_st = 801")),
+                  QStringLiteral("-"));
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
+
+    // Other states' codes (the GNRE's six digits, a four-digit code of another state) as typed.
+    const struct { const char* uf; const char* digitado; const char* gravado; } casos[] = {
+        {"SP", "0632", "063-2"}, {"sp", "0462", "046-2"}, {"SP", "063-2", "063-2"}, {"SP", "100099", "100099"},
+        {"SP", "06321", "06321"}, {"MS", "0632", "0632"}, {"PR", "100102", "100102"}, {"MT", " 1234 ", "1234"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TF_ApuracaoIcmsIPIDetalhe::CodigoReceitaNaForma(QString::fromLatin1(c.uf), QString::fromLatin1(c.digitado)),
+                  QString::fromLatin1(c.gravado))
+            << c.uf << ' ' << c.digitado;
+}
+
 TEST_F(EstadosTeste, VencimentoDoFundersulGravadoNoItem)
 {
     abre(5);
