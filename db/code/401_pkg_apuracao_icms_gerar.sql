@@ -120,7 +120,7 @@ $$;
 
 -- The period's document lines a run needs (p_para: 'ICMS' the lines with presumed credit, undue
 -- debit, rate differential or a cattle category; 'FU' with FUNDERSUL; 'FE'/'FI' of the categories
--- of that fund), in the connection's work table.
+-- of that fund), in the connection's work table, taken from the month's rows the run's steps share.
 CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_documentos(p_codigo_empresa integer, p_data_inicio date, p_data_fim date,
                                                                 p_id_principal bigint, p_exclui_parciais boolean,
                                                                 p_consolidar integer, p_para text)
