@@ -1,17 +1,20 @@
 // Generation of every company's assessment of a demo month of 100,000 documents, against one
 // aggregate query over the same rows (the invoice views of the month, summed per company): prints
 // both times and their ratio (the goal is within 2x), on one session with the same parallel
-// settings for both. Clones a database from the test template,
-// fills the month with db/demo/generate and drops the database again.
-//   bench_apuracao [--docs N] [--seed S]
+// settings for both, then the share of each step. Clones a database from the test template,
+// fills the month with db/demo/generate and drops the database again; --db takes a database of
+// the cluster that already holds the month (March 2024) and keeps it.
+//   bench_apuracao [--docs N] [--seed S] [--db NAME]
 // The cluster is the one of APURACAO_PG_CONNINFO (libpq conninfo without dbname), else the
 // project's private cluster (scripts/pg conninfo).
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -63,28 +66,32 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 
 int main(int argc, char** argv) {
     long docs = 100000, seed = 1;
+    std::string reuse;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--docs") docs = std::atol(argv[i + 1]);
         else if (a == "--seed") seed = std::atol(argv[i + 1]);
+        else if (a == "--db") reuse = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: bench_apuracao [--docs N] [--seed S]\n");
+            std::fprintf(stderr, "usage: bench_apuracao [--docs N] [--seed S] [--db NAME]\n");
             return 2;
         }
     }
     const std::string admin = adminConninfo();
     PGconn* a = connect(admin);
-    const std::string name = "bench_apuracao_" + std::to_string(getpid());
-    query(a, "CREATE DATABASE " + name + " TEMPLATE apuracao_template");
+    const std::string name = reuse.empty() ? "bench_apuracao_" + std::to_string(getpid()) : reuse;
     std::string base = admin;
     if (auto p = base.find("dbname="); p != std::string::npos) base.erase(p);
     const std::string conninfo = base + " dbname=" + name;
-
-    const std::string cmd = "'" APURACAO_SOURCE_DIR "/db/demo/generate' '" + conninfo + "' --from 2024-03 --to 2024-03 --scale " +
-                            std::to_string(docs) + " --seed " + std::to_string(seed) + " >/dev/null";
-    if (std::system(cmd.c_str()) != 0) {
-        std::fprintf(stderr, "db/demo/generate failed\n");
-        return 1;
+    if (reuse.empty()) {
+        query(a, "CREATE DATABASE " + name + " TEMPLATE apuracao_template");
+        const std::string cmd = "'" APURACAO_SOURCE_DIR "/db/demo/generate' '" + conninfo +
+                                "' --from 2024-03 --to 2024-03 --scale " + std::to_string(docs) + " --seed " +
+                                std::to_string(seed) + " >/dev/null";
+        if (std::system(cmd.c_str()) != 0) {
+            std::fprintf(stderr, "db/demo/generate failed\n");
+            return 1;
+        }
     }
     PGconn* c = connect(conninfo);
     query(c, "VACUUM ANALYZE");
@@ -109,23 +116,32 @@ int main(int argc, char** argv) {
              "AND cod_sit NOT IN ('02', '03', '04', '05') GROUP BY codigo_empresa, uf");
     const auto q1 = Clock::now();
 
+    // each company's run in one transaction, as the window runs it; each step timed on its own
+    std::map<std::string, double> passo;
     const auto g0 = Clock::now();
     for (const auto& h : headers) {
         const std::string args = h[0] + ", DATE '" + h[2] + "', DATE '" + h[3] + "', " + h[1] + ", 0";
-        query(c, "BEGIN;"
-                 "CALL pkg_apuracao_icms.apurar_feef(" + args + ", 1);"
-                 "CALL pkg_apuracao_icms.apurar_fundersul(" + args + ", 1);"
-                 "CALL pkg_apuracao_icms.apurar_fundeinfra(" + args + ", NULL);"
-                 "CALL pkg_apuracao_icms_st.apurar_icms_st(" + h[1] + ");"
-                 "CALL pkg_apuracao_difal.apurar_difal(" + h[1] + ");"
-                 "CALL pkg_apuracao_icms.gerar_apuracao_icms(" + args + ", 1);"
-                 "COMMIT");
+        const std::pair<const char*, std::string> passos[] = {
+            {"apurar_feef", "pkg_apuracao_icms.apurar_feef(" + args + ", 1)"},
+            {"apurar_fundersul", "pkg_apuracao_icms.apurar_fundersul(" + args + ", 1)"},
+            {"apurar_fundeinfra", "pkg_apuracao_icms.apurar_fundeinfra(" + args + ", NULL)"},
+            {"apurar_icms_st", "pkg_apuracao_icms_st.apurar_icms_st(" + h[1] + ")"},
+            {"apurar_difal", "pkg_apuracao_difal.apurar_difal(" + h[1] + ")"},
+            {"gerar_apuracao_icms", "pkg_apuracao_icms.gerar_apuracao_icms(" + args + ", 1)"},
+        };
+        query(c, "BEGIN");
+        for (const auto& [nome, chamada] : passos) {
+            const auto p0 = Clock::now();
+            query(c, "CALL " + chamada);
+            passo[nome] += seconds(p0, Clock::now());
+        }
+        query(c, "COMMIT");
     }
     const auto g1 = Clock::now();
 
     const long n = std::stol(query(c, "SELECT count(*) FROM torva_nfe.nota_fiscal")[0][0]);
     PQfinish(c);
-    query(a, "DROP DATABASE " + name);
+    if (reuse.empty()) query(a, "DROP DATABASE " + name);
     PQfinish(a);
 
     const double agg = seconds(q0, q1), gen = seconds(g0, g1);
@@ -133,5 +149,10 @@ int main(int argc, char** argv) {
     std::printf("aggregate query: %.2f s\n", agg);
     std::printf("generation of every assessment: %.2f s\n", gen);
     std::printf("ratio: %.2fx (goal: within 2x)\n", agg > 0 ? gen / agg : 0.0);
+    std::vector<std::pair<double, std::string>> ordem;
+    for (const auto& [nome, s] : passo) ordem.emplace_back(s, nome);
+    std::sort(ordem.rbegin(), ordem.rend());
+    for (const auto& [s, nome] : ordem)
+        std::printf("  %-20s %6.2f s  %5.1f %%\n", nome.c_str(), s, gen > 0 ? 100 * s / gen : 0.0);
     return 0;
 }

@@ -5,9 +5,122 @@
 -- date, inputs by entry date, never cancelled, denied or voided ones; a principal leaves out the
 -- days of its partials, whose items its summary adds.
 
+-- What the month's rows the generation reads depend on: per table behind the invoice views (and
+-- the categories' fund settings the month's rows are picked by), its file and this
+-- transaction's writes to it. A run's steps share one read of the month while this stays the same.
+CREATE OR REPLACE FUNCTION pkg_apuracao_icms.assinatura_mes() RETURNS text
+LANGUAGE sql STABLE AS $$
+  WITH RECURSIVE origem(oid) AS (
+    SELECT 'torva_fis.v_nota_saida_icms'::regclass::oid
+    UNION SELECT 'torva_fis.v_nota_entrada_icms'::regclass::oid
+    UNION SELECT 'torva_ven.categoria_ajustes_efd'::regclass::oid
+    UNION
+    SELECT d.refobjid FROM origem o
+      JOIN pg_rewrite w ON w.ev_class = o.oid
+      JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = w.oid AND d.refclassid = 'pg_class'::regclass
+     WHERE d.refobjid <> o.oid
+  )
+  SELECT string_agg(c.oid || ':' || c.relfilenode || ':' || pg_stat_get_xact_tuples_inserted(c.oid) || ':'
+                    || pg_stat_get_xact_tuples_updated(c.oid) || ':' || pg_stat_get_xact_tuples_deleted(c.oid), ',' ORDER BY c.oid)
+    FROM pg_class c
+   WHERE c.oid IN (SELECT o.oid FROM origem o) AND c.relkind IN ('r', 'p')
+$$;
+
+-- The month's document lines of companies p_empresas from p_inicio to p_fim that any step of a
+-- generation reads (the union of their conditions; never cancelled, denied or voided ones), in the
+-- connection's work table, read once per transaction: a later step of the same run, for these
+-- companies or some of them within the period, takes the rows already read, unless the
+-- transaction wrote to the tables behind them since. Outputs dated by issue, inputs by entry.
+CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_mes(p_empresas integer[], p_inicio date, p_fim date)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_assinatura text := pkg_apuracao_icms.assinatura_mes();
+BEGIN
+  IF to_regclass('pg_temp.apuracao_mes') IS NULL THEN
+    CREATE TEMP TABLE apuracao_mes (
+      lado char(1),               -- 'S' output, 'E' input
+      codigo_empresa integer,
+      dia date,
+      documento varchar(20),
+      cfop numeric(6,1),
+      categoria bigint,
+      uf varchar(2),
+      cod_sit varchar(2),
+      situacao_nfe varchar(1),
+      valor_contabil numeric(15,2),
+      base_calculo_icms numeric(15,2),
+      valor_icms numeric(15,2),
+      valor_desoneracao_icms numeric(15,2),
+      valor_credito_presumido numeric(15,2),
+      id_historico_cred_presumido bigint,
+      cod_ajuste_credito_presumido varchar(10),
+      cod_ajuste_presumido_apuracao varchar(10),
+      valor_estorno_debito_indevido numeric(15,2),
+      gera_estorno_debito_indevido smallint,
+      valor_fundersul numeric(15,2),
+      diferencial_aliquota_icms numeric(7,4),
+      valor_icms_diferencial numeric(15,2),
+      cod_ajuste_difal varchar(10),
+      valor_icms_st numeric(15,2),
+      valor_icms_inter_destino_total numeric(15,2),
+      valor_icms_inter_rem_total numeric(15,2),
+      valor_combate_pobreza_total numeric(15,2)
+    ) ON COMMIT DELETE ROWS;
+    CREATE TEMP TABLE apuracao_mes_chave (
+      empresas integer[],
+      inicio date,
+      fim date,
+      assinatura text
+    ) ON COMMIT DELETE ROWS;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_temp.apuracao_mes_chave k
+              WHERE k.empresas @> p_empresas AND k.inicio <= p_inicio AND k.fim >= p_fim
+                AND k.assinatura = v_assinatura) THEN
+    RETURN;
+  END IF;
+  DELETE FROM pg_temp.apuracao_mes;
+  DELETE FROM pg_temp.apuracao_mes_chave;
+
+  INSERT INTO pg_temp.apuracao_mes
+  SELECT 'S', s.codigo_empresa, s.data_emissao, s.documento, s.cfop, s.categoria, s.uf, s.cod_sit, s.situacao_nfe, s.valor_contabil,
+         s.base_calculo_icms, s.valor_icms, s.valor_desoneracao_icms, s.valor_credito_presumido,
+         s.id_historico_cred_presumido, s.cod_ajuste_credito_presumido, s.cod_ajuste_presumido_apuracao,
+         s.valor_estorno_debito_indevido, s.gera_estorno_debito_indevido, s.valor_fundersul, NULL, NULL, NULL,
+         s.valor_icms_st, s.valor_icms_inter_destino_total, s.valor_icms_inter_rem_total, s.valor_combate_pobreza_total
+    FROM torva_fis.v_nota_saida_icms s
+   WHERE s.codigo_empresa = ANY (p_empresas)
+     AND s.data_emissao BETWEEN p_inicio AND p_fim
+     AND s.cod_sit NOT IN ('02', '03', '04', '05')
+     AND (s.valor_credito_presumido > 0 OR (s.gera_estorno_debito_indevido = 1 AND s.valor_estorno_debito_indevido > 0)
+          OR s.valor_fundersul <> 0 OR s.valor_icms_st <> 0
+          OR s.valor_icms_inter_destino_total <> 0 OR s.valor_icms_inter_rem_total <> 0 OR s.valor_combate_pobreza_total <> 0
+          OR EXISTS (SELECT 1 FROM torva_ven.categoria_ajustes_efd a WHERE a.sequencial_categoria_pedido = s.categoria));
+
+  INSERT INTO pg_temp.apuracao_mes
+  SELECT 'E', n.codigo_empresa, n.data_saida_entrada, n.documento, n.cfop, n.categoria, n.uf, n.cod_sit, n.situacao_nfe, n.valor_contabil,
+         n.base_calculo_icms, n.valor_icms, n.valor_desoneracao_icms, n.valor_credito_presumido,
+         n.id_historico_cred_presumido, n.cod_ajuste_credito_presumido, n.cod_ajuste_presumido_apuracao, NULL, NULL, NULL,
+         n.diferencial_aliquota_icms, n.valor_icms_diferencial, n.cod_ajuste_difal,
+         n.valor_icms_st, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total, n.valor_combate_pobreza_total
+    FROM torva_fis.v_nota_entrada_icms n
+    LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
+   WHERE n.codigo_empresa = ANY (p_empresas)
+     AND n.data_saida_entrada BETWEEN p_inicio AND p_fim
+     AND n.cod_sit NOT IN ('02', '03', '04', '05')
+     AND (n.valor_credito_presumido > 0 OR n.diferencial_aliquota_icms > 0 OR c.estorna_credito_gado = 1
+          OR (n.valor_icms_st <> 0
+              AND trunc(n.cfop) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662, 1603, 2603))
+          OR (trunc(n.cfop) IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
+              AND (n.valor_icms_inter_destino_total <> 0 OR n.valor_icms_inter_rem_total <> 0 OR n.valor_combate_pobreza_total <> 0)));
+
+  INSERT INTO pg_temp.apuracao_mes_chave VALUES (p_empresas, p_inicio, p_fim, v_assinatura);
+END
+$$;
+
 -- The period's document lines a run needs (p_para: 'ICMS' the lines with presumed credit, undue
 -- debit, rate differential or a cattle category; 'FU' with FUNDERSUL; 'FE'/'FI' of the categories
--- of that fund), in the connection's work table.
+-- of that fund), in the connection's work table, taken from the month's rows the run's steps share.
 CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_documentos(p_codigo_empresa integer, p_data_inicio date, p_data_fim date,
                                                                 p_id_principal bigint, p_exclui_parciais boolean,
                                                                 p_consolidar integer, p_para text)
@@ -50,16 +163,18 @@ BEGIN
   END IF;
   DELETE FROM pg_temp.apuracao_documento;
 
+  PERFORM pkg_apuracao_icms.carrega_mes(v_empresas, p_data_inicio, p_data_fim);
+
   INSERT INTO pg_temp.apuracao_documento
   SELECT 'S', s.codigo_empresa, s.documento, trunc(s.cfop)::integer, s.categoria, s.valor_contabil, s.base_calculo_icms,
          s.valor_icms, s.valor_desoneracao_icms, s.valor_credito_presumido, s.id_historico_cred_presumido,
          s.cod_ajuste_credito_presumido, s.cod_ajuste_presumido_apuracao, s.valor_estorno_debito_indevido,
          s.gera_estorno_debito_indevido, s.valor_fundersul, s.situacao_nfe, NULL, NULL, NULL, false
-    FROM torva_fis.v_nota_saida_icms s
-   WHERE s.codigo_empresa = ANY (v_empresas)
-     AND s.data_emissao BETWEEN p_data_inicio AND p_data_fim
-     AND s.cod_sit NOT IN ('02', '03', '04', '05')
-     AND NOT (s.data_emissao <@ ANY (v_parciais))
+    FROM pg_temp.apuracao_mes s
+   WHERE s.lado = 'S'
+     AND s.codigo_empresa = ANY (v_empresas)
+     AND s.dia BETWEEN p_data_inicio AND p_data_fim
+     AND NOT (s.dia <@ ANY (v_parciais))
      AND CASE p_para
            WHEN 'ICMS' THEN s.valor_credito_presumido > 0 OR (s.gera_estorno_debito_indevido = 1 AND s.valor_estorno_debito_indevido > 0)
            WHEN 'FU' THEN s.valor_fundersul <> 0
@@ -75,12 +190,12 @@ BEGIN
            n.diferencial_aliquota_icms, n.valor_icms_diferencial,
            coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')),
            trunc(n.cfop)::integer IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
-      FROM torva_fis.v_nota_entrada_icms n
+      FROM pg_temp.apuracao_mes n
       LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-     WHERE n.codigo_empresa = ANY (v_empresas)
-       AND n.data_saida_entrada BETWEEN p_data_inicio AND p_data_fim
-       AND n.cod_sit NOT IN ('02', '03', '04', '05')
-       AND NOT (n.data_saida_entrada <@ ANY (v_parciais))
+     WHERE n.lado = 'E'
+       AND n.codigo_empresa = ANY (v_empresas)
+       AND n.dia BETWEEN p_data_inicio AND p_data_fim
+       AND NOT (n.dia <@ ANY (v_parciais))
        AND (n.valor_credito_presumido > 0 OR n.diferencial_aliquota_icms > 0 OR c.estorna_credito_gado = 1);
   END IF;
 END

@@ -50,6 +50,7 @@ BEGIN
   t := pkg_apuracao_icms.trava_apuracao(p_id_apuracao_icms);
   v_empresas := ARRAY(SELECT pkg_apuracao_icms.empresas(t.codigo_empresa, 1));
   v_anterior := pkg_apuracao_icms.apuracao_anterior(t.id_apuracao_icms);
+  PERFORM pkg_apuracao_icms.carrega_mes(v_empresas, t.data_inicial, t.data_final);
 
   FOR r IN
     WITH mov AS (
@@ -57,19 +58,21 @@ BEGIN
              sum(CASE WHEN s.cod_sit IN ('01', '07') THEN 0 ELSE s.valor_icms_st END) AS saida,
              sum(CASE WHEN s.cod_sit IN ('01', '07') THEN s.valor_icms_st ELSE 0 END) AS extra,
              0::numeric AS devolucao, 0::numeric AS entrada
-        FROM torva_fis.v_nota_saida_icms s
-       WHERE s.codigo_empresa = ANY (v_empresas)
-         AND s.data_emissao BETWEEN t.data_inicial AND t.data_final
-         AND s.cod_sit NOT IN ('02', '03', '04', '05') AND s.valor_icms_st <> 0
+        FROM pg_temp.apuracao_mes s
+       WHERE s.lado = 'S'
+         AND s.codigo_empresa = ANY (v_empresas)
+         AND s.dia BETWEEN t.data_inicial AND t.data_final
+         AND s.valor_icms_st <> 0
        GROUP BY s.uf
       UNION ALL
       SELECT n.uf, 0, 0,
              sum(n.valor_icms_st) FILTER (WHERE trunc(n.cfop) NOT IN (1603, 2603)),
              sum(n.valor_icms_st) FILTER (WHERE trunc(n.cfop) IN (1603, 2603))
-        FROM torva_fis.v_nota_entrada_icms n
-       WHERE n.codigo_empresa = ANY (v_empresas)
-         AND n.data_saida_entrada BETWEEN t.data_inicial AND t.data_final
-         AND n.cod_sit NOT IN ('02', '03', '04', '05') AND n.valor_icms_st <> 0
+        FROM pg_temp.apuracao_mes n
+       WHERE n.lado = 'E'
+         AND n.codigo_empresa = ANY (v_empresas)
+         AND n.dia BETWEEN t.data_inicial AND t.data_final
+         AND n.valor_icms_st <> 0
          AND trunc(n.cfop) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662, 1603, 2603)
        GROUP BY n.uf
     ), anterior AS (

@@ -24,23 +24,24 @@ BEGIN
   v_empresas := ARRAY(SELECT pkg_apuracao_icms.empresas(t.codigo_empresa, 1));
   SELECT e.uf INTO v_uf_empresa FROM torva_fis.empresa e WHERE e.codigo_empresa = t.codigo_empresa;
   v_anterior := pkg_apuracao_icms.apuracao_anterior(t.id_apuracao_icms);
+  PERFORM pkg_apuracao_icms.carrega_mes(v_empresas, t.data_inicial, t.data_final);
 
   FOR r IN
     WITH linha AS (
-      SELECT 'S' AS lado, s.uf, s.data_emissao AS dia, s.valor_icms_inter_destino_total AS destino,
+      SELECT s.lado, s.uf, s.dia, s.valor_icms_inter_destino_total AS destino,
              s.valor_icms_inter_rem_total AS remetente, s.valor_combate_pobreza_total AS fcp
-        FROM torva_fis.v_nota_saida_icms s
-       WHERE s.codigo_empresa = ANY (v_empresas)
-         AND s.data_emissao BETWEEN t.data_inicial AND t.data_final
-         AND s.cod_sit NOT IN ('02', '03', '04', '05')
+        FROM pg_temp.apuracao_mes s
+       WHERE s.lado = 'S'
+         AND s.codigo_empresa = ANY (v_empresas)
+         AND s.dia BETWEEN t.data_inicial AND t.data_final
          AND (s.valor_icms_inter_destino_total <> 0 OR s.valor_icms_inter_rem_total <> 0 OR s.valor_combate_pobreza_total <> 0)
       UNION ALL
-      SELECT 'E', n.uf, n.data_saida_entrada, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total,
+      SELECT n.lado, n.uf, n.dia, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total,
              n.valor_combate_pobreza_total
-        FROM torva_fis.v_nota_entrada_icms n
-       WHERE n.codigo_empresa = ANY (v_empresas)
-         AND n.data_saida_entrada BETWEEN t.data_inicial AND t.data_final
-         AND n.cod_sit NOT IN ('02', '03', '04', '05')
+        FROM pg_temp.apuracao_mes n
+       WHERE n.lado = 'E'
+         AND n.codigo_empresa = ANY (v_empresas)
+         AND n.dia BETWEEN t.data_inicial AND t.data_final
          AND trunc(n.cfop) IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
          AND (n.valor_icms_inter_destino_total <> 0 OR n.valor_icms_inter_rem_total <> 0 OR n.valor_combate_pobreza_total <> 0)
     ), mov AS (

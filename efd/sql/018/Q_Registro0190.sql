@@ -10,14 +10,14 @@ WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.gerarregistroitem = 1
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
     AND v.gerarregistroitem = 1
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
@@ -26,7 +26,7 @@ itens AS (
   FROM torva_fis.bem b
   JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
   JOIN torva_nfe.item_nota it ON it.id_item_nota = ie.id_item_nota
-  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
   UNION ALL
@@ -34,7 +34,7 @@ itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM torva_fis.v_nota_entrada_icms v
   JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
@@ -47,7 +47,7 @@ itens AS (
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
-  WHERE nf.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND nf.data_emissao BETWEEN :data_inicial AND :data_final
     AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
     AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')

@@ -13,7 +13,7 @@ fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
          v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
   FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
@@ -22,7 +22,7 @@ fontes AS (
   SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
   FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
@@ -44,7 +44,7 @@ fontes AS (
          v.ncm, v.aliquota_icms
   FROM torva_fis.v_nota_entrada_icms v
   JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1

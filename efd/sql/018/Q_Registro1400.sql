@@ -27,7 +27,7 @@ WITH grupo AS (
   LEFT JOIN torva_fin.cep pc ON replace(pc.cep, '-', '') = replace(pr.cep, '-', '')
   LEFT JOIN torva_fin.cidade pci ON pci.id_cidade = pc.codigo_cidade
   WHERE CAST(:gera_bloco_1400 AS integer) = 1
-    AND n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND n.origem IN ('FE'/*ES-018(I)*/, 'ES'/*ES-018(F)*/)
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
@@ -42,7 +42,7 @@ WITH grupo AS (
   JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
   JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = (SELECT uf FROM estado)
   WHERE CAST(:gera_bloco_1400 AS integer) = 1
-    AND s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'D100'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
@@ -54,7 +54,7 @@ WITH grupo AS (
   JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
   JOIN torva_fin.cidade ci ON ci.id_cidade = f.id_cidade_coleta AND ci.uf = (SELECT uf FROM estado)
   WHERE CAST(:gera_bloco_1400 AS integer) = 1
-    AND s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'D100'
     AND s.gerarregistroitem = 1
     AND s.data_emissao BETWEEN :data_inicial AND :data_final

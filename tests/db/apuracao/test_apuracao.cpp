@@ -180,6 +180,20 @@ TEST_F(Apuracao, AMonthGivesItsItemsAndBlockE) {
     EXPECT_EQ(e110("2"), "2840,00 0,00 100,00 170,00 830,00 0,00 380,00 40,00 1500,00 360,00 50,00 310,00 0,00 90,00");
 }
 
+TEST_F(Apuracao, AStepReadsTheDocumentsAsTheRunLeftThem) {
+    // the steps of a run share one read of the month: a document the transaction changes between
+    // two steps is read changed by the next one
+    c.exec("BEGIN;"
+           "CALL pkg_apuracao_icms_st.apurar_icms_st(2);"
+           "UPDATE torva_nfe.item_nota SET valor_credito_presumido = 350 WHERE id_item_nota = 1;"
+           "UPDATE torva_nfe.item_nota SET valor_icms_st = 340 WHERE id_item_nota = 3;"
+           "CALL pkg_apuracao_icms_st.apurar_icms_st(2);"
+           "CALL pkg_apuracao_icms.gerar_apuracao_icms(10, DATE '2024-03-01', DATE '2024-03-31', 2, 0, 1);"
+           "COMMIT");
+    EXPECT_EQ(itens("2")[0], "M/ 1 MS20000003 350.00");
+    EXPECT_EQ(c.value("SELECT valor_saida::text FROM torva_fis.apuracao_icms_st WHERE id_apuracao_icms = 2 AND uf = 'PR'"), "340.00");
+}
+
 TEST_F(Apuracao, ARerunKeepsRowsIdsAndTypedData) {
     gerarMarco();
     const std::string ids = "SELECT string_agg(id_apuracao_icms_item::text || ':' || valor, ',' ORDER BY id_apuracao_icms_item) FROM torva_fis.apuracao_icms_item";
