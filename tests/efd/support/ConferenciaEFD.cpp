@@ -434,6 +434,19 @@ TabelaLeiaute CarregaLeiaute221(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute215(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.15_campos.csv"), estruturada);
+    // The registers its rows cut, from guide 2.0.20's structured table.
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-cd.csv")),
+              {QStringLiteral("C115"), QStringLiteral("D100"), QStringLiteral("D190")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0ek.csv")),
+              {QStringLiteral("0500"), QStringLiteral("E116"), QStringLiteral("E210"), QStringLiteral("E250"),
+               QStringLiteral("K235")});
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)
 {
     TabelaEstruturada estruturada;

@@ -1,0 +1,369 @@
+// Layout 009 through the engine: its profile on layout 013, a block that the profile leaves out of
+// the file, an empty month of 2015 as its golden file against guide 2.0.15's field table, block K
+// only for an assessment that asks for it (prepared by the database inside the run), and the
+// window of the layout with its lock by the assessment's option (each fixture also exported as
+// 013).
+#include "MesLeiaute.h"
+
+#include "U_ExportacaoEFD214.h"
+#include "U_TextoSQL.h"
+#include "layouts/Leiaute009.h"
+#include "layouts/Leiaute013.h"
+#include "layouts/Leiaute018.h"
+
+#include "sql/SqlErrors.h"
+#include "ui/Controls.h"
+
+namespace {
+
+const efdteste::TabelaLeiaute& leiaute215()
+{
+    static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute215(QStringLiteral(EFD_DATA_DIR));
+    return t;
+}
+
+// The registers of 013 that the 2015 guide does not have.
+const char* const kSem009[] = {"C101", "C116", "C191", "C197", "C800", "C850", "C860", "C890", "D101",
+                               "E300", "E310", "E311", "E316", "0220", "1600"};
+
+TEST(PerfilEFD009, ParentIs013WithItsOwnFolderFirst)
+{
+    efd::Perfil p = efd::PerfilEFD009();
+    EXPECT_EQ(p.Codigo, QStringLiteral("009"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.14"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("009"));
+    QStringList pastas;
+    for (const char* c : {"009", "013", "014", "015", "016", "017", "018"})
+        pastas << efd::PastaLeiaute(QString::fromLatin1(c));
+    EXPECT_EQ(p.Pastas, pastas);
+    EXPECT_EQ(p.EscopoGrupo, QStringLiteral("E"));
+    EXPECT_EQ(p.ChavesLimpas, (std::vector<int>{2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    // Every named block the profile switches is one its statement has.
+    for (auto c = p.BlocosSQL.constBegin(); c != p.BlocosSQL.constEnd(); ++c) {
+        const QString texto = ::TextoSQL(c.key(), p.Pastas);
+        for (auto b = c->constBegin(); b != c->constEnd(); ++b)
+            EXPECT_TRUE(texto.contains(QStringLiteral("/*") + b.key() + u'(')) << qPrintable(c.key() + u' ' + b.key());
+    }
+    for (const QString& nome : p.Consultas())
+        EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
+    for (const char* r : kSem009)
+        EXPECT_EQ(p.RegistroNomeado(QString::fromLatin1(r)), nullptr) << r;
+    QStringList blocos;
+    for (const efd::Bloco& b : p.Blocos)
+        blocos << b.Letra;
+    EXPECT_EQ(blocos, (QStringList{"C", "D", "E", "G", "H", "K", "1"}));
+    const struct {
+        const char* registro;
+        int campos;
+    } campos[] = {{"0200", 12}, {"0210", 4}, {"C113", 9}, {"C170", 37}, {"D100", 23}, {"K220", 5}, {"1010", 10}};
+    for (const auto& c : campos) {
+        ASSERT_NE(p.RegistroNomeado(QString::fromLatin1(c.registro)), nullptr) << c.registro;
+        EXPECT_EQ(p.RegistroNomeado(QString::fromLatin1(c.registro))->Campos, c.campos) << c.registro;
+    }
+    QStringList c141;
+    for (const efd::Ligacao& l : p.RegistroNomeado(QStringLiteral("C141"))->Ligacoes)
+        c141 << l.Parametro;
+    EXPECT_FALSE(c141.contains(QStringLiteral("data_doc")));
+    // The run's steps: no price table looked up again, no carriers among the participants, the
+    // block-K pass in its four parts; no criteria blocks for K230.
+    const auto partes = [&p](const QString& passo) {
+        QStringList l;
+        for (const efd::Passo& s : p.PassoNomeado(passo).Partes)
+            l << s.Nome;
+        return l;
+    };
+    EXPECT_EQ(partes(efd::passo::ColetaBlocoH), QStringList{efd::parte::Inventario});
+    EXPECT_FALSE(partes(efd::passo::ColetaParticipantes).contains(efd::parte::Transportadores));
+    EXPECT_EQ(partes(efd::passo::ColetaBlocoK), (QStringList{"K200", efd::kPreparacaoBlocoK, "K220", "K230"}));
+    EXPECT_FALSE(p.AntesDeAbrir.contains(QStringLiteral("Q_RegistroK230")));
+    // Block K: the offal orders before the others, each K230 with its consumption.
+    QStringList k;
+    for (const efd::Registro& r : p.BlocoNomeado(QStringLiteral("K")).Registros) {
+        k << r.NomeConsulta();
+        for (const efd::Registro& f : r.Filhos)
+            k << QStringLiteral("  ") + f.NomeConsulta();
+    }
+    EXPECT_EQ(k, (QStringList{"Q_RegistroK100", "Q_RegistroK200", "Q_RegistroK220", "Q_RegistroK230_miudos",
+                              "  Q_RegistroK235_MIUDOS", "  Q_RegistroK235_Insumos", "Q_RegistroK230",
+                              "  Q_RegistroK235_DESOSSA", "  Q_RegistroK235_TENDAL", "  Q_RegistroK235_Insumos",
+                              "Q_RegistroK250", "  Q_RegistroK255"}));
+    // The parent keeps what 009 drops.
+    efd::Perfil pai = efd::PerfilEFD013();
+    for (const char* r : kSem009)
+        EXPECT_NE(pai.RegistroNomeado(QString::fromLatin1(r)), nullptr) << r;
+    EXPECT_EQ(pai.BlocoNomeado(QStringLiteral("B")).Letra, QStringLiteral("B"));
+    EXPECT_EQ(pai.PassoNomeado(efd::passo::ColetaBlocoH).Partes.size(), 2u);
+}
+
+// January 2015 of company 10, with its exercise of 2015: the fixture has nothing dated then.
+class Leiaute009 : public MesLeiaute {
+protected:
+    void SetUp() override
+    {
+        EFDTeste::SetUp();
+        insereJaneiro(90, 2015, true);
+    }
+    void TearDown() override
+    {
+        exec(QStringLiteral("drop trigger if exists falha_bloco_k230 on torva_fis.bloco_k230;"
+                            "drop function if exists torva_fis.teste_falha_bloco_k230();"
+                            "delete from torva_fis.bloco_k230 where codigo_empresa = 10"));
+        retira(90);
+    }
+    // The lines of the register codes, in file order, without CR LF.
+    static QStringList linhasDe(const QByteArray& arquivo, const QStringList& codigos)
+    {
+        QStringList r;
+        for (const QByteArray& l : arquivo.split('\n')) {
+            const QString t = QString::fromLatin1(l.trimmed());
+            for (const QString& c : codigos)
+                if (t.startsWith(u'|' + c + u'|'))
+                    r << t;
+        }
+        return r;
+    }
+    static QStringList registros(const QByteArray& arquivo)
+    {
+        QStringList r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            r << l.value(0);
+        return r;
+    }
+};
+
+// The engine leaves out a block whose presence condition says no: no opening or closing line and
+// no count rows, while the blocks around it are written as they are.
+TEST_F(Leiaute009, ABlockAbsentWritesNoLinesAndNoCounts)
+{
+    efd::Perfil p = efd::PerfilEFD013();
+    p.BlocoNomeado(QStringLiteral("G")).Presente = [](efd::Execucao&) { return false; };
+    const QByteArray arquivo = geraCom(p, 90);
+    const QStringList r = registros(arquivo);
+    EXPECT_FALSE(r.contains(QStringLiteral("G001")));
+    EXPECT_FALSE(r.contains(QStringLiteral("G990")));
+    EXPECT_TRUE(r.contains(QStringLiteral("H001")));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from torva.clausula_in where chave = 2 and caracter like 'G%'")),
+              QStringList(QStringLiteral("0")));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+}
+
+TEST_F(Leiaute009, AnEmptyMonthOf2015WithoutBlockKIsTheGoldenFile)
+{
+    QStringList mensagens;
+    const QByteArray arquivo = geraCom(efd::PerfilEFD009(), 90, &mensagens);
+    confereDourado(arquivo, "efd-009-janeiro-2015.txt");
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute215()), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute215()), QStringList());
+    // Option 0: the block-K procedure does not run and keys 14 and 15 stay empty.
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from torva_fis.bloco_k230 where codigo_empresa = 10")),
+              QStringList(QStringLiteral("0")));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from torva.clausula_in where chave in (14, 15)")),
+              QStringList(QStringLiteral("0")));
+    // 013 writes block K's frame with no data, and block B.
+    const QStringList de013 = registros(geraCom(efd::PerfilEFD013(), 90));
+    for (const char* r : {"B001", "K001", "K990"})
+        EXPECT_TRUE(de013.contains(QLatin1String(r))) << r;
+}
+
+// Option 1 without stock: K001 with no data, K990 right after it, and only they counted.
+TEST_F(Leiaute009, BlockKWithoutStockIsItsFrame)
+{
+    exec(QStringLiteral("update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 1 where id_apuracao_icms = 90"));
+    const QByteArray arquivo = geraCom(efd::PerfilEFD009(), 90);
+    const QStringList k = linhasDe(arquivo, {QStringLiteral("K001"), QStringLiteral("K990"), QStringLiteral("H990"),
+                                             QStringLiteral("1001")});
+    EXPECT_EQ(k, (QStringList{"|H990|2|", "|K001|1|", "|K990|2|", "|1001|0|"}));
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("9900")}).filter(QStringLiteral("|K")),
+              (QStringList{"|9900|K001|1|", "|9900|K990|1|"}));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute215()), QStringList());
+}
+
+// Block K of January 2015 with data, the option set and the block's complete form off (which 009
+// does not read): company 10's warehouse holds a product measured in KG, a material counted in
+// units and a material whose balance is 0. Order 9701 (5 to 20 January) makes 60 of P9-K1 with
+// salt taken on three days; order 9702 makes 12,5 of the offal product P9-KM with the by-product.
+// P9-K1's sheet takes salt in two quantities.
+class BlocoK009 : public Leiaute009 {
+protected:
+    void SetUp() override
+    {
+        Leiaute009::SetUp();
+        limpa();
+        exec(QString::fromUtf8(PRODUCAO));
+    }
+    void TearDown() override
+    {
+        limpa();
+        Leiaute009::TearDown();
+    }
+    static void limpa()
+    {
+        exec(QStringLiteral(
+            "delete from torva_mat.item_requisicao where id_requisicao between 9960 and 9969;"
+            "delete from torva_mat.requisicao where id_requisicao between 9960 and 9969;"
+            "delete from torva_pcp.item_tabela_pcp where id_tabela_pcp between 9700 and 9709;"
+            "delete from torva_pcp.tabela_pcp where id_tabela_pcp between 9700 and 9709;"
+            "delete from torva_pcp.ficha_tecnica_item where id_ficha_tecnica = 9991;"
+            "delete from torva_pcp.ficha_tecnica where id_ficha_tecnica = 9991;"
+            "delete from torva_mat.conta_corrente_estoque where codigo_almoxarifado = 'K9-A1';"
+            "delete from torva_mat.estoque where codigo_almoxarifado = 'K9-A1';"
+            "delete from torva_mat.almoxarifado where codigo_almoxarifado = 'K9-A1';"
+            "delete from torva_ven.produto where sequencial_produto between 9510 and 9519;"
+            "delete from torva_mat.material where codigo_material between 9500 and 9509;"
+            "delete from torva_fis.tipo_item_efd where id_tipo_item_efd = 9951;"
+            "delete from torva_fis.bloco_k230 where codigo_empresa = 10"));
+    }
+    static constexpr const char* PRODUCAO = R"(
+        update torva_fis.apuracao_icms set gera_bloco_k = 1, bloco_k_completo = 1 where id_apuracao_icms = 90;
+        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (9951, '04');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'QUILOGRAMA'), ('UN', 'UNIDADE')
+          on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (9501, 'CARNE', 'P', 'KG', 9951), (9502, 'SAL', 'M', 'UN', 9951), (9503, 'ZERADO', 'M', 'UN', 9951),
+          (9504, 'SUBPRODUTO', 'M', 'KG', 9951), (9505, 'MIUDO', 'P', 'KG', 9951);
+        insert into torva_pcp.ficha_tecnica (id_ficha_tecnica) values (9991);
+        insert into torva_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, quantidade) values (9991, 9502, 2), (9991, 9502, 3);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida,
+                                       movimentacao_producao, id_ficha_tecnica) values
+          (9511, 'P9-K1', 9501, 1, 'CARNE BOVINA', 'KG', null, 9991), (9516, 'P9-KM', 9505, 1, 'MIUDO BOVINO', 'KG', 'M', null);
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+          ('K9-A1', 10, null, null);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (9501, 'K9-A1'), (9502, 'K9-A1'), (9503, 'K9-A1');
+        insert into torva_mat.conta_corrente_estoque (codigo_almoxarifado, codigo_material, data_saldo, tipo, quantidade, peso) values
+          ('K9-A1', 9501, '2015-01-05', 'E', 4, 100), ('K9-A1', 9502, '2015-01-05', 'E', 3, 12),
+          ('K9-A1', 9503, '2015-01-05', 'E', 1, 5), ('K9-A1', 9503, '2015-01-06', 'S', 1, 5);
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, data_programacao, data_encerramento) values
+          (9701, 10, '2015-01-05', '2015-01-20'), (9702, 10, '2015-01-15', '2015-01-20');
+        insert into torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, sequencial_produto) values
+          (9701, 60, 9511), (9702, 12.5, 9516);
+        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
+          (9961, 9701, 9511, 'K9-A1', '2015-01-06'), (9962, 9701, 9511, 'K9-A1', '2015-01-07'),
+          (9963, 9701, 9511, 'K9-A1', '2015-01-08'), (9964, 9702, 9516, 'K9-A1', '2015-01-15');
+        insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values
+          (9961, 9502, 1, 1), (9962, 9502, 2, 2), (9963, 9502, 3, 3), (9964, 9504, 1, 1);
+    )";
+};
+
+TEST_F(BlocoK009, TheOffalOrdersFirstEachWithItsConsumption)
+{
+    const QByteArray arquivo = geraCom(efd::PerfilEFD009(), 90);
+    EXPECT_EQ(linhasDe(arquivo, {"K001", "K100", "K200", "K220", "K230", "K235", "K250", "K255", "K990"}),
+              (QStringList{"|K001|0|", "|K100|01012015|31012015|",
+                           // A product measured in KG by its weight, a material by its count, a zero balance.
+                           "|K200|31012015|M9502|3,000|0||", "|K200|31012015|M9503|0,000|0||",
+                           "|K200|31012015|P9-K1|100,000|0||",
+                           "|K230|15012015|20012015|9702|P9-KM|12,500|", "|K235|15012015|M9504|1,000||",
+                           "|K230|05012015|20012015|9701|P9-K1|60,000|", "|K235|06012015|M9502|1,000||",
+                           "|K235|07012015|M9502|2,000||", "|K235|08012015|M9502|3,000||", "|K990|12|"}));
+    // The sheet's component in two quantities, and the offal item with the others in block 0.
+    EXPECT_EQ(linhasDe(arquivo, {"0210"}), (QStringList{"|0210|M9502|2,000000|0,0000|", "|0210|M9502|3,000000|0,0000|"}));
+    QStringList itens;
+    for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+        if (l.value(0) == QLatin1String("0200"))
+            itens << l.value(1);
+    for (const char* item : {"M9502", "M9503", "M9504", "P9-K1", "P9-KM"})
+        EXPECT_TRUE(itens.contains(QLatin1String(item))) << item;
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    // The fixture's materials have no NCM: block 0 is checked by its references alone.
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute215(), {"0210", "K001", "K100", "K200", "K230", "K235", "K990"}),
+              QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute215()), QStringList());
+    // The preparation kept the period's orders; keys 14 and 15 name them and their items.
+    EXPECT_EQ(linhas(QStringLiteral("select numero_op || ';' || codigo_produto || ';' || miudos from torva_fis.bloco_k230"
+                                    " where codigo_empresa = 10 order by numero_op")),
+              (QStringList{"9701;P9-K1;0", "9702;P9-KM;1"}));
+    EXPECT_EQ(linhas(QStringLiteral("select distinct chave || ';' || caracter from torva.clausula_in where chave in (14, 15)"
+                                    " order by 1")),
+              (QStringList{"14;9701", "14;9702", "15;M9502", "15;M9504", "15;P9-K1", "15;P9-KM"}));
+    // 013 reads the complete-form option: stock alone, no 0210.
+    const QByteArray de013 = geraCom(efd::PerfilEFD013(), 90);
+    EXPECT_TRUE(linhasDe(de013, {"K230", "K235", "0210"}).isEmpty());
+    EXPECT_EQ(linhasDe(de013, {"K200"}).size(), 2);
+}
+
+// The preparation runs inside the run: a failing one leaves the production table and the target
+// as they were, and the run ends on its error path.
+TEST_F(BlocoK009, AFailingPreparationLeavesTheTableAndTheTargetAsTheyWere)
+{
+    exec(QStringLiteral(
+        "insert into torva_fis.bloco_k230 (id_tabela_pcp, numero_op, codigo_produto, codigo_empresa, data_inicial, data_final)"
+        " values (9001, 'ANTERIOR', 'P1', 10, '2015-01-01', '2015-01-31');"
+        "create or replace function torva_fis.teste_falha_bloco_k230() returns trigger language plpgsql as"
+        " $$ begin raise exception 'produção indisponível'; end $$;"
+        "create trigger falha_bloco_k230 before insert on torva_fis.bloco_k230 for each row"
+        " execute function torva_fis.teste_falha_bloco_k230()"));
+    efd::Entradas e = entradas(90, QStringLiteral("efd-009-falha.txt"));
+    ASSERT_FALSE(QFile::exists(e.CaminhoArquivo));
+    InteracaoRegistrada i;
+    EXPECT_THROW(efd::Executa(efd::PerfilEFD009(), e, i), sql::SilentAbort);
+    ASSERT_EQ(i.mensagens.size(), 1);
+    EXPECT_TRUE(i.mensagens.front().startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!")));
+    EXPECT_TRUE(i.mensagens.front().contains(QStringLiteral("produção indisponível"))) << i.mensagens.front().toStdString();
+    EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+    EXPECT_EQ(linhas(QStringLiteral("select numero_op from torva_fis.bloco_k230 where codigo_empresa = 10")),
+              QStringList(QStringLiteral("ANTERIOR")));
+}
+
+// The window of layout 009.
+class JanelaEFD009 : public Leiaute009 {
+protected:
+    std::unique_ptr<TF_ExportacaoEFD214> abre()
+    {
+        auto w = std::make_unique<TF_ExportacaoEFD214>(nullptr, 10, 90, 0, QDate(2015, 1, 1), QDate(2015, 1, 31),
+                                                       caminho(QStringLiteral("janela-009.txt")), QVariant());
+        w->FormShow();
+        return w;
+    }
+};
+
+TEST_F(JanelaEFD009, LauncherEntryOpensTheWindowOfLayout009AndWritesItsFile)
+{
+    RegistraExportacaoEFD214();
+    const QString arquivo = caminho(QStringLiteral("entrada-009.txt"));
+    EXPECT_EQ(pelaEntrada<TF_ExportacaoEFD214>(QStringLiteral("TF_ExportacaoEFD214"), 90, 2015, arquivo),
+              QStringLiteral("Escrituração Fiscal Digital - V. 2.0.14"));
+    EXPECT_EQ(le(arquivo), dourado("efd-009-janeiro-2015.txt"));
+}
+
+// The assessment's block-K option locks H010 editing, whatever the company's block-K start;
+// ticking block H puts the period end in the base date over a typed one; leaving the base date
+// does not check the lock again.
+TEST_F(JanelaEFD009, TheAssessmentsBlockKOptionLocksTheItemEditing)
+{
+    auto w = abre();
+    w->v_DataVigenciaBlocoK = QDate(2014, 1, 1);
+    w->CheckBox2->SetChecked(true);
+    EXPECT_TRUE(w->chkRegistroH010->Checked());
+    EXPECT_TRUE(w->chkRegistroH010->isEnabled());
+    EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-009.png")));
+    exec(QStringLiteral("update torva_fis.apuracao_icms set gera_bloco_k = 1 where id_apuracao_icms = 90"));
+    w->cxdDataBase->SetDate(QDate(2015, 1, 15));
+    w->cxdDataBaseExit();
+    EXPECT_TRUE(w->chkRegistroH010->isEnabled());
+    w->CheckBox2->SetChecked(false);
+    w->CheckBox2->SetChecked(true);
+    EXPECT_FALSE(w->chkRegistroH010->Checked());
+    EXPECT_FALSE(w->chkRegistroH010->isEnabled());
+    EXPECT_EQ(w->cxdDataBase->Date(), QDate(2015, 1, 31));
+    w->cxdDataBase->SetDate(QDate(2015, 1, 15));
+    w->CheckBox2Click();
+    EXPECT_EQ(w->cxdDataBase->Date(), QDate(2015, 1, 31));
+}
+
+// The run keeps the price table the window holds: neither zeroed nor looked up again.
+TEST_F(JanelaEFD009, TheChosenPriceTableReachesTheInventory)
+{
+    auto w = abre();
+    for (qint64 tabela : {qint64(7), qint64(0)}) {
+        w->nSeq_TabelaPreco = tabela;
+        efd::Entradas e = w->Entradas();
+        w->InicioExecucao(e);
+        EXPECT_EQ(e.SeqTabelaPreco, tabela);
+        EXPECT_EQ(w->nSeq_TabelaPreco, tabela);
+    }
+}
+
+}  // namespace
