@@ -3,7 +3,9 @@
 // only for an assessment that asks for it (prepared by the database inside the run), and the
 // window of the layout with its lock by the assessment's option (each fixture also exported as
 // 013).
+#include "DocumentosBlocoC.h"
 #include "MesLeiaute.h"
+#include "TransacaoEFD.h"
 
 #include "U_ExportacaoEFD214.h"
 #include "U_TextoSQL.h"
@@ -305,6 +307,70 @@ TEST_F(BlocoK009, AFailingPreparationLeavesTheTableAndTheTargetAsTheyWere)
     EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
     EXPECT_EQ(linhas(QStringLiteral("select numero_op from torva_fis.bloco_k230 where codigo_empresa = 10")),
               QStringList(QStringLiteral("ANTERIOR")));
+}
+
+// Block C's documents of January 2024 (the rows of EFDTeste), exported as 009 and as 013, each
+// test's rows gone with its transaction.
+class Diferencas009 : public TransacaoEFD {
+protected:
+    void geraAmbos()
+    {
+        exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+        de009 = geraLeiaute(efd::PerfilEFD009());
+        de013 = geraLeiaute(efd::PerfilEFD013());
+        EXPECT_EQ(efdteste::ConfereContagens(de009), QStringList());
+    }
+    static QList<QStringList> campos(const QByteArray& arquivo, const QString& registro)
+    {
+        QList<QStringList> r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0) == registro)
+                r << l;
+        return r;
+    }
+    QByteArray de009, de013;
+};
+
+// The freight mode of the 2015 guide, C170's movement and account, the bills' connection, the
+// returned documents alone in C113 and the titles without advances: each 009 line against 013's.
+TEST_F(Diferencas009, BlockCInTheFormsOf2015)
+{
+    geraAmbos();
+    const QList<QStringList> c100 = campos(de009, QStringLiteral("C100")), c100de013 = campos(de013, QStringLiteral("C100"));
+    ASSERT_EQ(c100.size(), c100de013.size());
+    ASSERT_FALSE(c100.isEmpty());
+    const QMap<QString, QString> frete{{"0", "1"}, {"1", "2"}, {"2", "0"}};
+    for (qsizetype i = 0; i < c100.size(); ++i) {
+        const QString de013 = c100de013[i].value(16);
+        const bool consumidor = c100[i].value(4) == QLatin1String("65") && c100[i].value(1) == QLatin1String("1");
+        EXPECT_EQ(c100[i].value(16), consumidor ? de013 : frete.value(de013, de013)) << c100[i].join(u'|').toStdString();
+    }
+    for (const QStringList& l : campos(de009, QStringLiteral("C170"))) {
+        ASSERT_EQ(l.size(), 37);
+        EXPECT_EQ(l.value(8), QStringLiteral("1"));
+        EXPECT_EQ(l.value(36), QString());
+    }
+    for (const QStringList& l : campos(de009, QStringLiteral("C500"))) {
+        EXPECT_EQ(l.value(25), QString());
+        EXPECT_EQ(l.value(26), QString());
+    }
+    QStringList c113de013;
+    for (const QStringList& l : campos(de013, QStringLiteral("C113")))
+        c113de013 << l.mid(0, 9).join(u'|');
+    for (const QStringList& l : campos(de009, QStringLiteral("C113"))) {
+        EXPECT_EQ(l.size(), 9);
+        EXPECT_TRUE(c113de013.contains(l.join(u'|'))) << l.join(u'|').toStdString();
+    }
+    EXPECT_LT(campos(de009, QStringLiteral("C113")).size(), c113de013.size());
+    EXPECT_EQ(campos(de009, QStringLiteral("C141")).size(), campos(de013, QStringLiteral("C141")).size());
+    QStringList registros;
+    for (const QStringList& l : efdteste::LinhasEFD(de009))
+        registros << l.value(0);
+    for (const char* r : kSem009)
+        EXPECT_FALSE(registros.contains(QLatin1String(r))) << r;
+    EXPECT_FALSE(registros.contains(QStringLiteral("B001")));
+    EXPECT_EQ(efdteste::ConfereLeiaute(de009, leiaute215(), {"C001", "C100", "C110", "C113", "C140", "C141", "C170", "C190"}),
+              QStringList());
 }
 
 // The window of layout 009.
