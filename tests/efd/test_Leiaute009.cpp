@@ -5,6 +5,7 @@
 // 013).
 #include "DocumentosBlocoC.h"
 #include "MesLeiaute.h"
+#include "TesteTransacional.h"
 #include "TransacaoEFD.h"
 
 #include "U_ExportacaoEFD214.h"
@@ -371,6 +372,75 @@ TEST_F(Diferencas009, BlockCInTheFormsOf2015)
     EXPECT_FALSE(registros.contains(QStringLiteral("B001")));
     EXPECT_EQ(efdteste::ConfereLeiaute(de009, leiaute215(), {"C001", "C100", "C110", "C113", "C140", "C141", "C170", "C190"}),
               QStringList());
+}
+
+// Blocks E and 1 of 009 against 013 on small fixtures of January 2024: the lines only one of them
+// writes.
+class Blocos009 : public TesteTransacional {};
+
+// A FEEF item and a FUNDERSUL item: 013 leaves FEEF out of the debit adjustments and writes both as
+// special debits, lists FEEF with its note and writes both obligations; 009 sums both among the
+// adjustments, writes no special debits, lists both by their historic's description and no fund's
+// obligation.
+TEST_F(Blocos009, TheFundsAmongTheAdjustmentsWithoutObligations)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (9701, 'FEEF', 'D', 0, 0, 0), (9702, 'FUNDERSUL', 'D', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico, data_vencimento) values
+          (9801, 100, 9701, 6, 'FEEF DO MES', 'F', 'SP000003', 1, null),
+          (9802, 100, 9702, 2, null, 'U', 'SP000004', 1, '2024-02-15');
+    )"));
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    const QByteArray de009 = gera(efd::PerfilEFD009());
+    EXPECT_EQ(diferencas(de013, de009, QStringLiteral("E11")),
+              (QStringList{
+                  "-|E110|0,00|0,00|2,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|8,00|",
+                  "-|E111|SP000003|FEEF DO MES|6|",
+                  "-|E116|090|6|05022024|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|012024|",
+                  "-|E116|090|2|15022024|910||||Recolhimento da contribuição destinada ao FUNDERSUL|012024|",
+                  "+|E110|0,00|0,00|8,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|",
+                  "+|E111|SP000003|FEEF|6|",
+                  "+|E111|SP000004|FUNDERSUL|2|",
+              }));
+    EXPECT_EQ(efdteste::ConfereContagens(de009), QStringList());
+}
+
+// An export invoice: 009 declares it with IND_DOC 0, its customer order as NRO_DE and its
+// bill-of-lading date as DT_DE; 1010 has ten fields.
+TEST_F(Blocos009, AnExportByItsCustomerOrder)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set considera_nota_cancelada_1100 = 0, utiliza_data_averbacao_1100 = 0 where id_apuracao_icms = 100;
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('SC', 'SACA') on conflict do nothing;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (9321, 9321, 'IMPORTADORA DO PORTO', '13.131.313/0001-13', 'J', 'SP', '13010-000');
+        insert into torva_fis.pais (id_pais, codigo_siscomex, codigo_bacen) values (9301, '249', null);
+        insert into torva_ven.pedido (sequencial_pedido, situacao) values (9301, 'F');
+        insert into torva_ven.ordem_venda (id_ordem_venda, pais_destino, codigo_empresa) values (9301, 9301, 10);
+        insert into torva_ven.invoice (id_invoice, id_ordem_venda, tipo_declaracao_exp, numero_declaracao_exp,
+            data_declaracao_exp, numero_re, data_bl, numero_bl, data_averbacao_sd) values
+          (9301, 9301, 1, '2400013000', '2024-01-05', '24/0013001-001', '2024-01-10', 'BL1301', '2024-01-12');
+        insert into torva_ven.container (id_container, id_invoice, sequencial_pedido) values (9301, 9301, 9301);
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, situacao, forma_emissao, id_entidade_dest) values
+          (9311, 10, 1, 0, '55', '1', 9311, '35240111222333000181550010000093111000093110', '2024-01-08', '2024-01-08', 600, 'A', '1', 9321);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item, cfop) values
+          (9311, 9311, 'SOJA', 'SC', 10, 600, 7101);
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, sequencial_pedido) values
+          (9311, 9311, 10, 9301);
+    )"));
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    const QByteArray de009 = gera(efd::PerfilEFD009());
+    EXPECT_EQ(diferencas(de013, de009, QStringLiteral("1")),
+              (QStringList{
+                  "-|1010|S|N|N|N|N|N|N|N|N|N|N|N|",
+                  "-|1100|1|2400013000|05012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|",
+                  "+|1010|S|N|N|N|N|N|N|N|N|",
+                  "+|1100|0|9301|10012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|",
+              }));
+    EXPECT_EQ(efdteste::ConfereLeiaute(de009, leiaute215(), {"1010", "1100", "1105"}), QStringList());
 }
 
 // The window of layout 009.
