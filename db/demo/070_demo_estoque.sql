@@ -138,11 +138,11 @@ BEGIN
   -- Processing by third parties: each return from the processor closes an order of its line,
   -- which turns the materials sent into roasted coffee.
   CREATE TEMP TABLE demo_benef ON COMMIT DROP AS
-  SELECT d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao AS data_remessa,
+  SELECT d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao AS data_remessa, r.id_nota_fiscal AS id_nota_remessa,
          round(sum(i.quantidade * i.fator) / 4) AS quantidade
   FROM demo_doc d JOIN demo_doc r ON r.n = d.ref_n JOIN demo_item i ON i.n = d.n
   WHERE d.tipo = 'RETORNO_IND'
-  GROUP BY d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao;
+  GROUP BY d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao, r.id_nota_fiscal;
   SELECT demo.reserva('PCP', (SELECT count(*) FROM demo_benef), 0) INTO v_base;
   ALTER TABLE demo_benef ADD COLUMN id_tabela_pcp bigint;
   UPDATE demo_benef b SET id_tabela_pcp = x.id
@@ -155,7 +155,8 @@ BEGIN
   FROM demo_benef;
   INSERT INTO torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, movimentacao_producao, sequencial_produto)
   SELECT id_tabela_pcp, greatest(quantidade, 1), 'M', 1009 FROM demo_benef;
-  INSERT INTO torva_pcp.tabela_pcp_rem_beneficiamento (id_tabela_pcp, data_saida_entrada) SELECT id_tabela_pcp, data_remessa FROM demo_benef;
+  INSERT INTO torva_pcp.tabela_pcp_rem_beneficiamento (id_tabela_pcp, data_saida_entrada, sequencial_nota_saida)
+  SELECT id_tabela_pcp, data_remessa, id_nota_remessa FROM demo_benef;
   INSERT INTO torva_pcp.tabela_pcp_ret_beneficiamento (id_tabela_pcp, sequencial_nota_entrada, tipo_retorno, data_fechamento)
   SELECT id_tabela_pcp, id_nota_fiscal, 'A', data_entrada FROM demo_benef;
 

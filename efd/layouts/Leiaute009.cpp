@@ -75,9 +75,17 @@ const QStringList kConsumosMiudos{QStringLiteral("Q_RegistroK235_MIUDOS"), QStri
 const QStringList kConsumosOrdens{QStringLiteral("Q_RegistroK235_DESOSSA"), QStringLiteral("Q_RegistroK235_TENDAL"),
                                   QStringLiteral("Q_RegistroK235_Insumos")};
 
+// K255 by its K250 line: the order, the item and the quantity written.
+std::vector<Ligacao> ligacoesK255()
+{
+    return {{QStringLiteral("id_tabela_pcp"), QStringLiteral("id_tabela_pcp"), TipoArray::Inteiro},
+            {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto},
+            {QStringLiteral("quantidade"), QStringLiteral("quantidade"), TipoArray::Numerico}};
+}
+
 // The collection pass of block K: K200 as 013 walks it, the production tables prepared, K220's
 // items whatever the block's form, then the orders: the offal ones with their offal and supplies,
-// the others with their deboning, quarters and supplies.
+// the others with their deboning, quarters and supplies; last the processing by third parties.
 void partesBlocoK(Perfil& p)
 {
     Passo& passo = p.PassoNomeado(passo::ColetaBlocoK);
@@ -107,7 +115,14 @@ void partesBlocoK(Perfil& p)
                    coletaOrdens(e, QStringLiteral("Q_RegistroK230_miudos"), kConsumosMiudos);
                    coletaOrdens(e, QStringLiteral("Q_RegistroK230"), kConsumosOrdens);
                }};
-    passo.Partes = {k200, preparacao, k220, k230};
+    // The returns' items and the remittances' consumed items, which no document of the period
+    // may name.
+    Passo k250{QStringLiteral("K250"), [](Execucao& e) {
+                   if (comEstoque(e))
+                       ColetaFilhoK(e, QStringLiteral("Q_RegistroK250"), ligacoesK255(), QStringLiteral("Q_RegistroK255"),
+                                    [&e](sql::Query& q) { ColetaInsumoK(e, q); }, [&e](sql::Query& q) { ColetaInsumoK(e, q); });
+               }};
+    passo.Partes = {k200, preparacao, k220, k230, k250};
     p.OutrasConsultas << QStringLiteral("Q_TravaBlocoK") << QStringLiteral("Q_GravaTabelaPCP");
 }
 
@@ -143,10 +158,11 @@ void blocoK(Perfil& p)
     // The offal orders first, counted with the others.
     rs.push_back(ordens(QStringLiteral("Q_RegistroK230_miudos"), kConsumosMiudos, false));
     rs.push_back(ordens(QStringLiteral("Q_RegistroK230"), kConsumosOrdens, true));
-    // Processing by third parties as 013 writes it, under the block's movement.
-    Registro k250 = registroDoPerfil(p, QStringLiteral("K250"));
-    for (Registro& k255 : k250.Filhos)
-        k255.Condicao = comEstoque;
+    // Processing by third parties by its returns, each with the remittances' consumption.
+    Registro k250 = montagem::registro(QStringLiteral("K250"), 4);
+    Registro k255 = montagem::filho(QStringLiteral("K255"), 5, ligacoesK255());
+    k255.Condicao = comEstoque;
+    k250.Filhos = {k255};
     rs.push_back(k250);
     for (Registro& r : rs)
         r.Condicao = comEstoque;
@@ -258,9 +274,12 @@ Perfil PerfilEFD009()
         if (f.bloco009)
             blocos[QString::fromLatin1(f.bloco009)] = true;
     }
+    // The inventory snapshot: one row per item, its warehouses summed; the grid without ownership.
+    InventarioPorItem(p);
     // Files of 009's folder: the named parts the parents switch in their forms go with them.
     for (const char* consulta : {"Q_RegistroK200", "Q_RegistroK220", "Q_RegistroK230", "Q_RegistroK235_DESOSSA",
-                                 "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS", "Q_RegistroK235_Insumos"})
+                                 "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS", "Q_RegistroK235_Insumos",
+                                 "Q_RegistroK250", "Q_RegistroK255", "Q_RegistroG125"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
     return p;
 }

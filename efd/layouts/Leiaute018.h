@@ -107,6 +107,10 @@ void ColetaItemK(Execucao& e, sql::Query& q);
 void ColetaProdutoK(Execucao& e, sql::Query& q);
 // A consumed item: as ColetaItemK, its unit (codigo_unidade_medida, key 11) and key 15.
 void ColetaInsumoK(Execucao& e, sql::Query& q);
+// A parent statement's rows (each through porPai), then its child statement bound from the
+// parents' columns as arrays, each child row through porLinha; both closed after.
+void ColetaFilhoK(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
+                  const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai = {});
 // K220's two items, each a product (key 10) or a material (key 6).
 void ColetaReclassificacoesK(Execucao& e);
 

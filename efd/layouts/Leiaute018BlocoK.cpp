@@ -75,17 +75,20 @@ std::vector<Ligacao> ligacoesK235()
 // A child statement read once for every row of its parent statement, bound as the writing step
 // binds it, each of its rows handed to `porLinha` (the collection pass).
 void coletaFilho(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
-                 const std::function<void(sql::Query&)>& porLinha)
+                 const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai = {})
 {
     std::map<QString, std::vector<std::optional<QString>>> valores;
     sql::Query& p = e.Abre(pai, {}, true);
-    for (; !p.Eof(); p.Next())
+    for (; !p.Eof(); p.Next()) {
+        if (porPai)
+            porPai(p);
         for (const Ligacao& g : ligacoes) {
             const sql::Field& f = p.FieldByName(g.ColunaPai);
             const std::string_view v = f.AsUtf8();
             valores[g.Parametro].push_back(f.IsNull() ? std::nullopt
                                                       : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
         }
+    }
     p.Close();
     if (valores.empty() || valores.begin()->second.empty())
         return;
@@ -445,6 +448,12 @@ void ColetaProdutoK(Execucao& e, sql::Query& q)
 void ColetaInsumoK(Execucao& e, sql::Query& q)
 {
     coletaInsumo(e, q);
+}
+
+void ColetaFilhoK(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
+                  const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai)
+{
+    coletaFilho(e, pai, ligacoes, filho, porLinha, porPai);
 }
 
 void ColetaReclassificacoesK(Execucao& e)

@@ -4,6 +4,7 @@
 // window of the layout with its lock by the assessment's option (each fixture also exported as
 // 013).
 #include "DocumentosBlocoC.h"
+#include "InventarioPorItem.h"
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
 #include "TransacaoEFD.h"
@@ -77,7 +78,7 @@ TEST(PerfilEFD009, ParentIs013WithItsOwnFolderFirst)
     };
     EXPECT_EQ(partes(efd::passo::ColetaBlocoH), QStringList{efd::parte::Inventario});
     EXPECT_FALSE(partes(efd::passo::ColetaParticipantes).contains(efd::parte::Transportadores));
-    EXPECT_EQ(partes(efd::passo::ColetaBlocoK), (QStringList{"K200", efd::kPreparacaoBlocoK, "K220", "K230"}));
+    EXPECT_EQ(partes(efd::passo::ColetaBlocoK), (QStringList{"K200", efd::kPreparacaoBlocoK, "K220", "K230", "K250"}));
     EXPECT_FALSE(p.AntesDeAbrir.contains(QStringLiteral("Q_RegistroK230")));
     // Block K: the offal orders before the others, each K230 with its consumption.
     QStringList k;
@@ -187,7 +188,7 @@ TEST_F(Leiaute009, BlockKWithoutStockIsItsFrame)
 // Block K of January 2015 with data, the option set and the block's complete form off (which 009
 // does not read): company 10's warehouse holds a product measured in KG, a material counted in
 // units and a material whose balance is 0. Order 9701 (5 to 20 January) makes 60 of P9-K1 with
-// salt taken on three days; order 9702 makes 12,5 of the offal product P9-KM with the by-product.
+// salt requested on three days (the first served a day after it was made); order 9702 makes 12,5 of the offal product P9-KM with the by-product.
 // P9-K1's sheet takes salt in two quantities.
 class BlocoK009 : public Leiaute009 {
 protected:
@@ -206,6 +207,24 @@ protected:
     {
         exec(QStringLiteral(
             "delete from torva_mat.item_requisicao where id_requisicao between 9960 and 9969;"
+            "delete from torva_pcp.tabela_pcp_rem_beneficiamento where id_tabela_pcp between 9700 and 9709;"
+            "delete from torva_pcp.tabela_pcp_ret_beneficiamento where id_tabela_pcp between 9700 and 9709;"
+            "delete from torva_mat.nota_saida where sequencial_nota_saida between 9980 and 9989;"
+            "delete from torva_nfe.nota_fiscal where id_nota_fiscal between 9980 and 9989;"
+            "delete from torva_mat.item_entrada where sequencial_item_entrada between 9970 and 9979;"
+            "delete from torva_nfe.item_nota where id_item_nota between 9970 and 9979;"
+            "delete from torva_pcp.linha_producao where id_linha_producao between 9731 and 9739;"
+            "delete from torva_pcp.grupo_materia_prima where id_grupo_materia_prima between 9621 and 9629;"
+            "delete from torva_pec.pesagem_desossa where id_ordem_producao between 9741 and 9749;"
+            "delete from torva_pcp.ordem_producao where id_ordem_producao between 9741 and 9749;"
+            "delete from torva_pcp.lote_entrada where id_lote_entrada between 9751 and 9759;"
+            "delete from torva_pcp.parametro_lote where id_parametro_lote between 9761 and 9769;"
+            "delete from torva_pcp.pesagem_produto where sequencial_produto between 9510 and 9519;"
+            "delete from torva_ven.conta_corrente_produto where seq_conta_corrente_entrada = 9799;"
+            "delete from torva_pec.carcaca_pesagem where id_carcaca_pesagem = 9781;"
+            "delete from torva_pec.lote_abate where id_lote_abate = 9791;"
+            "delete from torva_pec.ordem_compra_gado where id_ordem_compra_gado = 9795;"
+            "delete from torva_pec.especie_gado where id_especie_gado = 9771;"
             "delete from torva_mat.requisicao where id_requisicao between 9960 and 9969;"
             "delete from torva_pcp.item_tabela_pcp where id_tabela_pcp between 9700 and 9709;"
             "delete from torva_pcp.tabela_pcp where id_tabela_pcp between 9700 and 9709;"
@@ -216,7 +235,7 @@ protected:
             "delete from torva_mat.almoxarifado where codigo_almoxarifado = 'K9-A1';"
             "delete from torva_ven.produto where sequencial_produto between 9510 and 9519;"
             "delete from torva_mat.material where codigo_material between 9500 and 9509;"
-            "delete from torva_fis.tipo_item_efd where id_tipo_item_efd = 9951;"
+            "delete from torva_fis.tipo_item_efd where id_tipo_item_efd in (9951, 9952);"
             "delete from torva_fis.bloco_k230 where codigo_empresa = 10"));
     }
     static constexpr const char* PRODUCAO = R"(
@@ -242,9 +261,10 @@ protected:
           (9701, 10, '2015-01-05', '2015-01-20'), (9702, 10, '2015-01-15', '2015-01-20');
         insert into torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, sequencial_produto) values
           (9701, 60, 9511), (9702, 12.5, 9516);
-        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento) values
-          (9961, 9701, 9511, 'K9-A1', '2015-01-06'), (9962, 9701, 9511, 'K9-A1', '2015-01-07'),
-          (9963, 9701, 9511, 'K9-A1', '2015-01-08'), (9964, 9702, 9516, 'K9-A1', '2015-01-15');
+        insert into torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento,
+                                          data_requisicao) values
+          (9961, 9701, 9511, 'K9-A1', '2015-01-06', '2015-01-05'), (9962, 9701, 9511, 'K9-A1', '2015-01-07', null),
+          (9963, 9701, 9511, 'K9-A1', '2015-01-08', '2015-01-08'), (9964, 9702, 9516, 'K9-A1', '2015-01-15', null);
         insert into torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada) values
           (9961, 9502, 1, 1), (9962, 9502, 2, 2), (9963, 9502, 3, 3), (9964, 9504, 1, 1);
     )";
@@ -259,7 +279,7 @@ TEST_F(BlocoK009, TheOffalOrdersFirstEachWithItsConsumption)
                            "|K200|31012015|M9502|3,000|0||", "|K200|31012015|M9503|0,000|0||",
                            "|K200|31012015|P9-K1|100,000|0||",
                            "|K230|15012015|20012015|9702|P9-KM|12,500|", "|K235|15012015|M9504|1,000||",
-                           "|K230|05012015|20012015|9701|P9-K1|60,000|", "|K235|06012015|M9502|1,000||",
+                           "|K230|05012015|20012015|9701|P9-K1|60,000|", "|K235|05012015|M9502|1,000||",
                            "|K235|07012015|M9502|2,000||", "|K235|08012015|M9502|3,000||", "|K990|12|"}));
     // The sheet's component in two quantities, and the offal item with the others in block 0.
     EXPECT_EQ(linhasDe(arquivo, {"0210"}), (QStringList{"|0210|M9502|2,000000|0,0000|", "|0210|M9502|3,000000|0,0000|"}));
@@ -285,6 +305,96 @@ TEST_F(BlocoK009, TheOffalOrdersFirstEachWithItsConsumption)
     const QByteArray de013 = geraCom(efd::PerfilEFD013(), 90);
     EXPECT_TRUE(linhasDe(de013, {"K230", "K235", "0210"}).isEmpty());
     EXPECT_EQ(linhasDe(de013, {"K200"}).size(), 2);
+}
+
+// Deboning and offal. Order 9701's deboning weighs P9-DI (its group's raw material) on the 9th
+// and 10th, once from a leftover batch, and P9-K1 itself on the 10th in an order that takes
+// P9-K1, whose leftover batch counts in the yield: that weight is deducted, so P9-K1 has no
+// line. The offal order 9702's group (yield by raw material) weighs on its own days: the
+// carcasses slaughtered on the 14th (both halves), its yield batch and a product weighing on the
+// 15th, a manual posting on the 16th, all as consumption of the received P9-BOI.
+TEST_F(BlocoK009, DeboningLessItsLeftoversAndOffalByTheGroupsProduction)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_pcp.grupo_materia_prima (id_grupo_materia_prima, apuracao_rendimento) values (9623, 'P'), (9624, 'M');
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (9507, 'DIANTEIRO', 'P', 'KG', 9951), (9508, 'BOI RECEBIDO', 'P', 'KG', 9951);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida,
+                                       id_grupo_materia_prima) values
+          (9518, 'P9-DI', 9507, 1, 'DIANTEIRO', 'KG', 9623), (9519, 'P9-BOI', 9508, 1, 'BOI RECEBIDO', 'KG', 9624);
+        update torva_ven.produto set id_grupo_materia_prima = 9623 where sequencial_produto = 9511;
+        update torva_ven.produto set id_grupo_materia_prima = 9624 where sequencial_produto = 9516;
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (9732, 10, 'D'), (9733, 10, 'A');
+        update torva_pcp.tabela_pcp set id_linha_producao = 9732 where id_tabela_pcp = 9701;
+        insert into torva_pcp.parametro_lote (id_parametro_lote, origem, rendimento, sobra_producao) values (9761, 'P', 1, 1), (9762, 'M', 1, 0);
+        insert into torva_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, data_producao, especie_movimento, peso, quantidade,
+                                            sequencial_produto, codigo_almoxarifado, id_parametro_lote) values
+          (9751, 9701, '2015-01-10', 'PRD', 6, 1, 9511, 'K9-A1', 9761), (9752, 9702, '2015-01-15', 'PRD', 12, 1, 9516, 'K9-A1', 9762);
+        insert into torva_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, sequencial_produto) values (9741, 9701, 9518), (9742, 9701, 9511);
+        insert into torva_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, id_lote_entrada, peso, data) values
+          (9741, 9518, null, 50, '2015-01-09 08:00'), (9741, 9518, 9751, 5, '2015-01-09 09:00'), (9741, 9518, null, 30, '2015-01-10 08:00'),
+          (9742, 9511, null, 6, '2015-01-10 10:00');
+        insert into torva_pec.especie_gado (id_especie_gado, sequencial_produto, codigo_material_recebimento) values (9771, 9519, 9508);
+        insert into torva_pec.lote_abate (id_lote_abate, data) values (9791, '2015-01-14 06:00');
+        insert into torva_pec.ordem_compra_gado (id_ordem_compra_gado, id_linha_producao) values (9795, 9733);
+        insert into torva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_ordem_compra_gado, id_especie_gado, peso1, peso2)
+          values (9781, 9791, 9795, 9771, 100, 98);
+        insert into torva_pcp.pesagem_produto (sequencial_produto, id_parametro_lote, codigo_almoxarifado, peso, data) values
+          (9516, 9762, 'K9-A1', 3, '2015-01-15 11:00');
+        insert into torva_ven.conta_corrente_produto (seq_conta_corrente_entrada, data_saldo, quantidade, codigo_almoxarifado,
+                                                      sequencial_produto) values (9799, '2015-01-16', 2, 'K9-A1', 9516);
+        update torva_pcp.item_tabela_pcp set seq_conta_corrente_entrada = 9799 where id_tabela_pcp = 9702;
+    )"));
+    const QByteArray arquivo = geraCom(efd::PerfilEFD009(), 90);
+    EXPECT_EQ(linhasDe(arquivo, {"K230", "K235"}),
+              (QStringList{"|K230|15012015|20012015|9702|P9-KM|12,500|", "|K235|14012015|P9-BOI|198,000||",
+                           "|K235|15012015|P9-BOI|15,000||", "|K235|16012015|P9-BOI|2,000||", "|K235|15012015|M9504|1,000||",
+                           "|K230|05012015|20012015|9701|P9-K1|60,000|", "|K235|09012015|P9-DI|50,000||",
+                           "|K235|10012015|P9-DI|30,000||", "|K235|05012015|M9502|1,000||", "|K235|07012015|M9502|2,000||",
+                           "|K235|08012015|M9502|3,000||"}));
+    for (const char* item : {"|0200|P9-DI|", "|0200|P9-BOI|"})
+        EXPECT_TRUE(linhasDe(arquivo, {"0200"}).join(u' ').contains(QLatin1String(item))) << item;
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute215()), QStringList());
+}
+
+// Processing by third parties: order 9703 on a line of type 'B' closed on the 25th, returned as
+// 40 of P9-K1; its remittances of the 10th and 12th sent 30 and 21 of the raw material P9-MP,
+// whose group yields 80 % (standard; the composed yield 0). The lines of 24 and 16,8 take the
+// 0,8 they exceed the return by on the latest day, so K255 adds up to K250.
+TEST_F(BlocoK009, ProcessingByThirdPartiesByItsReturnsAndRemittances)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (9952, '01');
+        insert into torva_pcp.grupo_materia_prima (id_grupo_materia_prima, rendimento_composto, rendimento_padrao) values (9621, 0, 80);
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, id_tipo_item_efd) values
+          (9506, 'CAFE CRU', 'P', 'KG', 9952);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida,
+                                       id_grupo_materia_prima) values (9517, 'P9-MP', 9506, 1, 'CAFE CRU', 'KG', 9621);
+        update torva_ven.produto set id_grupo_materia_prima = 9621 where sequencial_produto = 9511;
+        insert into torva_pcp.linha_producao (id_linha_producao, codigo_empresa, tipo_processo) values (9731, 10, 'B');
+        insert into torva_pcp.tabela_pcp (id_tabela_pcp, codigo_empresa, data_programacao, data_encerramento, id_linha_producao) values
+          (9703, 10, '2015-01-10', '2015-01-25', 9731);
+        insert into torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, sequencial_produto) values (9703, 40, 9511);
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, data_emissao) values
+          (9981, 10, 0, 1, '55', '2014-12-20'), (9982, 10, 1, 0, '55', '2015-01-10'), (9983, 10, 1, 0, '55', '2015-01-12');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade) values
+          (9971, 9981, 'P9-K1', 40), (9972, 9982, 'P9-MP', 30), (9973, 9983, 'P9-MP', 21);
+        insert into torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, id_item_nota, codigo_material, quantidade)
+          values (9971, 9981, 9971, 9501, 40);
+        insert into torva_pcp.tabela_pcp_ret_beneficiamento (id_tabela_pcp, sequencial_nota_entrada, tipo_retorno) values (9703, 9981, 'A');
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (9982, 9982, 10), (9983, 9983, 10);
+        insert into torva_pcp.tabela_pcp_rem_beneficiamento (id_tabela_pcp, data_saida_entrada, sequencial_nota_saida) values
+          (9703, '2015-01-10', 9982), (9703, '2015-01-12', 9983);
+    )"));
+    const QByteArray arquivo = geraCom(efd::PerfilEFD009(), 90);
+    EXPECT_EQ(linhasDe(arquivo, {"K250", "K255"}),
+              (QStringList{"|K250|25012015|P9-K1|40,000|", "|K255|10012015|P9-MP|24,000||", "|K255|12012015|P9-MP|16,000||"}));
+    // The order is no K230 of own production; the raw material is declared in block 0.
+    EXPECT_FALSE(linhasDe(arquivo, {"K230"}).join(u' ').contains(QStringLiteral("|9703|")));
+    EXPECT_TRUE(linhasDe(arquivo, {"0200"}).join(u' ').contains(QStringLiteral("|0200|P9-MP|")));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute215(), {"K250", "K255"}), QStringList());
 }
 
 // The preparation runs inside the run: a failing one leaves the production table and the target
@@ -441,6 +551,47 @@ TEST_F(Blocos009, AnExportByItsCustomerOrder)
                   "+|1100|0|9301|10012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|",
               }));
     EXPECT_EQ(efdteste::ConfereLeiaute(de009, leiaute215(), {"1010", "1100", "1105"}), QStringList());
+}
+
+// Three assets of company 10 with their January instalment: BEM-A's 48th, BEM-C written off on
+// the 20th (its instalment inactive), BEM-D in use with an inactive instalment. 013 takes the
+// active instalments and those of assets written off in the period, a BA line for the write-off
+// and SOM_PARC from G125; 009 takes every instalment, BA for the last instalment, OT for the
+// write-off, and sums the instalments in G110 itself. An asset written off before the period
+// (BEM-B) is in neither.
+TEST_F(Blocos009, CiapByTheLastInstalmentAndEveryEntryOfThePeriod)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, data_baixa, valor_original_ciap,
+                                   vida_util) values
+          (9601, 'BEM-A', 'TRATOR', 10, '2020-02-10', null, 480, 10), (9602, 'BEM-B', 'PRENSA', 10, '2022-05-02', '2023-12-15', 360, 10),
+          (9603, 'BEM-C', 'BALANCA', 10, '2023-04-03', '2024-01-20', 240, 10), (9604, 'BEM-D', 'CAMARA', 10, '2023-09-01', null, 120, 10);
+        insert into torva_fis.conta_corrente_ciap (id_bem, numero_parcela, valor, data_referencia, ativo) values
+          (9601, 48, 10, '2024-01-01', 1), (9602, 20, 7.5, '2024-01-01', 0), (9603, 10, 5, '2024-01-01', 0),
+          (9604, 5, 2.5, '2024-01-01', 0);
+    )"));
+    const QByteArray de013 = gera(efd::PerfilEFD013());
+    const QByteArray de009 = gera(efd::PerfilEFD009());
+    const QStringList g = diferencas(de013, de009, QStringLiteral("G1"));
+    EXPECT_EQ(g.filter(QStringLiteral("|G125|")),
+              (QStringList{"-|G125|BEM-C|01012024|BA|0,00|0,00|0,00|0,00|000|0,00|",
+                           "+|G125|BEM-A|01012024|BA|0,00|0,00|0,00|0,00|000|0,00|",
+                           "+|G125|BEM-C|20012024|OT|0,00|0,00|0,00|0,00|000|0,00|",
+                           "+|G125|BEM-D|01012024|SI|120,00|0,00|0,00|0,00|005|2,50|"}));
+    // G110: SALDO_IN_ICMS of the SI lines; SOM_PARC 15,00 of 013's G125 lines, 17,50 of every
+    // instalment for 009.
+    const QStringList g110 = g.filter(QStringLiteral("|G110|"));
+    ASSERT_EQ(g110.size(), 2);
+    EXPECT_EQ(g110[0].split(u'|').mid(4, 2), (QStringList{"720,00", "15,00"}));
+    EXPECT_EQ(g110[1].split(u'|').mid(4, 2), (QStringList{"840,00", "17,50"}));
+    EXPECT_FALSE(de009.contains("|G125|BEM-B|"));
+    EXPECT_EQ(efdteste::ConfereContagens(de009), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de009, leiaute215(), {"G110", "G125"}), QStringList());
+}
+
+TEST_F(InventarioPorItem, Layout009SumsAnItemOverItsWarehouses)
+{
+    confere<TF_ExportacaoEFD214>(QStringLiteral("efd-janela-009-inventario.png"));
 }
 
 // The window of layout 009.

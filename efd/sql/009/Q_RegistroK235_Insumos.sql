@@ -1,7 +1,8 @@
 -- K235 from supplies, layout 009: per K230 line, the requisition items of the production
 -- control orders that TORVA_FIS.BLOCO_K230 records for it, for its product, whatever their
--- date and warehouse, of materials with an EFD item type; one line per requisition day and
--- material ("M" and its code), the quantity withdrawn, only above 0.
+-- date and warehouse, of materials with an EFD item type; one line per day the requisition was
+-- made (its service day when it has none) and material ("M" and its code), the quantity
+-- withdrawn, only above 0.
 WITH pais AS (
   SELECT * FROM unnest(CAST(:numero_op AS text[]), CAST(:codigo_produto AS text[]))
     WITH ORDINALITY AS x(numero_op, codigo_produto, ordem)
@@ -14,14 +15,14 @@ ordens AS (
    AND b.data_inicial = CAST(:data_inicial AS date) AND b.data_final = CAST(:data_final AS date)
 ),
 insumos AS (
-  SELECT o.ordem, o.codigo_produto AS produzido, r.data_atendimento AS dia, m.codigo_material, m.codigo_unidade_medida,
+  SELECT o.ordem, o.codigo_produto AS produzido, coalesce(r.data_requisicao, r.data_atendimento) AS dia, m.codigo_material, m.codigo_unidade_medida,
          sum(ir.quantidade_retirada) AS qtde
   FROM ordens o
   JOIN torva_ven.produto p ON p.codigo_produto = o.codigo_produto
   JOIN torva_mat.requisicao r ON r.id_tabela_pcp = o.id_tabela_pcp AND r.sequencial_produto = p.sequencial_produto
   JOIN torva_mat.item_requisicao ir ON ir.id_requisicao = r.id_requisicao
   JOIN torva_mat.material m ON m.codigo_material = ir.codigo_material AND m.id_tipo_item_efd IS NOT NULL
-  GROUP BY o.ordem, o.codigo_produto, r.data_atendimento, m.codigo_material, m.codigo_unidade_medida
+  GROUP BY o.ordem, o.codigo_produto, coalesce(r.data_requisicao, r.data_atendimento), m.codigo_material, m.codigo_unidade_medida
   HAVING sum(ir.quantidade_retirada) <> 0
 )
 SELECT 'K235' AS reg, torva_fis.efd_data(i.dia) AS dt_saida, 'M' || i.codigo_material AS cod_item,
