@@ -295,6 +295,8 @@ void TF_ExportacaoEFD316::InicioExecucao(efd::Entradas& entradas)
 {
     b_AdicionaProduto->setEnabled(false);
     b_ExcluiProduto->setEnabled(false);
+    if (!ZeraTabelaPrecoNoInicio)
+        return;
     nSeq_TabelaPreco = 0;
     entradas.SeqTabelaPreco = 0;
 }

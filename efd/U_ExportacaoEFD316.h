@@ -100,6 +100,18 @@ public:
     // that does not exist or is cancelled is refused.
     void Ed_TabelaPrecoExit();
 
+    // ---- what the layouts' windows do differently (set by their constructors)
+    // What locks hand editing of the H010 items: the company's block-K start date (a base date
+    // on or after it) or the assessment's block-K option (1 locks).
+    enum class TTravaH010 { VigenciaEmpresa, OpcaoDaApuracao };
+    TTravaH010 TravaH010 = TTravaH010::VigenciaEmpresa;
+    // Ticking block H puts the period end in the base date even over a date typed there.
+    bool DataBaseSempreFimPeriodo = false;
+    // Leaving the base date checks it against the lock again.
+    bool SaidaDataBase = true;
+    // The run starts with no price table chosen, so a typed one is looked up again.
+    bool ZeraTabelaPrecoNoInicio = true;
+
     // ---- block-H options and the inventory snapshot (U_ExportacaoEFD316BlocoH.cpp)
     // The company's block-K start date (from the assessment list's company row); from it on the
     // H010 items can no longer be edited by hand. Null: never locked.

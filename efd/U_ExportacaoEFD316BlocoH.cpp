@@ -309,6 +309,8 @@ bool TF_ExportacaoEFD316::editacaoTravada(bool& avaliada)
     avaliada = !q.IsEmpty();
     if (!avaliada)
         return false;
+    if (TravaH010 == TTravaH010::OpcaoDaApuracao)
+        return q.Fields(0).AsInteger() == 1;
     const QDate inicio = v_DataVigenciaBlocoK.isNull() ? QDate() : v_DataVigenciaBlocoK.toDate();
     return inicio.isValid() && cxdDataBase->Date().isValid() && cxdDataBase->Date() >= inicio;
 }
@@ -318,7 +320,7 @@ void TF_ExportacaoEFD316::CheckBox2Click()
     if (CheckBox2->Checked()) {
         cxdDataBase->setEnabled(true);
         chkRegistroH010->setEnabled(true);
-        if (cxdDataBase->IsEmpty())
+        if (DataBaseSempreFimPeriodo || cxdDataBase->IsEmpty())
             cxdDataBase->SetDate(v_DataFinal);
         SpeedButton1->setEnabled(false);
         cxRadioGroup2ValorUnitario->setVisible(true);
@@ -397,7 +399,7 @@ void TF_ExportacaoEFD316::chkRegistroH010Click()
 
 void TF_ExportacaoEFD316::cxdDataBaseExit()
 {
-    if (CheckBox2->Checked())
+    if (SaidaDataBase && CheckBox2->Checked())
         CheckBox2Click();
 }
 

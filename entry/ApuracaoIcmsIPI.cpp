@@ -15,6 +15,7 @@
 #include "U_ExportacaoEFD.h"
 #include "U_ExportacaoEFD202.h"
 #include "U_ExportacaoEFD203.h"
+#include "U_ExportacaoEFD214.h"
 #include "U_ExportacaoEFD306.h"
 #include "U_ExportacaoEFD308.h"
 #include "U_ExportacaoEFD312.h"
@@ -65,6 +66,7 @@ void Inicia() {
     RegistraExportacaoEFD202();
     RegistraExportacaoEFD();
     RegistraExportacaoEFD203();
+    RegistraExportacaoEFD214();
     RegistraExportacaoEFD306();
     RegistraExportacaoEFD308();
     RegistraExportacaoEFD312();

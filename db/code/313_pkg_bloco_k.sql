@@ -1,5 +1,6 @@
 -- Block K production orders (K230): the production control orders of TORVA_PCP.TABELA_PCP of a
--- company that were open at some time in the period, one row per order and produced product,
+-- company that were open at some time in the period, not of lines of processing by third parties
+-- (type 'B'), one row per order and produced product,
 -- with the quantity produced. Products whose production movement is 'M' (offal) are reported
 -- apart. GRAVA_TABELA_PCP keeps the same rows in TORVA_FIS.BLOCO_K230 for the K235 queries.
 CREATE SCHEMA IF NOT EXISTS pkg_bloco_k;
@@ -23,6 +24,9 @@ LANGUAGE sql STABLE AS $$
     AND p_data_inicial IS NOT NULL
     AND coalesce(t.situacao, '') <> 'C'
     AND coalesce(t.operacao, 'P') = 'P'
+    -- processing by third parties is K250's
+    AND NOT EXISTS (SELECT 1 FROM torva_pcp.linha_producao lp
+                    WHERE lp.id_linha_producao = t.id_linha_producao AND lp.tipo_processo = 'B')
     AND t.data_programacao <= p_data_final::date
     AND (coalesce(t.data_encerramento, t.data_fechamento) IS NULL
          OR coalesce(t.data_encerramento, t.data_fechamento) >= p_data_inicial::date)

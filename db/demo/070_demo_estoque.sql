@@ -138,11 +138,11 @@ BEGIN
   -- Processing by third parties: each return from the processor closes an order of its line,
   -- which turns the materials sent into roasted coffee.
   CREATE TEMP TABLE demo_benef ON COMMIT DROP AS
-  SELECT d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao AS data_remessa,
+  SELECT d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao AS data_remessa, r.id_nota_fiscal AS id_nota_remessa,
          round(sum(i.quantidade * i.fator) / 4) AS quantidade
   FROM demo_doc d JOIN demo_doc r ON r.n = d.ref_n JOIN demo_item i ON i.n = d.n
   WHERE d.tipo = 'RETORNO_IND'
-  GROUP BY d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao;
+  GROUP BY d.id_nota_fiscal, d.empresa, d.data_entrada, r.data_emissao, r.id_nota_fiscal;
   SELECT demo.reserva('PCP', (SELECT count(*) FROM demo_benef), 0) INTO v_base;
   ALTER TABLE demo_benef ADD COLUMN id_tabela_pcp bigint;
   UPDATE demo_benef b SET id_tabela_pcp = x.id
@@ -155,7 +155,8 @@ BEGIN
   FROM demo_benef;
   INSERT INTO torva_pcp.item_tabela_pcp (id_tabela_pcp, quantidade_produzida, movimentacao_producao, sequencial_produto)
   SELECT id_tabela_pcp, greatest(quantidade, 1), 'M', 1009 FROM demo_benef;
-  INSERT INTO torva_pcp.tabela_pcp_rem_beneficiamento (id_tabela_pcp, data_saida_entrada) SELECT id_tabela_pcp, data_remessa FROM demo_benef;
+  INSERT INTO torva_pcp.tabela_pcp_rem_beneficiamento (id_tabela_pcp, data_saida_entrada, sequencial_nota_saida)
+  SELECT id_tabela_pcp, data_remessa, id_nota_remessa FROM demo_benef;
   INSERT INTO torva_pcp.tabela_pcp_ret_beneficiamento (id_tabela_pcp, sequencial_nota_entrada, tipo_retorno, data_fechamento)
   SELECT id_tabela_pcp, id_nota_fiscal, 'A', data_entrada FROM demo_benef;
 
@@ -227,8 +228,8 @@ BEGIN
   SELECT v_id + e.codigo_empresa, e.codigo_empresa, 'P', NULL, extract(year FROM v_ini), extract(month FROM v_ini), v_ini, v_fim,
          0, 0, 0, de.atividade, CASE WHEN de.industrial THEN 0 ELSE 9 END,
          c.contador_nome, c.contador_cpf, c.contador_crc, 110, e.gera_bloco_1400,
-         -- Block K from 2017; the head office's from 2016, so the files of layout 010 have one.
-         CASE WHEN de.industrial AND v_ini >= CASE WHEN e.codigo_empresa = 1 THEN DATE '2016-01-01' ELSE DATE '2017-01-01' END
+         -- Block K from 2017; the head office's from 2015, so the files of layouts 009 and 010 have one.
+         CASE WHEN de.industrial AND v_ini >= CASE WHEN e.codigo_empresa = 1 THEN DATE '2015-01-01' ELSE DATE '2017-01-01' END
               THEN 1 ELSE 0 END,
          CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END, CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END,
          1, 1, 0, 1, 1, 1, 7, e.codigo_empresa * 1000 + 4, 0, 0,

@@ -29,8 +29,10 @@ BEGIN
         FROM demo_requisicao) x
   WHERE x.id_tabela_pcp = r.id_tabela_pcp AND x.sequencial_produto = r.sequencial_produto;
 
-  INSERT INTO torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento)
-  SELECT id_requisicao, id_tabela_pcp, sequencial_produto, 'ALM' || lpad(codigo_empresa::text, 2, '0'), data_programacao
+  INSERT INTO torva_mat.requisicao (id_requisicao, id_tabela_pcp, sequencial_produto, codigo_almoxarifado, data_atendimento,
+                                    data_requisicao)
+  SELECT id_requisicao, id_tabela_pcp, sequencial_produto, 'ALM' || lpad(codigo_empresa::text, 2, '0'), data_programacao,
+         data_programacao
   FROM demo_requisicao ORDER BY id_requisicao;
   INSERT INTO torva_mat.item_requisicao (id_requisicao, codigo_material, quantidade, quantidade_retirada)
   SELECT r.id_requisicao, f.codigo_material, round(r.quantidade_produzida * f.quantidade, 4),

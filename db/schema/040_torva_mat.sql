@@ -321,7 +321,8 @@ CREATE TABLE torva_mat.requisicao (
   id_tabela_pcp bigint,  -- production control order it serves
   sequencial_produto bigint,  -- product it is for (TORVA_VEN.PRODUTO)
   codigo_almoxarifado varchar(60),  -- warehouse that serves it
-  data_atendimento date  -- served date (K235 supplies)
+  data_atendimento date,  -- served date (K235 supplies)
+  data_requisicao date  -- creation date (K235 supplies of layout 009)
 );
 
 CREATE TABLE torva_mat.tributacao_entrada (

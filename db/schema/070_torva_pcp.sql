@@ -114,7 +114,8 @@ CREATE TABLE torva_pcp.tabela_pcp (
 
 CREATE TABLE torva_pcp.tabela_pcp_rem_beneficiamento (
   id_tabela_pcp bigint,  -- production control order
-  data_saida_entrada date  -- entry/exit date
+  data_saida_entrada date,  -- entry/exit date
+  sequencial_nota_saida bigint  -- the remittance's output document (TORVA_MAT.NOTA_SAIDA)
 );
 
 CREATE TABLE torva_pcp.tabela_pcp_ret_beneficiamento (

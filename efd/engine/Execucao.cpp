@@ -401,6 +401,8 @@ void Execucao::EscreveEncerramento(const QString& codigo)
 
 void Execucao::EscreveBloco(const Bloco& b)
 {
+    if (b.Presente && !b.Presente(*this))
+        return;
     if (b.Antes)
         b.Antes(*this);
     QVariantMap extras;
@@ -594,9 +596,13 @@ Resultado Executa(const Perfil& perfil, Entradas& entradas, Interacao& interacao
         // A closed assessment whose documents changed after closing would give a file whose
         // block E contradicts its documents: nothing is written.
         ConfereApuracaoFechada(e.banco, entradas.IdApuracao);
-        for (const Passo& p : perfil.Passos)
+        for (const Passo& p : perfil.Passos) {
             if (p.Executa)
                 p.Executa(e);
+            for (const Passo& parte : p.Partes)
+                if (parte.Executa)
+                    parte.Executa(e);
+        }
         if (!e.ArquivoGravado())
             throw ui::Error(QStringLiteral("O leiaute %1 não concluiu o arquivo.").arg(perfil.Codigo));
     } catch (const sql::SilentAbort&) {

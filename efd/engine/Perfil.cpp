@@ -7,6 +7,19 @@
 
 namespace efd {
 
+Passo* Passo::Parte(const QString& nome)
+{
+    for (Passo& p : Partes)
+        if (p.Nome == nome)
+            return &p;
+    return nullptr;
+}
+
+bool Passo::RetiraParte(const QString& nome)
+{
+    return std::erase_if(Partes, [&](const Passo& p) { return p.Nome == nome; }) > 0;
+}
+
 Passo& Perfil::PassoNomeado(const QString& nome)
 {
     for (Passo& p : Passos)

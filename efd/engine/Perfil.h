@@ -75,6 +75,9 @@ struct Registro {
 // 2 fields), its registers, its closing record X990.
 struct Bloco {
     QString Letra;  // "B", "C", … "1"
+    // Whether the block is in the file at all; false: no X001, no X990, no count rows. Empty:
+    // always.
+    std::function<bool(Execucao&)> Presente;
     // Whether the block has data: bound as tem_movimento to the X001 statement when it takes it.
     std::function<bool(Execucao&)> TemMovimento;
     // Before the opening record (the block's top statements opened to decide its movement).
@@ -89,9 +92,17 @@ struct Bloco {
 };
 
 // One step of the run, by name; a layout's block work fills the steps' contents.
+// A step may be made of named parts, run in order after its own work, that a layout replaces or
+// drops one by one.
 struct Passo {
     QString Nome;
     std::function<void(Execucao&)> Executa;
+    std::vector<Passo> Partes = {};
+
+    // The part of that name; null when the step has none.
+    Passo* Parte(const QString& nome);
+    // Drops the part of that name; false when the step has none.
+    bool RetiraParte(const QString& nome);
 };
 
 class Perfil {

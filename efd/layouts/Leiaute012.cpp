@@ -63,9 +63,7 @@ Perfil PerfilEFD012()
     difere012(p, QStringLiteral("Q_RegistroK220"), QStringLiteral("TRANSFORMACAO"), "018");
     // The inventory snapshot: one row per item, its warehouses summed, with no ownership, third
     // party or warehouse; the grid without them.
-    for (const char* consulta : {"Q_Inventario", "Q_IncluiInventario", "Q_InventarioEFD"})
-        difere012(p, QString::fromLatin1(consulta), QStringLiteral("PROPRIEDADE"), "018");
-    p.BlocosSQL[QStringLiteral("Q_IncluiInventario")][QStringLiteral("TERCEIRO-013")] = false;
+    InventarioPorItem(p);
     return p;
 }
 

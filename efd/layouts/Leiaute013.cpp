@@ -82,4 +82,11 @@ Perfil PerfilEFD013()
     return p;
 }
 
+void InventarioPorItem(Perfil& p)
+{
+    for (const char* consulta : {"Q_Inventario", "Q_IncluiInventario", "Q_InventarioEFD"})
+        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("PROPRIEDADE-018")] = false;
+    p.BlocosSQL[QStringLiteral("Q_IncluiInventario")][QStringLiteral("TERCEIRO-013")] = false;
+}
+
 }  // namespace efd

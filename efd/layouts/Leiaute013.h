@@ -10,4 +10,8 @@ namespace efd {
 // The profile of layout "013" (a new copy each call).
 Perfil PerfilEFD013();
 
+// The inventory snapshot of the layouts below 013 that keep one row per item: its warehouses
+// summed, with no ownership, third party or warehouse, stored and shown without them.
+void InventarioPorItem(Perfil& p);
+
 }  // namespace efd

@@ -70,7 +70,9 @@ QString texto(sql::Query& q, const char* coluna)
 // components of its own.
 void coletaComponentes(Execucao& e)
 {
-    if (!comComponentes(e))
+    // As the layout writes 0210: none without it, and under its own condition.
+    const Registro* r0210 = e.perfil.RegistroNomeado(QStringLiteral("0210"));
+    if (!r0210 || (r0210->Condicao && !r0210->Condicao(e)))
         return;
     std::vector<std::optional<QString>> itens, tipos;
     for (sql::Query& q = e.Abre(k0200, {}, true); !q.Eof(); q.Next()) {
@@ -104,6 +106,8 @@ void coletaComponentes(Execucao& e)
 // Whether 1600 has a row, as "S" or "N" for 1010's IND_CART.
 QString temCartoes(Execucao& e)
 {
+    if (!e.perfil.RegistroNomeado(QStringLiteral("1600")))
+        return QStringLiteral("N");
     const bool tem = !e.Abre(k1600, {}, true).Eof();
     e.Fecha(k1600);
     return tem ? QStringLiteral("S") : QStringLiteral("N");
@@ -112,6 +116,8 @@ QString temCartoes(Execucao& e)
 // The operators of 1600 into the participant list (key 13).
 void coletaOperadoras(Execucao& e)
 {
+    if (!e.perfil.RegistroNomeado(QStringLiteral("1600")))
+        return;
     for (sql::Query& q = e.Abre(k1600, {}, true); !q.Eof(); q.Next())
         if (const sql::Field& f = q.FieldByName(QStringLiteral("COD_PART")); !f.IsNull() && f.AsString().trimmed().toDouble() > 0)
             e.ListaIn.IncluiNumero(13, f.AsString().trimmed());

@@ -119,12 +119,14 @@ void acrescentaAoPasso(Perfil& p, const QString& nome, std::function<void(Execuc
 void RegistrosBlocoC(Perfil& p)
 {
     acrescentaAoPasso(p, passo::ValidacoesPrevias, [](Execucao& e) {
-        e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
+        // Only where the layout writes C197.
+        if (e.perfil.RegistroNomeado(QStringLiteral("C197")))
+            e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
         e.Coleta(QStringLiteral("Q_ValidaRegistroC400"), 12, {}, QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
     });
     p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197") << QStringLiteral("Q_ValidaRegistroC400");
     // The carriers' participants: C160 of each document, in batches of documents.
-    acrescentaAoPasso(p, passo::ColetaParticipantes, [](Execucao& e) {
+    p.PassoNomeado(passo::ColetaParticipantes).Partes.push_back({parte::Transportadores, [](Execucao& e) {
         const std::size_t lote = std::size_t(std::max(1, e.entradas.TamanhoLote));
         std::vector<std::optional<QString>> notas;
         auto coleta = [&] {
@@ -147,7 +149,7 @@ void RegistrosBlocoC(Perfil& p)
         }
         coleta();
         e.Fecha(QStringLiteral("Q_RegistroC100"));
-    });
+    }});
 
     Registro c110 = filhoLigado(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
     // The referenced documents once per document, after its first C110 line.
@@ -227,6 +229,9 @@ void RegistrosBlocoC(Perfil& p)
         bool tem = false;
         for (const QString& q : {QStringLiteral("Q_RegistroC100"), QStringLiteral("Q_RegistroC400"), QStringLiteral("Q_RegistroC500"),
                                  QStringLiteral("Q_RegistroC800"), QStringLiteral("Q_RegistroC860")}) {
+            // Only the top registers the layout's tree holds.
+            if (!e.perfil.RegistroNomeado(q.mid(10)))
+                continue;
             // A statement this run has read already (C100, by the participants' step) is not read again.
             const QVariant lido = e.Valor(QStringLiteral("tem_linhas_") + q);
             tem = (lido.isValid() ? lido.toBool() : temLinhas(e, q)) || tem;
@@ -334,17 +339,20 @@ Perfil MolduraEFD()
              if (e.Abre(QStringLiteral("Q_Registro0100")).IsEmpty())
                  e.Recusa(kSemConfiguracaoExercicio);
          }},
+        // The price table is resolved first: a refused one ends the run before anything is read.
         {passo::ColetaBlocoH,
-         [](Execucao& e) {
-             if (!e.entradas.GeraBlocoH)
-                 return;
-             if (e.entradas.ValorUnitario == 2 && e.entradas.SeqTabelaPreco == 0)
-                 e.interacao.ResolveTabelaPreco(e.entradas);
-         }},
+         {},
+         {{parte::TabelaPreco,
+           [](Execucao& e) {
+               if (e.entradas.GeraBlocoH && e.entradas.ValorUnitario == 2 && e.entradas.SeqTabelaPreco == 0)
+                   e.interacao.ResolveTabelaPreco(e.entradas);
+           }}}},
         registrosDoPasso(passo::Registro0000),
         {passo::Coleta1400, {}},
         registrosDoPasso(passo::Registros0001a0005),
         registrosDoPasso(passo::Registros0015e0100),
+        // Block K's items, units and owners, before the participants of the other blocks.
+        {passo::ColetaBlocoK, {}},
         {passo::ColetaParticipantes, {}},
         registrosDoPasso(passo::Registros0150a0600),
         {passo::Encerramento0990,

@@ -1,6 +1,6 @@
 #pragma once
 // Layout "018" of the EFD ICMS/IPI file (guide 3.1.6), the reference layout of the family: the
-// run's twenty steps, the IN-list keys, block 0's opening, accountant and closing, the frames
+// run's twenty-one steps, the IN-list keys, block 0's opening, accountant and closing, the frames
 // of blocks B to 1 and block 9. The block work of the layout fills the steps and registers
 // named here; older layouts start from a copy of this profile.
 
@@ -30,6 +30,7 @@ inline const QString Registro0000 = QStringLiteral("Registro0000");
 inline const QString Coleta1400 = QStringLiteral("Coleta1400");
 inline const QString Registros0001a0005 = QStringLiteral("Registros0001a0005");
 inline const QString Registros0015e0100 = QStringLiteral("Registros0015e0100");
+inline const QString ColetaBlocoK = QStringLiteral("ColetaBlocoK");
 inline const QString ColetaParticipantes = QStringLiteral("ColetaParticipantes");
 inline const QString Registros0150a0600 = QStringLiteral("Registros0150a0600");
 inline const QString Encerramento0990 = QStringLiteral("Encerramento0990");
@@ -40,6 +41,15 @@ inline const QString RelatorioInconsistencias = QStringLiteral("RelatorioInconsi
 inline const QString Concluido = QStringLiteral("Concluido");
 inline const QString DesabilitaGeracao = QStringLiteral("DesabilitaGeracao");
 }  // namespace passo
+
+// Named parts of the run's steps, which a layout drops or replaces one by one.
+namespace parte {
+// ColetaBlocoH: the typed price table resolved, then the inventory's items, units and owners.
+inline const QString TabelaPreco = QStringLiteral("TabelaPreco");
+inline const QString Inventario = QStringLiteral("Inventario");
+// ColetaParticipantes: the carriers of C160.
+inline const QString Transportadores = QStringLiteral("Transportadores");
+}  // namespace parte
 
 // The messages of the run's refusals.
 inline const QString kSemConfiguracaoExercicio =
@@ -87,7 +97,22 @@ void RegistrosCIAPBloco0(Perfil& p);
 void RegistrosBlocoG(Perfil& p);
 void RegistrosBlocoH(Perfil& p);
 // ---- block K: stock and production control (Leiaute018BlocoK.cpp)
+// The parts of the block-K collection step (passo::ColetaBlocoK) are named after the register
+// whose rows they walk: "K200", "K220", "K230", "K260", "K290", "K250" and "K300".
 void RegistrosBlocoK(Perfil& p);
+// The item of a block-K row (cod_item, tipo_material, codigo_material): a product code to the
+// item list (key 10), a material to the material list (key 6) with its code as the number.
+void ColetaItemK(Execucao& e, sql::Query& q);
+// A produced item (cod_item): to the item list and the block-K item list (key 15).
+void ColetaProdutoK(Execucao& e, sql::Query& q);
+// A consumed item: as ColetaItemK, its unit (codigo_unidade_medida, key 11) and key 15.
+void ColetaInsumoK(Execucao& e, sql::Query& q);
+// A parent statement's rows (each through porPai), then its child statement bound from the
+// parents' columns as arrays, each child row through porLinha; both closed after.
+void ColetaFilhoK(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
+                  const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai = {});
+// K220's two items, each a product (key 10) or a material (key 6).
+void ColetaReclassificacoesK(Execucao& e);
 
 // The frame every layout's run starts from: the named steps in order (the register steps write
 // what RegistrosBloco0 lists under their names), the CEP/city and exercise checks, 0990, the

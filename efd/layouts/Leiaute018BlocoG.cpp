@@ -85,7 +85,9 @@ void RegistrosBlocoG(Perfil& p)
             sql::Query& q = e.Abre(QStringLiteral("Q_RegistroG125"), {}, true);
             if (!q.Eof()) {
                 saldo = q.FieldByName(QStringLiteral("saldo_in_icms")).AsString();
-                soma = q.FieldByName(QStringLiteral("som_parc")).AsString();
+                // A G125 without SOM_PARC leaves it to G110's own column.
+                if (sql::Field* f = q.FindField(QStringLiteral("som_parc")))
+                    soma = f->AsString();
             }
             e.Fecha(QStringLiteral("Q_RegistroG125"));
         }

@@ -73,13 +73,7 @@ void coletaBlocoH(Execucao& e)
 
 void RegistrosBlocoH(Perfil& p)
 {
-    Passo& passo = p.PassoNomeado(passo::ColetaBlocoH);
-    passo.Executa = [antes = std::move(passo.Executa)](Execucao& e) {
-        // The price table is resolved first: a refused one ends the run before anything is read.
-        if (antes)
-            antes(e);
-        coletaBlocoH(e);
-    };
+    p.PassoNomeado(passo::ColetaBlocoH).Partes.push_back({parte::Inventario, coletaBlocoH});
 
     Bloco& b = p.BlocoNomeado(QStringLiteral("H"));
     b.TemMovimento = temInventario;

@@ -75,17 +75,20 @@ std::vector<Ligacao> ligacoesK235()
 // A child statement read once for every row of its parent statement, bound as the writing step
 // binds it, each of its rows handed to `porLinha` (the collection pass).
 void coletaFilho(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
-                 const std::function<void(sql::Query&)>& porLinha)
+                 const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai = {})
 {
     std::map<QString, std::vector<std::optional<QString>>> valores;
     sql::Query& p = e.Abre(pai, {}, true);
-    for (; !p.Eof(); p.Next())
+    for (; !p.Eof(); p.Next()) {
+        if (porPai)
+            porPai(p);
         for (const Ligacao& g : ligacoes) {
             const sql::Field& f = p.FieldByName(g.ColunaPai);
             const std::string_view v = f.AsUtf8();
             valores[g.Parametro].push_back(f.IsNull() ? std::nullopt
                                                       : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
         }
+    }
     p.Close();
     if (valores.empty() || valores.begin()->second.empty())
         return;
@@ -268,9 +271,8 @@ void coletaTerceiros(Execucao& e, bool comK250, bool comK300)
                     [&](sql::Query& q) { coletaInsumo(e, q); });
 }
 
-// The collection pass: K200's participants, items and units; in the complete form, the
-// production registers' orders and items.
-void coletaBlocoK(Execucao& e)
+// K200's participants, items and units, and whether the block has data.
+void coletaEstoque(Execucao& e)
 {
     e.DefineValor(kTemEstoque, false);
     e.DefineValor(QStringLiteral("tipo_agrupamento"), e.Coluna(k0000, QStringLiteral("tipo_doc_bloco_k")).toInt());
@@ -288,20 +290,35 @@ void coletaBlocoK(Execucao& e)
     }
     k200.Close();
     e.DefineValor(kTemEstoque, tem);
-    if (e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() != 0)
-        return;
-    // Each pass only for a register the layout's tree holds: an older layout without joint
-    // production or reprocessing reads none of their statements.
-    const auto temRegistro = [&e](const char* codigo) { return e.perfil.RegistroNomeado(QString::fromLatin1(codigo)) != nullptr; };
-    if (temRegistro("K220"))
-        coletaReclassificacoes(e);
-    if (temRegistro("K230"))
-        coletaProducao(e);
-    if (comConsumo(e) && temRegistro("K260"))
-        coletaReprocesso(e);
-    if (temRegistro("K290"))
-        coletaConjunta(e);
-    coletaTerceiros(e, temRegistro("K250"), temRegistro("K300"));
+}
+
+// A part of the complete form's pass: only when the block is generated in that form and the
+// layout's tree holds the register (an older layout without joint production or reprocessing
+// reads none of their statements).
+Passo parteCompleta(const char* codigo, std::function<void(Execucao&)> coleta)
+{
+    const QString registro = QString::fromLatin1(codigo);
+    return {registro, [registro, coleta = std::move(coleta)](Execucao& e) {
+                if (geraBlocoK(e) && e.Coluna(k0000, QStringLiteral("bloco_k_completo")).toInt() == 0
+                    && e.perfil.RegistroNomeado(registro))
+                    coleta(e);
+            }};
+}
+
+// The collection pass: K200's participants, items and units; in the complete form, the
+// production registers' orders and items.
+std::vector<Passo> partesColetaBlocoK()
+{
+    return {{QStringLiteral("K200"), coletaEstoque},
+            parteCompleta("K220", coletaReclassificacoes),
+            parteCompleta("K230", coletaProducao),
+            parteCompleta("K260", [](Execucao& e) {
+                if (comConsumo(e))
+                    coletaReprocesso(e);
+            }),
+            parteCompleta("K290", coletaConjunta),
+            parteCompleta("K250", [](Execucao& e) { coletaTerceiros(e, true, false); }),
+            parteCompleta("K300", [](Execucao& e) { coletaTerceiros(e, false, true); })};
 }
 
 // A K230 row without consumption lines is kept and noted in the audit log.
@@ -415,12 +432,33 @@ void RegistrosBlocoK(Perfil& p)
         };
 
     // Before the participants of the other blocks are collected (the 0150 work table is empty).
-    Passo& coleta = p.PassoNomeado(passo::ColetaParticipantes);
-    coleta.Executa = [depois = std::move(coleta.Executa)](Execucao& e) {
-        coletaBlocoK(e);
-        if (depois)
-            depois(e);
-    };
+    p.PassoNomeado(passo::ColetaBlocoK).Partes = partesColetaBlocoK();
+}
+
+void ColetaItemK(Execucao& e, sql::Query& q)
+{
+    coletaItem(e, q);
+}
+
+void ColetaProdutoK(Execucao& e, sql::Query& q)
+{
+    coletaProduto(e, q);
+}
+
+void ColetaInsumoK(Execucao& e, sql::Query& q)
+{
+    coletaInsumo(e, q);
+}
+
+void ColetaFilhoK(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
+                  const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai)
+{
+    coletaFilho(e, pai, ligacoes, filho, porLinha, porPai);
+}
+
+void ColetaReclassificacoesK(Execucao& e)
+{
+    coletaReclassificacoes(e);
 }
 
 }  // namespace efd

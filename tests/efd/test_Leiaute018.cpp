@@ -547,7 +547,7 @@ TEST(PerfilEFD, EveryStatementResolvesNoFolderRepeatsItsParentAndEveryNamedBlock
     QStringList passos;
     for (const efd::Passo& s : efd::PerfilEFD018().Passos)
         passos << s.Nome;
-    EXPECT_EQ(passos.size(), 20);
+    EXPECT_EQ(passos.size(), 21);
     EXPECT_EQ(passos.first(), efd::passo::Inicio);
     EXPECT_EQ(passos.last(), efd::passo::DesabilitaGeracao);
 }

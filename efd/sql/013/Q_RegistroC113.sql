@@ -3,7 +3,7 @@
 -- complements (012: none), the producer invoices of the document's settlement of every model, model 7
 -- included (whose participant is the document's own), and the NFC-e of a point of sale that an
 -- output refers to. The referenced ids restrict the views first (= ANY of an array), so no view is
--- read whole.
+-- read whole. 009 names the returned documents alone (outputs of model 59 among them).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -24,6 +24,7 @@ WITH docs AS (
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
   WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+  /*REFERIDOS-013(I)*/
   /*COMPLEMENTO-013(I)*/
   UNION
   SELECT a.ordem, 2, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
@@ -55,14 +56,16 @@ WITH docs AS (
     WHERE i.id_nota_fiscal = a.id_nota_fiscal
   ) op ON true
   WHERE a.tipo_documento = 0
+  /*REFERIDOS-013(F)*/
   UNION
   SELECT a.ordem, 4, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao, r.chave_acesso, 'SAIDAS'
   FROM atual a
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
-  WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65', '59')
+  WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65'/*MODELO59-013(I)*/, '59'/*MODELO59-013(F)*/)
     AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+  /*REFERIDOS-013(I)*/
   UNION
   -- The NFC-e issued at a point of sale that a manually typed output refers to (its id_cupom).
   SELECT a.ordem, 5, cf.id_nota_fiscal, cf.tipo_documento, cf.emitente, NULL::text, '65', cf.serie,
@@ -71,6 +74,7 @@ WITH docs AS (
   JOIN torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c ON c.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_nfe.nota_fiscal cf ON cf.id_nota_fiscal = c.id_nota_cupom AND trim(cf.modelo) = '65'
   WHERE a.tipo_documento = 1
+  /*REFERIDOS-013(F)*/
 )
 SELECT 'C113' AS reg,
        r.ind_oper AS ind_oper,

@@ -6,7 +6,8 @@
 -- destination the document's municipality (the CT-e's start and end cities are not read). The
 -- company's postal-code city is outer-joined (the run refuses a company without it). Ordered by
 -- the written number as text. COD_INF is the document's 0450 code. The id_nota_* columns bind the
--- children by the model.
+-- children by the model. 009 writes the first 23 columns, no ledger account, and D110 and D120
+-- for model 07 alone.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), itens AS (
@@ -79,7 +80,7 @@ SELECT 'D100' AS reg,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.icms) END AS vl_icms,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.isentas) END AS vl_nt,
        CASE WHEN NOT d.em_branco AND d.informacao THEN lpad(right(d.id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
-       CASE WHEN NOT d.em_branco THEN d.cod_cta END AS cod_cta,
+       /*COD-CTA-013(I)*/CASE WHEN NOT d.em_branco THEN d.cod_cta END/*COD-CTA-013(F)*//*COD-CTA-009(R) ' ' COD-CTA-009(R)*/ AS cod_cta,
        CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67'))
             THEN lpad(CASE WHEN d.saida = 1 THEN ce.codigo_municipio_ibge
                            ELSE d.municipio_origem END::text, 7, '0') END AS cod_mun_orig,
@@ -87,7 +88,7 @@ SELECT 'D100' AS reg,
             THEN lpad(CASE WHEN d.saida = 1 THEN d.codigo_municipio
                            ELSE d.municipio_destino END::text, 7, '0') END AS cod_mun_dest,
        d.id_nota_fiscal AS id_nota_fiscal,
-       CASE WHEN d.modelo IN ('07', '57') THEN d.id_nota_fiscal END AS id_nota_d110,
+       CASE WHEN d.modelo IN ('07'/*MODELO57-013(I)*/, '57'/*MODELO57-013(F)*/) THEN d.id_nota_fiscal END AS id_nota_d110,
        CASE WHEN d.modelo IN ('08', '8B') THEN d.id_nota_fiscal END AS id_nota_d130,
        CASE WHEN d.modelo IN ('08', '8B', '09', '10', '11', '26', '27') THEN d.id_nota_fiscal END AS id_nota_d160,
        CASE WHEN d.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57') THEN d.id_nota_fiscal END AS id_nota_d190

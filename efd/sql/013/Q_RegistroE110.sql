@@ -3,7 +3,7 @@
 -- that is no reversal, whatever their adjustment code: the other debits and credits are none, the
 -- totals every debit (but FEEF) and every credit, the special debits the FEEF debits and the
 -- FUNDERSUL items (012: the FEEF debits alone). The input-invoice rate differential is in none of
--- them.
+-- them. 009 sums the FEEF debits among the others and writes no special debits.
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.valor_saida, a.estorno_credito, a.valor_entrada, a.estorno_debito,
          a.saldo_credor_periodo_anterior, a.saldo_devedor, a.deducao, a.imposto_recolher, a.saldo_credor_transportar
@@ -34,7 +34,7 @@ soma AS (
         SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0) t
 ),
 aj AS (
-  SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' AND origem <> 'F'), 0) AS tot_aj_debitos,
+  SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' /*FEEF-013(I)*/AND origem <> 'F'/*FEEF-013(F)*/), 0) AS tot_aj_debitos,
          coalesce(sum(valor) FILTER (WHERE tipo = 'C'), 0) AS tot_aj_creditos,
          coalesce(sum(valor) FILTER (WHERE /*FUNDERSUL-013(I)*/ origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') /*FUNDERSUL-013(F)*/
                                            /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/), 0) AS deb_esp
@@ -54,5 +54,5 @@ SELECT 'E110' AS reg,
        torva_fis.efd_valor(s.deducao) AS vl_tot_ded,
        torva_fis.efd_valor(s.imposto_recolher) AS vl_icms_recolher,
        torva_fis.efd_valor(s.saldo_credor_transportar) AS vl_sld_credor_transportar,
-       torva_fis.efd_valor(aj.deb_esp) AS deb_esp
+       /*DEB-ESP-013(I)*/torva_fis.efd_valor(aj.deb_esp)/*DEB-ESP-013(F)*//*DEB-ESP-009(R) torva_fis.efd_valor(0) DEB-ESP-009(R)*/ AS deb_esp
 FROM soma s, aj

@@ -1,10 +1,11 @@
 -- E111 of layout 013: every adjustment item of the assessment whose origin is set and is not
 -- FUNDERSUL ('U'), of any historic code and any state. DESCR_COMPL_AJ is the item's observation
 -- for FEEF ('F') and the historic code's description otherwise; ordered by the historic code.
--- The item id binds the children. 012 lists every item, whatever its origin.
+-- The item id binds the children. 012 lists every item, whatever its origin; 009 too, each with its
+-- historic code's description.
 SELECT 'E111' AS reg,
        i.codigo_ajuste AS cod_aj_apur,
-       CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END AS descr_compl_aj,
+       /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-009(R) trim(h.descricao) FEEF-009(R)*/ AS descr_compl_aj,
        i.valor AS vl_aj_apur,
        i.id_apuracao_icms_item
 FROM torva_fis.apuracao_icms a

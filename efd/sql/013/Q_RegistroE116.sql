@@ -1,7 +1,7 @@
 -- E116 of layout 013: the obligations of the assessment: own ICMS, FEEF and FUNDERSUL per due
 -- date, the funds' codes fixed, over the items of every historic code. The 2019 layout has no
 -- obligation of the input-invoice rate differential (012: no FUNDERSUL either). A part without
--- amount writes nothing.
+-- amount writes nothing. 009 writes the own ICMS alone.
 WITH cab AS (
   SELECT a.*,
          to_char(a.data_final, 'MMYYYY') AS mes_ref,
@@ -14,7 +14,7 @@ fundos AS (
   FROM cab
   JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
   JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
-  WHERE i.origem IN ('F', 'U')
+  WHERE i.origem IN ('F', 'U')/*FUNDOS-009(R) AND false FUNDOS-009(R)*/
 ),
 linhas AS (
   SELECT 1 AS ordem, o.codigo_obrigacao AS cod_or, cab.imposto_recolher AS vl_or,

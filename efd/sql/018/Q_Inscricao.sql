@@ -1,5 +1,6 @@
 -- The inconsistency report of the run: each section's title and column headings on every row,
 -- the rows grouped with their count, ordered by section and code so each section is one group.
+-- 009 has no section of the rate differential.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 linhas AS (
   SELECT 'Inconsistências Inscrição Estadual' AS relatorio, 'Código' AS coluna_codigo, 'Nome' AS coluna_nome,
@@ -28,12 +29,14 @@ linhas AS (
          'Número Nota Saída', 'Serie Nota ', ' ', ' ', ns.nota_saida::text, ns.serie, ' ', ' '
   FROM torva_mat.nota_saida ns
   WHERE ns.sequencial_nota_saida IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 12)
+  /*DIFAL-018(I)*/
   UNION ALL
   SELECT 'Notas de Entrada com Diferencial de Alíquota aonde na Categoria não está Parametrizado o Código de Ajuste',
          'Nota Entrada', 'Serie Nota', 'Categoria Entrada', ' ', ne.nota_entrada::text, ne.serie,
          ne.sequencial_categoria_entrada::text, ' '
   FROM torva_mat.nota_entrada ne
   WHERE ne.sequencial_nota_entrada IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 16)
+  /*DIFAL-018(F)*/
   /*INTERMEDIADOR-016(I)*/
   UNION ALL
   -- Card-paid coupons whose sale category names an intermediary that is no entity (not for 015).

@@ -6,7 +6,9 @@
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
 -- material code. After the written fields: the material code and, for the layouts that check
 -- NCMs, whether the item lacks the NCM its type needs and the item's own description. UNID_INV
--- is the material's unit, else the document item's (015: the material's alone). A CEST of
+-- is the material's unit, else the document item's (015: the material's alone; 009: the document
+-- item's, else the product's, else the material's). COD_GEN is the item's genre, else its NCM's
+-- first two digits (009: the NCM's alone). A CEST of
 -- '9999999' (no CEST) is blanked; 014 writes it as stored.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
@@ -65,7 +67,7 @@ completos AS (
   SELECT f.*,
          CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
               ELSE 'M' || f.codigo_material END AS cod_item,
-         p.descricao AS descricao_produto, p.codigo_barra, p.codigo_cest, m.nome AS nome_material,
+         p.descricao AS descricao_produto, p.codigo_unidade_medida AS unidade_produto, p.codigo_barra, p.codigo_cest, m.nome AS nome_material,
          m.codigo_unidade_medida AS unidade_material, m.codigo_ex_ipi, m.codigo_lst, m.aliquota_icms_interno,
          t.codigo_tipo_efd, g.codigo AS codigo_genero,
          translate(coalesce(nullif(trim(f.ncm), ''), cp.codigo_ncm, cm.codigo_ncm), '. ', '') AS ncm_item
@@ -93,7 +95,9 @@ SELECT '0200' AS reg,
        coalesce(substr(torva.retira_espacos(i.codigo_barra), 1, 250), ' ') AS cod_barra,
        ' ' AS cod_ant_item,
        substr(torva.retira_espacos(/*UNID-INV-018(I)*/ coalesce(i.unidade_material, i.unidade_medida) /*UNID-INV-018(F)*/
-                                   /*UNID-INV-015(R) i.unidade_material UNID-INV-015(R)*/), 1, 6) AS unid_inv,
+                                   /*UNID-INV-015(R) i.unidade_material UNID-INV-015(R)*/
+                                   /*UNID-INV-009(R) coalesce(nullif(trim(i.unidade_medida), ''), i.unidade_produto, i.unidade_material) UNID-INV-009(R)*/),
+              1, 6) AS unid_inv,
        i.tipo_item,
        CASE WHEN nullif(i.ncm_item, '') IS NULL THEN
               CASE WHEN i.tipo_item IN ('07', '08', '09', '10', '99') THEN ' '
@@ -103,7 +107,7 @@ SELECT '0200' AS reg,
             WHEN i.ncm_item = '99999999' THEN ' '
             ELSE substr(i.ncm_item, 1, 8) END AS cod_ncm,
        coalesce(substr(trim(i.codigo_ex_ipi), 1, 3), ' ') AS ex_ipi,
-       coalesce(nullif(trim(i.codigo_genero), ''),
+       coalesce(/*GENERO-018(I)*/nullif(trim(i.codigo_genero), ''),/*GENERO-018(F)*/
                 CASE WHEN i.ncm_item ~ '^[0-9]{2}' AND i.ncm_item <> '99999999' THEN substr(i.ncm_item, 1, 2) END, ' ') AS cod_gen,
        coalesce(substr(trim(i.codigo_lst), 1, 4), ' ') AS cod_lst,
        coalesce(torva_fis.efd_valor(coalesce(i.aliquota_icms_interno, i.aliquota_icms)), ' ') AS aliq_icms,

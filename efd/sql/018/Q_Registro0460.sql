@@ -1,7 +1,8 @@
 -- 0460: the book observations of the period's documents (entries by the later of entry and
 -- issue date, exits by issue date and not of model '65', registers C100, D100 and C800, not
 -- cancelled; 016 has no C800 observations), one line per code (the last six digits of the
--- observation's id) with its greatest text, line breaks made blanks; by code.
+-- observation's id) with its greatest text, line breaks made blanks; by code. 009 writes one line
+-- per observation, those of model-65 exits too.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT v.id_nota_fiscal
@@ -18,7 +19,7 @@ documentos AS (
     AND v.registro_efd IN ('C100', 'D100' /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
-    AND v.modelo IS DISTINCT FROM '65'
+    /*MODELO65-018(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-018(F)*/
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 )
 SELECT '0460' AS reg,
@@ -27,5 +28,5 @@ SELECT '0460' AS reg,
 FROM torva_fis.observacao_livro o
 WHERE o.id_nota_fiscal IN (SELECT id_nota_fiscal FROM documentos)
   AND nullif(trim(o.descricao), '') IS NOT NULL
-GROUP BY 2
-ORDER BY 2
+GROUP BY 2/*POR-OBSERVACAO-009(R) , o.id_observacao_livro POR-OBSERVACAO-009(R)*/
+ORDER BY 2/*POR-OBSERVACAO-009(R) , o.id_observacao_livro POR-OBSERVACAO-009(R)*/

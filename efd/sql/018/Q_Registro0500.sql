@@ -1,9 +1,9 @@
 -- 0500: the acquisition accounts of the categories of the group's assets with a CIAP ledger row
--- in the period. DT_ALT is the account's creation date, else the period end; the name without
+-- in the period. DT_ALT is the account's creation date, else the period end (009: empty); the name without
 -- accents, its blanks collapsed.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g)
 SELECT '0500' AS reg,
-       torva_fis.efd_data(coalesce(cc.data_criacao, CAST(:data_final AS date))) AS dt_alt,
+       torva_fis.efd_data(/*DT-ALT-018(I)*/coalesce(cc.data_criacao, CAST(:data_final AS date))/*DT-ALT-018(F)*//*DT-ALT-009(R) cc.data_criacao DT-ALT-009(R)*/) AS dt_alt,
        cc.grupo_contas AS cod_nat_cc,
        CASE WHEN cc.possui_filhos = 0 THEN 'A' ELSE 'S' END AS ind_cta,
        cc.nivel::text AS nivel,

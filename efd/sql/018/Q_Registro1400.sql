@@ -1,5 +1,5 @@
 -- 1400: the values added per municipality of the company's state (DIPAM), when the assessment
--- generates it: purchases from suppliers that are not producers of type 'A' or 'C' (origins 'FE'
+-- generates it: purchases from suppliers that are not producers of type 'A' or 'C' (009: 'A'; origins 'FE'
 -- and 'ES') with a GIA code at the rural property or the item's city, CT-e starting in the
 -- state, and freight collected in the state. Every source needs a DIPAM parameter of the
 -- company for the document's category, whose IPM code (else the product code) is the item code;
@@ -31,7 +31,7 @@ WITH grupo AS (
     AND n.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND n.origem IN ('FE'/*ES-018(I)*/, 'ES'/*ES-018(F)*/)
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
-    AND coalesce((SELECT pe.tipo_pessoa FROM torva_pec.pecuarista pe WHERE pe.id_entidade = n.id_entidade), 'J') NOT IN ('A', 'C')
+    AND coalesce((SELECT pe.tipo_pessoa FROM torva_pec.pecuarista pe WHERE pe.id_entidade = n.id_entidade), 'J') NOT IN ('A'/*PRODUTOR-C-018(I)*/, 'C'/*PRODUTOR-C-018(F)*/)
     AND (/*PROPRIEDADE-018(I)*/ pci.codigo_gia IS NOT NULL OR /*PROPRIEDADE-018(F)*/ n.codigo_gia IS NOT NULL)
     AND n.uf = (SELECT uf FROM estado)
   UNION ALL

@@ -2,8 +2,9 @@
 -- entry date, outputs by their issue date), voided and denied ones left out. Cancelled
 -- documents (02, 03) keep only their identification. 016 writes the voided and denied ones too,
 -- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
--- voided line of its own, after the documents. 012 blanks the documents of situation 08 from
--- DT_E_S on as the cancelled ones. The columns after the 29 written ones
+-- voided line of its own, after the documents. 012 and 009 blank the documents of situation 08
+-- from DT_E_S on as the cancelled ones; 009 maps the freight mode of the guide of 2015 (0 to 1, 1
+-- to 2, 2 to 0). The columns after the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
 -- The group's companies come as an array (= ANY(ARRAY(...))), so the invoices are read through
 -- the company's index and not the whole month's of every company.
@@ -94,6 +95,8 @@ SELECT 'C100' AS reg,
             ELSE torva_fis.efd_valor(l.soma_itens) END AS vl_merc,
        CASE WHEN l.vazio THEN ' '
             WHEN l.tipo_documento = 1 AND l.cod_mod = '65' THEN '9'
+            /*FRETE-009(R) WHEN l.modalidade_frete = 0 THEN '1' WHEN l.modalidade_frete = 1 THEN '2'
+            WHEN l.modalidade_frete = 2 THEN '0' FRETE-009(R)*/
             ELSE l.modalidade_frete::text END AS ind_frt,
        CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.frete) END AS vl_frt,
        CASE WHEN l.vazio THEN ' ' ELSE '0' END AS vl_seg,

@@ -1,6 +1,7 @@
 -- C140: the titles of a model-01 document: an output's receivables, an input's payables of its
 -- due dates (a payable settled by a supplier advance counts the due date's value). One row per
--- title number, the first written; CHAVE and DATA_DOC bind its instalments (C141).
+-- title number, the first written; CHAVE and DATA_DOC bind its instalments (C141). 009 sets no
+-- advance apart.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -13,8 +14,9 @@ WITH docs AS (
   JOIN torva_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rr.sequencial_titulo_receber
   UNION ALL
   SELECT d.ordem, nf.id_nota_fiscal, nf.emitente, nf.data_emissao, 'P', tp.numero_titulo, tp.especie,
-         CASE WHEN EXISTS (SELECT 1 FROM torva_fin.adiantamento_fornecedor a
+         /*ADIANTAMENTO-018(I)*/CASE WHEN EXISTS (SELECT 1 FROM torva_fin.adiantamento_fornecedor a
                            WHERE a.sequencial_titulo_pagar = tp.sequencial_titulo_pagar) THEN v.valor ELSE tp.valor END
+         /*ADIANTAMENTO-018(F)*//*ADIANTAMENTO-009(R) tp.valor ADIANTAMENTO-009(R)*/
   FROM docs d
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0 AND trim(nf.modelo) = '01'
   JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal

@@ -1,10 +1,10 @@
 -- C141: the instalments of a C140 title (its document, number and the document's date),
 -- numbered from 1 by due date; a payable settled by a supplier advance falls due no earlier than
--- the document and counts the due date's value.
+-- the document and counts the due date's value. 009 binds no date and sets no advance apart.
 WITH titulos AS (
-  SELECT t.id, t.chave, t.data_doc, t.ordem
-  FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:chave_titulo AS text[]), CAST(:data_doc AS date[]))
-       WITH ORDINALITY AS t(id, chave, data_doc, ordem)
+  SELECT t.id, t.chave,/*DATA-DOC-018(I)*/ t.data_doc,/*DATA-DOC-018(F)*/ t.ordem
+  FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:chave_titulo AS text[])/*DATA-DOC-018(I)*/, CAST(:data_doc AS date[])/*DATA-DOC-018(F)*/)
+       WITH ORDINALITY AS t(id, chave,/*DATA-DOC-018(I)*/ data_doc,/*DATA-DOC-018(F)*/ ordem)
   WHERE t.id IS NOT NULL
 ), parcelas AS (
   SELECT t.ordem, tr.data_vencimento, tr.valor, tr.sequencial_titulo_receber AS sequencial
@@ -13,8 +13,10 @@ WITH titulos AS (
   JOIN torva_fin.relacionamento_titulo_receber rr ON rr.sequencial_nota_saida = ns.sequencial_nota_saida
   JOIN torva_fin.titulo_receber tr ON tr.sequencial_titulo_receber = rr.sequencial_titulo_receber AND tr.numero_titulo = t.chave
   UNION ALL
-  SELECT t.ordem, CASE WHEN a.adiantado THEN greatest(v.data_vencimento, t.data_doc) ELSE v.data_vencimento END,
-         CASE WHEN a.adiantado THEN v.valor ELSE tp.valor END, tp.sequencial_titulo_pagar
+  SELECT t.ordem,
+         /*DATA-DOC-018(I)*/CASE WHEN a.adiantado THEN greatest(v.data_vencimento, t.data_doc) ELSE v.data_vencimento END,
+         CASE WHEN a.adiantado THEN v.valor ELSE tp.valor END,/*DATA-DOC-018(F)*/
+         /*DATA-DOC-009(R) v.data_vencimento, tp.valor, DATA-DOC-009(R)*/ tp.sequencial_titulo_pagar
   FROM titulos t
   JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = t.id
   JOIN torva_mat.vencimentos_nota v ON v.sequencial_nota_entrada = ne.sequencial_nota_entrada

@@ -1,6 +1,7 @@
 -- C160: the carrier of an output of model 01 or 04, cancelled ones left out; the first line only
 -- is written. The company's own transport (a carrier of activity TRAN with the company's CNPJ)
 -- has no participant. CODIGO_PARTICIPANTE (null when there is none) feeds the participant list.
+-- 009 writes the stored number of volumes as it is.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -16,7 +17,7 @@ WITH docs AS (
 SELECT 'C160' AS reg,
        CASE WHEN coalesce(l.proprio, false) THEN ' ' ELSE coalesce(l.id_entidade::text, ' ') END AS cod_part,
        coalesce(l.placa, ' ') AS veic_id,
-       round(coalesce(l.quantidade_volumes, 0)) AS qtd_vol,
+       /*ARREDONDA-018(I)*/round(/*ARREDONDA-018(F)*/coalesce(l.quantidade_volumes, 0)/*ARREDONDA-018(I)*/)/*ARREDONDA-018(F)*/ AS qtd_vol,
        coalesce(torva_fis.efd_valor(l.peso_bruto), ' ') AS peso_brt,
        coalesce(torva_fis.efd_valor(l.peso_liquido), ' ') AS peso_liq,
        coalesce(l.uf_placa, ' ') AS uf_id,

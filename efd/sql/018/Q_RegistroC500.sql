@@ -62,8 +62,9 @@ SELECT 'C500' AS reg,
        CASE WHEN d.cancelado OR NOT d.tem_observacoes THEN ' ' ELSE lpad(right(d.id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
        CASE WHEN d.cancelado THEN ' ' ELSE torva_fis.efd_valor(d.pis) END AS vl_pis,
        CASE WHEN d.cancelado THEN ' ' ELSE torva_fis.efd_valor(d.cofins) END AS vl_cofins,
-       CASE WHEN d.codigo_tipo_ligacao > 0 THEN d.codigo_tipo_ligacao::text ELSE ' ' END AS tp_ligacao,
-       CASE WHEN d.codigo_tipo_ligacao > 0 THEN lpad(d.codigo_grupo_tensao::text, 2, '0') ELSE ' ' END AS cod_grupo_tensao,
+       /*LIGACAO-018(I)*/CASE WHEN d.codigo_tipo_ligacao > 0 THEN d.codigo_tipo_ligacao::text ELSE ' ' END AS tp_ligacao,
+       CASE WHEN d.codigo_tipo_ligacao > 0 THEN lpad(d.codigo_grupo_tensao::text, 2, '0') ELSE ' ' END AS cod_grupo_tensao,/*LIGACAO-018(F)*/
+       /*LIGACAO-009(R) ' ' AS tp_ligacao, ' ' AS cod_grupo_tensao, LIGACAO-009(R)*/
        CASE WHEN d.modelo = '66' THEN d.chave_acesso ELSE ' ' END AS chv_doce,
        CASE WHEN d.modelo = '66' THEN '1' ELSE ' ' END AS fin_doce,
        ' ' AS chv_doce_ref,

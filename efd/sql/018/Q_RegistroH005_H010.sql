@@ -4,7 +4,7 @@
 -- stored snapshot of the company, period and base date ('S'). Each warehouse keeps its own row
 -- before the grouping, so two warehouses holding the same quantity both count. Only items whose
 -- summed quantity is above 0. Every row also carries the inventory total (vl_inv, valor_total)
--- and the base date (dt_inv) for H005.
+-- and the base date (dt_inv) for H005. 009 writes a stored snapshot as the company's own stock.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 estoque AS (
   SELECT m.codigo_material, m.tipo_material, m.nome, m.codigo_unidade_medida, m.custo_mercado,
@@ -47,8 +47,10 @@ fonte AS (
   SELECT i.cod_item, i.descricao, i.unid,
          CASE WHEN i.cod_item LIKE 'M%' THEN 'M' ELSE 'P' END,
          CASE WHEN i.cod_item LIKE 'M%' AND substr(i.cod_item, 2) ~ '^[0-9]+$' THEN substr(i.cod_item, 2)::bigint END,
-         i.qtd, i.vl_unit, i.vl_item, coalesce(i.ind_prop, 0),
-         CASE WHEN trim(i.cod_part) ~ '^[0-9]+$' AND trim(i.cod_part)::numeric > 0 THEN trim(i.cod_part) END
+         i.qtd, i.vl_unit, i.vl_item,
+         /*PROPRIEDADE-018(I)*/coalesce(i.ind_prop, 0),
+         CASE WHEN trim(i.cod_part) ~ '^[0-9]+$' AND trim(i.cod_part)::numeric > 0 THEN trim(i.cod_part) END/*PROPRIEDADE-018(F)*/
+         /*PROPRIEDADE-009(R) 0, NULL PROPRIEDADE-009(R)*/
   FROM torva_fis.inventario_efd i
   WHERE CAST(:h_ultimo_processamento AS text) = 'S'
     AND i.empresa = CAST(:h_empresa AS text)

@@ -434,6 +434,23 @@ TabelaLeiaute CarregaLeiaute221(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute215(const QString& pasta)
+{
+    TabelaEstruturada estruturada;
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.15_campos.csv"), estruturada);
+    // 2.0.15's rows of C113 and C500 are whole (9 and 27 fields): the newest table's later fields
+    // are not of that guide.
+    t[QStringLiteral("C113")].resize(9);
+    t[QStringLiteral("C500")].resize(27);
+    // The registers its rows cut, from guide 2.0.20's structured table.
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-cd.csv")),
+              {QStringLiteral("C115"), QStringLiteral("D100"), QStringLiteral("D190")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0ek.csv")),
+              {QStringLiteral("0500"), QStringLiteral("E116"), QStringLiteral("E210"), QStringLiteral("E250"),
+               QStringLiteral("K235")});
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)
 {
     TabelaEstruturada estruturada;

@@ -75,6 +75,13 @@ TabelaLeiaute CarregaLeiaute301(const QString& pasta);
 // guia-2.0.22_campos.csv, guia-2.0.20_campos-0460.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute221(const QString& pasta);
 
+// The field table of guide 2.0.15 (01/12/2014, the last before 2015: layout 009) from the guide's
+// table per version, completed as 3.1.6's is; the registers its rows cut (0500, C115, D100, D190,
+// E116, E210, E250, K235) from guide 2.0.20's structured table. The folder holds
+// guia-2.0.15_campos.csv, guia-2.0.20_campos-cd.csv, guia-2.0.20_campos-0ek.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute215(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});

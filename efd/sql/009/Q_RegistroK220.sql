@@ -1,0 +1,68 @@
+-- K220, layout 009: three kinds, each of an item of EFD type '00' to '05' or '10': the composed
+-- items of input notes entered in the period, dated by the note's issue, one line per stock
+-- posting; raw-material transformations of livestock settled per slaughter-batch price
+-- (materials); products shipped as other products. An origin equal to its destination is no
+-- reclassification. One quantity (five fields), then the items' codes and kind for the pass.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+tipos AS (
+  SELECT m.codigo_material
+  FROM torva_mat.material m
+  JOIN torva_fis.tipo_item_efd t ON t.id_tipo_item_efd = m.id_tipo_item_efd
+   AND t.codigo_tipo_efd IN ('00', '01', '02', '03', '04', '05', '10')
+),
+gado AS (
+  SELECT ce.tipo, ce.id_lote_abate_preco, ce.data_saldo, ce.codigo_material, sum(ce.quantidade) AS qtde
+  FROM torva_mat.conta_corrente_estoque ce
+  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = ce.codigo_almoxarifado
+  JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
+  WHERE ce.id_acerto IS NOT NULL AND ce.id_lote_abate_preco IS NOT NULL
+    AND ce.data_saldo BETWEEN :data_inicial AND :data_final
+    AND ce.codigo_material IN (SELECT codigo_material FROM tipos)
+  GROUP BY ce.tipo, ce.id_lote_abate_preco, ce.data_saldo, ce.codigo_material
+),
+movimentos AS (
+  SELECT 'NF' AS origem_dados, 'P' AS tipo_material,
+         n.data_emissao AS dia,
+         po.codigo_produto AS ori,
+         pd.codigo_produto AS dest, sum(ce.quantidade) AS qtde
+  FROM torva_mat.nota_entrada n
+  JOIN grupo g ON g.codigo_empresa = n.codigo_empresa
+  JOIN torva_mat.item_entrada ie ON ie.sequencial_nota_entrada = n.sequencial_nota_entrada
+  JOIN torva_mat.item_entrada_composto ic ON ic.sequencial_item_entrada = ie.sequencial_item_entrada
+   AND ic.codigo_material IN (SELECT codigo_material FROM tipos)
+  JOIN torva_mat.conta_corrente_estoque ce ON ce.id_item_entrada_composto = ic.id_item_entrada_composto
+  CROSS JOIN LATERAL (SELECT torva_fis.efd_produto_principal(ie.codigo_material) AS codigo_produto) po
+  CROSS JOIN LATERAL (SELECT torva_fis.efd_produto_principal(ic.codigo_material) AS codigo_produto) pd
+  WHERE n.data_entrada BETWEEN :data_inicial AND :data_final
+  GROUP BY n.data_emissao, po.codigo_produto, pd.codigo_produto, ce.id_conta_corrente_estoque
+  UNION ALL
+  SELECT 'MP GADO', 'M', s.data_saldo, CAST(s.codigo_material AS text), CAST(e.codigo_material AS text), sum(e.qtde)
+  FROM gado s
+  JOIN gado e ON e.tipo = 'E' AND e.id_lote_abate_preco = s.id_lote_abate_preco AND e.data_saldo = s.data_saldo
+  WHERE s.tipo = 'S'
+  GROUP BY s.data_saldo, s.codigo_material, e.codigo_material
+  UNION ALL
+  SELECT 'Expedição', 'P', c.data_saldo, po.codigo_produto, pd.codigo_produto, sum(il.peso)
+  FROM torva_ven.item_pedido i
+  JOIN torva_ven.conta_corrente_produto c ON c.seq_conta_corrente_entrada = i.seq_conta_corrente_entrada
+  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+  JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
+  JOIN torva_ven.produto pd ON pd.sequencial_produto = c.sequencial_produto
+   AND pd.codigo_material IN (SELECT codigo_material FROM tipos)
+  JOIN torva_ven.item_pedido_lote il ON il.id_item_pedido = i.id_item_pedido
+  JOIN torva_ven.produto po ON po.sequencial_produto = il.sequencial_produto
+  WHERE c.data_saldo BETWEEN :data_inicial AND :data_final
+  GROUP BY c.data_saldo, po.codigo_produto, pd.codigo_produto
+),
+k220 AS (
+  SELECT m.*, CASE WHEN m.tipo_material = 'M' THEN 'M' || m.ori ELSE m.ori END AS cod_ori,
+         CASE WHEN m.tipo_material = 'M' THEN 'M' || m.dest ELSE m.dest END AS cod_dest
+  FROM movimentos m
+  WHERE m.ori IS NOT NULL AND m.dest IS NOT NULL AND m.ori <> m.dest
+)
+SELECT 'K220' AS reg, torva_fis.efd_data(k.dia) AS dt_mov, substr(k.cod_ori, 1, 60) AS cod_item_ori,
+       substr(k.cod_dest, 1, 60) AS cod_item_dest, torva_fis.efd_quantidade(k.qtde, 3) AS qtd,
+       k.ori AS codigo_material_ori, k.dest AS codigo_material_dest,
+       k.tipo_material, k.origem_dados
+FROM k220 k
+ORDER BY k.dia, k.cod_ori COLLATE "C", k.cod_dest COLLATE "C", k.origem_dados, k.qtde
