@@ -229,10 +229,9 @@ void BlocosEGH1EFD003(Perfil& p)
 
 void BlocosEGH1EFD002(Perfil& p)
 {
-    // Exports by the sales order's company and its country code; no contingency runs.
+    // Exports by the sales order's company; no contingency runs.
     bloco1(p, false, false);
     difere(p, QStringLiteral("Q_Registro1100"), QStringLiteral("EXPORTACAO-004"), QStringLiteral("EXPORTACAO-002"));
-    difere(p, QStringLiteral("Q_Registro1100"), QStringLiteral("PAIS-004"), QStringLiteral("PAIS-002"));
     // No stored snapshot: the inventory editor of 002 selects the block-H rows instead.
     difere(p, kInventario, QStringLiteral("SNAPSHOT-003"));
     for (const char* n : {"Q_InventarioEFD", "Q_IncluiInventario"})

@@ -289,7 +289,7 @@ TEST_F(BlocosEGH1, SelectedItemsAloneInLayout002)
 // Block 1: an export whose order has two invoices (one 1105 per item, 004 and 003 by their
 // codes), 004's 1400 per item and municipality with MT freight, the contingency runs with their
 // cancelled (and, in 004, voided) numbers under each, one run without any; 002's export by the
-// order's company with the country's own code. Without any of it: 1001 "1" and 1990 2.
+// order's company (the country by its three-character code, as the field takes). Without any of it: 1001 "1" and 1990 2.
 TEST_F(BlocosEGH1, Block1OfEachLayout)
 {
     exec(QStringLiteral(R"(
@@ -344,7 +344,7 @@ TEST_F(BlocosEGH1, Block1OfEachLayout)
         const QString y = QString::number(l.ano % 100).rightJustified(2, u'0');
         QStringList esperado{QStringLiteral("|1001|0|"),
                              QStringLiteral("|1100|0|98%1|1501%2|0|123456789001|1501%2|BL1|1501%2|2001%2|10|%3|")
-                                 .arg(y, a, l.ano == 2009 ? QStringLiteral("586") : QStringLiteral("249"))};
+                                 .arg(y, a, QStringLiteral("249"))};
         const QString p = l.ano == 2011 ? QString() : QStringLiteral("P");
         // 003 and 002: an item without product is 'P', its code, '-' and its id.
         const QString avulso = QStringLiteral("PM9922-9412") + y;

@@ -1,14 +1,14 @@
 -- 1100: the export invoices shipped in the period (bill-of-lading date), whose containers hold an
 -- order closed ('F') with an output document of a listed company; 002 by the sales order's
 -- company alone. The three dates are the bill of lading's; the country its SISCOMEX code, else
--- the first three characters of its BACEN code (002: its own code). id_invoice binds 1105.
+-- the first three characters of its BACEN code (the field has three; the country's own code has
+-- more). id_invoice binds 1105.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g)
 SELECT '1100' AS reg, '0' AS ind_doc, ov.id_ordem_venda AS nro_de, torva_fis.efd_data(iv.data_bl) AS dt_de,
        '0' AS nat_exp, left(torva.so_numero(iv.numero_re), 12) AS nro_re, torva_fis.efd_data(iv.data_bl) AS dt_re,
        iv.numero_bl AS chc_emb, torva_fis.efd_data(iv.data_bl) AS dt_chc, torva_fis.efd_data(iv.data_averbacao_sd) AS dt_avb,
        '10' AS tp_chc,
-       /*PAIS-004(I)*/ coalesce(pa.codigo_siscomex, left(pa.codigo_bacen, 3)) /*PAIS-004(F)*/
-       /*PAIS-002(R) pa.codigo_pais PAIS-002(R)*/ AS pais,
+       coalesce(pa.codigo_siscomex, left(pa.codigo_bacen, 3)) AS pais,
        iv.id_invoice
 FROM torva_ven.invoice iv
 JOIN torva_ven.ordem_venda ov ON ov.id_ordem_venda = iv.id_ordem_venda
