@@ -15,6 +15,7 @@ TF_ExportacaoEFD::TF_ExportacaoEFD(QWidget* AOwner)
     chkRegistroH010->setText(QStringLiteral("Editar Itens do Inventário - RegistroH010"));
     larguraEntradas_ = 835;
     MostraEntradas(false);
+    MostraInventarioFamilia(false, 621);
 }
 
 bool ExportacaoEFD(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, const QDate& dataInicial,

@@ -15,6 +15,7 @@ TF_ExportacaoEFD202::TF_ExportacaoEFD202(QWidget* AOwner)
     chkRegistroH010->setText(QStringLiteral("Selecionar Itens do Inventário - RegistroH010"));
     larguraEntradas_ = 681;
     MostraEntradas(false);
+    MostraInventarioFamilia(true, 596);
 }
 
 bool ExportacaoEFD202(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, const QDate& dataInicial,

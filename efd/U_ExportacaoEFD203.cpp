@@ -15,6 +15,7 @@ TF_ExportacaoEFD203::TF_ExportacaoEFD203(QWidget* AOwner)
     chkRegistroH010->setText(QStringLiteral("Editar Itens do Inventário - RegistroH010"));
     larguraEntradas_ = 835;
     MostraEntradas(true);
+    MostraInventarioFamilia(false, 621);
 }
 
 bool ExportacaoEFD203(QObject* AOwner, TContextoApuracao& Contexto, int CodigoEmpresa, const QDate& dataInicial,

@@ -171,6 +171,8 @@ void TF_ExportacaoEFD316::FormShow()
     GroupBox1->setVisible(false);
     Label5->setVisible(false);
     cxRadioGroup3->setVisible(false);
+    if (cxRadioGroup2)
+        cxRadioGroup2->setVisible(false);
     cxRadioGroup2ValorUnitario->setVisible(false);
     lblValorUnitarioBaseado->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{L_TabelaPreco, Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela})
@@ -215,6 +217,22 @@ efd::Entradas TF_ExportacaoEFD316::Entradas() const
         e.DataInicial = Edit_Data_Inicial->Date();
         e.DataFinal = Edit_Data_Final->Date();
         e.CaminhoArquivo = Edit1->Text();
+        // 002's selection: the codes ticked in the grid (none while it is not loaded).
+        if (selecao_ && chkRegistroH010->Checked()) {
+            QStringList codigos;
+            if (Q_RegistroH005_H010 && Q_RegistroH005_H010->Active()) {
+                sql::Query& q = *Q_RegistroH005_H010;
+                const int atual = q.RecNo();
+                for (int i = 0; i < q.RecordCount(); ++i) {
+                    q.MoveTo(i);
+                    if (q.FieldByName(QStringLiteral("SELECIONA")).AsInteger() == 1)
+                        codigos << q.FieldByName(QStringLiteral("COD_ITEM")).AsString();
+                }
+                if (atual >= 0 && atual < q.RecordCount())
+                    q.MoveTo(atual);
+            }
+            e.ItensSelecionados = codigos;
+        }
     }
     return e;
 }
@@ -237,8 +255,12 @@ void TF_ExportacaoEFD316::B_ImprimeClick()
     } catch (...) {
         // The layouts that take their inputs in the window lock the edited H010 items after any
         // run that got as far as its file.
-        if (GroupBoxEntradas && arquivoAberto_ && e.EditaRegistroH010)
+        if (GroupBoxEntradas && arquivoAberto_ && e.EditaRegistroH010) {
             B_Imprime->setEnabled(false);
+            // 002's selection goes with the run.
+            if (Q_RegistroH005_H010)
+                Q_RegistroH005_H010->Close();
+        }
         throw;
     }
     contadores_ = r.Contadores;
@@ -311,6 +333,9 @@ void TF_ExportacaoEFD316::FimExecucao(const efd::Entradas& entradas)
 {
     if (entradas.EditaRegistroH010)
         B_Imprime->setEnabled(false);
+    // 002's selection goes with the run: a further one loads it again.
+    if (entradas.EditaRegistroH010 && Q_RegistroH005_H010)
+        Q_RegistroH005_H010->Close();
 }
 
 void TF_ExportacaoEFD316::MostraRelatorio(report::Report& relatorio)

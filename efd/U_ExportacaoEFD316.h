@@ -184,6 +184,23 @@ public:
     // The save dialog: "EFD-" and the period's month proposed.
     void SpeedButton2Click();
 
+    // ---- the inventory options of layouts 002 to 004 (U_ExportacaoEFD316Familia.cpp): the H010
+    // switch under its name there, 002's item selection over the block-H rows, the end date's exit
+    ui::CheckBox* CheckBox1 = nullptr;
+    ui::RadioGroup* cxRadioGroup2 = nullptr;  // 002: "Marcar Todos", "Desmarcar Todos"
+    ui::SpeedButton* b_SelecionarTodos = nullptr;
+    ui::SpeedButton* b_DesmarcarTodos = nullptr;
+    ui::SpeedButton* b_InverterSelecao = nullptr;
+    std::unique_ptr<sql::Query> Q_RegistroH005_H010;
+    std::unique_ptr<sql::DataSource> DS_RegistroH005_H010;
+    // The shown rows, in their order, all selected, all unselected, or each inverted once per run
+    // of equal codes.
+    void b_SelecionarTodosClick();
+    void b_DesmarcarTodosClick();
+    void b_InverterSelecaoClick();
+    // Leaving the period's end copies it into the base date while that can be typed.
+    void Edit_Data_FinalExit();
+
     // The run's inputs as the window holds them now.
     efd::Entradas Entradas() const;
 
@@ -206,6 +223,9 @@ protected:
     // Unlocks (true) or locks the companies, the period and the path.
     void HabilitaCampos(bool Habilitar);
     int larguraEntradas_ = 835;
+    // The inventory options of layouts 002 to 004: the grid as the editor of their snapshot, or
+    // (selecao) as 002's item selection; alturaExpandida the window's height with the grid shown.
+    void MostraInventarioFamilia(bool selecao, int alturaExpandida);
     // The last run created its file.
     bool arquivoAberto_ = false;
 
@@ -222,6 +242,19 @@ private:
     // assessment row exists.
     bool editacaoTravada(bool& avaliada);
     std::map<QString, qint64> contadores_;
+    // ---- layouts 002 to 004 (U_ExportacaoEFD316Familia.cpp)
+    bool familia() const { return GroupBoxEntradas != nullptr; }
+    bool selecao_ = false;
+    int alturaExpandida_ = 621;
+    // The period as the window's dates hold it now.
+    void sincronizaPeriodo();
+    void CheckBox2ClickFamilia();
+    void CheckBox1ClickFamilia();
+    void SpeedButton1ClickFamilia();
+    void marcaSelecao(int modo);
+    // The statement the rebuild takes its rows from, and the item list of a code.
+    QString fonteInventario() const;
+    QString itensInventario() const;
 };
 
 // Registers the exporter of layout "018" as "TF_ExportacaoEFD316", an entry of the E4 style

@@ -38,18 +38,6 @@ const QString kPerguntas[] = {
                    "Período. Deseja Continuar?"),
 };
 
-// The item list of the search and of a typed code: a material of type 'M' or 'S' as "M" and its
-// code, any other by its products.
-const QString kItens = QStringLiteral(
-    "SELECT * FROM (\n"
-    "  SELECT 'M' || m.codigo_material::text AS \"Código\", m.nome AS \"Descrição\", m.codigo_unidade_medida AS \"Unidade Medida\"\n"
-    "  FROM torva_mat.material m WHERE m.tipo_material IN ('M', 'S')\n"
-    "  UNION ALL\n"
-    "  SELECT p.codigo_produto, p.descricao, coalesce(p.codigo_unidade_medida, m.codigo_unidade_medida)\n"
-    "  FROM torva_mat.material m JOIN torva_ven.produto p ON p.codigo_material = m.codigo_material\n"
-    "  WHERE coalesce(m.tipo_material, ' ') NOT IN ('M', 'S')\n"
-    ") itens");
-
 const QString kItemNaoCadastrado = QStringLiteral("Item não cadastrado! Informe um código de material ou produto existente.");
 
 }  // namespace
@@ -66,8 +54,20 @@ TF_ExportacaoEFD316::~TF_ExportacaoEFD316()
     }
 }
 
+QString TF_ExportacaoEFD316::itensInventario() const
+{
+    return QStringLiteral("SELECT * FROM (\n") + perfil_.TextoConsulta(QStringLiteral("Q_ItensInventario")) +
+           QStringLiteral("\n) itens");
+}
+
+QString TF_ExportacaoEFD316::fonteInventario() const
+{
+    return familia() ? QStringLiteral("Q_RegistroH005_H010") : QStringLiteral("Q_Inventario");
+}
+
 void TF_ExportacaoEFD316::montaGrade()
 {
+    // The grid's statement is the profile's (the snapshot's columns of its layout).
     Q_InventarioEFD = std::make_unique<sql::Query>();
     Q_InventarioEFD->SetSQL(perfil_.TextoConsulta(QStringLiteral("Q_InventarioEFD")));
     Q_InventarioEFD->SetKeyFields(QStringLiteral("ID_INVENTARIO_EFD"));
@@ -187,7 +187,7 @@ static void editaLinha(sql::Query& g)
 bool TF_ExportacaoEFD316::preencheItem(const QString& codigo)
 {
     sql::Query q;
-    q.SetSQL(kItens + QStringLiteral("\nWHERE \"Código\" = :codigo LIMIT 1"));
+    q.SetSQL(itensInventario() + QStringLiteral("\nWHERE \"Código\" = :codigo LIMIT 1"));
     q.ParamByName(QStringLiteral("codigo")).SetString(codigo);
     q.Open();
     sql::Query& g = *Q_InventarioEFD;
@@ -203,7 +203,7 @@ bool TF_ExportacaoEFD316::preencheItem(const QString& codigo)
 
 void TF_ExportacaoEFD316::cxGrid1DBTableView1COD_ITEMPropertiesButtonClick()
 {
-    const QVariant v = F_PesquisaGlobal5->Open(kItens, 1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, QString());
+    const QVariant v = F_PesquisaGlobal5->Open(itensInventario(), 1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, QString());
     if (v.isNull() || !v.isValid())
         return;
     sql::Query& g = *Q_InventarioEFD;
@@ -317,6 +317,10 @@ bool TF_ExportacaoEFD316::editacaoTravada(bool& avaliada)
 
 void TF_ExportacaoEFD316::CheckBox2Click()
 {
+    if (familia()) {
+        CheckBox2ClickFamilia();
+        return;
+    }
     if (CheckBox2->Checked()) {
         cxdDataBase->setEnabled(true);
         chkRegistroH010->setEnabled(true);
@@ -379,6 +383,10 @@ void TF_ExportacaoEFD316::CheckBox2Click()
 
 void TF_ExportacaoEFD316::chkRegistroH010Click()
 {
+    if (familia()) {
+        CheckBox1ClickFamilia();
+        return;
+    }
     if (chkRegistroH010->Checked()) {
         reabreGrade();
         ajustaTela(true);
@@ -405,6 +413,11 @@ void TF_ExportacaoEFD316::cxdDataBaseExit()
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir)
 {
+    if (familia()) {
+        SetClientSize(larguraEntradas_, expandir ? alturaExpandida_ : 350);
+        GroupBox1->setVisible(expandir);
+        return;
+    }
     move(x(), expandir ? 50 : 172);
     SetClientSize(957, expandir ? 657 : 335);
     GroupBox1->setVisible(expandir);
@@ -422,6 +435,10 @@ void TF_ExportacaoEFD316::reabreGrade()
 
 void TF_ExportacaoEFD316::SpeedButton1Click()
 {
+    if (familia()) {
+        SpeedButton1ClickFamilia();
+        return;
+    }
     const int opcao = std::clamp(cxRadioGroup3->ItemIndex(), 0, 2);
     // The apply deletes and (but for "Vazio") inserts snapshot rows.
     const TPermissoesUsuario direitos = TPermissoesUsuario::Le();
@@ -458,8 +475,14 @@ void TF_ExportacaoEFD316::gera_inventario(const QString& empresa)
     // snapshot the first one left.
     {
         sql::Query trava(banco);
-        trava.SetSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('inventario_efd'), "
-                                    "hashtext(:empresa || '|' || CAST(:data_inicial AS date)::text || '|' || CAST(:data_final AS date)::text))"));
+        // Layouts 002 to 004 keep a snapshot per base date: the lock is the snapshot's.
+        trava.SetSQL(familia() ? QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('inventario_efd'), "
+                                                "hashtext(:empresa || '|' || CAST(:data_inicial AS date)::text || '|' || "
+                                                "CAST(:data_final AS date)::text || '|' || CAST(:data_base AS date)::text))")
+                               : QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('inventario_efd'), "
+                                                "hashtext(:empresa || '|' || CAST(:data_inicial AS date)::text || '|' || CAST(:data_final AS date)::text))"));
+        if (familia())
+            trava.ParamByName(QStringLiteral("data_base")).SetValue(cxdDataBase->Date());
         trava.ParamByName(QStringLiteral("empresa")).SetString(empresa);
         trava.ParamByName(QStringLiteral("data_inicial")).SetValue(v_DataInicial);
         trava.ParamByName(QStringLiteral("data_final")).SetValue(v_DataFinal);
@@ -489,9 +512,15 @@ void TF_ExportacaoEFD316::gera_inventario(const QString& empresa)
                 par.SetString(empresa);
             else if (p == QStringLiteral("situacao"))
                 par.SetString(chkItensInativos->Checked() ? QStringLiteral("B") : QStringLiteral("T"));
+            else if (p == QStringLiteral("seleciona"))
+                par.SetInteger(1);
+            else if (p == QStringLiteral("filtra_selecao"))
+                par.SetInteger(0);
+            else if (p == QStringLiteral("selecionados"))
+                par.SetString(QStringLiteral("{}"));
         }
     };
-    const QString fonte = perfil_.TextoConsulta(QStringLiteral("Q_Inventario"));
+    const QString fonte = perfil_.TextoConsulta(fonteInventario());
     if (opcao == 1) {
         // "Último Processamento": a stored snapshot with a positive quantity stays as it is.
         sql::Query guardado(banco);

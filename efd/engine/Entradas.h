@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace sql {
 class Database;
@@ -43,6 +44,9 @@ struct Entradas {
     qint64 SeqTabelaPreco = 0;         // the price table found for it (0 none)
     int OpcaoInclusao = 0;             // 0 system values, 1 last processing, 2 empty
     bool NaoIncluirInativos = true;
+    // The items chosen in an item selection (layout 002's H010 grid): only they are written; no
+    // value while the items are not selected by hand.
+    std::optional<QStringList> ItensSelecionados;
 
     // Parent rows per execution of a child register's statement.
     int TamanhoLote = 1000;

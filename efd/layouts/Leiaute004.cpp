@@ -178,6 +178,9 @@ Perfil PerfilEFD004()
 
     // Blocks C and D.
     RegistrosBlocosCD004(p);
+
+    // Blocks E, G, H and 1.
+    BlocosEGH1EFD004(p);
     return p;
 }
 
@@ -226,6 +229,9 @@ Perfil PerfilEFD003()
 
     // Blocks C and D.
     DiferencasBlocosCD003(p);
+
+    // Blocks E, G, H and 1.
+    BlocosEGH1EFD003(p);
     return p;
 }
 
@@ -264,6 +270,9 @@ Perfil PerfilEFD002()
 
     // Blocks C and D.
     DiferencasBlocosCD002(p);
+
+    // Blocks E, G, H and 1.
+    BlocosEGH1EFD002(p);
     return p;
 }
 

@@ -27,6 +27,12 @@ namespace passo {
 inline const QString VerificaEntradas = QStringLiteral("VerificaEntradas");
 }  // namespace passo
 
+// ---- blocks E, G, H and 1 of the family (Leiaute004BlocosEGH1.cpp): the assessment, CIAP with
+// block 0's assets, the inventory and the other information, as each profile writes them.
+void BlocosEGH1EFD004(Perfil& p);
+void BlocosEGH1EFD003(Perfil& p);
+void BlocosEGH1EFD002(Perfil& p);
+
 // The profiles (a new copy each call).
 Perfil PerfilEFD004();
 Perfil PerfilEFD003();

@@ -650,6 +650,9 @@ TEST_F(Leiaute004, EditedItemsLockGenerationAfterARunThatOpenedTheFile)
         script.OnModal([&](ui::Form& f) {
             w.CheckBox2->SetChecked(true);
             w.chkRegistroH010->SetChecked(true);
+            // Ticking the item option waits for a load of the grid; the load enables generating.
+            EXPECT_FALSE(w.B_Imprime->isEnabled());
+            w.B_Imprime->setEnabled(true);
             w.B_Imprime->Click();
             f.SetModalResult(ui::mrCancel);
         });

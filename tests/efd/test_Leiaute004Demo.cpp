@@ -84,6 +84,13 @@ TEST(DemoEFD004, JanuariesOf2009To2011PassTheChecks)
             EXPECT_EQ(efdteste::ConfereReferencias(a.bytes, *m.guia), QStringList());
             for (const char* reg : {"0100", "0150", "0190", "0200", "0400"})
                 EXPECT_TRUE(efdteste::RegistrosDoArquivo(a.bytes).contains(QString::fromLatin1(reg))) << reg;
+            // Blocks E and H (the system values at the period's end), and 004's block G from the CIAP rows.
+            QStringList blocos{QStringLiteral("E100"), QStringLiteral("E110"), QStringLiteral("E500"), QStringLiteral("E520"),
+                               QStringLiteral("H005"), QStringLiteral("H010")};
+            if (perfil.Codigo == QLatin1String("004"))
+                blocos << QStringLiteral("G110") << QStringLiteral("G125") << QStringLiteral("0300") << QStringLiteral("0305");
+            for (const QString& reg : blocos)
+                EXPECT_TRUE(efdteste::RegistrosDoArquivo(a.bytes).contains(reg)) << reg.toStdString();
         }
         banco.Unbind();
     }

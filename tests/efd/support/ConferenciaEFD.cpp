@@ -379,10 +379,23 @@ TabelaLeiaute CarregaLeiaute303(const QString& pasta)
     return t;
 }
 
+namespace {
+
+// E210 and 0500, which the guide's tables of 2.0.0 and 2.0.3 cut, from the structured table of
+// guide 2.0.20 (their fields did not change in between).
+void cortadosDe2020(TabelaLeiaute& t, const QString& pasta)
+{
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0ek.csv")), {QStringLiteral("E210"), QStringLiteral("0500")});
+}
+
+}  // namespace
+
 TabelaLeiaute CarregaLeiaute200(const QString& pasta)
 {
     TabelaEstruturada estruturada;
-    return leiauteDoGuia(pasta, QStringLiteral("guia-2.0.0_campos.csv"), estruturada);
+    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.0_campos.csv"), estruturada);
+    cortadosDe2020(t, pasta);
+    return t;
 }
 
 TabelaLeiaute CarregaLeiaute203(const QString& pasta)
@@ -391,6 +404,7 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
     TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.3_campos.csv"), estruturada);
     // The guide's table of 2.0.3 reads two fields of 0600 into 9999: its neighbour's two fields.
     t[QStringLiteral("9999")] = CarregaLeiaute200(pasta).value(QStringLiteral("9999"));
+    cortadosDe2020(t, pasta);
     return t;
 }
 

@@ -54,8 +54,9 @@ TabelaLeiaute CarregaLeiaute306(const QString& pasta);
 TabelaLeiaute CarregaLeiaute303(const QString& pasta);
 // The field tables of guide 2.0.3 (08/12/2010, layout 004) and 2.0.0 (17/12/2009, the only
 // guide of 2009 held: layouts 003 and 002) from the guide's table per version, completed as
-// 3.1.6's is; 2.0.3's misread 9999 is 2.0.0's. The folder holds guia-2.0.3_campos.csv,
-// guia-2.0.0_campos.csv and latest-v19_campos.csv.
+// 3.1.6's is; 2.0.3's misread 9999 is 2.0.0's; E210 and 0500, which both cut, from guide
+// 2.0.20's. The folder holds guia-2.0.3_campos.csv, guia-2.0.0_campos.csv,
+// guia-2.0.20_campos-0ek.csv (E210, 0500) and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute203(const QString& pasta);
 TabelaLeiaute CarregaLeiaute200(const QString& pasta);
 // C115, C350, D100 and D190, the registers of blocks C and D the 2.0.3 and 2.0.0 rows cut, and
