@@ -15,6 +15,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute011.h"
 #include "layouts/Leiaute012.h"
 #include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
@@ -89,6 +90,7 @@ const LeiauteBench Leiautes[] = {
     {"014", efd::PerfilEFD014, efdteste::CarregaLeiaute303},
     {"013", efd::PerfilEFD013, efdteste::CarregaLeiaute301},
     {"012", efd::PerfilEFD012, efdteste::CarregaLeiaute221},
+    {"011", efd::PerfilEFD011, efdteste::CarregaLeiaute219},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which

@@ -7,6 +7,7 @@
 #include "TransacaoEFD.h"
 
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute011.h"
 #include "layouts/Leiaute012.h"
 #include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
@@ -49,6 +50,7 @@ const LeiauteDerivado Derivados[] = {
     {"014", efd::PerfilEFD014, {}},
     {"013", efd::PerfilEFD013, {}},
     {"012", efd::PerfilEFD012, {}},
+    {"011", efd::PerfilEFD011, {}},
     // The family of 2009 to 2011 stands on 018's frame: its folders are compared with the frame's.
     {"004", efd::PerfilEFD004,
      {QStringLiteral("Q_Empresa"),

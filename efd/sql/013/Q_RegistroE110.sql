@@ -34,12 +34,13 @@ soma AS (
         SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0) t
 ),
 aj AS (
-  SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' AND origem <> 'F'), 0) AS tot_aj_debitos,
+  SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' /*FEEF-013(I)*/AND origem <> 'F'/*FEEF-013(F)*/), 0) AS tot_aj_debitos,
          coalesce(sum(valor) FILTER (WHERE tipo = 'C'), 0) AS tot_aj_creditos,
          coalesce(sum(valor) FILTER (WHERE /*FUNDERSUL-013(I)*/ origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') /*FUNDERSUL-013(F)*/
                                            /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/), 0) AS deb_esp
   FROM itens
 )
+-- 011 totals the debit items of every origin and has no special debits.
 SELECT 'E110' AS reg,
        torva_fis.efd_valor(s.valor_saida) AS vl_tot_debitos,
        torva_fis.efd_valor(0) AS vl_aj_debitos,
@@ -54,5 +55,5 @@ SELECT 'E110' AS reg,
        torva_fis.efd_valor(s.deducao) AS vl_tot_ded,
        torva_fis.efd_valor(s.imposto_recolher) AS vl_icms_recolher,
        torva_fis.efd_valor(s.saldo_credor_transportar) AS vl_sld_credor_transportar,
-       torva_fis.efd_valor(aj.deb_esp) AS deb_esp
+       /*DEB-ESP-013(I)*/torva_fis.efd_valor(aj.deb_esp)/*DEB-ESP-013(F)*//*DEB-ESP-011(R) torva_fis.efd_valor(0) DEB-ESP-011(R)*/ AS deb_esp
 FROM soma s, aj

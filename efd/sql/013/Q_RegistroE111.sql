@@ -4,7 +4,7 @@
 -- The item id binds the children. 012 lists every item, whatever its origin.
 SELECT 'E111' AS reg,
        i.codigo_ajuste AS cod_aj_apur,
-       CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END AS descr_compl_aj,
+       /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-011(R) trim(h.descricao) FEEF-011(R)*/ AS descr_compl_aj,
        i.valor AS vl_aj_apur,
        i.id_apuracao_icms_item
 FROM torva_fis.apuracao_icms a

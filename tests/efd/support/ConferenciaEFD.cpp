@@ -419,19 +419,35 @@ TabelaLeiaute CarregaLeiaute301(const QString& pasta)
     return t;
 }
 
-TabelaLeiaute CarregaLeiaute221(const QString& pasta)
+namespace {
+
+// A guide's structured table whole, REG added to each register, the decimals it lost from the
+// newest table.
+TabelaLeiaute estruturadaInteira(const QString& pasta, const QString& arquivo)
 {
-    // Guide 2.0.22's structured table whole, REG added to each register, the decimals it lost as
-    // 3.0.1's are taken; 0460, whose text field it cuts, from guide 2.0.20's.
     TabelaLeiaute t;
-    TabelaEstruturada guia = leEstruturada(pasta + QStringLiteral("/guia-2.0.22_campos.csv"));
+    TabelaEstruturada guia = leEstruturada(pasta + u'/' + arquivo);
     decimaisDoNovo(guia, pasta);
     QStringList registros;
     for (const auto& r : guia)
         registros << r.first;
     substitui(t, guia, registros);
+    return t;
+}
+
+}  // namespace
+
+TabelaLeiaute CarregaLeiaute221(const QString& pasta)
+{
+    // Guide 2.0.22's table; 0460, whose text field it cuts, from guide 2.0.20's.
+    TabelaLeiaute t = estruturadaInteira(pasta, QStringLiteral("guia-2.0.22_campos.csv"));
     substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0460.csv")), {QStringLiteral("0460")});
     return t;
+}
+
+TabelaLeiaute CarregaLeiaute219(const QString& pasta)
+{
+    return estruturadaInteira(pasta, QStringLiteral("guia-2.0.20_campos-todos.csv"));
 }
 
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)

@@ -75,6 +75,12 @@ TabelaLeiaute CarregaLeiaute301(const QString& pasta);
 // guia-2.0.22_campos.csv, guia-2.0.20_campos-0460.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute221(const QString& pasta);
 
+// The field table of layout 011 (2017): guide 2.0.20's structured table whole (01/01/2017, the
+// extractor's 2017 set; the caption's 2.0.19 is cut in about 40 registers in the guide's table),
+// the decimals it lost from the newest table. The folder holds guia-2.0.20_campos-todos.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute219(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
