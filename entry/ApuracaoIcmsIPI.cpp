@@ -9,6 +9,7 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD219.h"
 #include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
 #include "U_ExportacaoEFD303.h"
@@ -62,6 +63,7 @@ void Inicia() {
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD301();
     RegistraExportacaoEFD221();
+    RegistraExportacaoEFD219();
     RegistraExportacaoEFD303();
     RegistraExportacaoEFD202();
     RegistraExportacaoEFD();

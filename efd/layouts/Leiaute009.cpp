@@ -212,26 +212,26 @@ Perfil PerfilEFD009()
     const struct {
         const char* consulta;
         const char* bloco018;  // the newer form switched off, when there is one
-        const char* bloco009;  // 009's form switched on, when there is one
+        const char* bloco009;  // 009's form switched on, when there is one (011's where the two agree)
     } formas[] = {{"Q_RegistroC100", nullptr, "SITUACAO08-012"},
                   {"Q_RegistroC100", nullptr, "FRETE-009"},
                   {"Q_Registro1100", "DECLARACAO-EXP-018", "DECLARACAO-EXP-009"},
                   // C170's movement always "1"; no ledger account in C170 and D500; no connection
                   // type or tension group in C500; 0305 without a note empty; 0500 without a
                   // creation date empty.
-                  {"Q_RegistroC170", "IND-MOV-018", "IND-MOV-009"},
-                  {"Q_RegistroC170", "COD-CTA-018", "COD-CTA-009"},
-                  {"Q_RegistroD500", "COD-CTA-018", "COD-CTA-009"},
+                  {"Q_RegistroC170", "IND-MOV-018", "IND-MOV-011"},
+                  {"Q_RegistroC170", "COD-CTA-018", "COD-CTA-011"},
+                  {"Q_RegistroD500", "COD-CTA-018", "COD-CTA-011"},
                   {"Q_RegistroC500", "LIGACAO-018", "LIGACAO-009"},
                   {"Q_Registro0305", "FUNC-018", "FUNC-009"},
                   {"Q_Registro0500", "DT-ALT-018", "DT-ALT-009"},
                   // Block E over every item: FEEF among the debit adjustments, no special debits,
                   // E111 of every origin with the historic's description, E116 the own ICMS alone.
                   {"Q_RegistroE110", "FEEF-013", nullptr},
-                  {"Q_RegistroE110", "DEB-ESP-013", "DEB-ESP-009"},
-                  {"Q_RegistroE111", "FEEF-013", "FEEF-009"},
+                  {"Q_RegistroE110", "DEB-ESP-013", "DEB-ESP-011"},
+                  {"Q_RegistroE111", "FEEF-013", "FEEF-011"},
                   {"Q_RegistroE111", "ORIGEM-013", nullptr},
-                  {"Q_RegistroE116", nullptr, "FUNDOS-009"},
+                  {"Q_RegistroE116", nullptr, "FUNDOS-011"},
                   // 0460: one line per observation, model-65 exits included.
                   {"Q_Registro0460", "MODELO65-018", "POR-OBSERVACAO-009"},
                   // 0190: no material's own unit (0200 declares the document item's); an asset's

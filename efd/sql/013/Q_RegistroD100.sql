@@ -80,9 +80,9 @@ SELECT 'D100' AS reg,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.icms) END AS vl_icms,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.isentas) END AS vl_nt,
        CASE WHEN NOT d.em_branco AND d.informacao THEN lpad(right(d.id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
-       /*COD-CTA-013(I)*/CASE WHEN NOT d.em_branco THEN d.cod_cta END/*COD-CTA-013(F)*//*COD-CTA-009(R) ' ' COD-CTA-009(R)*/ AS cod_cta,
+       /*COD-CTA-013(I)*/CASE WHEN NOT d.em_branco THEN d.cod_cta END/*COD-CTA-013(F)*//*COD-CTA-009(R) ' ' COD-CTA-009(R)*//*COD-CTA-011(R) NULL COD-CTA-011(R)*/ AS cod_cta,
        CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67'))
-            THEN lpad(CASE WHEN d.saida = 1 THEN ce.codigo_municipio_ibge
+            THEN lpad(CASE WHEN d.saida = 1 THEN /*CEP-013(I)*/ce.codigo_municipio_ibge/*CEP-013(F)*//*CEP-011(R) NULL CEP-011(R)*/
                            ELSE d.municipio_origem END::text, 7, '0') END AS cod_mun_orig,
        CASE WHEN NOT d.em_branco AND (d.modelo IN ('57', '63', '67'))
             THEN lpad(CASE WHEN d.saida = 1 THEN d.codigo_municipio
@@ -93,7 +93,10 @@ SELECT 'D100' AS reg,
        CASE WHEN d.modelo IN ('08', '8B', '09', '10', '11', '26', '27') THEN d.id_nota_fiscal END AS id_nota_d160,
        CASE WHEN d.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57') THEN d.id_nota_fiscal END AS id_nota_d190
 FROM documentos d
+-- 011 writes no municipalities and reads no postal code.
+/*CEP-013(I)*/
 LEFT JOIN torva_fis.empresa em ON em.codigo_empresa = d.codigo_empresa
 LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(em.cep, '-', '')
 LEFT JOIN torva_fin.cidade ce ON ce.id_cidade = cp.codigo_cidade
+/*CEP-013(F)*/
 ORDER BY substr(d.documento, 1, 9), d.id_nota_fiscal

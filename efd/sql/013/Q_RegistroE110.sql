@@ -40,6 +40,7 @@ aj AS (
                                            /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/), 0) AS deb_esp
   FROM itens
 )
+-- 011 totals the debit items of every origin and has no special debits.
 SELECT 'E110' AS reg,
        torva_fis.efd_valor(s.valor_saida) AS vl_tot_debitos,
        torva_fis.efd_valor(0) AS vl_aj_debitos,
@@ -54,5 +55,5 @@ SELECT 'E110' AS reg,
        torva_fis.efd_valor(s.deducao) AS vl_tot_ded,
        torva_fis.efd_valor(s.imposto_recolher) AS vl_icms_recolher,
        torva_fis.efd_valor(s.saldo_credor_transportar) AS vl_sld_credor_transportar,
-       /*DEB-ESP-013(I)*/torva_fis.efd_valor(aj.deb_esp)/*DEB-ESP-013(F)*//*DEB-ESP-009(R) torva_fis.efd_valor(0) DEB-ESP-009(R)*/ AS deb_esp
+       /*DEB-ESP-013(I)*/torva_fis.efd_valor(aj.deb_esp)/*DEB-ESP-013(F)*//*DEB-ESP-011(R) torva_fis.efd_valor(0) DEB-ESP-011(R)*/ AS deb_esp
 FROM soma s, aj

@@ -5,7 +5,7 @@
 -- historic code's description.
 SELECT 'E111' AS reg,
        i.codigo_ajuste AS cod_aj_apur,
-       /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-009(R) trim(h.descricao) FEEF-009(R)*/ AS descr_compl_aj,
+       /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-011(R) trim(h.descricao) FEEF-011(R)*/ AS descr_compl_aj,
        i.valor AS vl_aj_apur,
        i.id_apuracao_icms_item
 FROM torva_fis.apuracao_icms a

@@ -14,7 +14,7 @@ fundos AS (
   FROM cab
   JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
   JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
-  WHERE i.origem IN ('F', 'U')/*FUNDOS-009(R) AND false FUNDOS-009(R)*/
+  WHERE i.origem IN ('F', 'U')/*FUNDOS-011(R) AND false FUNDOS-011(R)*/
 ),
 linhas AS (
   SELECT 1 AS ordem, o.codigo_obrigacao AS cod_or, cab.imposto_recolher AS vl_or,

@@ -22,11 +22,13 @@ documentos AS (
     /*MODELO65-018(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-018(F)*/
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 )
+-- 011: a line per code and text (the trimmed text, CR made a blank), by code and text.
 SELECT '0460' AS reg,
        lpad(right(o.id_observacao_livro::text, 6), 6, '0') AS cod_obs,
-       substr(trim(translate(max(o.descricao), E'\r\n', '  ')), 1, 247) AS txt
+       /*TEXTO-018(I)*/ substr(trim(translate(max(o.descricao), E'\r\n', '  ')), 1, 247) /*TEXTO-018(F)*/
+       /*TEXTO-011(R) substr(replace(trim(o.descricao), chr(13), ' '), 1, 247) TEXTO-011(R)*/ AS txt
 FROM torva_fis.observacao_livro o
 WHERE o.id_nota_fiscal IN (SELECT id_nota_fiscal FROM documentos)
   AND nullif(trim(o.descricao), '') IS NOT NULL
-GROUP BY 2/*POR-OBSERVACAO-009(R) , o.id_observacao_livro POR-OBSERVACAO-009(R)*/
-ORDER BY 2/*POR-OBSERVACAO-009(R) , o.id_observacao_livro POR-OBSERVACAO-009(R)*/
+GROUP BY 2/*POR-OBSERVACAO-009(R) , o.id_observacao_livro POR-OBSERVACAO-009(R)*//*TEXTO-011(R) , 3 TEXTO-011(R)*/
+ORDER BY 2/*POR-OBSERVACAO-009(R) , o.id_observacao_livro POR-OBSERVACAO-009(R)*//*TEXTO-011(R) , 3 TEXTO-011(R)*/

@@ -97,6 +97,9 @@ SELECT 'C100' AS reg,
             WHEN l.tipo_documento = 1 AND l.cod_mod = '65' THEN '9'
             /*FRETE-009(R) WHEN l.modalidade_frete = 0 THEN '1' WHEN l.modalidade_frete = 1 THEN '2'
             WHEN l.modalidade_frete = 2 THEN '0' FRETE-009(R)*/
+            -- 011 maps an output's mode to its guide's codes.
+            /*FRETE-011(R) WHEN l.tipo_documento = 1 AND l.modalidade_frete IN (0, 1, 2)
+                 THEN CASE l.modalidade_frete WHEN 0 THEN '1' WHEN 1 THEN '2' ELSE '0' END FRETE-011(R)*/
             ELSE l.modalidade_frete::text END AS ind_frt,
        CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.frete) END AS vl_frt,
        CASE WHEN l.vazio THEN ' ' ELSE '0' END AS vl_seg,

@@ -33,7 +33,9 @@ WITH docs AS (
   /*AJUSTES-017(F)*/
 ), linhas AS (
   SELECT o.ordem, o.id_nota_fiscal, o.id_observacao_livro,
-         substr(replace(max(o.descricao), chr(13), ' '), 1, 247) AS texto,
+         -- 011 trims the text before the cut.
+         /*TEXTO-018(I)*/substr(replace(max(o.descricao), chr(13), ' '), 1, 247)/*TEXTO-018(F)*/
+         /*TEXTO-011(R) substr(replace(trim(max(o.descricao)), chr(13), ' '), 1, 247) TEXTO-011(R)*/ AS texto,
          max(coalesce(o.id_apuracao, 0)) AS id_apuracao
   FROM observacoes o
   WHERE o.descricao IS NOT NULL

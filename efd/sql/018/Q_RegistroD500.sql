@@ -60,7 +60,7 @@ SELECT 'D500' AS reg,
        CASE WHEN NOT cancelado AND informacao THEN lpad(right(id_nota_fiscal::text, 6), 6, '0') END AS cod_inf,
        CASE WHEN NOT cancelado THEN torva_fis.efd_valor(pis) END AS vl_pis,
        CASE WHEN NOT cancelado THEN torva_fis.efd_valor(cofins) END AS vl_cofins,
-       /*COD-CTA-018(I)*/cod_cta/*COD-CTA-018(F)*//*COD-CTA-009(R) ' ' AS cod_cta COD-CTA-009(R)*/,
+       /*COD-CTA-018(I)*/cod_cta/*COD-CTA-018(F)*//*COD-CTA-011(R) ' ' AS cod_cta COD-CTA-011(R)*/,
        CASE WHEN coalesce(situacao_nfe, ' ') IN ('C', 'G') THEN NULL ELSE '1' END AS tp_assinante,
        id_nota_fiscal
 FROM documentos

@@ -1,6 +1,6 @@
 -- E300: the states of the DIFAL and FCP assessment: those of the assessment's DIFAL rows, the
 -- company's own state when there is none, and every state of the 0015 work table (each gets
--- its E310, of zeros when it has no DIFAL row).
+-- its E310, of zeros when it has no DIFAL row; 011 has no states of the work table).
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.data_inicial, a.data_final, e.uf
   FROM torva_fis.apuracao_icms a
@@ -12,9 +12,11 @@ estados AS (
   UNION
   SELECT cab.uf FROM cab
   WHERE NOT EXISTS (SELECT 1 FROM torva_fis.apuracao_difal d WHERE d.id_apuracao_icms = cab.id_apuracao_icms)
+  /*ESTADOS-0015-018(I)*/
   UNION
   SELECT t.uf_dest FROM torva_nfe.temp_inscricao_estadual_0015 t
   WHERE t.uf_dest IS NOT NULL
+  /*ESTADOS-0015-018(F)*/
 )
 SELECT 'E300' AS reg, s.uf,
        torva_fis.efd_data(cab.data_inicial) AS dt_ini,

@@ -385,7 +385,7 @@ namespace {
 // guide 2.0.20 (their fields did not change in between).
 void cortadosDe2020(TabelaLeiaute& t, const QString& pasta)
 {
-    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0ek.csv")), {QStringLiteral("E210"), QStringLiteral("0500")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-todos.csv")), {QStringLiteral("E210"), QStringLiteral("0500")});
 }
 
 }  // namespace
@@ -411,7 +411,7 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
 TabelaLeiaute CarregaCortadosCD2020(const QString& pasta)
 {
     TabelaLeiaute t;
-    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-cd.csv")),
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-todos.csv")),
               {QStringLiteral("C115"), QStringLiteral("C350"), QStringLiteral("C500"), QStringLiteral("D100"), QStringLiteral("D190")});
     return t;
 }
@@ -433,18 +433,29 @@ TabelaLeiaute CarregaLeiaute301(const QString& pasta)
     return t;
 }
 
-TabelaLeiaute CarregaLeiaute221(const QString& pasta)
+namespace {
+
+// A guide's structured table whole, REG added to each register, the decimals it lost from the
+// newest table.
+TabelaLeiaute estruturadaInteira(const QString& pasta, const QString& arquivo)
 {
-    // Guide 2.0.22's structured table whole, REG added to each register, the decimals it lost as
-    // 3.0.1's are taken; 0460, whose text field it cuts, from guide 2.0.20's.
     TabelaLeiaute t;
-    TabelaEstruturada guia = leEstruturada(pasta + QStringLiteral("/guia-2.0.22_campos.csv"));
+    TabelaEstruturada guia = leEstruturada(pasta + u'/' + arquivo);
     decimaisDoNovo(guia, pasta);
     QStringList registros;
     for (const auto& r : guia)
         registros << r.first;
     substitui(t, guia, registros);
-    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0460.csv")), {QStringLiteral("0460")});
+    return t;
+}
+
+}  // namespace
+
+TabelaLeiaute CarregaLeiaute221(const QString& pasta)
+{
+    // Guide 2.0.22's table; 0460, whose text field it cuts, from guide 2.0.20's.
+    TabelaLeiaute t = estruturadaInteira(pasta, QStringLiteral("guia-2.0.22_campos.csv"));
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-todos.csv")), {QStringLiteral("0460")});
     return t;
 }
 
@@ -457,12 +468,17 @@ TabelaLeiaute CarregaLeiaute215(const QString& pasta)
     t[QStringLiteral("C113")].resize(9);
     t[QStringLiteral("C500")].resize(27);
     // The registers its rows cut, from guide 2.0.20's structured table.
-    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-cd.csv")),
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-todos.csv")),
               {QStringLiteral("C115"), QStringLiteral("D100"), QStringLiteral("D190")});
-    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-0ek.csv")),
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.20_campos-todos.csv")),
               {QStringLiteral("0500"), QStringLiteral("E116"), QStringLiteral("E210"), QStringLiteral("E250"),
                QStringLiteral("K235")});
     return t;
+}
+
+TabelaLeiaute CarregaLeiaute219(const QString& pasta)
+{
+    return estruturadaInteira(pasta, QStringLiteral("guia-2.0.20_campos-todos.csv"));
 }
 
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)

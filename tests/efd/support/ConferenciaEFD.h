@@ -56,12 +56,12 @@ TabelaLeiaute CarregaLeiaute303(const QString& pasta);
 // guide of 2009 held: layouts 003 and 002) from the guide's table per version, completed as
 // 3.1.6's is; 2.0.3's misread 9999 is 2.0.0's; E210 and 0500, which both cut, from guide
 // 2.0.20's. The folder holds guia-2.0.3_campos.csv, guia-2.0.0_campos.csv,
-// guia-2.0.20_campos-0ek.csv (E210, 0500) and latest-v19_campos.csv.
+// guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute203(const QString& pasta);
 TabelaLeiaute CarregaLeiaute200(const QString& pasta);
 // C115, C350, D100 and D190, the registers of blocks C and D the 2.0.3 and 2.0.0 rows cut, and
 // C500 (27 fields, which the completion from the newest table stretches), from guide 2.0.20's
-// structured table, REG added. The folder holds guia-2.0.20_campos-cd.csv.
+// structured table, REG added. The folder holds guia-2.0.20_campos-todos.csv.
 TabelaLeiaute CarregaCortadosCD2020(const QString& pasta);
 
 // The field table of guide 3.0.1 (01/01/2019, layout 013), the guide's structured table whole, the
@@ -73,15 +73,21 @@ TabelaLeiaute CarregaLeiaute301(const QString& pasta);
 // The field table of layout 012 (2018): guide 2.0.22's structured table whole (the caption's
 // 2.0.21 is in no source; 2.0.22, 01/01/2018, has 012's counts), the decimals it lost from the
 // newest table, and 0460, which it cuts, from guide 2.0.20's. The folder holds
-// guia-2.0.22_campos.csv, guia-2.0.20_campos-0460.csv and latest-v19_campos.csv.
+// guia-2.0.22_campos.csv, guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute221(const QString& pasta);
 
 // The field table of guide 2.0.15 (01/12/2014, the last before 2015: layout 009) from the guide's
 // table per version, completed as 3.1.6's is; the registers its rows cut (0500, C115, D100, D190,
 // E116, E210, E250, K235) from guide 2.0.20's structured table. The folder holds
-// guia-2.0.15_campos.csv, guia-2.0.20_campos-cd.csv, guia-2.0.20_campos-0ek.csv and
+// guia-2.0.15_campos.csv, guia-2.0.20_campos-todos.csv and
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute215(const QString& pasta);
+
+// The field table of layout 011 (2017): guide 2.0.20's structured table whole (01/01/2017, the
+// extractor's 2017 set; the caption's 2.0.19 is cut in about 40 registers in the guide's table),
+// the decimals it lost from the newest table. The folder holds guia-2.0.20_campos-todos.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute219(const QString& pasta);
 
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
