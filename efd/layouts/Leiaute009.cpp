@@ -222,6 +222,7 @@ Perfil PerfilEFD009()
                   {"Q_RegistroC170", "IND-MOV-018", "IND-MOV-011"},
                   {"Q_RegistroC170", "COD-CTA-018", "COD-CTA-011"},
                   {"Q_RegistroD500", "COD-CTA-018", "COD-CTA-011"},
+                  {"Q_Registro0500", nullptr, "COD-CTA-011"},
                   {"Q_RegistroC500", "LIGACAO-018", "LIGACAO-009"},
                   {"Q_Registro0305", "FUNC-018", "FUNC-009"},
                   {"Q_Registro0500", "DT-ALT-018", "DT-ALT-009"},

@@ -50,6 +50,7 @@ Perfil PerfilEFD011()
     difere011(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("COD-CTA"), "018");
     difere011(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("COD-CTA"), "013");
     difere011(p, QStringLiteral("Q_RegistroD500"), QStringLiteral("COD-CTA"), "018");
+    difere011(p, QStringLiteral("Q_Registro0500"), QStringLiteral("COD-CTA"), nullptr);
     // D100 writes no municipalities, so the company's postal code is not read.
     difere011(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("CEP"), "013");
     // The observation of C195 trimmed before its cut.

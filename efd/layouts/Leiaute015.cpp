@@ -199,9 +199,10 @@ Perfil PerfilEFD015()
         forma015("Q_Inscricao", "INTERMEDIADOR");
         // A returned document whatever company issued the return.
         forma015("Q_RegistroC113", "MESMA-EMPRESA");
-        // The rate differential with the input category's code, and FUNDERSUL; no presumed credit.
+        // The rate differential with the input category's code. The presumed credit under a
+        // document's code is written as 016 writes it, item by item: E110 counts it among the
+        // adjustments of credit, which are C197's.
         forma015("Q_RegistroC197", "CODIGO-NOTA");
-        forma015("Q_RegistroC197", "PRESUMIDO");
         forma015("Q_ValidaRegistroC197", "CODIGO-NOTA");
         // Bills: no outputs of profile B, and 33 fields, up to COD_CTA.
         forma015("Q_RegistroC500", "PERFIL", true);
@@ -220,6 +221,8 @@ Perfil PerfilEFD015()
     // The input category's adjustment code alone.
     blocos[QStringLiteral("Q_RegistroD197")][QStringLiteral("AJUSTE-NOTA-018")] = false;
     blocos[QStringLiteral("Q_ValidaRegistroD197")][QStringLiteral("AJUSTE-NOTA-018")] = false;
+    blocos[QStringLiteral("Q_Registro0190")][QStringLiteral("AJUSTE-NOTA-018")] = false;
+    blocos[QStringLiteral("Q_Registro0200")][QStringLiteral("AJUSTE-NOTA-018")] = false;
     // E110's sums not split by the code, the rate differential by the category's code; E111's two
     // selections; E116's fixed codes.
     for (const char* consulta : {"Q_RegistroE110", "Q_RegistroE116"}) {

@@ -96,6 +96,7 @@ Perfil PerfilEFD016()
     difere016(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("CHAVE"), true);
     p.BlocosSQL[QStringLiteral("Q_RegistroD100")][QStringLiteral("INUTILIZADOS-016")] = true;
     difere016(p, QStringLiteral("Q_RegistroD500"), QStringLiteral("SITUACOES"));
+    difere016(p, QStringLiteral("Q_Registro0500"), QStringLiteral("SITUACOES"));
     // No CAT 66 observations or adjustments of their own.
     difere016(p, QStringLiteral("Q_RegistroD195"), QStringLiteral("CAT66"));
     difere016(p, QStringLiteral("Q_RegistroD197"), QStringLiteral("CAT66"));

@@ -93,11 +93,9 @@ QString indicador(Execucao& e, const QString& consulta)
 void RegistrosBloco1(Perfil& p)
 {
     p.OutrasConsultas << k1105 << k1110;
-    // The units of 1400, right after 0000.
-    montagem::acrescenta(p, passo::Coleta1400, [](Execucao& e) {
-        defineGeraBloco1400(e);
-        e.Coleta(k1400, 11, QStringLiteral("UNIDADE_MEDIDA"), {}, {{QStringLiteral("lista_unidade_medida"), QStringLiteral("S")}});
-    });
+    // Right after 0000. 1400 names no unit and 0200 describes none of its items, so its rows
+    // bring no unit to 0190 (a transport document's would be declared and named by no line).
+    montagem::acrescenta(p, passo::Coleta1400, [](Execucao& e) { defineGeraBloco1400(e); });
     // The participants of 1601, then those of 1110 with their units (each where the layout writes it).
     montagem::acrescenta(p, passo::ColetaParticipantes, [](Execucao& e) {
         if (e.perfil.RegistroNomeado(QStringLiteral("1601"))) {

@@ -1,5 +1,5 @@
-// CIAP in layout 018: block 0's assets (0300 with 0305), their accounts (0500) and cost centres
-// (0600), written only when the period has CIAP ledger rows (G110 has its row), and block G
+// CIAP in layout 018: block 0's assets (0300 with 0305) and cost centres (0600), written only
+// when the period has CIAP ledger rows (G110 has its row), the accounts (0500), and block G
 // with the appropriation (G110), the asset movements (G125), the document of each asset's entry
 // (G130) and its item (G140).
 #include "layouts/Leiaute018.h"
@@ -58,8 +58,15 @@ void RegistrosCIAPBloco0(Perfil& p)
     Registro r0300 = registro(QStringLiteral("0300"), 7);
     r0300.Condicao = temCiap;
     r0300.Filhos = {r0305};
+    // The accounts the file names, whether or not there is CIAP: those of the assets 0300 wrote,
+    // the inventory's and the documents' lines'.
     Registro r0500 = registro(QStringLiteral("0500"), 7);
-    r0500.Condicao = temCiap;
+    r0500.Condicao = [](Execucao& e) {
+        e.DefineValor(QStringLiteral("contas_ciap"), e.ContadorDe(QStringLiteral("0300")) > 0 ? 1 : 0);
+        if (!e.Valor(QStringLiteral("conta_inventario")).isValid())
+            e.DefineValor(QStringLiteral("conta_inventario"), QVariant());
+        return true;
+    };
     // Every 0300 asset has its 0305 line: the cost centres follow whenever an asset was written.
     Registro r0600 = registro(QStringLiteral("0600"), 4);
     r0600.Condicao = [](Execucao& e) { return temCiap(e) && e.ContadorDe(QStringLiteral("0300")) > 0; };

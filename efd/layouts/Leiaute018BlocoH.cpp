@@ -25,7 +25,7 @@ void defineParametrosInventario(Execucao& e)
     e.DefineValor(QStringLiteral("h_data_base"), en.DataBase.isValid() ? QVariant(en.DataBase) : QVariant(en.DataFinal));
     e.DefineValor(QStringLiteral("h_custo"), en.ValorUnitario);
     e.DefineValor(QStringLiteral("h_sequencial_tabela_preco"), en.SeqTabelaPreco);
-    // The accepted account (its id); the statement writes its number, else "246".
+    // The accepted account (its id); the statement writes its classification, else "246".
     e.DefineValor(QStringLiteral("h_codigo_conta_contabil"),
              en.ContaContabil.isValid() && !en.ContaContabil.isNull() ? en.ContaContabil : QVariant());
     e.DefineValor(QStringLiteral("h_situacao"), en.NaoIncluirInativos ? QStringLiteral("B") : QStringLiteral("T"));
@@ -43,6 +43,8 @@ bool temInventario(const Execucao& e)
 void coletaBlocoH(Execucao& e)
 {
     e.TotalInventario = QStringLiteral("0");
+    // The account H010 names, for 0500: only when block H has items.
+    e.DefineValor(QStringLiteral("conta_inventario"), QVariant());
     if (!e.entradas.GeraBlocoH)
         return;
     defineParametrosInventario(e);
@@ -53,6 +55,7 @@ void coletaBlocoH(Execucao& e)
         return;
     }
     e.TotalInventario = q.FieldByName(QStringLiteral("valor_total")).AsString();
+    e.DefineValor(QStringLiteral("conta_inventario"), e.Valor(QStringLiteral("h_codigo_conta_contabil")));
     e.DefineValor(QStringLiteral("h005_dt_inv"), q.FieldByName(QStringLiteral("dt_inv")).AsString());
     e.DefineValor(QStringLiteral("h005_vl_inv"), q.FieldByName(QStringLiteral("vl_inv")).AsString());
     for (; !q.Eof(); q.Next()) {

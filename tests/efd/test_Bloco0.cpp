@@ -204,7 +204,7 @@ TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
         EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P100|CAFE TORRADO|7891000100||KG|00|09012100|01|09||18,00||\r\n"));
     }
     {
-        // A CT-e from Mato Grosso brings its unit even when its items make no item registers.
+        // A CT-e from Mato Grosso has no item lines: no line names its unit.
         SCOPED_TRACE("CT-e from Mato Grosso");
         exec(QStringLiteral(
             "update torva.config_torva set inicio_vigencia_codigo_cest = '2023-01-01';"
@@ -219,29 +219,34 @@ TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
             "insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (711, 7001, 10), (712, 7002, 10);"
             "insert into torva_fis.cte (sequencial_nota_saida, id_cidade_inicio_prestacao, situacao) values (711, 9005, 'A'), (712, 9001, 'A')"));
         const QByteArray arquivo = gera();
-        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0190")}).contains("|0190|TON|TONELADA|"));
+        EXPECT_FALSE(linhasDe(arquivo, {QStringLiteral("0190")}).contains("|0190|TON|"));
         EXPECT_FALSE(linhasDe(arquivo, {QStringLiteral("0190")}).contains("|0190|SC|"));
         exec(QStringLiteral("delete from torva_fis.cte; delete from torva_fin.cidade where id_cidade = 9005"));
     }
     {
-        // A transport entry of D197 without material: its NCM marker is its description.
+        // A transport entry of D197 without material: its NCM marker is its description. Of its
+        // two items D197 names the one with a rate differential under a code; the other, and its
+        // unit, no line names.
         SCOPED_TRACE("D197 transport entry");
         exec(QStringLiteral(
             "update torva_fis.empresa set gerar_registro_d197 = 1 where codigo_empresa = 10;"
             "insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,"
             "  numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo, gerarregistroitem) values"
             "  (7003, 10, 0, 0, 'A', '1', 33, '2024-01-22', '2024-01-22', 607, '57', 0);"
-            "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, descricao, quantidade, unidade_medida, cfop)"
-            "  values (73, 7003, 'P500', 'FRETE DE CAFÉ', 1, 'UN', 1353), (74, 7003, 'P501', 'PEDÁGIO', 1, 'SV', 1353);"
+            "insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, descricao, quantidade, unidade_medida, cfop,"
+            "  diferencial_aliquota_icms, base_calculo_icms_diferencial, aliquota_icms_diferencial, valor_icms_diferencial, cod_ajuste_difal)"
+            "  values (73, 7003, 'P500', 'FRETE DE CAFÉ', 1, 'UN', 1353, 1, 100, 6, 6, 'SP10090721'),"
+            "         (74, 7003, 'P501', 'PEDÁGIO', 1, 'SV', 1353, 0, 0, 0, 0, null);"
             "insert into torva_mat.unidade_medida values ('SV', 'SERVIÇO');"
             "insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values (9000003, 7003, 'DIFAL')"));
         const QByteArray arquivo = gera();
         // The marker is shorter than an NCM: the file shows the item to be mended.
         EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P500|FRETE DE CAFE|||UN|04|FRETEDE||||||\r\n"));
-        // A unit that only such an entry names is declared too.
-        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P501|PEDAGIO|||SV|"));
-        EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("0190")}).contains(cp1252("|0190|SV|SERVIÇO|")));
+        EXPECT_TRUE(arquivo.contains("|D197|SP10090721||P500|"));
+        EXPECT_FALSE(linhasDe(arquivo, {QStringLiteral("0200")}).contains("|0200|P501|"));
+        EXPECT_FALSE(linhasDe(arquivo, {QStringLiteral("0190")}).contains("|0190|SV|"));
         EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
+        exec(QStringLiteral("update torva_fis.empresa set gerar_registro_d197 = 0 where codigo_empresa = 10"));
     }
     {
         // Company 20: another activity and no documents: 0000, 0001, 0005, 0100 and 0990.
@@ -255,6 +260,63 @@ TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
         EXPECT_TRUE(arquivo.contains("|9900|0005|1|"));
         confere(arquivo, kRegistrosBloco0);
     }
+}
+
+// Block 0 declares what the lines name: an item sold only on an NFC-e (which has no C170) and a
+// CT-e's service item (a transport document has no item lines) are no 0200 items, the CT-e's
+// nature no 0400 nature; the accounts C170, D100 and D500 name are 0500 accounts, though the
+// month has no CIAP entry, one line per classification (the company's own chart first); an
+// account only a cancelled invoice names is none, nor the inventory's while block H is empty.
+TEST_F(Bloco0, DeclaresWhatTheLinesNameAndOnlyThat)
+{
+    exec(QStringLiteral(R"(
+        delete from torva_fis.conta_corrente_ciap;
+        insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values (5353, 'PRESTAÇÃO DE SERVIÇO DE TRANSPORTE');
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida)
+          values (6, 'P600', null, 0, 'ÁGUA DO CUPOM', 'UN'), (7, 'P700', null, 0, 'SERVIÇO DE TRANSPORTE', 'UN'),
+                 (8, 'P710', null, 0, 'TELEFONIA', 'UN');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, situacao, serie,
+            numero_documento, data_emissao, data_saida_entrada, id_entidade_dest, modelo) values
+          (6007, 10, 1, 1, 'A', '1', 27, '2024-01-16', '2024-01-16', 606, '65'),
+          (7010, 10, 1, 0, 'A', '1', 40, '2024-01-17', '2024-01-17', 602, '57'),
+          (7011, 10, 0, 1, 'A', '1', 41, '2024-01-18', '2024-01-18', 607, '22');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, descricao, quantidade, unidade_medida,
+                                         cfop, cod_cta_item) values
+          (14, 6007, 'P600', 'AGUA', 1, 'UN', 5102, '4.1.02'),
+          (15, 7010, 'P700', 'FRETE', 1, 'UN', 5353, '4.1.03'),
+          (16, 7011, 'P710', 'TELEFONE', 1, 'UN', 1303, '4.2.03');
+        update torva_nfe.item_nota set cod_cta_item = '1.1.3.03' where id_item_nota = 7;
+        update torva_nfe.item_nota set cod_cta_item = '9.9.9' where id_item_nota = 6;
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (7010, 7010, 10);
+        insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao, grupo_contas, ativa,
+                                              codigo_empresa, data_criacao, possui_filhos, nivel) values
+          (9101, '00101', 'Estoque de mercadorias', '1.1.3.03', '01', 1, 10, '2020-01-02', 0, 4),
+          (9102, '00102', 'Receita de mercadorias', '4.1.02', '04', 1, 10, '2020-01-02', 0, 3),
+          (9103, '00103', 'Receita de transporte', '4.1.03', '04', 1, 10, '2020-01-02', 0, 3),
+          (9104, '00104', 'Comunicação', '4.2.03', '04', 1, 10, '2020-01-02', 0, 3),
+          (9105, '00105', 'Estoque de outra empresa', '4.2.03', '04', 1, 11, '2020-01-02', 0, 3),
+          (9106, '00106', 'Estoque inventariado', '1.1.3.01', '01', 1, 10, '2020-01-02', 0, 4),
+          (9107, '00107', 'Cancelada', '9.9.9', '04', 1, 10, '2020-01-02', 0, 3);
+    )"));
+    InteracaoRegistrada i;
+    efd::Entradas e = entradas(100, QStringLiteral("efd-declaradas.txt"));
+    e.GeraBlocoH = true;
+    e.ContaContabil = 9106;
+    efd::Executa(efd::PerfilEFD018(), e, i);
+    const QByteArray arquivo = le(e.CaminhoArquivo);
+    const QByteArray declarados = linhasDe(arquivo, {QStringLiteral("0200"), QStringLiteral("0400"), QStringLiteral("0500")});
+    EXPECT_FALSE(declarados.contains("|0200|P600|")) << declarados.toStdString();
+    EXPECT_FALSE(declarados.contains("|0200|P700|")) << declarados.toStdString();
+    EXPECT_FALSE(declarados.contains("|0400|5353|")) << declarados.toStdString();
+    EXPECT_TRUE(declarados.contains("|0200|P400|")) << declarados.toStdString();
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0500")}),
+              QByteArray("|0500|02012020|01|A|4|1.1.3.03|Estoque de mercadorias|\r\n"
+                         "|0500|02012020|04|A|3|4.1.03|Receita de transporte|\r\n"
+                         "|0500|02012020|04|A|3|4.2.03|Comunicacao|\r\n"));
+    EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("C170")}).contains("|1.1.3.03|0,00|\r\n")) << "C170's account";
+    EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("D100")}).contains("|4.1.03|")) << "D100's account";
+    EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("D500")}).contains("|4.2.03|")) << "D500's account";
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
 }
 
 // The registration rule row by row: (type, origin, configuration, row IE and state, entity) ->

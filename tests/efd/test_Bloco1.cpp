@@ -163,11 +163,12 @@ TEST_F(Bloco1, ExportsValuesAddedCardsAndContingencyWhateverTheBatch)
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
         EXPECT_EQ(faltasLeiaute(arquivo), QStringList());
     }
-    // The participants of 1601 and 1110 and the units of 1400 and 1110 were collected for block 0.
+    // The participants of 1601 and 1110 and the units of 1110 were collected for block 0; 1400
+    // names no unit, so its rows bring none.
     EXPECT_EQ(linhas(QStringLiteral("select distinct numero from torva.clausula_in where chave = 13 order by numero")),
               (QStringList{QStringLiteral("521"), QStringLiteral("522"), QStringLiteral("523"), QStringLiteral("360305000104")}));
     EXPECT_EQ(linhas(QStringLiteral("select distinct caracter from torva.clausula_in where chave = 11 order by 1")),
-              (QStringList{QStringLiteral("KG"), QStringLiteral("UN")}));
+              (QStringList{QStringLiteral("KG")}));
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
         confereDourado(blocoC(arquivo), "bloco-c-janeiro-2024.txt");
         confere(arquivo);
         confere(arquivo, registrosBlocoC());
+        // The account C170 names is declared, though there is no CIAP movement.
+        EXPECT_TRUE(arquivo.contains("|0500|31012024|01|A|4|1.1.04.001|ESTOQUE DE MERCADORIAS|\r\n"));
     }
     // Every register of the group has its count, 0 included; 9900 only for those written.
     EXPECT_EQ(contagens("C"),

@@ -214,13 +214,16 @@ TEST_F(BlocoH, SnapshotOnlyWhileEditingWithAStoredOption)
     }
 }
 
-// The accepted ledger account is written as its number; without one, "246".
-TEST_F(BlocoH, AccountNumberOfTheAcceptedAccount)
+// The accepted ledger account is written as its classification, the code 0500 declares it by
+// (not the number the user typed); without one, "246".
+TEST_F(BlocoH, AccountOfTheAcceptedAccountIsDeclared)
 {
+    exec(QStringLiteral("update torva_fis.conta_contabil set conta = '00401' where codigo_conta_contabil = 7001"));
     efd::Entradas e = comBlocoH(QStringLiteral("h.txt"));
     e.ContaContabil = 7001;
-    const QString h = bloco(gera(e), "H010|PRD-1|UN|5");
-    EXPECT_EQ(h, QStringLiteral("|H010|PRD-1|UN|5,000|2,500000|12,50|0|||1.1.04.001|12,50|"));
+    const QByteArray arquivo = gera(e);
+    EXPECT_EQ(bloco(arquivo, "H010|PRD-1|UN|5"), QStringLiteral("|H010|PRD-1|UN|5,000|2,500000|12,50|0|||1.1.04.001|12,50|"));
+    EXPECT_TRUE(bloco(arquivo, "0500|").endsWith(QStringLiteral("|1.1.04.001|ESTOQUE DE MERCADORIAS|"))) << bloco(arquivo, "0500|").toStdString();
 }
 
 }  // namespace

@@ -484,19 +484,20 @@ TEST_F(Blocos013, ReportFindsWhatTheC197CheckFindsAndNotTheD197One)
         insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values
           (1350014, 13514, 'DIFAL DO FRETE'), (1350015, 13515, 'DIFAL DA PECA');
     )"));
+    // The CT-e's item is no 0200 item in either: D197 names no item of a document without its
+    // adjustment code.
     const struct {
         efd::Perfil perfil;
         QStringList relatorio;
-        bool itemDoTransporte;  // 0200 of the CT-e's item, which only D197 names
     } casos[] = {
-        {efd::PerfilEFD014(), {QStringLiteral("13514"), QStringLiteral("13515")}, true},
-        {efd::PerfilEFD013(), {QStringLiteral("13515")}, false},
+        {efd::PerfilEFD014(), {QStringLiteral("13514"), QStringLiteral("13515")}},
+        {efd::PerfilEFD013(), {QStringLiteral("13515")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.perfil.Codigo.toStdString());
         const QByteArray arquivo = gera(c.perfil);
         EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")), c.relatorio);
-        EXPECT_EQ(arquivo.contains("\r\n|0200|FRETE|"), c.itemDoTransporte);
+        EXPECT_FALSE(arquivo.contains("\r\n|0200|FRETE|"));
         EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
     }
 }

@@ -114,9 +114,10 @@ TEST_F(BlocoC015, ReturnOfADocumentOfAnotherCompany)
 }
 
 // C197: the input's rate differential under its category's code, whatever code the item holds,
-// and the output's FUNDERSUL; no presumed credit. An input whose category holds no code is
+// the output's FUNDERSUL and, under the assessment's switch, the presumed credit as 016 writes
+// it (E110 counts it among the adjustments of credit). An input whose category holds no code is
 // reported, though its item holds one (016 writes it under the item's code).
-TEST_F(BlocoC015, RateDifferentialByTheCategorysCodeAndNoPresumedCredit)
+TEST_F(BlocoC015, RateDifferentialByTheCategorysCodeAndThePresumedCredit)
 {
     exec(QStringLiteral(R"(
         update torva_fis.apuracao_icms set gera_registro_c197 = 1 where id_apuracao_icms = 100;
@@ -142,8 +143,10 @@ TEST_F(BlocoC015, RateDifferentialByTheCategorysCodeAndNoPresumedCredit)
     geraAmbos();
     const QStringList registros{QStringLiteral("C197")};
     EXPECT_EQ(linhasDe(de015, registros),
-              (QStringList{QStringLiteral("|C197|SP10090718||M6501|100,00|6,00|6,00|0,00|"),
-                           QStringLiteral("|C197|MS70000002||M6501|0,00|0,00|4,00|0,00|")}));
+              (QStringList{QStringLiteral("|C197|SP10090718|CRÉDITO PRESUMIDO||100,00|2,00|2,00|0,00|"),
+                           QStringLiteral("|C197|SP10090718||M6501|100,00|6,00|6,00|0,00|"),
+                           QStringLiteral("|C197|MS70000002||M6501|0,00|0,00|4,00|0,00|"),
+                           QStringLiteral("|C197|SP10000002|CRÉDITO PRESUMIDO||100,00|3,00|3,00|0,00|")}));
     EXPECT_EQ(linhasDe(de016, registros),
               (QStringList{QStringLiteral("|C197|SP10090799|CRÉDITO PRESUMIDO||100,00|2,00|2,00|0,00|"),
                            QStringLiteral("|C197|SP10090799||M6501|100,00|6,00|6,00|0,00|"),

@@ -1,5 +1,7 @@
 // Blocks D, E and K (K235) of layout 015 against 016 on small fixtures: each fixture run as both
 // layouts and the block's lines only one of them writes.
+#include "ConferenciaBlocoE.h"
+#include "ConferenciaEFD.h"
 #include "TesteTransacional.h"
 
 #include "layouts/Leiaute015.h"
@@ -159,23 +161,39 @@ TEST_F(Leiaute015BlocosDEK, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
 }
 
 // The automatic presumed credit under a document's code (10 characters) is an adjustment of
-// credit, not an E111 line (those take the assessment table's codes); the balance adds up.
+// credit, not an E111 line (those take the assessment table's codes), and C197 carries it under
+// the invoice it came from: E110's adjustments of credit are the C197 lines', the balance adds up.
 TEST_F(Leiaute015BlocosDEK, PresumedCreditUnderADocumentCodeIsNoE111Line)
 {
     exec(QStringLiteral(R"(
         update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 21.89,
-               imposto_recolher = 21.89 where id_apuracao_icms = 100;
+               imposto_recolher = 21.89, gera_registro_c197 = 1 where id_apuracao_icms = 100;
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo, gerarregistroitem) values
+          (9701, 10, 1, 0, '1', 701, '2024-01-07', '2024-01-07', 401.57, 401.57, 0, 9, 620, '55', 1);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cod_ajuste_credito_presumido,
+            aliquota_credito_presumido, base_credito_presumido, valor_credito_presumido) values
+          (97011, 9701, 'P1', 1, 'UN', 401.57, 0, 5102, 401.57, 18, 72.28, 'SP20000007', 7, 401.57, 28.11);
+        insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values
+          (970001, 9701, 'CREDITO PRESUMIDO');
         insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
           (9703, 'CREDITO PRESUMIDO', 'C', 0, 0, 1);
         insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
             origem, codigo_ajuste, automatico, tipo_ajuste) values
           (9813, 100, 9703, 28.11, 'M', 'SP20000007', 1, null);
     )"));
-    EXPECT_EQ(linhasE11(gera(efd::PerfilEFD015())),
+    const QByteArray de015 = gera(efd::PerfilEFD015());
+    EXPECT_EQ(linhasE11(de015),
               (QStringList{
                   QStringLiteral("|E110|100,00|0,00|0,00|0,00|50,00|28,11|0,00|0,00|0,00|21,89|0,00|21,89|0,00|0,00|"),
                   QStringLiteral("|E116||21,89|||||||012024|"),
               }));
+    EXPECT_TRUE(de015.contains(QString::fromUtf8("|C197|SP20000007|CRÉDITO PRESUMIDO||401,57|7,00|28,11|0,00|\r\n").toLatin1()));
+    static const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute306(QStringLiteral(EFD_DATA_DIR));
+    for (const QString& f : efdteste::ConfereBlocoE(de015, leiaute))
+        EXPECT_FALSE(f.contains(QStringLiteral("VL_AJ_CREDITOS")) || f.contains(QStringLiteral("VL_SLD_APURADO"))) << f.toStdString();
 }
 
 // Supplies of an order whose product has no technical sheet and deboning inputs that include the

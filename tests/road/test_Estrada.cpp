@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
 #include "U_ExportacaoEFD303.h"
 #include "U_ExportacaoEFD306.h"
@@ -47,7 +48,7 @@ const QString kPasta = QStringLiteral(ESTRADA_BUILD_DIR "/estrada");
 // described in the lead's notes). Delete an entry when its mend lands.
 struct Esperada {
     int empresa;  // 0: every company
-    const char* mes;  // "2024-01"; nullptr: every month
+    const char* mes;  // "2024-01", or months split by "|"; nullptr: every month
     const char* arquivo;
     const char* registro;
     const char* trecho;
@@ -55,17 +56,18 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // 0500 declares only the accounts of the CIAP assets: the accounts of the items, transport and
-    // communication documents and the inventory have no 0500 line.
-    {0, nullptr, "efd", ".COD_CTA", "sem linha 0500", 0},
-    // 0200 declares the items of documents that carry none (NFC-e, model 65) and the CT-e's service
-    // item; 0400 the CT-e's natures 5353 and 6353.
-    {0, nullptr, "efd", "0200.COD_ITEM", "declarado e não usado", 0},
-    {4, nullptr, "efd", "0400.COD_NAT", "declarado e não usado", 0},
-    // Layout 015's E110 counts the presumed credit under its document code among the document
-    // adjustments of credit, while its C197 writes no line for it.
-    {3, "2021-01", "efd", "E110.VL_AJ_CREDITOS", "C197/D197", 5},
-    // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number.
+    // Layout 013's own E110 and E111 (012 inherits them) have faults 4 and 5 of 015 still: the
+    // extra-assessment debits are counted among the debit adjustments and not as special debits
+    // (E111 lists them under their special-debit codes), so the balance does not add up; the
+    // presumed credit under its document code is an E111 line, counted in the total of credit
+    // adjustments.
+    {0, "2018-01|2019-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 4},
+    {0, "2018-01|2019-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 4},
+    {0, "2018-01|2019-01", "efd", "E110.VL_SLD_", "créditos", 4},
+    {3, "2018-01|2019-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
+    {3, "2018-01|2019-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
+    // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
 };
 
@@ -75,7 +77,7 @@ bool Corresponde(const Esperada& e, int empresa, const QDate& mes, const QString
 {
     if (e.empresa && e.empresa != empresa)
         return false;
-    if (e.mes && MesTexto(mes) != QLatin1String(e.mes))
+    if (e.mes && !QString::fromLatin1(e.mes).split(u'|').contains(MesTexto(mes)))
         return false;
     if (!arquivo.startsWith(QLatin1String(e.arquivo)))
         return false;
@@ -109,6 +111,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
+    case 2018: return efdteste::CarregaLeiaute221(pasta);
     case 2019: return efdteste::CarregaLeiaute301(pasta);
     case 2020: return efdteste::CarregaLeiaute303(pasta);
     case 2021: return efdteste::CarregaLeiaute306(pasta);
@@ -139,6 +142,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD221();
         RegistraExportacaoEFD301();
         RegistraExportacaoEFD303();
         RegistraExportacaoEFD306();
@@ -437,6 +441,9 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Janeiro2018, 2018, 1)
+MES_DA_ESTRADA(Janeiro2019, 2019, 1)
+MES_DA_ESTRADA(Janeiro2020, 2020, 1)
 MES_DA_ESTRADA(Janeiro2021, 2021, 1)
 MES_DA_ESTRADA(Janeiro2022, 2022, 1)
 MES_DA_ESTRADA(Janeiro2023, 2023, 1)

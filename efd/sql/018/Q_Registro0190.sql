@@ -1,7 +1,7 @@
 -- 0190: the units of measure the file uses: of the period's entry and exit items (the item's,
--- else its product's, else its material's) and their materials' own units, of the items of the
--- assets with a CIAP entry in the period, of the exits with a CT-e whose service starts in Mato
--- Grosso, of D197's transport entries, of the inventory when block H is generated (the stock of
+-- else its product's, else its material's; a transport document has no item lines) and their
+-- materials' own units, of the items of the assets with a CIAP entry in the period, of the
+-- transport entries whose items D197 names, of the inventory when block H is generated (the stock of
 -- the listed materials and products, or the stored snapshot), of the materials and products that
 -- 0200 describes from the lists (keys 6 and 10), and of the unit list (key 11): every source of
 -- 0200 and of the registers that name a unit, so that no unit goes undeclared.
@@ -19,7 +19,7 @@ itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.gerarregistroitem = 1
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
   UNION ALL
@@ -32,27 +32,27 @@ itens AS (
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
     /*BAIXA-009(R) AND coalesce(b.data_baixa, CAST(::data_final AS date) + 1) NOT BETWEEN ::data_inicial AND ::data_final BAIXA-009(R)*/
   UNION ALL
-  -- Transport entries of D197 (0200 describes their items).
+  -- The transport documents whose items D197 names (0200 describes them).
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM torva_fis.v_nota_entrada_icms v
   JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
+  LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = v.categoria
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
+    AND v.diferencial_aliquota_icms > 0
+    AND /*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(v.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/nullif(trim(c.codigo_ajuste_dif_aliquota), '')/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/ IS NOT NULL
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
-  -- Exits of the period with a CT-e whose service starts in Mato Grosso.
-  SELECT it.unidade_medida, it.codigo_produto, it.codigo_material
-  FROM torva_fis.cte ct
-  JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = ct.sequencial_nota_saida
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
-  JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
-  WHERE nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND nf.data_emissao BETWEEN :data_inicial AND :data_final
-    AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
-    AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
+  SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+    AND v.registro_efd = 'D100'
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.observacoes_livros = 1
+    AND v.valor_fundersul > 0 AND v.data_emissao >= DATE '2019-03-01'
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
 ),
 com_material AS (
   SELECT i.unidade_medida, p.codigo_unidade_medida AS unidade_produto, m.codigo_unidade_medida AS unidade_material

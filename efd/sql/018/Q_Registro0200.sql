@@ -1,8 +1,9 @@
 -- 0200: one line per item the file names, by item code. Sources, in this order of preference
--- for an item met more than once (then the lowest document and item): the period's entry items
--- (C100, C400, C500, D500) and exit items (C100, C400, C500, D100, D500) that are not cancelled
--- and generate item registers, the items of the assets with a CIAP entry in the period, the
--- transport entries of D197 (013 has no D197), the materials of the material list (key 6) and the principal
+-- for an item met more than once (then the lowest document and item): the period's entry and
+-- exit items (C100, C400, C500, D500) that are not cancelled and generate item registers (of
+-- C100 only those C170 writes: not of an NFC-e, of a quantity), the items of the assets with a
+-- CIAP entry in the period, the items D197 names (013 has no D197; a transport document has no
+-- item lines of its own), the materials of the material list (key 6) and the principal
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
 -- material code. After the written fields: the material code and, for the layouts that check
 -- NCMs, whether the item lacks the NCM its type needs and the item's own description. UNID_INV
@@ -19,15 +20,17 @@ fontes AS (
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT 3, it.id_nota_fiscal, it.id_item_nota, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material),
@@ -41,16 +44,31 @@ fontes AS (
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
   /*D197-018(I)*/
   UNION ALL
-  -- Transport entries of D197: of a company that generates it, with a book observation.
+  -- The items D197 names: transport entries with a rate differential under an adjustment code,
+  -- of a company that generates it, and transport outputs with FUNDERSUL, each with a book
+  -- observation.
   SELECT 4, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
   FROM torva_fis.v_nota_entrada_icms v
   JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
+  LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = v.categoria
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
+    AND v.diferencial_aliquota_icms > 0
+    AND /*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(v.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/nullif(trim(c.codigo_ajuste_dif_aliquota), '')/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/ IS NOT NULL
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  UNION ALL
+  SELECT 4, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
+         v.ncm, v.aliquota_icms
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+    AND v.registro_efd = 'D100'
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.observacoes_livros = 1
+    AND v.valor_fundersul > 0 AND v.data_emissao >= DATE '2019-03-01'
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
   /*D197-018(F)*/
   UNION ALL
   SELECT 5, 0, 0, NULL, m.codigo_material, m.nome, m.codigo_unidade_medida, NULL, NULL

@@ -1,19 +1,20 @@
--- 0400: the operation natures (CFOPs) of the period's entry and exit items that are not
--- cancelled and generate item registers, by code.
+-- 0400: the operation natures (CFOPs) C170 names: of the period's entry and exit items of
+-- invoices that are not NFC-e, not cancelled, generate item registers and have a quantity, by
+-- code.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 cfops AS (
   SELECT v.cfop
   FROM torva_fis.v_nota_entrada_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
-    AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
+    AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
+    AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1 AND trunc(v.quantidade, 3) > 0
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.cfop
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
-    AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
+    AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
+    AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1 AND trunc(v.quantidade, 3) > 0
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 )
 SELECT DISTINCT ON (trunc(n.codigo_natureza_operacao))

@@ -11,7 +11,8 @@
 -- every debit item inside the balance (the extra-assessment ones are special debits, as the
 -- company's switches make them), the total of credit adjustments every credit item of the
 -- assessment's own table (8 characters), and the credits under a document's code (10 characters,
--- as the presumed credit) are the adjustments of credit; it takes the rate differential of every
+-- as the presumed credit) are the adjustments of credit, which C197 writes under the
+-- assessment's switch; it takes the rate differential of every
 -- input by its category's code, each input once: the transport documents under D197's switch,
 -- every other under C197's.
 WITH cab AS (

@@ -4,7 +4,9 @@
 -- stored snapshot of the company, period and base date ('S'). Each warehouse keeps its own row
 -- before the grouping, so two warehouses holding the same quantity both count. Only items whose
 -- summed quantity is above 0. Every row also carries the inventory total (vl_inv, valor_total)
--- and the base date (dt_inv) for H005. 009 writes a stored snapshot as the company's own stock.
+-- and the base date (dt_inv) for H005. COD_CTA is the chosen account's classification, the code
+-- 0500 declares it by, as every other account of the file; "246" when none is chosen. 009 writes
+-- a stored snapshot as the company's own stock.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 estoque AS (
   SELECT m.codigo_material, m.tipo_material, m.nome, m.codigo_unidade_medida, m.custo_mercado,
@@ -81,7 +83,7 @@ SELECT 'H010' AS reg,
        v.ind_prop::text AS ind_prop,
        v.cod_part,
        NULL::text AS txt_compl,
-       coalesce((SELECT c.conta FROM torva_fis.conta_contabil c
+       coalesce((SELECT nullif(trim(c.classificacao), '') FROM torva_fis.conta_contabil c
                  WHERE c.codigo_conta_contabil = CAST(:h_codigo_conta_contabil AS bigint)), '246') AS cod_cta,
        torva_fis.efd_valor(v.valor_item, 2) AS vl_item_ir,
        v.valor_item,

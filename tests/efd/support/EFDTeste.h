@@ -187,8 +187,9 @@ protected:
            '100', ' CENTRO ', '(19) 3232-1000', 'contato@escritorio.com.br'),
           (502, 78, 'MARIA DA SILVA', '012.345.678-90', 'F', 'SP', '01310-100', 'RUA A', '1', 'CENTRO', null,
            'maria@contadora.com.br');
-        insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao) values
-          (7001, '1.1.04.001', 'ESTOQUE DE MERCADORIAS', '1.1.04.001');
+        insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao, grupo_contas,
+                                              possui_filhos, nivel) values
+          (7001, '1.1.04.001', 'ESTOQUE DE MERCADORIAS', '1.1.04.001', '01', 0, 4);
         insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,
             atividade_preponderante, nome_contador, cpf_contador, crc_contador, id_entidade_escritorio) values
           (100, 10, 'P', '2024-01-01', '2024-01-31', 0, ' MARIA   DA  SILVA ', '012.345.678-90', 'SP-123456/O-7', 501),
