@@ -535,6 +535,7 @@ TEST_F(BlocosEGH1, InventoryEditorOf004And003StepByStep)
             EXPECT_DOUBLE_EQ(g.FieldByName(QStringLiteral("VL_ITEM")).AsFloat(), 3.0);
             g.Post();
             EXPECT_EQ(valor(instantaneo), QStringLiteral("M9912:2.000"));
+            EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-%1-inventario.png").arg(QString::fromLatin1(l.nome))));
             // "Último Processamento" over stored rows keeps them.
             w->cxRadioGroup3->SetItemIndex(1);
             script.Answer(ui::mrYes);
