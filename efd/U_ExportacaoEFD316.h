@@ -230,6 +230,11 @@ protected:
     bool arquivoAberto_ = false;
 
 private:
+    // The inclusion options: the audit row's text and the question, per option; the rights a
+    // rebuild with the option needs.
+    static const QString OpcoesInclusao[3];
+    static const QString PerguntasInclusao[3];
+    void confereDireitosInclusao(int opcao);
     void FormShowEntradas();
     void monta();
     void montaBlocoH();

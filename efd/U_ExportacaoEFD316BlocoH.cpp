@@ -25,11 +25,15 @@
 
 namespace {
 
-const QString kOpcoes[] = {QStringLiteral(" Opção de Inclusão: Valores do Sistema"),
-                           QStringLiteral(" Opção de Inclusão: Último Processamento"),
-                           QStringLiteral(" Opção de Inclusão: Vazio")};
+const QString kItemNaoCadastrado = QStringLiteral("Item não cadastrado! Informe um código de material ou produto existente.");
 
-const QString kPerguntas[] = {
+}  // namespace
+
+const QString TF_ExportacaoEFD316::OpcoesInclusao[3] = {QStringLiteral(" Opção de Inclusão: Valores do Sistema"),
+                                                        QStringLiteral(" Opção de Inclusão: Último Processamento"),
+                                                        QStringLiteral(" Opção de Inclusão: Vazio")};
+
+const QString TF_ExportacaoEFD316::PerguntasInclusao[3] = {
     QStringLiteral("A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para esta Empresa e "
                    "Período, com os Valores do Sistema. Deseja Continuar?"),
     QStringLiteral("A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta Empresa e "
@@ -37,10 +41,6 @@ const QString kPerguntas[] = {
     QStringLiteral("A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta Empresa e "
                    "Período. Deseja Continuar?"),
 };
-
-const QString kItemNaoCadastrado = QStringLiteral("Item não cadastrado! Informe um código de material ou produto existente.");
-
-}  // namespace
 
 TF_ExportacaoEFD316::~TF_ExportacaoEFD316()
 {
@@ -441,13 +441,9 @@ void TF_ExportacaoEFD316::SpeedButton1Click()
     }
     const int opcao = std::clamp(cxRadioGroup3->ItemIndex(), 0, 2);
     // The apply deletes and (but for "Vazio") inserts snapshot rows.
-    const TPermissoesUsuario direitos = TPermissoesUsuario::Le();
-    if (direitos.NO_Delete)
-        RecusaOperacao(TOperacaoNegada::Excluir);
-    if (opcao != 2 && direitos.NO_Insert)
-        RecusaOperacao(TOperacaoNegada::Incluir);
+    confereDireitosInclusao(opcao);
     // Nothing changes on No: the base date stays and generating stays as it was.
-    if (Mensagem(kPerguntas[opcao], ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
+    if (Mensagem(PerguntasInclusao[opcao], ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
         ui::Abort();
     cxdDataBase->setEnabled(false);
     ui::SetColor(cxdDataBase, ui::clMenu);
@@ -455,7 +451,7 @@ void TF_ExportacaoEFD316::SpeedButton1Click()
     QString observacao = QStringLiteral(" Empresa: ") + QString::number(v_CodigoEmpresa) + QStringLiteral(" Período: ") +
                          v_DataInicial.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") +
                          v_DataFinal.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" Data Base: ") +
-                         cxdDataBase->text() + kOpcoes[opcao];
+                         cxdDataBase->text() + OpcoesInclusao[opcao];
     GravaLogAuditoria(observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
     gera_inventario(QString::number(v_CodigoEmpresa));
     reabreGrade();
@@ -464,6 +460,15 @@ void TF_ExportacaoEFD316::SpeedButton1Click()
     b_AdicionaProduto->setEnabled(editavel);
     b_ExcluiProduto->setEnabled(editavel);
     B_Imprime->setEnabled(true);
+}
+
+void TF_ExportacaoEFD316::confereDireitosInclusao(int opcao)
+{
+    const TPermissoesUsuario direitos = TPermissoesUsuario::Le();
+    if (direitos.NO_Delete)
+        RecusaOperacao(TOperacaoNegada::Excluir);
+    if (opcao != 2 && direitos.NO_Insert)
+        RecusaOperacao(TOperacaoNegada::Incluir);
 }
 
 void TF_ExportacaoEFD316::gera_inventario(const QString& empresa)

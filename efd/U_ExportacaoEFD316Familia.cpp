@@ -16,23 +16,6 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 
-namespace {
-
-const QString kOpcoesFamilia[] = {QStringLiteral(" Opção de Inclusão: Valores do Sistema"),
-                                  QStringLiteral(" Opção de Inclusão: Último Processamento"),
-                                  QStringLiteral(" Opção de Inclusão: Vazio")};
-
-const QString kPerguntasFamilia[] = {
-    QStringLiteral("A Opção de Inclusão escolhida irá sobrepor os Valores do Último Processamento feito para esta Empresa e "
-                   "Período, com os Valores do Sistema. Deseja Continuar?"),
-    QStringLiteral("A Opção de Inclusão escolhida irá trazer os dados do Último Processamento feito para esta Empresa e "
-                   "Período. Deseja Continuar?"),
-    QStringLiteral("A Opção de Inclusão escolhida irá APAGAR os dados do Último Processamento feito para esta Empresa e "
-                   "Período. Deseja Continuar?"),
-};
-
-}  // namespace
-
 void TF_ExportacaoEFD316::MostraInventarioFamilia(bool selecao, int alturaExpandida)
 {
     selecao_ = selecao;
@@ -192,23 +175,19 @@ void TF_ExportacaoEFD316::SpeedButton1ClickFamilia()
     }
     const int opcao = std::clamp(cxRadioGroup3->ItemIndex(), 0, 2);
     // The rebuild deletes and (but for "Vazio") inserts snapshot rows.
-    const TPermissoesUsuario direitos = TPermissoesUsuario::Le();
-    if (direitos.NO_Delete)
-        RecusaOperacao(TOperacaoNegada::Excluir);
-    if (opcao != 2 && direitos.NO_Insert)
-        RecusaOperacao(TOperacaoNegada::Incluir);
+    confereDireitosInclusao(opcao);
     // The inputs the snapshot belongs to are locked first; a "No" leaves them so.
     for (QWidget* w : std::initializer_list<QWidget*>{MemoEmpresa, Edit_Data_Inicial, Edit_Data_Final, cxdDataBase}) {
         w->setEnabled(false);
         ui::SetColor(w, ui::clMenu);
     }
     B_Imprime->setEnabled(true);
-    if (Mensagem(kPerguntasFamilia[opcao], ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
+    if (Mensagem(PerguntasInclusao[opcao], ui::MsgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
         ui::Abort();
     AuditoriaHabilitada = true;
     QString observacao = QStringLiteral(" Empresa: ") + QString::number(v_CodigoEmpresa) + QStringLiteral(" Período: ") +
                          Edit_Data_Inicial->text() + QStringLiteral(" a ") + Edit_Data_Final->text() + QStringLiteral(" Data Base: ") +
-                         cxdDataBase->text() + kOpcoesFamilia[opcao];
+                         cxdDataBase->text() + OpcoesInclusao[opcao];
     GravaLogAuditoria(observacao, QStringLiteral("Insert"), QStringLiteral("F_ExportacaoEFD"));
     gera_inventario(QString::number(v_CodigoEmpresa));
     reabreGrade();

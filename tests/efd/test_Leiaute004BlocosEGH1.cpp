@@ -447,9 +447,11 @@ TEST_F(BlocosEGH1, BlockGOf004WithItsAssetsInBlock0)
 
 
 // The inventory editor of 004 and 003 as a user meets it, step by step: the sizes, the block-H
-// options, "Último Processamento" without a snapshot rebuilding it from the system values, a
-// "No" changing nothing, "Vazio" then a row typed by hand (its id, company text, period and base
-// date; its total from quantity and value; an unknown code refused), block H off again.
+// options, the end date's exit copying it to the base date, "Último Processamento" without a
+// snapshot rebuilding it from the system values, a "No" changing nothing and writing no audit
+// row, "Vazio" then a row typed by hand (its id, company text, period and base date; its total
+// from quantity and value; an unknown code refused), "Último Processamento" keeping the stored
+// rows, a rebuild failing half way leaving them, block H off again.
 TEST_F(BlocosEGH1, InventoryEditorOf004And003StepByStep)
 {
     exec(QString::fromUtf8(ESTOQUE));
@@ -466,10 +468,25 @@ TEST_F(BlocosEGH1, InventoryEditorOf004And003StepByStep)
                                                    " from torva_fis.inventario_efd where empresa = '10' and data_inicial = '%1-01-01'")
                                         .arg(l.ano);
         const QString produto = l.ano == 2011 ? QStringLiteral("HP1") : QStringLiteral("PHP1");
+        // Audit on (its setting 0), the log empty.
+        exec(QStringLiteral("delete from torva.config_torva; insert into torva.config_torva (ativa_log_auditoria) values (0);"
+                            "delete from torva.log_torva"));
+        const QString auditoria = QStringLiteral("select coalesce(string_agg(form || '|' || action || '|' || observacao, ';' order by data),"
+                                                 " '') from torva.log_torva");
+        const auto linhaAuditoria = [&](const char* opcao) {
+            return QStringLiteral("F_ExportacaoEFD|Insert| Empresa: 10 Período: 01/01/%1 a 31/01/%1 Data Base: 31/01/%1 Opção de "
+                                  "Inclusão: %2")
+                .arg(l.ano)
+                .arg(QString::fromUtf8(opcao));
+        };
         ui::DialogScript script;
         script.OnModal([&](ui::Form& f) {
             EXPECT_EQ(w->size(), QSize(835, 350));
             w->CheckBox2->SetChecked(true);
+            EXPECT_EQ(w->cxdDataBase->Date(), QDate(l.ano, 1, 31));
+            // Leaving the end date puts it in the base date.
+            w->cxdDataBase->SetDate(QDate(l.ano, 1, 15));
+            w->Edit_Data_FinalExit();
             EXPECT_EQ(w->cxdDataBase->Date(), QDate(l.ano, 1, 31));
             EXPECT_TRUE(w->CheckBox1->isEnabled());
             EXPECT_TRUE(w->B_Imprime->isEnabled());
@@ -490,8 +507,9 @@ TEST_F(BlocosEGH1, InventoryEditorOf004And003StepByStep)
             const QString antes = valor(instantaneo);
             w->cxRadioGroup3->SetItemIndex(2);
             script.Answer(ui::mrNo);
-            w->SpeedButton1->Click();
+            EXPECT_FALSE(ui::Run([&] { w->SpeedButton1->Click(); }));
             EXPECT_EQ(valor(instantaneo), antes);
+            EXPECT_EQ(valor(auditoria), linhaAuditoria("Último Processamento"));
             script.Answer(ui::mrYes);
             w->SpeedButton1->Click();
             EXPECT_EQ(valor(instantaneo), QString());
@@ -516,6 +534,23 @@ TEST_F(BlocosEGH1, InventoryEditorOf004And003StepByStep)
             w->cxGrid1DBTableView1VL_UNITPropertiesValidate(v, erro, falhou);
             EXPECT_DOUBLE_EQ(g.FieldByName(QStringLiteral("VL_ITEM")).AsFloat(), 3.0);
             g.Post();
+            EXPECT_EQ(valor(instantaneo), QStringLiteral("M9912:2.000"));
+            EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-%1-inventario.png").arg(QString::fromLatin1(l.nome))));
+            // "Último Processamento" over stored rows keeps them.
+            w->cxRadioGroup3->SetItemIndex(1);
+            script.Answer(ui::mrYes);
+            w->SpeedButton1->Click();
+            EXPECT_EQ(valor(instantaneo), QStringLiteral("M9912:2.000"));
+            EXPECT_EQ(valor(auditoria), QStringList({linhaAuditoria("Último Processamento"), linhaAuditoria("Vazio"),
+                                                     linhaAuditoria("Último Processamento")})
+                                            .join(u';'));
+            // A system value beyond the snapshot's column fails the rebuild: the stored rows stay.
+            exec(QStringLiteral("insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo,"
+                                " tipo, quantidade, valor_unitario) values (9914, 'E2-A', '%1-01-06', 'E', 99999999999, 9999)")
+                     .arg(l.ano));
+            w->cxRadioGroup3->SetItemIndex(0);
+            script.Answer(ui::mrYes);
+            EXPECT_FALSE(ui::Run([&] { w->SpeedButton1->Click(); }));
             EXPECT_EQ(valor(instantaneo), QStringLiteral("M9912:2.000"));
             // Block H off: the base date emptied, the grid hidden, the window compact.
             w->CheckBox2->SetChecked(false);
