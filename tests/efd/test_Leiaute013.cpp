@@ -9,6 +9,7 @@
 
 #include "U_ExportacaoEFD301.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute012.h"
 #include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
 
@@ -214,6 +215,36 @@ TEST_F(Blocos013, AssessmentOverEveryHistoricCodeAndNoRateDifferential)
                   QStringLiteral("+|E116|090|6|05022024|9800||||Fundo Estadual de Equilíbrio Fiscal de Mato Grosso - FEEF/MT|012024|"),
               }));
     EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+}
+
+// An extra-assessment debit (outside the balance): a special debit that E116 pays, out of the
+// total of debit adjustments; the balance adds up, in 013 and in 012, which takes 013's assessment.
+TEST_F(Blocos013, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 70,
+               imposto_recolher = 70 where id_apuracao_icms = 100;
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (13711, 'OUTROS DEBITOS', 'D', 0, 0, 1), (13712, 'DIFERENCIAL DE ALIQUOTA', 'D', 0, 1, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (13811, 100, 13711, 20, 'M', 'SP000001', 0, null),
+          (13812, 100, 13712, 95.72, 'M', 'SP050001', 1, 'DA');
+    )"));
+    for (const efd::Perfil& perfil : {efd::PerfilEFD013(), efd::PerfilEFD012()}) {
+        QStringList e11;
+        for (const QByteArray& l : gera(perfil).split('\n'))
+            if (l.startsWith("|E11"))
+                e11 << QString::fromLatin1(l.trimmed());
+        EXPECT_EQ(e11, (QStringList{
+                           QStringLiteral("|E110|100,00|0,00|20,00|0,00|50,00|0,00|0,00|0,00|0,00|70,00|0,00|70,00|0,00|95,72|"),
+                           QStringLiteral("|E111|SP000001|OUTROS DEBITOS|20|"),
+                           QStringLiteral("|E111|SP050001|DIFERENCIAL DE ALIQUOTA|95,72|"),
+                           QStringLiteral("|E116||70|||||||012024|"),
+                           QStringLiteral("|E116|090|95,72|10022024|11410||||Diferencial de Aliquota|012024|"),
+                       }))
+            << perfil.Codigo.toStdString();
+    }
 }
 
 // An export invoice of declaration type 1 with its registration number and bill-of-lading date,

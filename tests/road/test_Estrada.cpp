@@ -56,14 +56,9 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layout 013's own E110 and E111 (012 inherits them) have faults 4 and 5 of 015 still: the
-    // extra-assessment debits are counted among the debit adjustments and not as special debits
-    // (E111 lists them under their special-debit codes), so the balance does not add up; the
-    // presumed credit under its document code is an E111 line, counted in the total of credit
-    // adjustments.
-    {0, "2018-01|2019-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 4},
-    {0, "2018-01|2019-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 4},
-    {0, "2018-01|2019-01", "efd", "E110.VL_SLD_", "créditos", 4},
+    // Layout 013's own E111 (012 inherits it) writes the presumed credit under its document code
+    // (10 characters), counted in the total of credit adjustments; its C195 lines are the
+    // documents' observations alone, so C197 cannot carry that credit as an adjustment of credit.
     {3, "2018-01|2019-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
     {3, "2018-01|2019-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables

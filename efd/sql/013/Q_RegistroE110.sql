@@ -2,8 +2,10 @@
 -- assessment summed with a row of zeros). The item sums take the items of every historic code
 -- that is no reversal, whatever their adjustment code: the other debits and credits are none, the
 -- totals every debit (but FEEF) and every credit, the special debits the FEEF debits and the
--- FUNDERSUL items (012: the FEEF debits alone). The input-invoice rate differential is in none of
--- them. 009 sums the FEEF debits among the others and writes no special debits.
+-- FUNDERSUL items (012: the FEEF debits alone). A debit of an extra-assessment historic code is
+-- outside the balance: a special debit, out of the total of debit adjustments. The input-invoice
+-- rate differential is in none of them. 009 sums the FEEF and extra-assessment debits among the
+-- others and writes no special debits.
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.valor_saida, a.estorno_credito, a.valor_entrada, a.estorno_debito,
          a.saldo_credor_periodo_anterior, a.saldo_devedor, a.deducao, a.imposto_recolher, a.saldo_credor_transportar
@@ -11,7 +13,8 @@ WITH cab AS (
   WHERE a.id_apuracao_icms = :id_apuracao_icms AND a.tipo = 'P'
 ),
 itens AS (
-  SELECT trunc(coalesce(i.valor, 0), 2) AS valor, coalesce(i.origem, 'M') AS origem, h.tipo
+  SELECT trunc(coalesce(i.valor, 0), 2) AS valor, coalesce(i.origem, 'M') AS origem, h.tipo,
+         coalesce(h.extra_apuracao, 0) AS extra
   FROM cab
   JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = cab.id_apuracao_icms
   JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
@@ -34,10 +37,11 @@ soma AS (
         SELECT 0, 0, 0, 0, 0, 0, 0, 0, 0) t
 ),
 aj AS (
-  SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' /*FEEF-013(I)*/AND origem <> 'F'/*FEEF-013(F)*/), 0) AS tot_aj_debitos,
+  SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' /*FEEF-013(I)*/AND origem <> 'F'/*FEEF-013(F)*//*EXTRA-013(I)*/ AND extra = 0/*EXTRA-013(F)*/), 0) AS tot_aj_debitos,
          coalesce(sum(valor) FILTER (WHERE tipo = 'C'), 0) AS tot_aj_creditos,
          coalesce(sum(valor) FILTER (WHERE /*FUNDERSUL-013(I)*/ origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') /*FUNDERSUL-013(F)*/
-                                           /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/), 0) AS deb_esp
+                                           /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/
+                                           /*EXTRA-013(I)*/ OR (tipo = 'D' AND extra = 1 AND origem <> 'F'/*FUNDERSUL-013(I)*/ AND origem <> 'U'/*FUNDERSUL-013(F)*/)/*EXTRA-013(F)*/), 0) AS deb_esp
   FROM itens
 )
 -- 011 totals the debit items of every origin and has no special debits.
