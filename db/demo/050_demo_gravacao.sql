@@ -250,7 +250,8 @@ BEGIN
   WHERE d.tipo_documento = 1 AND d.situacao = 'A' AND i.valor_ipi > 0
   GROUP BY d.id_nota_fiscal, i.cfop, i.aliquota_ipi;
 
-  -- Book observations: rate differential, FUNDERSUL, tax substitution, energy credit, others.
+  -- Book observations: rate differential, FUNDERSUL, tax substitution, energy credit, others, and
+  -- the presumed credit the invoice states (its adjustment lines in the file follow an observation).
   INSERT INTO torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao, tipo_ajuste_observacao)
   SELECT demo.reserva('OBS', 0, 0) + row_number() OVER (ORDER BY o.id_nota_fiscal, o.ordem), o.id_nota_fiscal, o.descricao, o.tipo
   FROM (
@@ -274,6 +275,11 @@ BEGIN
            (ARRAY['Mercadoria entregue em armazém de terceiros', 'Operação conforme pedido de compra do cliente',
                   'Retirada pelo próprio destinatário', 'Documento escriturado conforme regime especial'])[1 + demo.ri(p_seed, 181, v_mes, d.n, 4)::int], 'OU'
     FROM demo_doc d WHERE d.modelo IN ('55', '57') AND d.situacao = 'A' AND demo.rf(p_seed, 182, v_mes, d.n) < 0.03
+    UNION ALL
+    SELECT d.id_nota_fiscal, 6,
+           'Crédito presumido de ICMS no vr de R$ ' || replace(to_char(sum(i.valor_credito_presumido), 'FM999999990.00'), '.', ','), 'CP'
+    FROM demo_doc d JOIN demo_item i ON i.n = d.n
+    WHERE i.valor_credito_presumido > 0 GROUP BY d.id_nota_fiscal
   ) o;
   PERFORM demo.reserva('OBS', (SELECT count(*) FROM torva_fis.observacao_livro o JOIN demo_doc d ON d.id_nota_fiscal = o.id_nota_fiscal), 0);
   -- The observations the module writes itself (CAT 66) take their ids from the sequence.

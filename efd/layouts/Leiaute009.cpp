@@ -226,16 +226,17 @@ Perfil PerfilEFD009()
                   {"Q_RegistroC500", "LIGACAO-018", "LIGACAO-009"},
                   {"Q_Registro0305", "FUNC-018", "FUNC-009"},
                   {"Q_Registro0500", "DT-ALT-018", "DT-ALT-009"},
-                  // Block E over every item: FEEF and the extra-assessment debits among the debit
-                  // adjustments, no special debits, E111 of every origin with the historic's
-                  // description, E116 the own ICMS alone.
+                  // Block E over every item: FEEF among the debit adjustments, the extra-assessment
+                  // debits the special debits, E111 of every origin with the historic's
+                  // description, E116 the own ICMS and the extra-assessment debits.
                   {"Q_RegistroE110", "FEEF-013", nullptr},
-                  {"Q_RegistroE110", "EXTRA-013", nullptr},
-                  {"Q_RegistroE116", "EXTRA-013", nullptr},
                   {"Q_RegistroE110", "DEB-ESP-013", "DEB-ESP-011"},
                   {"Q_RegistroE111", "FEEF-013", "FEEF-011"},
                   {"Q_RegistroE111", "ORIGEM-013", nullptr},
                   {"Q_RegistroE116", nullptr, "FUNDOS-011"},
+                  // Without C197 a document's adjustment code stays in E111 and E110's totals.
+                  {"Q_RegistroE110", "DOCUMENTO-013", nullptr},
+                  {"Q_RegistroE111", "DOCUMENTO-013", nullptr},
                   // 0460: one line per observation, model-65 exits included.
                   {"Q_Registro0460", "MODELO65-018", "POR-OBSERVACAO-009"},
                   // 0190: no material's own unit (0200 declares the document item's); an asset's

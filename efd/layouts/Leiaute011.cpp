@@ -55,13 +55,10 @@ Perfil PerfilEFD011()
     difere011(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("CEP"), "013");
     // The observation of C195 trimmed before its cut.
     difere011(p, QStringLiteral("Q_RegistroC195"), QStringLiteral("TEXTO"), "018");
-    // E110: the debit items of every origin among the adjustments, no special debits; E111 with
-    // the historic code's description alone; E116 without the FEEF obligation; E300 with the
-    // assessment's DIFAL states alone; the extra-assessment debits among the adjustments, with no
-    // obligation of their own.
+    // E110: the debit items of every origin among the adjustments, the extra-assessment ones its
+    // special debits (E116 pays them as 013 does); E111 with the historic code's description
+    // alone; E116 without the FEEF obligation; E300 with the assessment's DIFAL states alone.
     p.BlocosSQL[QStringLiteral("Q_RegistroE110")][QStringLiteral("FEEF-013")] = false;
-    for (const char* consulta : {"Q_RegistroE110", "Q_RegistroE116"})
-        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("EXTRA-013")] = false;
     difere011(p, QStringLiteral("Q_RegistroE110"), QStringLiteral("DEB-ESP"), "013");
     difere011(p, QStringLiteral("Q_RegistroE111"), QStringLiteral("FEEF"), "013");
     difere011(p, QStringLiteral("Q_RegistroE116"), QStringLiteral("FUNDOS"), nullptr);

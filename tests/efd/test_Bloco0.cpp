@@ -266,11 +266,13 @@ TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)
 // CT-e's service item (a transport document has no item lines) are no 0200 items, the CT-e's
 // nature no 0400 nature; the accounts C170, D100 and D500 name are 0500 accounts, though the
 // month has no CIAP entry, one line per classification (the company's own chart first); an
-// account only a cancelled invoice names is none, nor the inventory's while block H is empty.
+// account only a cancelled invoice names is none, nor the inventory's while block H is empty;
+// nor is a unit that only the cancelled invoice's item or the NFC-e's item carries.
 TEST_F(Bloco0, DeclaresWhatTheLinesNameAndOnlyThat)
 {
     exec(QStringLiteral(R"(
         delete from torva_fis.conta_corrente_ciap;
+        insert into torva_mat.unidade_medida values ('FD', 'FARDO'), ('GF', 'GARRAFA');
         insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values (5353, 'PRESTAÇÃO DE SERVIÇO DE TRANSPORTE');
         insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao, codigo_unidade_medida)
           values (6, 'P600', null, 0, 'ÁGUA DO CUPOM', 'UN'), (7, 'P700', null, 0, 'SERVIÇO DE TRANSPORTE', 'UN'),
@@ -286,7 +288,8 @@ TEST_F(Bloco0, DeclaresWhatTheLinesNameAndOnlyThat)
           (15, 7010, 'P700', 'FRETE', 1, 'UN', 5353, '4.1.03'),
           (16, 7011, 'P710', 'TELEFONE', 1, 'UN', 1303, '4.2.03');
         update torva_nfe.item_nota set cod_cta_item = '1.1.3.03' where id_item_nota = 7;
-        update torva_nfe.item_nota set cod_cta_item = '9.9.9' where id_item_nota = 6;
+        update torva_nfe.item_nota set cod_cta_item = '9.9.9', unidade_medida = 'FD' where id_item_nota = 6;
+        update torva_nfe.item_nota set unidade_medida = 'GF' where id_item_nota = 14;
         insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (7010, 7010, 10);
         insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao, grupo_contas, ativa,
                                               codigo_empresa, data_criacao, possui_filhos, nivel) values
@@ -316,6 +319,8 @@ TEST_F(Bloco0, DeclaresWhatTheLinesNameAndOnlyThat)
     EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("C170")}).contains("|1.1.3.03|0,00|\r\n")) << "C170's account";
     EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("D100")}).contains("|4.1.03|")) << "D100's account";
     EXPECT_TRUE(linhasDe(arquivo, {QStringLiteral("D500")}).contains("|4.2.03|")) << "D500's account";
+    const QByteArray unidades = linhasDe(arquivo, {QStringLiteral("0190")});
+    EXPECT_FALSE(unidades.contains("|0190|FD|") || unidades.contains("|0190|GF|")) << unidades.toStdString();
     EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute316()), QStringList());
 }
 

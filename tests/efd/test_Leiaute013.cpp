@@ -2,6 +2,7 @@
 // file against guide 3.0.1's field table, the launcher's entry for its window, and the registers
 // the 2019 guide lacks or cuts over 014's fixtures (each exported as 013 and as 014), and the
 // inventory editor's snapshot and grid of its window.
+#include "ConferenciaBlocoE.h"
 #include "DocumentosBlocoC.h"
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
@@ -9,6 +10,8 @@
 
 #include "U_ExportacaoEFD301.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute009.h"
+#include "layouts/Leiaute011.h"
 #include "layouts/Leiaute012.h"
 #include "layouts/Leiaute013.h"
 #include "layouts/Leiaute014.h"
@@ -177,6 +180,16 @@ TEST_F(Diferencas013, TheShorterRegistersAndNoneOfTheMissingOnes)
 // Blocks E and 1 of 013 against 014 on small fixtures: the lines only one of them writes.
 class Blocos013 : public TesteTransacional {};
 
+// The E110, E111 and E116 lines of a file.
+QStringList linhasE11(const QByteArray& arquivo)
+{
+    QStringList e11;
+    for (const QByteArray& l : arquivo.split('\n'))
+        if (l.startsWith("|E11"))
+            e11 << QString::fromLatin1(l.trimmed());
+    return e11;
+}
+
 // A FEEF item whose historic code is not of the GIA, a FUNDERSUL item whose code is, and an input
 // whose rate differential has a "70" code: 014 sums the GIA's codes alone, with the differential,
 // and writes its obligation; 013 sums and lists every code, without the differential.
@@ -218,7 +231,8 @@ TEST_F(Blocos013, AssessmentOverEveryHistoricCodeAndNoRateDifferential)
 }
 
 // An extra-assessment debit (outside the balance): a special debit that E116 pays, out of the
-// total of debit adjustments; the balance adds up, in 013 and in 012, which takes 013's assessment.
+// total of debit adjustments; the balance adds up, in 013 and in 012, 011 and 009, which take
+// 013's statements.
 TEST_F(Blocos013, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
 {
     exec(QStringLiteral(R"(
@@ -231,12 +245,8 @@ TEST_F(Blocos013, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
           (13811, 100, 13711, 20, 'M', 'SP000001', 0, null),
           (13812, 100, 13712, 95.72, 'M', 'SP050001', 1, 'DA');
     )"));
-    for (const efd::Perfil& perfil : {efd::PerfilEFD013(), efd::PerfilEFD012()}) {
-        QStringList e11;
-        for (const QByteArray& l : gera(perfil).split('\n'))
-            if (l.startsWith("|E11"))
-                e11 << QString::fromLatin1(l.trimmed());
-        EXPECT_EQ(e11, (QStringList{
+    for (const efd::Perfil& perfil : {efd::PerfilEFD013(), efd::PerfilEFD012(), efd::PerfilEFD011(), efd::PerfilEFD009()}) {
+        EXPECT_EQ(linhasE11(gera(perfil)), (QStringList{
                            QStringLiteral("|E110|100,00|0,00|20,00|0,00|50,00|0,00|0,00|0,00|0,00|70,00|0,00|70,00|0,00|95,72|"),
                            QStringLiteral("|E111|SP000001|OUTROS DEBITOS|20|"),
                            QStringLiteral("|E111|SP050001|DIFERENCIAL DE ALIQUOTA|95,72|"),
@@ -244,6 +254,46 @@ TEST_F(Blocos013, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
                            QStringLiteral("|E116|090|95,72|10022024|11410||||Diferencial de Aliquota|012024|"),
                        }))
             << perfil.Codigo.toStdString();
+    }
+}
+
+// The automatic presumed credit under a document's code (10 characters) is no E111 line (those
+// take the assessment table's codes): C197 carries it under the invoice, E110 counts it among the
+// adjustments of credit, and block E adds up, in 013 and in 012 and 011, which take 013's
+// statements.
+TEST_F(Blocos013, PresumedCreditUnderADocumentCodeIsC197sNotE111s)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 11.89,
+               imposto_recolher = 11.89, gera_registro_c197 = 1 where id_apuracao_icms = 100;
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo, gerarregistroitem) values
+          (13901, 10, 1, 0, '1', 901, '2024-01-07', '2024-01-07', 401.57, 401.57, 0, 9, 501, '55', 1);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cod_ajuste_credito_presumido,
+            aliquota_credito_presumido, base_credito_presumido, valor_credito_presumido) values
+          (139011, 13901, 'PECA', 1, 'UN', 401.57, 0, 5102, 401.57, 18, 72.28, 'SP20000007', 7, 401.57, 28.11);
+        insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values
+          (139001, 13901, 'CREDITO PRESUMIDO');
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (13903, 'CREDITO PRESUMIDO', 'C', 0, 0, 1), (13904, 'CREDITO DO ATIVO', 'C', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (13913, 100, 13903, 28.11, 'M', 'SP20000007', 1, null),
+          (13914, 100, 13904, 10, 'M', 'SP020009', 0, null);
+    )"));
+    for (const efd::Perfil& perfil : {efd::PerfilEFD013(), efd::PerfilEFD012(), efd::PerfilEFD011()}) {
+        SCOPED_TRACE(perfil.Codigo.toStdString());
+        const QByteArray b = gera(perfil);
+        EXPECT_EQ(linhasE11(b), (QStringList{
+                           QStringLiteral("|E110|100,00|0,00|0,00|0,00|50,00|28,11|10,00|0,00|0,00|11,89|0,00|11,89|0,00|0,00|"),
+                           QStringLiteral("|E111|SP020009|CREDITO DO ATIVO|10|"),
+                           QStringLiteral("|E116||11,89|||||||012024|"),
+                       }));
+        EXPECT_TRUE(b.contains(QString::fromUtf8("|C197|SP20000007|CRÉDITO PRESUMIDO||401,57|7,00|28,11|0,00|\r\n").toLatin1()));
+        for (const QString& f : efdteste::ConfereBlocoE(b, leiaute301()))
+            EXPECT_FALSE(f.contains(QStringLiteral("AJ_CREDITOS")) || f.contains(QStringLiteral("VL_SLD_APURADO"))) << f.toStdString();
     }
 }
 

@@ -2,15 +2,18 @@
 -- the document (null: no lines after that C195). An input item with a rate differential gives
 -- its category's code (empty when the category has none), ICMS 0 and the differential (truncated
 -- to cents) as other values, whatever the company books it as; an output item its FUNDERSUL from
--- March 2019. The documents' item rows are read once, only the columns used. 012 writes the
--- differential as ICMS (other values 0) and no FUNDERSUL.
+-- March 2019. Under the assessment's switch a document's presumed credit, per adjustment code and
+-- rate, as 018 writes an output's: E110 counts it among the adjustments of credit, not in E111.
+-- The documents' item rows are read once, only the columns used. 012 writes the differential as
+-- ICMS (other values 0) and no FUNDERSUL.
 WITH pais AS (
   SELECT p.id, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
   WHERE p.id IS NOT NULL
 ), entradas AS (
   SELECT d.ordem, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
-         n.valor_icms_diferencial, e.gerar_registro_c197,
+         n.valor_icms_diferencial, e.gerar_registro_c197, n.base_credito_presumido, n.aliquota_credito_presumido,
+         n.valor_credito_presumido, n.cod_ajuste_credito_presumido,
          substr(nullif(trim(c.codigo_ajuste_dif_aliquota), ''), 1, 10) AS codigo_difal,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
   FROM pais d
@@ -19,10 +22,11 @@ WITH pais AS (
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
 ), saidas AS (
-  SELECT d.ordem, n.valor_fundersul, coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
+  SELECT d.ordem, n.data_emissao, n.valor_fundersul, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
+         n.cod_ajuste_credito_presumido, coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
   FROM pais d
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.data_emissao >= DATE '2019-03-01'
+  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
 ), ajustes AS (
   SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
@@ -34,8 +38,19 @@ WITH pais AS (
   UNION
   SELECT n.ordem, 'MS70000002', ' ', n.item, 0, 0, coalesce(n.valor_fundersul, 0), 0
   FROM saidas n
-  WHERE n.valor_fundersul > 0
+  WHERE n.valor_fundersul > 0 AND n.data_emissao >= DATE '2019-03-01'
   /*FUNDERSUL-013(F)*/
+  UNION
+  SELECT n.ordem, substr(n.cod_ajuste_credito_presumido, 1, 10), 'CRÉDITO PRESUMIDO', ' ',
+         coalesce(sum(n.base_credito_presumido), 0), n.aliquota_credito_presumido, coalesce(sum(n.valor_credito_presumido), 0), 0
+  FROM (SELECT ordem, base_credito_presumido, aliquota_credito_presumido, valor_credito_presumido, cod_ajuste_credito_presumido
+        FROM entradas
+        UNION ALL
+        SELECT ordem, base_credito_presumido, aliquota_credito_presumido, valor_credito_presumido, cod_ajuste_credito_presumido
+        FROM saidas) n
+  WHERE CAST(:gera_credito_presumido_c197 AS integer) = 1 AND n.aliquota_credito_presumido > 0
+    AND n.valor_credito_presumido > 0 AND nullif(trim(n.cod_ajuste_credito_presumido), '') IS NOT NULL
+  GROUP BY n.ordem, substr(n.cod_ajuste_credito_presumido, 1, 10), n.aliquota_credito_presumido
 )
 SELECT 'C197' AS reg,
        a.cod_aj AS cod_aj,

@@ -1,8 +1,9 @@
 -- E111 of layout 013: every adjustment item of the assessment whose origin is set and is not
 -- FUNDERSUL ('U'), of any historic code and any state. DESCR_COMPL_AJ is the item's observation
 -- for FEEF ('F') and the historic code's description otherwise; ordered by the historic code.
--- The item id binds the children. 012 lists every item, whatever its origin; 009 too, each with its
--- historic code's description.
+-- An item under a document's adjustment code (10 characters, as the presumed credit) is C197's,
+-- not written here. The item id binds the children. 012 lists every item, whatever its origin;
+-- 009 too, each with its historic code's description, and (without C197) those of a document's code.
 SELECT 'E111' AS reg,
        i.codigo_ajuste AS cod_aj_apur,
        /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-011(R) trim(h.descricao) FEEF-011(R)*/ AS descr_compl_aj,
@@ -13,4 +14,5 @@ JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = a.id_apuracao_icms
 JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
 WHERE a.id_apuracao_icms = :id_apuracao_icms AND a.tipo = 'P'
   /*ORIGEM-013(I)*/ AND i.origem IS NOT NULL AND i.origem <> 'U' /*ORIGEM-013(F)*/
+  /*DOCUMENTO-013(I)*/ AND coalesce(length(trim(i.codigo_ajuste)), 0) <= 8 /*DOCUMENTO-013(F)*/
 ORDER BY h.id_historico_icms, i.id_apuracao_icms_item

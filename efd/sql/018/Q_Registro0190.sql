@@ -1,5 +1,6 @@
--- 0190: the units of measure the file uses: of the period's entry and exit items (the item's,
--- else its product's, else its material's; a transport document has no item lines) and their
+-- 0190: the units of measure the file uses: of the period's entry and exit items that 0200
+-- describes (none of a cancelled document; of C100 only those C170 writes) by the item's unit,
+-- else its product's, else its material's (a transport document has no item lines), and their
 -- materials' own units, of the items of the assets with a CIAP entry in the period, of the
 -- transport entries whose items D197 names, of the inventory when block H is generated (the stock of
 -- the listed materials and products, or the stored snapshot), of the materials and products that
@@ -13,14 +14,18 @@ itens AS (
   FROM torva_fis.v_nota_entrada_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT it.unidade_medida, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material)
