@@ -496,12 +496,14 @@ void Execucao::IniciaTransacao()
 namespace {
 
 // Settings for reading a whole month: no JIT (compiling costs more than it saves on statements
-// of well under a second each) and cursor plans made for reading to the end rather than for the
-// first rows. The child statements keep a plan per batch: a plan made without the batch's ids
-// takes a handful of parents and joins the batch row by row.
+// of well under a second each), cursor plans made for reading to the end rather than for the
+// first rows, and one plan per prepared statement for the whole run: the child statements read
+// each parent of a batch through the index, so the batch's ids change nothing of their plan, and
+// planning them over the views cost more than running them for the first batches.
 const std::pair<const char*, const char*> AjustesDaExecucao[] = {
     {"jit", "off"},
     {"cursor_tuple_fraction", "1"},
+    {"plan_cache_mode", "force_generic_plan"},
 };
 
 }  // namespace

@@ -12,8 +12,7 @@ SELECT 'C850' AS reg,
        ' ' AS cod_obs,
        d.ordem AS ordem_pai
 FROM docs d
-JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
-WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.registro_efd = 'C800'
-  AND n.cod_sit NOT IN ('02', '03')
+CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+WHERE n.registro_efd = 'C800' AND n.cod_sit NOT IN ('02', '03')
 GROUP BY d.ordem, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0)
 ORDER BY d.ordem, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0)
