@@ -180,6 +180,8 @@ Perfil PerfilEFD009()
     p.Codigo = QStringLiteral("009");
     p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 2.0.14");
     p.CodVer = [](const Entradas&) { return QStringLiteral("009"); };
+    // Its own folder, then 010's, whose statements of G125, K250 and K255 hold 009's forms too.
+    p.Pastas.prepend(PastaLeiaute(QStringLiteral("010")));
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("009")));
     p.EscopoGrupo = QStringLiteral("E");
     // The 2015 guide has no block B and none of these (C850, C890, E310 to E316 go with their
@@ -285,6 +287,17 @@ Perfil PerfilEFD009()
                                  "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS", "Q_RegistroK235_Insumos",
                                  "Q_RegistroK250", "Q_RegistroK255", "Q_RegistroG125"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
+    // 010's files in 009's forms: BA at the 48th instalment; the orders by their closing date, the
+    // remittances by their issue date, the last day's line taking what they leave.
+    const struct {
+        const char* consulta;
+        const char* nome;
+    } de010[] = {{"Q_RegistroG125", "ULTIMA"}, {"Q_RegistroK250", "FECHAMENTO"}, {"Q_RegistroK255", "SAIDA"}};
+    for (const auto& f : de010) {
+        p.BlocosSQL[QString::fromLatin1(f.consulta)][QString::fromLatin1(f.nome) + QStringLiteral("-010")] = false;
+        p.BlocosSQL[QString::fromLatin1(f.consulta)][QString::fromLatin1(f.nome) + QStringLiteral("-009")] = true;
+    }
+    p.BlocosSQL[QStringLiteral("Q_RegistroK255")][QStringLiteral("ULTIMO-DIA-009")] = true;
     return p;
 }
 
