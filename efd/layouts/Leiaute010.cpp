@@ -111,6 +111,14 @@ Perfil PerfilEFD010()
         // a supply's substitute by the greatest material code.
         {"Q_RegistroK230", nullptr, "TODAS-LINHAS-010"},
         {"Q_RegistroK235_Insumos", nullptr, "MATERIAL-010"},
+        // E110: the extra-assessment debits are outside the assessment's balance and listed by E111
+        // under special-debit codes: special debits (the FEEF debits stay among the adjustments,
+        // as in 011), paid by E116. 011's form counts them among the debit adjustments, against
+        // the guide's arithmetic.
+        {"Q_RegistroE110", "DEB-ESP-011", "DEB-ESP-013"},
+        {"Q_RegistroE110", "FUNDERSUL-012", nullptr},
+        {"Q_RegistroE110", nullptr, "EXTRA-013"},
+        {"Q_RegistroE116", nullptr, "EXTRA-013"},
         // 1100: the export by its customer order and bill-of-lading date.
         {"Q_Registro1100", "DECLARACAO-EXP-018", "DECLARACAO-EXP-010"},
     };

@@ -637,4 +637,28 @@ TEST_F(Blocos010, BlockKOf2016)
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"0210", "K200", "K220", "K230", "K250", "K255"}), QStringList());
 }
 
+// An extra-assessment debit (outside the balance) beside an ordinary one and a FEEF debit: 011
+// counts all three among the debit adjustments, so the balance does not add up; 010 keeps the
+// extra-assessment debit out of them as its special debit, which E116 pays, and the FEEF debit
+// among them, as 011.
+TEST_F(Blocos010, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 76,
+               imposto_recolher = 76 where id_apuracao_icms = 100;
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (10711, 'OUTROS DEBITOS', 'D', 0, 0, 1), (10712, 'DIFERENCIAL DE ALIQUOTA', 'D', 0, 1, 1), (10713, 'FEEF', 'D', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (10811, 100, 10711, 20, 'M', 'SP000001', 0, null),
+          (10812, 100, 10712, 95.72, 'M', 'SP050001', 1, 'DA'),
+          (10813, 100, 10713, 6, 'F', 'SP000003', 1, null);
+    )"));
+    geraAmbos();
+    EXPECT_EQ(diferencas(de011, de010, QStringLiteral("E11")),
+              (QStringList{"-|E110|100,00|0,00|121,72|0,00|50,00|0,00|0,00|0,00|0,00|76,00|0,00|76,00|0,00|0,00|",
+                           "+|E110|100,00|0,00|26,00|0,00|50,00|0,00|0,00|0,00|0,00|76,00|0,00|76,00|0,00|95,72|",
+                           "+|E116|090|95,72|10022024|11410||||Diferencial de Aliquota|012024|"}));
+}
+
 }  // namespace

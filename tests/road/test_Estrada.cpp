@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD218.h"
 #include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
 #include "U_ExportacaoEFD303.h"
@@ -56,11 +57,12 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layout 013's own E111 (012 inherits it) writes the presumed credit under its document code
-    // (10 characters), counted in the total of credit adjustments; its C195 lines are the
-    // documents' observations alone, so C197 cannot carry that credit as an adjustment of credit.
-    {3, "2018-01|2019-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    {3, "2018-01|2019-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    // Layout 013's own E111 (012, 011 and 010 inherit it) writes the presumed credit under its
+    // document code (10 characters), counted in the total of credit adjustments; its C195 lines are
+    // the documents' observations alone (010 has no C197 at all), so C197 cannot carry that credit
+    // as an adjustment of credit.
+    {3, "2016-01|2018-01|2019-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
+    {3, "2016-01|2018-01|2019-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
@@ -106,6 +108,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
+    case 2016: return efdteste::CarregaLeiaute218(pasta);
     case 2018: return efdteste::CarregaLeiaute221(pasta);
     case 2019: return efdteste::CarregaLeiaute301(pasta);
     case 2020: return efdteste::CarregaLeiaute303(pasta);
@@ -137,6 +140,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD218();
         RegistraExportacaoEFD221();
         RegistraExportacaoEFD301();
         RegistraExportacaoEFD303();
@@ -436,6 +440,7 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Janeiro2016, 2016, 1)
 MES_DA_ESTRADA(Janeiro2018, 2018, 1)
 MES_DA_ESTRADA(Janeiro2019, 2019, 1)
 MES_DA_ESTRADA(Janeiro2020, 2020, 1)

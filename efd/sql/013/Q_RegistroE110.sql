@@ -5,7 +5,8 @@
 -- FUNDERSUL items (012: the FEEF debits alone). A debit of an extra-assessment historic code is
 -- outside the balance: a special debit, out of the total of debit adjustments. The input-invoice
 -- rate differential is in none of them. 009 sums the FEEF and extra-assessment debits among the
--- others and writes no special debits.
+-- others and writes no special debits; 010 the FEEF debits among the others, its special debits
+-- the extra-assessment ones alone.
 WITH cab AS (
   SELECT a.id_apuracao_icms, a.valor_saida, a.estorno_credito, a.valor_entrada, a.estorno_debito,
          a.saldo_credor_periodo_anterior, a.saldo_devedor, a.deducao, a.imposto_recolher, a.saldo_credor_transportar
@@ -39,8 +40,8 @@ soma AS (
 aj AS (
   SELECT coalesce(sum(valor) FILTER (WHERE tipo = 'D' /*FEEF-013(I)*/AND origem <> 'F'/*FEEF-013(F)*//*EXTRA-013(I)*/ AND extra = 0/*EXTRA-013(F)*/), 0) AS tot_aj_debitos,
          coalesce(sum(valor) FILTER (WHERE tipo = 'C'), 0) AS tot_aj_creditos,
-         coalesce(sum(valor) FILTER (WHERE /*FUNDERSUL-013(I)*/ origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') /*FUNDERSUL-013(F)*/
-                                           /*FUNDERSUL-012(R) origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/
+         coalesce(sum(valor) FILTER (WHERE false /*FUNDERSUL-013(I)*/ OR origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') /*FUNDERSUL-013(F)*/
+                                           /*FUNDERSUL-012(R) OR origem = 'F' AND tipo = 'D' FUNDERSUL-012(R)*/
                                            /*EXTRA-013(I)*/ OR (tipo = 'D' AND extra = 1 AND origem <> 'F'/*FUNDERSUL-013(I)*/ AND origem <> 'U'/*FUNDERSUL-013(F)*/)/*EXTRA-013(F)*/), 0) AS deb_esp
   FROM itens
 )

@@ -3,7 +3,7 @@
 -- obligation of the input-invoice rate differential (012: no FUNDERSUL either); the debits of
 -- extra-assessment historic codes that E110 counts as special debits (as the rate differential
 -- the assessment books so) are paid as the rate differential. A part without amount writes
--- nothing. 009 writes the own ICMS alone.
+-- nothing. 009 writes the own ICMS alone; 010 the own ICMS and the extra-assessment debits.
 WITH cab AS (
   SELECT a.*,
          to_char(a.data_final, 'MMYYYY') AS mes_ref,
