@@ -4,6 +4,7 @@
 // (each exported as 010 and as 011).
 #include "DocumentosBlocoC.h"
 #include "InventarioPorItem.h"
+#include "ArvoreEFD.h"
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
 
@@ -31,26 +32,6 @@ const efdteste::TabelaLeiaute& leiaute219()
 {
     static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute219(QStringLiteral(EFD_DATA_DIR));
     return t;
-}
-
-// Every register code of the profile's tree.
-QStringList registrosDaArvore(const efd::Perfil& p)
-{
-    QStringList r;
-    const std::function<void(const efd::Registro&)> junta = [&](const efd::Registro& x) {
-        r << x.Codigo;
-        for (const efd::Registro& f : x.Filhos)
-            junta(f);
-    };
-    for (const auto& lista : p.RegistrosBloco0)
-        for (const efd::Registro& x : lista)
-            junta(x);
-    for (const efd::Bloco& b : p.Blocos) {
-        r << b.Abertura() << b.Encerramento();
-        for (const efd::Registro& x : b.Registros)
-            junta(x);
-    }
-    return r;
 }
 
 QStringList parametros(const efd::Registro* r)
@@ -83,12 +64,12 @@ TEST(PerfilEFD010, ParentIs011WithItsOwnFolderFirst)
     for (const QString& nome : p.Consultas())
         EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
     // 011's tree without 0220, C116 and C197.
-    QStringList arvore = registrosDaArvore(efd::PerfilEFD011());
+    QStringList arvore = efdteste::RegistrosDaArvore(efd::PerfilEFD011());
     for (const char* r : {"0220", "C116", "C197"}) {
         EXPECT_TRUE(arvore.removeOne(QLatin1String(r))) << r;
         EXPECT_EQ(p.RegistroNomeado(QLatin1String(r)), nullptr) << r;
     }
-    EXPECT_EQ(registrosDaArvore(p), arvore);
+    EXPECT_EQ(efdteste::RegistrosDaArvore(p), arvore);
     EXPECT_TRUE(p.RegistroNomeado(QStringLiteral("C195"))->Filhos.empty());
     const struct {
         const char* registro;
