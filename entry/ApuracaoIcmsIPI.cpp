@@ -9,6 +9,7 @@
 #include "U_ApuracaoICMSCadHistorico.h"
 #include "U_ApuracaoIcmsIPI.h"
 #include "U_ApuracaoIcmsIPIDetalhe.h"
+#include "U_ExportacaoEFD218.h"
 #include "U_ExportacaoEFD219.h"
 #include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
@@ -63,6 +64,7 @@ void Inicia() {
     RegistraApuracaoICMSCadHistorico();
     RegistraExportacaoEFD301();
     RegistraExportacaoEFD221();
+    RegistraExportacaoEFD218();
     RegistraExportacaoEFD219();
     RegistraExportacaoEFD303();
     RegistraExportacaoEFD202();

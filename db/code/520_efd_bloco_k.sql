@@ -7,10 +7,12 @@
 -- warehouses of the company group p_escopo names (torva_fis.grupo_empresas). p_reprocesso picks reprocessing (batches 'REP', orders
 -- 'R') instead of production (batches 'PRD', postings of orders 'P'); reclassification orders
 -- ('C') never count. p_conjunta picks the joint-production orders instead of the others, NULL
--- either kind (a layout without the joint-production registers). The
+-- either kind (a layout without the joint-production registers). p_todas_linhas (layout 010)
+-- takes the lines of processing by third parties and the reclassification orders' batches too. The
 -- quantity is the weight (the posted quantity) of a product sold by 'KG', else the count.
 CREATE OR REPLACE FUNCTION torva_fis.efd_producao_k(
-  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean)
+  p_codigo_empresa integer, p_escopo varchar, p_data_inicial date, p_data_final date, p_reprocesso boolean, p_conjunta boolean,
+  p_todas_linhas boolean DEFAULT false)
 RETURNS TABLE (id_tabela_pcp bigint, data_programacao date, data_encerramento date, sequencial_produto bigint,
                codigo_produto varchar, qtde numeric, tipo_processo varchar, ordem_custo integer)
 LANGUAGE sql STABLE AS $$
@@ -28,8 +30,8 @@ LANGUAGE sql STABLE AS $$
   WHERE l.data_producao BETWEEN p_data_inicial AND p_data_final
     AND l.especie_movimento = CASE WHEN p_reprocesso THEN 'REP' ELSE 'PRD' END
     AND coalesce(p.movimentacao_producao, ' ') <> 'M'
-    AND coalesce(t.operacao, ' ') <> 'C'
-    AND coalesce(lp.tipo_processo, ' ') <> 'B'
+    AND (p_todas_linhas OR coalesce(t.operacao, ' ') <> 'C')
+    AND (p_todas_linhas OR coalesce(lp.tipo_processo, ' ') <> 'B')
     AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
   UNION ALL
   SELECT t.id_tabela_pcp, t.data_programacao, t.data_encerramento, p.sequencial_produto, p.codigo_produto,
@@ -46,7 +48,7 @@ LANGUAGE sql STABLE AS $$
   WHERE c.data_saldo BETWEEN p_data_inicial AND p_data_final
     AND p.movimentacao_producao = 'M'
     AND t.operacao = CASE WHEN p_reprocesso THEN 'R' ELSE 'P' END
-    AND coalesce(lp.tipo_processo, ' ') <> 'B'
+    AND (p_todas_linhas OR coalesce(lp.tipo_processo, ' ') <> 'B')
     AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
   UNION ALL
   -- Carcasses of closed slaughter batches bought for a line of the group, on that line's order
@@ -75,7 +77,7 @@ LANGUAGE sql STABLE AS $$
                      ORDER BY f.id_familia
                      LIMIT 1) fc ON true
   WHERE CAST(la.data AS date) BETWEEN p_data_inicial AND p_data_final
-    AND coalesce(lp.tipo_processo, ' ') <> 'B'
+    AND (p_todas_linhas OR coalesce(lp.tipo_processo, ' ') <> 'B')
     AND (p_conjunta IS NULL OR (coalesce(t.producao_conjunta, 0) = 1) = p_conjunta)
 $$;
 
@@ -317,7 +319,7 @@ LANGUAGE sql STABLE AS $$
   WHERE t.peso > 0 AND cabecas.n > 0
 $$;
 
-GRANT EXECUTE ON FUNCTION torva_fis.efd_producao_k(integer, varchar, date, date, boolean, boolean),
+GRANT EXECUTE ON FUNCTION torva_fis.efd_producao_k(integer, varchar, date, date, boolean, boolean, boolean),
   torva_fis.efd_sobras_k(integer, varchar, date, date, boolean, boolean), torva_fis.efd_item_k(bigint),
   torva_fis.efd_retorno_beneficiamento(integer, varchar, date, boolean, varchar),
   torva_fis.efd_conjunta_k(integer, varchar, date, date, integer, boolean, boolean), torva_fis.efd_desossa_k(integer, varchar, date, date, boolean),

@@ -2,9 +2,11 @@
 -- substitute, at most one row: the greatest of their EFD codes (the product code of a material
 -- of type 'P', else "M" and the material code) with its type and material; none when the sheet
 -- lists the input as no item's substitute. The input is a material or, when the material is
--- null, the material of a product code.
+-- null, the material of a product code. p_por_material (layout 010's supplies) picks the item of
+-- the greatest material code instead.
 CREATE OR REPLACE FUNCTION torva_fis.efd_substituto_k(p_codigo_produto varchar, p_codigo_material bigint,
-                                                      p_produto_consumido varchar DEFAULT NULL)
+                                                      p_produto_consumido varchar DEFAULT NULL,
+                                                      p_por_material boolean DEFAULT false)
 RETURNS TABLE (cod_item varchar, tipo_material varchar, codigo_material bigint)
 LANGUAGE sql STABLE AS $$
   SELECT i.cod_item, i.tipo_material, fi.codigo_material
@@ -18,11 +20,11 @@ LANGUAGE sql STABLE AS $$
          OR (p_codigo_material IS NULL
              AND fs.codigo_material_substituto IN (SELECT pc.codigo_material FROM torva_ven.produto pc
                                                    WHERE pc.codigo_produto = p_produto_consumido)))
-  ORDER BY i.cod_item COLLATE "C" DESC
+  ORDER BY CASE WHEN p_por_material THEN fi.codigo_material END DESC, i.cod_item COLLATE "C" DESC
   LIMIT 1
 $$;
 
-GRANT EXECUTE ON FUNCTION torva_fis.efd_substituto_k(varchar, bigint, varchar) TO torva_user;
+GRANT EXECUTE ON FUNCTION torva_fis.efd_substituto_k(varchar, bigint, varchar, boolean) TO torva_user;
 
 -- The input-invoice rate differential of a company as the layouts up to 015 take it: by the
 -- adjustment code of the input category alone (the note's own code is not read), one row per

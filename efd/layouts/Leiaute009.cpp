@@ -180,6 +180,8 @@ Perfil PerfilEFD009()
     p.Codigo = QStringLiteral("009");
     p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 2.0.14");
     p.CodVer = [](const Entradas&) { return QStringLiteral("009"); };
+    // Its own folder, then 010's, whose statements of G125, K250 and K255 hold 009's forms too.
+    p.Pastas.prepend(PastaLeiaute(QStringLiteral("010")));
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("009")));
     p.EscopoGrupo = QStringLiteral("E");
     // The 2015 guide has no block B and none of these (C850, C890, E310 to E316 go with their
@@ -212,10 +214,10 @@ Perfil PerfilEFD009()
     const struct {
         const char* consulta;
         const char* bloco018;  // the newer form switched off, when there is one
-        const char* bloco009;  // 009's form switched on, when there is one (011's where the two agree)
+        const char* bloco009;  // 009's form switched on, when there is one (011's or 010's where they agree)
     } formas[] = {{"Q_RegistroC100", nullptr, "SITUACAO08-012"},
-                  {"Q_RegistroC100", nullptr, "FRETE-009"},
-                  {"Q_Registro1100", "DECLARACAO-EXP-018", "DECLARACAO-EXP-009"},
+                  {"Q_RegistroC100", nullptr, "FRETE-010"},
+                  {"Q_Registro1100", "DECLARACAO-EXP-018", "DECLARACAO-EXP-010"},
                   // C170's movement always "1"; no ledger account in C170 and D500; no connection
                   // type or tension group in C500; 0305 without a note empty; 0500 without a
                   // creation date empty.
@@ -241,9 +243,9 @@ Perfil PerfilEFD009()
                   {"Q_Registro0460", "MODELO65-018", "POR-OBSERVACAO-009"},
                   // 0190: no material's own unit (0200 declares the document item's); an asset's
                   // unit only when it is not written off in the period.
-                  {"Q_Registro0190", "UNID-MATERIAL-018", "BAIXA-009"},
+                  {"Q_Registro0190", "UNID-MATERIAL-018", "BAIXA-010"},
                   // 0200: the inventory unit the documents carry; the genre from the NCM alone.
-                  {"Q_Registro0200", "UNID-INV-015", "UNID-INV-009"},
+                  {"Q_Registro0200", "UNID-INV-015", "UNID-INV-010"},
                   {"Q_Registro0200", "GENERO-018", nullptr},
                   // 0210: every line of the sheet, per net weight, once per quantity.
                   {"Q_Registro0210", "TIPO-G-015", "TIPO-G-009"},
@@ -258,19 +260,19 @@ Perfil PerfilEFD009()
                   {"Q_RegistroC113", "REFERIDOS-013", nullptr},
                   {"Q_RegistroC113", "MODELO59-013", nullptr},
                   // C140 and C141: no supplier advance set apart (C141 binds no date).
-                  {"Q_RegistroC140", "ADIANTAMENTO-018", "ADIANTAMENTO-009"},
-                  {"Q_RegistroC141", "DATA-DOC-018", "DATA-DOC-009"},
+                  {"Q_RegistroC140", "ADIANTAMENTO-018", "ADIANTAMENTO-010"},
+                  {"Q_RegistroC141", "DATA-DOC-018", "DATA-DOC-010"},
                   // C160: the stored number of volumes.
                   {"Q_RegistroC160", "ARREDONDA-018", nullptr},
                   // 1400: only producers of type 'A' left out.
                   {"Q_Registro1400", "PRODUTOR-C-018", nullptr},
                   // G110: the period's instalments as stored, summed into its own SOM_PARC.
-                  {"Q_RegistroG110", "TRUNCA-018", "TRUNCA-009"},
-                  {"Q_RegistroG110", "SOM-PARC-018", "SOM-PARC-009"},
+                  {"Q_RegistroG110", "TRUNCA-018", "TRUNCA-010"},
+                  {"Q_RegistroG110", "SOM-PARC-018", "SOM-PARC-010"},
                   // 0150: CNPJ or CPF from the entity by its type; the report without the rate
                   // differential's section (key 16 is not this layout's).
-                  {"Q_Inscricao_0150", "DOCUMENTO-013", "DOCUMENTO-009"},
-                  {"Q_Inscricao_0150", "TIPO-013", "TIPO-009"},
+                  {"Q_Inscricao_0150", "DOCUMENTO-013", "DOCUMENTO-010"},
+                  {"Q_Inscricao_0150", "TIPO-013", "TIPO-010"},
                   {"Q_Inscricao", "DIFAL-018", nullptr}};
     for (const auto& f : formas) {
         auto& blocos = p.BlocosSQL[QString::fromLatin1(f.consulta)];
@@ -286,6 +288,17 @@ Perfil PerfilEFD009()
                                  "Q_RegistroK235_TENDAL", "Q_RegistroK235_MIUDOS", "Q_RegistroK235_Insumos",
                                  "Q_RegistroK250", "Q_RegistroK255", "Q_RegistroG125"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
+    // 010's files in 009's forms: BA at the 48th instalment; the orders by their closing date, the
+    // remittances by their issue date, the last day's line taking what they leave.
+    const struct {
+        const char* consulta;
+        const char* nome;
+    } de010[] = {{"Q_RegistroG125", "ULTIMA"}, {"Q_RegistroK250", "FECHAMENTO"}, {"Q_RegistroK255", "SAIDA"}};
+    for (const auto& f : de010) {
+        p.BlocosSQL[QString::fromLatin1(f.consulta)][QString::fromLatin1(f.nome) + QStringLiteral("-010")] = false;
+        p.BlocosSQL[QString::fromLatin1(f.consulta)][QString::fromLatin1(f.nome) + QStringLiteral("-009")] = true;
+    }
+    p.BlocosSQL[QStringLiteral("Q_RegistroK255")][QStringLiteral("ULTIMO-DIA-009")] = true;
     return p;
 }
 

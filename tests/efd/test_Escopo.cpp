@@ -8,6 +8,7 @@
 
 #include "U_TextoSQL.h"
 #include "layouts/Leiaute009.h"
+#include "layouts/Leiaute010.h"
 #include "layouts/Leiaute011.h"
 #include "layouts/Leiaute012.h"
 #include "layouts/Leiaute013.h"
@@ -52,6 +53,7 @@ const LeiauteDerivado Derivados[] = {
     {"013", efd::PerfilEFD013, {}},
     {"012", efd::PerfilEFD012, {}},
     {"011", efd::PerfilEFD011, {}},
+    {"010", efd::PerfilEFD010, {}},
     {"009", efd::PerfilEFD009, {QStringLiteral("Q_GravaTabelaPCP"), QStringLiteral("Q_RegistroK230_miudos"), QStringLiteral("Q_TravaBlocoK")}},
     // The family of 2009 to 2011 stands on 018's frame: its folders are compared with the frame's.
     {"004", efd::PerfilEFD004,

@@ -37,7 +37,7 @@ TEST(PerfilEFD009, ParentIs013WithItsOwnFolderFirst)
     EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.14"));
     EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("009"));
     QStringList pastas;
-    for (const char* c : {"009", "013", "014", "015", "016", "017", "018"})
+    for (const char* c : {"009", "010", "013", "014", "015", "016", "017", "018"})
         pastas << efd::PastaLeiaute(QString::fromLatin1(c));
     EXPECT_EQ(p.Pastas, pastas);
     EXPECT_EQ(p.EscopoGrupo, QStringLiteral("E"));

@@ -2,6 +2,7 @@
 // file against the 2017 guide's field table, the launcher's entry for its window and the window's
 // lock of the H010 editor, and what 011 writes differently over small fixtures (each exported as
 // 011 and as 012).
+#include "ArvoreEFD.h"
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
 
@@ -23,26 +24,6 @@ const efdteste::TabelaLeiaute& leiaute219()
 {
     static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute219(QStringLiteral(EFD_DATA_DIR));
     return t;
-}
-
-// Every register code of the profile's tree.
-QStringList registrosDaArvore(const efd::Perfil& p)
-{
-    QStringList r;
-    const std::function<void(const efd::Registro&)> junta = [&](const efd::Registro& x) {
-        r << x.Codigo;
-        for (const efd::Registro& f : x.Filhos)
-            junta(f);
-    };
-    for (const auto& lista : p.RegistrosBloco0)
-        for (const efd::Registro& x : lista)
-            junta(x);
-    for (const efd::Bloco& b : p.Blocos) {
-        r << b.Abertura() << b.Encerramento();
-        for (const efd::Registro& x : b.Registros)
-            junta(x);
-    }
-    return r;
 }
 
 TEST(PerfilEFD011, ParentIs012WithItsOwnFolderFirst)
@@ -68,7 +49,7 @@ TEST(PerfilEFD011, ParentIs012WithItsOwnFolderFirst)
         EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
     // The tree, blocks and keys are 012's; D100 and K220 are shorter.
     const efd::Perfil pai = efd::PerfilEFD012();
-    EXPECT_EQ(registrosDaArvore(p), registrosDaArvore(pai));
+    EXPECT_EQ(efdteste::RegistrosDaArvore(p), efdteste::RegistrosDaArvore(pai));
     const struct {
         const char* registro;
         int campos;
@@ -100,7 +81,7 @@ TEST(PerfilEFD011, TheFieldTableOf2017AgreesWithTheGuideOfTheCaption)
 
     QFile f(QStringLiteral(EFD_DATA_DIR "/guia-2.0.19_campos.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList escritos = registrosDaArvore(efd::PerfilEFD011()) +
+    const QStringList escritos = efdteste::RegistrosDaArvore(efd::PerfilEFD011()) +
                                  QStringList{QStringLiteral("0990"), QStringLiteral("9001"), QStringLiteral("9900"),
                                              QStringLiteral("9990")};
     const auto semSinais = [](QString s) { return s.normalized(QString::NormalizationForm_D).remove(QRegularExpression(QStringLiteral("[^A-Z0-9]"))); };

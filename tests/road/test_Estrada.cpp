@@ -18,6 +18,7 @@
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
 #include "U_ExportacaoEFD214.h"
+#include "U_ExportacaoEFD218.h"
 #include "U_ExportacaoEFD219.h"
 #include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
@@ -58,10 +59,10 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layout 009 has no C197: the presumed credit under its document code (10 characters) stays an
-    // E111 line, counted in the total of credit adjustments, where E111 takes 8-character codes.
-    {3, "2015-01", "efd-009", "E111.COD_AJ_APUR", "tamanho 10", 5},
-    {3, "2015-01", "efd-009", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
+    // Layouts 010 and 009 have no C197: the presumed credit under its document code (10 characters)
+    // stays an E111 line, counted in the total of credit adjustments, where E111 takes 8-character codes.
+    {3, "2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    {3, "2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
@@ -108,6 +109,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
     case 2015: return efdteste::CarregaLeiaute215(pasta);
+    case 2016: return efdteste::CarregaLeiaute218(pasta);
     case 2017: return efdteste::CarregaLeiaute219(pasta);
     case 2018: return efdteste::CarregaLeiaute221(pasta);
     case 2019: return efdteste::CarregaLeiaute301(pasta);
@@ -141,6 +143,7 @@ protected:
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
         RegistraExportacaoEFD214();
+        RegistraExportacaoEFD218();
         RegistraExportacaoEFD219();
         RegistraExportacaoEFD221();
         RegistraExportacaoEFD301();
@@ -442,6 +445,7 @@ protected:
     TEST_F(Nome, Empresa7) { percorre(7); }
 
 MES_DA_ESTRADA(Janeiro2015, 2015, 1)
+MES_DA_ESTRADA(Janeiro2016, 2016, 1)
 MES_DA_ESTRADA(Janeiro2017, 2017, 1)
 MES_DA_ESTRADA(Janeiro2018, 2018, 1)
 MES_DA_ESTRADA(Janeiro2019, 2019, 1)

@@ -3,7 +3,7 @@
 -- registers C100, C500, D100 and D500 that are not cancelled, the suppliers of the assets with a
 -- CIAP entry in the period and the entities of the participant list (key 13). One row per
 -- participant code, the first source in that order (then the lowest document) kept; ordered by
--- code. A participant that is no legal person is declared without a registration. 009 takes the
+-- code. A participant that is no legal person is declared without a registration. 010 and 009 take the
 -- CNPJ or CPF from the entity, by its type.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
@@ -50,7 +50,7 @@ entidades AS (
   SELECT d.fonte, d.id_nota_fiscal AS ordem, d.id_entidade::text AS cod_part, d.id_entidade,
          en.nome, en.tipo_entidade AS tipo, en.uf, en.id_pais, en.cep, en.endereco, en.numero, en.bairro,
          translate(/*DOCUMENTO-013(I)*/coalesce(nullif(trim(CASE WHEN d.fonte = 3 THEN NULL ELSE d.documento_dest END), ''), en.cpf_cnpj)/*DOCUMENTO-013(F)*/
-                   /*DOCUMENTO-009(R) en.cpf_cnpj DOCUMENTO-009(R)*/, '.-/ ', '') AS documento,
+                   /*DOCUMENTO-010(R) en.cpf_cnpj DOCUMENTO-010(R)*/, '.-/ ', '') AS documento,
          CASE WHEN upper(trim(en.rg_inscricao)) = 'ISENTO' THEN ' '
               WHEN en.tipo_entidade = 'J' THEN translate(en.rg_inscricao, '.-/', '')
               ELSE ' '
@@ -76,12 +76,12 @@ participantes AS (
          CASE WHEN x.tipo = 'E' THEN ' '
               /*TIPO-013(I)*/WHEN length(x.documento) = 14 OR (x.sentido = 'S' AND x.tipo = 'J') THEN x.documento
               WHEN x.sentido IN ('B', 'L') AND x.tipo = 'J' THEN x.documento/*TIPO-013(F)*/
-              /*TIPO-009(R) WHEN x.tipo = 'J' THEN x.documento TIPO-009(R)*/
+              /*TIPO-010(R) WHEN x.tipo = 'J' THEN x.documento TIPO-010(R)*/
               ELSE ' ' END AS cnpj,
          CASE WHEN x.tipo = 'E' THEN ' '
               /*TIPO-013(I)*/WHEN x.sentido IN ('B', 'L') AND x.tipo = 'F' THEN x.documento
               WHEN x.sentido IN ('E', 'S') AND length(x.documento) < 14 AND NOT (x.sentido = 'S' AND x.tipo = 'J') THEN x.documento/*TIPO-013(F)*/
-              /*TIPO-009(R) WHEN x.tipo = 'F' THEN x.documento TIPO-009(R)*/
+              /*TIPO-010(R) WHEN x.tipo = 'F' THEN x.documento TIPO-010(R)*/
               ELSE ' ' END AS cpf,
          coalesce(nullif(translate(x.ie, '.-', ''), ''), ' ') AS ie,
          CASE WHEN x.tipo = 'E' THEN ' ' ELSE coalesce(lpad(ci.codigo_municipio_ibge::text, 7, '0'), ' ') END AS cod_mun,

@@ -3,7 +3,7 @@
 -- complements (012: none), the producer invoices of the document's settlement of every model, model 7
 -- included (whose participant is the document's own), and the NFC-e of a point of sale that an
 -- output refers to. The referenced ids restrict the views first (= ANY of an array), so no view is
--- read whole. 009 names the returned documents alone (outputs of model 59 among them).
+-- read whole. 010 and 009 name the returned documents alone (outputs of model 59 among them).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL

@@ -3,7 +3,8 @@
 -- requisitions of its product tied to an order, joint production or not (014 has no K290); per
 -- material its quantity taken, only above 0, dated as consumed. The code written is the
 -- material's ("M" and its code), so the collection pass lists it as a material. COD_INS_SUBST
--- names the item of the produced product's sheet that the input substitutes.
+-- names the item of the produced product's sheet that the input substitutes (010: the greatest
+-- material code among several).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (
   SELECT * FROM unnest(CAST(:dt_inicio AS date[]), CAST(:dt_final_janela AS date[]), CAST(:codigo_produto AS text[]))
@@ -32,5 +33,5 @@ SELECT 'K235' AS reg, torva_fis.efd_data(i.dia) AS dt_saida,
        i.ordem AS ordem_pai, i.codigo_unidade_medida, 'M' AS tipo_material, i.codigo_material, su.cod_item AS cod_item_subst,
        su.tipo_material AS tipo_material_subst, su.codigo_material AS codigo_material_subst
 FROM insumos i
-LEFT JOIN LATERAL torva_fis.efd_substituto_k(i.produzido, i.codigo_material) su ON true
+LEFT JOIN LATERAL torva_fis.efd_substituto_k(i.produzido, i.codigo_material/*MATERIAL-010(R), NULL, true MATERIAL-010(R)*/) su ON true
 ORDER BY i.ordem, to_char(i.dia, 'DDMMYYYY'), i.codigo_material

@@ -7,7 +7,8 @@
 -- material's) differs from the item's and that weight is not 0; the loss is 0. After the
 -- written fields: the material, its unit and its type (the pre-pass lists them for 0190/0200).
 -- 009 takes the lines of type 'G' too, divides every quantity by the item's net weight (1 when
--- it has none) and writes a component once per quantity.
+-- it has none) and writes a component once per quantity. 010 names every component by 'M' and
+-- its material code.
 WITH pais AS (
   SELECT p.codigo_produto, p.ordem
   FROM unnest(CAST(:codigo_produto AS varchar[]), CAST(:tipo_item AS varchar[])) WITH ORDINALITY AS p(codigo_produto, tipo_item, ordem)
@@ -38,8 +39,8 @@ linhas AS (
 ),
 componentes AS (
   SELECT l.ordem, m.codigo_material, m.codigo_unidade_medida, m.tipo_material,
-         CASE WHEN m.tipo_material = 'P' AND nullif(trim(pr.codigo_produto), '') IS NOT NULL THEN trim(pr.codigo_produto)
-              ELSE 'M' || l.codigo_material END AS cod_item_comp,
+         /*COMPONENTE-015(I)*/CASE WHEN m.tipo_material = 'P' AND nullif(trim(pr.codigo_produto), '') IS NOT NULL THEN trim(pr.codigo_produto)
+              ELSE /*COMPONENTE-015(F)*/'M' || l.codigo_material/*COMPONENTE-015(I)*/ END/*COMPONENTE-015(F)*/ AS cod_item_comp,
          /*QUANTIDADE-015(I)*/CASE WHEN coalesce(l.codigo_unidade_medida, m.codigo_unidade_medida) IS DISTINCT FROM l.unidade_item
                    AND coalesce(l.peso_liquido, 0) <> 0
               THEN l.quantidade / l.peso_liquido

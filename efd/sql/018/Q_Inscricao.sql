@@ -1,6 +1,6 @@
 -- The inconsistency report of the run: each section's title and column headings on every row,
 -- the rows grouped with their count, ordered by section and code so each section is one group.
--- 009 has no section of the rate differential.
+-- 010 and 009 have no section of the rate differential.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 linhas AS (
   SELECT 'Inconsistências Inscrição Estadual' AS relatorio, 'Código' AS coluna_codigo, 'Nome' AS coluna_nome,

@@ -6,8 +6,8 @@
 -- the listed materials and products, or the stored snapshot), of the materials and products that
 -- 0200 describes from the lists (keys 6 and 10), and of the unit list (key 11): every source of
 -- 0200 and of the registers that name a unit, so that no unit goes undeclared.
--- Only units of the unit table, by code. 009 has no materials' own units (its 0200 declares the
--- document item's) and takes the assets' units only of assets not written off in the period.
+-- Only units of the unit table, by code. 010 and 009 have no materials' own units (their 0200 declares the
+-- document item's) and take the assets' units only of assets not written off in the period.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
@@ -35,7 +35,7 @@ itens AS (
   WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
-    /*BAIXA-009(R) AND coalesce(b.data_baixa, CAST(::data_final AS date) + 1) NOT BETWEEN ::data_inicial AND ::data_final BAIXA-009(R)*/
+    /*BAIXA-010(R) AND coalesce(b.data_baixa, CAST(::data_final AS date) + 1) NOT BETWEEN ::data_inicial AND ::data_final BAIXA-010(R)*/
   UNION ALL
   -- The transport documents whose items D197 names (0200 describes them).
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material

@@ -7,9 +7,9 @@
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
 -- material code. After the written fields: the material code and, for the layouts that check
 -- NCMs, whether the item lacks the NCM its type needs and the item's own description. UNID_INV
--- is the material's unit, else the document item's (015: the material's alone; 009: the document
+-- is the material's unit, else the document item's (015: the material's alone; 010, 009: the document
 -- item's, else the product's, else the material's). COD_GEN is the item's genre, else its NCM's
--- first two digits (009: the NCM's alone). A CEST of
+-- first two digits (010, 009: the NCM's alone). A CEST of
 -- '9999999' (no CEST) is blanked; 014 writes it as stored.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
@@ -114,7 +114,7 @@ SELECT '0200' AS reg,
        ' ' AS cod_ant_item,
        substr(torva.retira_espacos(/*UNID-INV-018(I)*/ coalesce(i.unidade_material, i.unidade_medida) /*UNID-INV-018(F)*/
                                    /*UNID-INV-015(R) i.unidade_material UNID-INV-015(R)*/
-                                   /*UNID-INV-009(R) coalesce(nullif(trim(i.unidade_medida), ''), i.unidade_produto, i.unidade_material) UNID-INV-009(R)*/),
+                                   /*UNID-INV-010(R) coalesce(nullif(trim(i.unidade_medida), ''), i.unidade_produto, i.unidade_material) UNID-INV-010(R)*/),
               1, 6) AS unid_inv,
        i.tipo_item,
        CASE WHEN nullif(i.ncm_item, '') IS NULL THEN

@@ -2,7 +2,8 @@
 -- issue date, exits by issue date and not of model '65', registers C100, D100 and C800, not
 -- cancelled; 016 has no C800 observations), one line per code (the last six digits of the
 -- observation's id) with its greatest text, line breaks made blanks; by code. 009 writes one line
--- per observation, those of model-65 exits too.
+-- per observation, those of model-65 exits too; 010 takes those exits' observations too (a line
+-- per code and text, as 011).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT v.id_nota_fiscal

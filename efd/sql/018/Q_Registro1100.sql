@@ -2,7 +2,7 @@
 -- so, by registration date, of which a container belongs to an invoiced order of an output
 -- invoice of the registration group (not cancelled or voided). NAT_EXP is 1 when a container of
 -- the invoice is an indirect export. 013 writes NAT_EXP 0, and NRO_RE and DT_RE whatever the
--- declaration type. 009 writes IND_DOC 0, the customer order as NRO_DE and the bill-of-lading
+-- declaration type. 010 and 009 write IND_DOC 0, the customer order as NRO_DE and the bill-of-lading
 -- date as DT_DE.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
@@ -14,8 +14,8 @@ SELECT '1100' AS reg,
        /*DECLARACAO-EXP-018(I)*/i.tipo_declaracao_exp AS ind_doc,
        i.numero_declaracao_exp AS nro_de,
        torva_fis.efd_data(i.data_declaracao_exp) AS dt_de,/*DECLARACAO-EXP-018(F)*/
-       /*DECLARACAO-EXP-009(R) 0 AS ind_doc, CAST(i.id_ordem_venda AS text) AS nro_de, torva_fis.efd_data(i.data_bl) AS dt_de,
-       DECLARACAO-EXP-009(R)*/
+       /*DECLARACAO-EXP-010(R) 0 AS ind_doc, CAST(i.id_ordem_venda AS text) AS nro_de, torva_fis.efd_data(i.data_bl) AS dt_de,
+       DECLARACAO-EXP-010(R)*/
        /*NATUREZA-018(I)*/CASE WHEN EXISTS (SELECT 1 FROM torva_ven.container c
                          JOIN torva_ven.container_export_indireta x ON x.id_container = c.id_container
                          WHERE c.id_invoice = i.id_invoice AND x.exportacao_indireta = 1) THEN 1 ELSE 0 END/*NATUREZA-018(F)*//*NATUREZA-013(R) 0 NATUREZA-013(R)*/ AS nat_exp,

@@ -3,7 +3,7 @@
 -- documents (02, 03) keep only their identification. 016 writes the voided and denied ones too,
 -- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
 -- voided line of its own, after the documents. 012 and 009 blank the documents of situation 08
--- from DT_E_S on as the cancelled ones; 009 maps the freight mode of the guide of 2015 (0 to 1, 1
+-- from DT_E_S on as the cancelled ones; 010 and 009 map the freight mode of the guides of 2015 and 2016 (0 to 1, 1
 -- to 2, 2 to 0). The columns after the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
 -- The group's companies come as an array (= ANY(ARRAY(...))), so the invoices are read through
@@ -95,8 +95,8 @@ SELECT 'C100' AS reg,
             ELSE torva_fis.efd_valor(l.soma_itens) END AS vl_merc,
        CASE WHEN l.vazio THEN ' '
             WHEN l.tipo_documento = 1 AND l.cod_mod = '65' THEN '9'
-            /*FRETE-009(R) WHEN l.modalidade_frete = 0 THEN '1' WHEN l.modalidade_frete = 1 THEN '2'
-            WHEN l.modalidade_frete = 2 THEN '0' FRETE-009(R)*/
+            /*FRETE-010(R) WHEN l.modalidade_frete = 0 THEN '1' WHEN l.modalidade_frete = 1 THEN '2'
+            WHEN l.modalidade_frete = 2 THEN '0' FRETE-010(R)*/
             -- 011 maps an output's mode to its guide's codes.
             /*FRETE-011(R) WHEN l.tipo_documento = 1 AND l.modalidade_frete IN (0, 1, 2)
                  THEN CASE l.modalidade_frete WHEN 0 THEN '1' WHEN 1 THEN '2' ELSE '0' END FRETE-011(R)*/

@@ -1,7 +1,8 @@
 -- C101: the interstate rate-differential shares of a document whose state is not the company's.
 -- Each field holds what the guide names: the destination state's fund, the destination state's
 -- share and the sender state's share, for inputs and outputs alike. The views carry these
--- amounts per item: the document's line sums them (the register is one per document).
+-- amounts per item: the document's line sums them (the register is one per document). 010 has
+-- outputs alone.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), partilha AS (
@@ -12,6 +13,7 @@ WITH docs AS (
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G') AND n.tipo_documento = 1
     AND n.vlr_icms_inter_uf_destino_tot > 0 AND n.aliq_icms_interna_uf_destino > 0 AND n.uf <> n.uf_empresa
+  /*ENTRADAS-018(I)*/
   UNION ALL
   SELECT d.ordem, n.valor_combate_pobreza_total, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total
   FROM docs d
@@ -19,6 +21,7 @@ WITH docs AS (
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G') AND n.tipo_documento = 0
     AND n.valor_icms_inter_destino_total > 0 AND n.aliq_icms_interna_uf_destino > 0 AND n.uf <> n.uf_empresa
+  /*ENTRADAS-018(F)*/
 )
 SELECT 'C101' AS reg,
        torva_fis.efd_valor(coalesce(sum(p.fcp), 0)) AS vl_fcp_uf_dest,

@@ -1,6 +1,6 @@
 -- C140: the titles of a model-01 document: an output's receivables, an input's payables of its
 -- due dates (a payable settled by a supplier advance counts the due date's value). One row per
--- title number, the first written; CHAVE and DATA_DOC bind its instalments (C141). 009 sets no
+-- title number, the first written; CHAVE and DATA_DOC bind its instalments (C141). 010 and 009 set no
 -- advance apart.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
@@ -16,7 +16,7 @@ WITH docs AS (
   SELECT d.ordem, nf.id_nota_fiscal, nf.emitente, nf.data_emissao, 'P', tp.numero_titulo, tp.especie,
          /*ADIANTAMENTO-018(I)*/CASE WHEN EXISTS (SELECT 1 FROM torva_fin.adiantamento_fornecedor a
                            WHERE a.sequencial_titulo_pagar = tp.sequencial_titulo_pagar) THEN v.valor ELSE tp.valor END
-         /*ADIANTAMENTO-018(F)*//*ADIANTAMENTO-009(R) tp.valor ADIANTAMENTO-009(R)*/
+         /*ADIANTAMENTO-018(F)*//*ADIANTAMENTO-010(R) tp.valor ADIANTAMENTO-010(R)*/
   FROM docs d
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0 AND trim(nf.modelo) = '01'
   JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal

@@ -1,6 +1,6 @@
 -- C141: the instalments of a C140 title (its document, number and the document's date),
 -- numbered from 1 by due date; a payable settled by a supplier advance falls due no earlier than
--- the document and counts the due date's value. 009 binds no date and sets no advance apart.
+-- the document and counts the due date's value. 010 and 009 bind no date and set no advance apart.
 WITH titulos AS (
   SELECT t.id, t.chave,/*DATA-DOC-018(I)*/ t.data_doc,/*DATA-DOC-018(F)*/ t.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:chave_titulo AS text[])/*DATA-DOC-018(I)*/, CAST(:data_doc AS date[])/*DATA-DOC-018(F)*/)
@@ -16,7 +16,7 @@ WITH titulos AS (
   SELECT t.ordem,
          /*DATA-DOC-018(I)*/CASE WHEN a.adiantado THEN greatest(v.data_vencimento, t.data_doc) ELSE v.data_vencimento END,
          CASE WHEN a.adiantado THEN v.valor ELSE tp.valor END,/*DATA-DOC-018(F)*/
-         /*DATA-DOC-009(R) v.data_vencimento, tp.valor, DATA-DOC-009(R)*/ tp.sequencial_titulo_pagar
+         /*DATA-DOC-010(R) v.data_vencimento, tp.valor, DATA-DOC-010(R)*/ tp.sequencial_titulo_pagar
   FROM titulos t
   JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = t.id
   JOIN torva_mat.vencimentos_nota v ON v.sequencial_nota_entrada = ne.sequencial_nota_entrada

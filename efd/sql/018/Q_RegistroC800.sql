@@ -1,7 +1,7 @@
 -- C800: the electronic coupons (CF-e SAT) of the companies of profile A of the registration group
 -- issued in the period, one line per coupon; voided and denied ones left out (016 keeps them).
 -- NR_SAT is the equipment of the point of sale that issued the note's coupon; CNPJ_CPF is empty
--- (016: the buyer's, unless the coupon was cancelled).
+-- (016: the buyer's, unless the coupon was cancelled). 010 keeps a cancelled coupon's fields.
 WITH itens AS (
   SELECT n.id_nota_fiscal, n.emitente, trim(n.modelo) AS modelo, n.cod_sit, n.situacao_nfe, n.documento,
          n.chave_acesso, n.data_emissao, n.valor_total, n.sequencial_nota_saida, n.valor_desconto, n.total_item,
@@ -17,7 +17,7 @@ WITH itens AS (
          coalesce(sum(i.valor_desconto), 0) AS desconto, coalesce(sum(i.total_item), 0) AS soma_itens,
          coalesce(sum(i.despesas_acessorias), 0) AS despesas, coalesce(sum(i.valor_icms), 0) AS icms,
          coalesce(sum(i.valor_pis), 0) AS pis, coalesce(sum(i.valor_cofins), 0) AS cofins,
-         coalesce(i.situacao_nfe, ' ') = 'C' AS cancelado,
+         /*CANCELADO-018(I)*/coalesce(i.situacao_nfe, ' ') = 'C'/*CANCELADO-018(F)*//*CANCELADO-010(R) false CANCELADO-010(R)*/ AS cancelado,
          i.cod_sit IN ('02', '03', '04', '05') AS sit_cancelada,
          i.cod_sit IN ('02', '03', '04', '05', '08') AS sem_valores
   FROM itens i

@@ -2,7 +2,7 @@
 -- ledger rows in the period of assets not written off before it (also block 0's gate for 0300
 -- to 0600), none otherwise. SALDO_IN_ICMS and SOM_PARC are those of the first G125 row, bound
 -- by the block (null at the gate). The output share of taxed and exported outputs is 0 for a
--- period whose outputs total 0. 009 sums the instalments as stored into a SOM_PARC of its own.
+-- period whose outputs total 0. 010 and 009 sum the instalments as stored into a SOM_PARC of their own.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 ciap AS (
   SELECT DISTINCT left(b.codigo_bem, 15) AS cod_ind_bem,
@@ -10,7 +10,7 @@ ciap AS (
               THEN b.data_aquisicao ELSE CAST(:DATA_INICIAL AS date) END AS dt_mov,
          CASE WHEN b.data_aquisicao BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
               THEN 'IM' ELSE 'SI' END AS tipo_mov,
-         b.id_bem, c.numero_parcela, /*TRUNCA-018(I)*/trunc(c.valor, 2)/*TRUNCA-018(F)*//*TRUNCA-009(R) c.valor TRUNCA-009(R)*/ AS valor
+         b.id_bem, c.numero_parcela, /*TRUNCA-018(I)*/trunc(c.valor, 2)/*TRUNCA-018(F)*//*TRUNCA-010(R) c.valor TRUNCA-010(R)*/ AS valor
   FROM torva_fis.conta_corrente_ciap c
   JOIN torva_fis.bem b ON b.id_bem = c.id_bem
   WHERE c.data_referencia BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
@@ -42,7 +42,7 @@ SELECT 'G110' AS reg,
        torva_fis.efd_data(CAST(:DATA_FINAL AS date)) AS dt_fin,
        CAST(:g110_saldo_in_icms AS text) AS saldo_in_icms,
        /*SOM-PARC-018(I)*/CAST(:g110_som_parc AS text)/*SOM-PARC-018(F)*/
-       /*SOM-PARC-009(R) torva_fis.efd_valor(coalesce((SELECT sum(c.valor) FROM ciap c), 0)) SOM-PARC-009(R)*/ AS som_parc,
+       /*SOM-PARC-010(R) torva_fis.efd_valor(coalesce((SELECT sum(c.valor) FROM ciap c), 0)) SOM-PARC-010(R)*/ AS som_parc,
        torva_fis.efd_valor_arredondado(x.trib, 2) AS vl_trib_exp,
        torva_fis.efd_valor_arredondado(x.total, 2) AS vl_total,
        torva_fis.efd_valor_arredondado(x.ind_per_sai, 4) AS ind_per_sai,

@@ -3,7 +3,7 @@
 -- (its weight column). A type-'P' material is written by its principal product, else by "M" and
 -- the material code; a third-party warehouse names its related entity. Summed per item, kind of
 -- stock, participant, material and unit; only sums above 0. Ordered by item and kind of stock
--- (015: by item, then participant).
+-- (015: by item, then participant). 010 counts the quantity of a material not measured in 'KG'.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 saldos AS (
   SELECT coalesce(p.codigo_produto, 'M' || m.codigo_material) AS cod_item,
@@ -12,7 +12,8 @@ saldos AS (
          m.codigo_material,
          coalesce(p.codigo_unidade_medida, m.codigo_unidade_medida) AS codigo_unidade_medida,
          CASE WHEN p.codigo_produto IS NULL THEN 'M' ELSE 'P' END AS tipo_material,
-         s.peso
+         /*PESO-018(I)*/s.peso/*PESO-018(F)*/
+         /*PESO-010(R) CASE WHEN m.codigo_unidade_medida = 'KG' THEN s.peso ELSE s.quantidade END PESO-010(R)*/ AS peso
   FROM torva_mat.estoque es
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = es.codigo_almoxarifado
   JOIN grupo g ON g.codigo_empresa = a.codigo_empresa

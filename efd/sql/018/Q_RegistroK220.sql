@@ -6,7 +6,8 @@
 -- material named must be of an EFD item type '00' to '05' or '10'. An origin equal to its
 -- destination is no reclassification. The composed items of a note are dated by its entry
 -- (015: by its issue, the note still chosen by its entry in the period). 013 writes each stock
--- posting of a composed item as a line of its own; 012 has no product transformations.
+-- posting of a composed item as a line of its own; 012 has no product transformations, 010 no
+-- reclassification orders.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 tipos AS (
   SELECT m.codigo_material
@@ -58,6 +59,7 @@ movimentos AS (
   JOIN torva_ven.produto po ON po.sequencial_produto = il.sequencial_produto
   WHERE c.data_saldo BETWEEN :data_inicial AND :data_final
   GROUP BY c.data_saldo, po.codigo_produto, pd.codigo_produto
+  /*ORDENS-018(I)*/
   UNION ALL
   SELECT 'OP', 'P', t.data_programacao, po.codigo_produto, pd.codigo_produto, sum(l.peso)
   FROM torva_pcp.tabela_pcp t
@@ -73,6 +75,7 @@ movimentos AS (
   JOIN torva_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp AND l.sequencial_produto = i.sequencial_produto
   WHERE t.operacao = 'C' AND t.data_programacao BETWEEN :data_inicial AND :data_final
   GROUP BY t.data_programacao, po.codigo_produto, pd.codigo_produto
+  /*ORDENS-018(F)*/
   /*TRANSFORMACAO-018(I)*/
   UNION ALL
   SELECT 'Transformação Produto', 'P', CAST(tp.data_fechamento AS date), po.codigo_produto, pd.codigo_produto, sum(l.peso)

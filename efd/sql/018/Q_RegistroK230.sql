@@ -9,11 +9,13 @@
 -- day as the written start are deducted (none elsewhere: the group stays whole). DT_FINAL_JANELA
 -- is the end of the consumption window: the period end for an order still open. 015 keeps the
 -- programming and closing days as they are (none when after the period) and writes QTD_ENC as a
--- plain number. 014, which has no K290, takes the joint orders too.
+-- plain number. 014, which has no K290, takes the joint orders too; 010 the lines of processing by
+-- third parties and the reclassification orders too.
 -- The text as it stands is grouping 0's. Inside a criteria block no colon may stand: switching a
 -- block off doubles every colon.
 WITH producao AS (
-  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/)
+  SELECT * FROM torva_fis.efd_producao_k(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS varchar), CAST(:data_inicial AS date), CAST(:data_final AS date), false, /*CONJUNTA-018(I)*/ false /*CONJUNTA-018(F)*/ /*CONJUNTA-014(R) CAST(NULL AS boolean) CONJUNTA-014(R)*/
+                                         /*TODAS-LINHAS-010(R), true TODAS-LINHAS-010(R)*/)
 ),
 linhas AS (
   SELECT r.*,

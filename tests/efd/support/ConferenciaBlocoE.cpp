@@ -74,9 +74,24 @@ struct Linha {
     const std::vector<CampoLeiaute>* def = nullptr;
 
     const QString& reg() const { return campos[0]; }
+    bool de2016() const { return campos[0] == QLatin1String("E310") && campos.size() == 14; }
     // The field of the first of the names the register has (guides renamed a few).
     int indice(std::initializer_list<const char*> nomes) const
     {
+        // E310 of 2016 (14 fields, DIFAL and FCP together) is read by its own names.
+        static const QStringList e310de2016{QStringLiteral("REG"), QStringLiteral("IND_MOV_DIFAL"),
+                                            QStringLiteral("VL_SLD_CRED_ANT_DIFAL"), QStringLiteral("VL_TOT_DEBITOS_DIFAL"),
+                                            QStringLiteral("VL_OUT_DEB_DIFAL"), QStringLiteral("VL_TOT_DEB_FCP"),
+                                            QStringLiteral("VL_TOT_CREDITOS_DIFAL"), QStringLiteral("VL_TOT_CRED_FCP"),
+                                            QStringLiteral("VL_OUT_CRED_DIFAL"), QStringLiteral("VL_SLD_DEV_ANT_DIFAL"),
+                                            QStringLiteral("VL_DEDUCOES_DIFAL"), QStringLiteral("VL_RECOL"),
+                                            QStringLiteral("VL_SLD_CRED_TRANSPORTAR"), QStringLiteral("DEB_ESP_DIFAL")};
+        if (de2016()) {
+            for (const char* nome : nomes)
+                if (const int i = int(e310de2016.indexOf(QLatin1String(nome))); i >= 0)
+                    return i;
+            return -1;
+        }
         const auto e = CamposBlocoE().constFind(campos[0]);
         if (e != CamposBlocoE().constEnd()) {
             for (const char* nome : nomes)
@@ -231,6 +246,24 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
         if (!e310)
             return;
         const Linha& l = *e310;
+        if (l.de2016()) {
+            // 2016: one balance of DIFAL and FCP together.
+            const qint64 cred = l.valor({"VL_SLD_CRED_ANT_DIFAL"}) + l.valor({"VL_TOT_CREDITOS_DIFAL"}) + l.valor({"VL_TOT_CRED_FCP"}) +
+                                l.valor({"VL_OUT_CRED_DIFAL"});
+            const qint64 deb = l.valor({"VL_TOT_DEBITOS_DIFAL"}) + l.valor({"VL_TOT_DEB_FCP"}) + l.valor({"VL_OUT_DEB_DIFAL"});
+            c.confere(l, "VL_SLD_DEV_ANT_DIFAL", Positivo(deb - cred), QStringLiteral("débitos - créditos do DIFAL e do FCP"));
+            c.confere(l, "VL_RECOL", l.valor({"VL_SLD_DEV_ANT_DIFAL"}) - l.valor({"VL_DEDUCOES_DIFAL"}),
+                      QStringLiteral("VL_SLD_DEV_ANT_DIFAL - VL_DEDUCOES_DIFAL"));
+            c.confere(l, "VL_SLD_CRED_TRANSPORTAR", Positivo(cred - deb), QStringLiteral("créditos - débitos do DIFAL e do FCP"));
+            const qint64 pagar = l.valor({"VL_RECOL"}) + l.valor({"DEB_ESP_DIFAL"});
+            if (pagar != e316)
+                c.faltas << QStringLiteral("linha %1: E310.VL_RECOL + DEB_ESP_DIFAL %2 ≠ %3 (Σ E316.VL_OR)")
+                                .arg(l.numero)
+                                .arg(Reais(pagar), Reais(e316));
+            e310 = nullptr;
+            e316 = 0;
+            return;
+        }
         const qint64 cred = l.valor({"VL_SLD_CRED_ANT_DIFAL"}) + l.valor({"VL_TOT_CREDITOS_DIFAL"}) + l.valor({"VL_OUT_CRED_DIFAL"});
         const qint64 deb = l.valor({"VL_TOT_DEBITOS_DIFAL"}) + l.valor({"VL_OUT_DEB_DIFAL"});
         c.confere(l, "VL_SLD_DEV_ANT_DIFAL", Positivo(deb - cred), QStringLiteral("débitos - créditos do DIFAL"));

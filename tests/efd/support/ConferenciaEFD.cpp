@@ -481,6 +481,15 @@ TabelaLeiaute CarregaLeiaute219(const QString& pasta)
     return estruturadaInteira(pasta, QStringLiteral("guia-2.0.20_campos-todos.csv"));
 }
 
+TabelaLeiaute CarregaLeiaute218(const QString& pasta)
+{
+    TabelaLeiaute t = CarregaLeiaute219(pasta);
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.17_campos-0200-C113.csv")),
+              {QStringLiteral("0200"), QStringLiteral("C113")});
+    substitui(t, leEstruturada(pasta + QStringLiteral("/guia-2.0.18_campos-E310.csv")), {QStringLiteral("E310")});
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute306(const QString& pasta)
 {
     TabelaEstruturada estruturada;

@@ -89,6 +89,13 @@ TabelaLeiaute CarregaLeiaute215(const QString& pasta);
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute219(const QString& pasta);
 
+// The field table of layout 010 (2016): layout 011's, with 0200 (12 fields) and C113 (9 fields)
+// from guide 2.0.17 (01/09/2015, the last listed before 2016; the caption's 2.0.18 is in neither
+// source) and the 2016 E310 (14 fields) typed from the guide. The folder holds
+// guia-2.0.20_campos-todos.csv, guia-2.0.17_campos-0200-C113.csv, guia-2.0.18_campos-E310.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute218(const QString& pasta);
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
 // know is a fault when it is among them.
 QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});

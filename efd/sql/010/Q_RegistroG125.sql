@@ -1,9 +1,10 @@
--- G125 of layout 009: per asset of the group not written off before the period, its instalments
--- of the period as stored, active or not (IM when acquired in the period, dated by the
--- acquisition, else SI at the period start); a BA line for the asset whose last instalment (the
--- 48th) falls in the period, dated by it, and an OT line per instalment of the period of an asset
--- written off in it (dated by the write-off), with zero values. Every row carries G110's
--- SALDO_IN_ICMS, the ICMS of the SI lines; G110 sums the instalments itself.
+-- G125 of layouts 010 and 009: per asset of the company not written off before the period, its
+-- instalments of the period as stored, active or not (IM when acquired in the period, dated by
+-- the acquisition, else SI at the period start); a BA line for the ledger row of the period that
+-- holds the asset's highest instalment number (009: the 48th), dated by it, written off or not,
+-- and an OT line per instalment of the period of an asset written off in it (dated by the
+-- write-off), with zero values. Every row carries G110's SALDO_IN_ICMS, the ICMS of the SI lines;
+-- G110 sums the instalments itself.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 ledger AS (
   SELECT b.id_bem, b.codigo_bem, b.data_aquisicao, b.data_baixa, b.valor_original_ciap, c.numero_parcela, c.valor,
@@ -25,7 +26,8 @@ linhas AS (
   UNION ALL
   SELECT left(l.codigo_bem, 15), l.data_referencia, 'BA', 0, l.id_bem, 0, 0
   FROM ledger l
-  WHERE l.numero_parcela = 48
+  WHERE l.numero_parcela = /*ULTIMA-010(I)*/(SELECT max(u.numero_parcela) FROM torva_fis.conta_corrente_ciap u
+                            WHERE u.id_bem = l.id_bem)/*ULTIMA-010(F)*//*ULTIMA-009(R) 48 ULTIMA-009(R)*/
   UNION ALL
   SELECT left(l.codigo_bem, 15), l.data_baixa, 'OT', 0, l.id_bem, 0, 0
   FROM ledger l
