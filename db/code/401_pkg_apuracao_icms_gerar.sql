@@ -95,7 +95,8 @@ BEGIN
      AND (s.valor_credito_presumido > 0 OR (s.gera_estorno_debito_indevido = 1 AND s.valor_estorno_debito_indevido > 0)
           OR s.valor_fundersul <> 0 OR s.valor_icms_st <> 0
           OR s.valor_icms_inter_destino_total <> 0 OR s.valor_icms_inter_rem_total <> 0 OR s.valor_combate_pobreza_total <> 0
-          OR EXISTS (SELECT 1 FROM torva_ven.categoria_ajustes_efd a WHERE a.sequencial_categoria_pedido = s.categoria));
+          -- one hashed read of the fund settings, not a probe per line
+          OR s.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a));
 
   INSERT INTO pg_temp.apuracao_mes
   SELECT 'E', n.codigo_empresa, n.data_saida_entrada, n.documento, n.cfop, n.categoria, n.uf, n.cod_sit, n.situacao_nfe, n.valor_contabil,
