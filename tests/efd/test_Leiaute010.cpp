@@ -618,10 +618,9 @@ TEST_F(Blocos010, BlockKOf2016)
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"0210", "K200", "K220", "K230", "K250", "K255"}), QStringList());
 }
 
-// An extra-assessment debit (outside the balance) beside an ordinary one and a FEEF debit: 011
-// counts all three among the debit adjustments, so the balance does not add up; 010 keeps the
-// extra-assessment debit out of them as its special debit, which E116 pays, and the FEEF debit
-// among them, as 011.
+// An extra-assessment debit (outside the balance) beside an ordinary one and a FEEF debit: 010, as
+// 011, keeps the extra-assessment debit out of the debit adjustments as its special debit, which
+// E116 pays, and the FEEF debit among them.
 TEST_F(Blocos010, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
 {
     exec(QStringLiteral(R"(
@@ -636,10 +635,11 @@ TEST_F(Blocos010, ExtraAssessmentDebitIsASpecialDebitThatE116Pays)
           (10813, 100, 10713, 6, 'F', 'SP000003', 1, null);
     )"));
     geraAmbos();
-    EXPECT_EQ(diferencas(de011, de010, QStringLiteral("E11")),
-              (QStringList{"-|E110|100,00|0,00|121,72|0,00|50,00|0,00|0,00|0,00|0,00|76,00|0,00|76,00|0,00|0,00|",
-                           "+|E110|100,00|0,00|26,00|0,00|50,00|0,00|0,00|0,00|0,00|76,00|0,00|76,00|0,00|95,72|",
-                           "+|E116|090|95,72|10022024|11410||||Diferencial de Aliquota|012024|"}));
+    EXPECT_EQ(diferencas(de011, de010, QStringLiteral("E11")), QStringList());
+    EXPECT_EQ(linhasDe(de010, {QStringLiteral("E110"), QStringLiteral("E116")}),
+              (QStringList{"|E110|100,00|0,00|26,00|0,00|50,00|0,00|0,00|0,00|0,00|76,00|0,00|76,00|0,00|95,72|",
+                           "|E116||76|||||||012024|",
+                           "|E116|090|95,72|10022024|11410||||Diferencial de Aliquota|012024|"}));
 }
 
 }  // namespace
