@@ -15,6 +15,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute008.h"
 #include "layouts/Leiaute009.h"
 #include "layouts/Leiaute011.h"
 #include "layouts/Leiaute012.h"
@@ -93,6 +94,7 @@ const LeiauteBench Leiautes[] = {
     {"012", efd::PerfilEFD012, efdteste::CarregaLeiaute221},
     {"009", efd::PerfilEFD009, efdteste::CarregaLeiaute215},
     {"011", efd::PerfilEFD011, efdteste::CarregaLeiaute219},
+    {"008", efd::PerfilEFD008, efdteste::CarregaLeiaute213},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which

@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD213.h"
 #include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
 #include "U_ExportacaoEFD303.h"
@@ -106,6 +107,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
+    case 2014: return efdteste::CarregaLeiaute213(pasta);
     case 2018: return efdteste::CarregaLeiaute221(pasta);
     case 2019: return efdteste::CarregaLeiaute301(pasta);
     case 2020: return efdteste::CarregaLeiaute303(pasta);
@@ -137,6 +139,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD213();
         RegistraExportacaoEFD221();
         RegistraExportacaoEFD301();
         RegistraExportacaoEFD303();
@@ -436,6 +439,7 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Janeiro2014, 2014, 1)
 MES_DA_ESTRADA(Janeiro2018, 2018, 1)
 MES_DA_ESTRADA(Janeiro2019, 2019, 1)
 MES_DA_ESTRADA(Janeiro2020, 2020, 1)

@@ -24,7 +24,7 @@ WITH docs AS (
   FROM docs d
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
-    AND nullif(trim(n.observacoes), '') IS NOT NULL AND coalesce(trim(n.modelo), ' ') <> '65'
+    AND nullif(trim(n.observacoes), '') IS NOT NULL /*MODELO65-018(I)*/AND coalesce(trim(n.modelo), ' ') <> '65'/*MODELO65-018(F)*/
 ), linhas AS (
   SELECT t.*, row_number() OVER (PARTITION BY t.ordem ORDER BY t.texto COLLATE "C") AS linha FROM textos t
 )
