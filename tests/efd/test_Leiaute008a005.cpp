@@ -5,8 +5,10 @@
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
 
+#include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
 #include "layouts/Leiaute009.h"
 #include "layouts/Leiaute018.h"
@@ -87,29 +89,39 @@ TEST(PerfilEFD008, ParentIs009WithoutBlockK)
     EXPECT_EQ(pai.RegistroNomeado(QStringLiteral("H010"))->Campos, 11);
 }
 
-// January 2014 of company 10, with its exercise of 2014: the fixture has nothing dated then.
-class Leiaute008 : public MesLeiaute {
+// January of a layout's year of company 10, with its exercise: the fixture has nothing dated then.
+template <int Id, int Ano>
+class MesVazio : public MesLeiaute {
 protected:
     void SetUp() override
     {
         EFDTeste::SetUp();
-        insereJaneiro(88, 2014, true);
+        insereJaneiro(Id, Ano, true);
     }
-    void TearDown() override { retira(88); }
+    void TearDown() override { retira(Id); }
+    // The empty month as its golden file, checked whole against the guide; the parent writes the
+    // same month but for its code. The layout's file.
+    QByteArray confereVazio(const efd::Perfil& perfil, const efd::Perfil& pai, const char* dourado,
+                            const efdteste::TabelaLeiaute& tabela)
+    {
+        QStringList mensagens;
+        const QByteArray arquivo = geraCom(perfil, Id, &mensagens);
+        confereDourado(arquivo, dourado);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, tabela), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, tabela), QStringList());
+        QByteArray doPai = geraCom(pai, Id);
+        EXPECT_EQ(doPai.replace(("|0000|" + pai.Codigo + '|').toLatin1(), ("|0000|" + perfil.Codigo + '|').toLatin1()), arquivo);
+        return arquivo;
+    }
 };
+
+class Leiaute008 : public MesVazio<88, 2014> {};
 
 TEST_F(Leiaute008, AnEmptyMonthOf2014IsTheGoldenFile)
 {
-    QStringList mensagens;
-    const QByteArray arquivo = geraCom(efd::PerfilEFD008(), 88, &mensagens);
-    confereDourado(arquivo, "efd-008-janeiro-2014.txt");
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
-    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
-    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute213()), QStringList());
-    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute213()), QStringList());
-    // 009 writes the same month but for its code.
-    QByteArray de009 = geraCom(efd::PerfilEFD009(), 88);
-    EXPECT_EQ(de009.replace("|0000|009|", "|0000|008|"), arquivo);
+    confereVazio(efd::PerfilEFD008(), efd::PerfilEFD009(), "efd-008-janeiro-2014.txt", leiaute213());
 }
 
 // The fixtures of January 2024 (company 10, assessment 100), exported as 008 and as 009.
@@ -356,5 +368,246 @@ TEST_F(JanelaEFD008, TheH010SwitchSizesTheWindowWithoutALock)
     EXPECT_TRUE(w->B_Imprime->isEnabled());
 }
 
+
+const efdteste::TabelaLeiaute& leiaute212()
+{
+    static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute212(QStringLiteral(EFD_DATA_DIR));
+    return t;
+}
+
+TEST(PerfilEFD007, ParentIs008)
+{
+    const efd::Perfil p = efd::PerfilEFD007();
+    EXPECT_EQ(p.Codigo, QStringLiteral("007"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("007"));
+    EXPECT_EQ(p.Pastas, pastas({"007", "008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.ChavesLimpas, (std::vector<int>{2, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(letras(p), (QStringList{"C", "D", "E", "G", "H", "1"}));
+    EXPECT_FALSE(p.PassoNomeado(efd::passo::Coleta1400).Executa);
+    EXPECT_TRUE(efd::PerfilEFD008().PassoNomeado(efd::passo::Coleta1400).Executa);
+    for (const char* r : {"E500", "E510", "E520"}) {
+        ASSERT_NE(p.RegistroNomeado(QString::fromLatin1(r)), nullptr) << r;
+        EXPECT_FALSE(p.RegistroNomeado(QString::fromLatin1(r))->Condicao) << r;
+    }
+    confereBlocos(p);
+}
+
+class Leiaute007 : public MesVazio<87, 2013> {};
+
+// The empty month as the golden file; with an activity other than industry, the IPI group is
+// still there, which 008 leaves out.
+TEST_F(Leiaute007, AnEmptyMonthOf2013IsTheGoldenFileWhateverTheActivity)
+{
+    confereVazio(efd::PerfilEFD007(), efd::PerfilEFD008(), "efd-007-janeiro-2013.txt", leiaute212());
+    exec(QStringLiteral("update torva_fis.apuracao_icms set atividade_preponderante = 1 where id_apuracao_icms = 87"));
+    const QByteArray outra = geraCom(efd::PerfilEFD007(), 87);
+    EXPECT_TRUE(outra.contains("\r\n|E500|0|01012013|31012013|\r\n|E520|")) << outra.toStdString();
+    EXPECT_TRUE(outra.contains("|0000|007|0|01012013|31012013|ALFA"));
+    EXPECT_EQ(efdteste::ConfereContagens(outra), QStringList());
+    const QByteArray outraDe008 = geraCom(efd::PerfilEFD008(), 87);
+    EXPECT_FALSE(outraDe008.contains("|E500|"));
+}
+
+class Diferencas007 : public Diferencas008 {};
+
+// A consumer invoice as an NF-e: model 55 with its key, its participant and values, its items
+// and its observations; whoever refers to it lists it in C113. 008 writes it as model 65 without
+// items.
+TEST_F(Diferencas007, AConsumerInvoiceAsAnNfe)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    const QString chave = QStringLiteral("35240111222333000181650020000000551000000551");
+    const QStringList c100 = linhasDe(de007, {QStringLiteral("C100")}).filter(chave);
+    ASSERT_EQ(c100.size(), 1);
+    const QStringList campos = c100.front().split(u'|');
+    EXPECT_EQ(campos.value(5), QStringLiteral("55"));
+    EXPECT_EQ(campos.value(9), chave);
+    EXPECT_FALSE(campos.value(21).isEmpty());
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("C100")}).filter(chave).value(0).split(u'|').value(5), QStringLiteral("65"));
+    // Its items follow it, declared in 0200; its participant, when it has one, in 0150.
+    QStringList itens;
+    bool dentro = false;
+    for (const QStringList& l : efdteste::LinhasEFD(de007)) {
+        if (l.value(0) == QLatin1String("C100"))
+            dentro = l.value(8) == chave;
+        else if (dentro && l.value(0) == QLatin1String("C170"))
+            itens << l.value(2);
+    }
+    EXPECT_FALSE(itens.isEmpty());
+    for (const QString& item : itens)
+        EXPECT_TRUE(de007.contains(("|0200|" + item + '|').toLatin1())) << item.toStdString();
+    if (!campos.value(4).isEmpty())
+        EXPECT_TRUE(de007.contains(("|0150|" + campos.value(4) + '|').toLatin1())) << campos.value(4).toStdString();
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
+// E111's code by the historic code's type and reversal after the company's state ("SP"), whatever
+// code the item carries; a type outside D, C and E gives none. E116 of nothing to pay is left
+// out, as 008 does.
+TEST_F(Diferencas007, TheAdjustmentCodesFromTheHistoricCodes)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12711, 'OUTROS DEBITOS', 'D', 0, 0, 0), (12712, 'ESTORNO DE CREDITOS', 'C', 1, 0, 0),
+          (12713, 'OUTROS CREDITOS', 'C', 0, 0, 0), (12714, 'ESTORNO DE DEBITOS', 'D', 1, 0, 0),
+          (12715, 'DEDUCAO', 'E', 0, 0, 0), (12716, 'DEDUCAO ESTORNADA', 'E', 1, 0, 0), (12717, 'OUTRO TIPO', 'X', 0, 0, 0);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico) values
+          (12721, 100, 12711, 1, null, 'M', 'SP000001', 0), (12722, 100, 12712, 2, null, 'M', 'SP010001', 0),
+          (12723, 100, 12713, 3, null, 'M', 'SP020001', 0), (12724, 100, 12714, 4, null, 'M', 'SP030001', 0),
+          (12725, 100, 12715, 5, null, 'M', 'SP040001', 0), (12726, 100, 12716, 6, null, 'M', 'SP140001', 0),
+          (12727, 100, 12717, 7, null, 'M', 'SP990001', 0);
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("E111")}).value(0), QStringLiteral("|E111|SP000001|OUTROS DEBITOS|1|"));
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E111")}),
+              (QStringList{"|E111|SP009999|OUTROS DEBITOS|1|", "|E111|SP019999|ESTORNO DE CREDITOS|2|",
+                           "|E111|SP029999|OUTROS CREDITOS|3|", "|E111|SP039999|ESTORNO DE DEBITOS|4|",
+                           "|E111|SP049999|DEDUCAO|5|", "|E111|SP149999|DEDUCAO ESTORNADA|6|", "|E111||OUTRO TIPO|7|"}));
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E116")}), QStringList());
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E116")}), linhasDe(de008, {QStringLiteral("E116")}));
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
+// E220 after the company's state and E250 by the main assessment's obligation.
+TEST_F(Diferencas007, TheStAdjustmentsByTheCompanysStateAndTheMainObligation)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12731, 'DEBITO ST', 'D', 0, 0, 0);
+        insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao) values (12731, '001'), (12732, '002');
+        update torva_fis.apuracao_icms set id_tabela_obrigacao_icms = 12731 where id_apuracao_icms = 100;
+        insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada,
+            saldo_credor_periodo_anterior, valor_devolucao_icms_st, estorno_credito, estorno_debito, saldo_devedor,
+            imposto_recolher, saldo_credor_transportar, deducao, data_vencimento_recolher, codigo_receita_efd,
+            id_tabela_obrigacao_icms) values
+          (12741, 100, 'RJ', 10, 0, 0, 0, 0, 0, 10, 10, 0, 0, '2024-02-09', '100099', 12732);
+        insert into torva_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,
+            id_historico_icms, valor, codigo_ajuste) values (12751, 12741, 100, 12731, 1, 'RJ100001');
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(diferencas(de008, de007, QStringLiteral("E2")),
+              (QStringList{"-|E220|RJ109999|DEBITO ST|1|", "-|E250|002|10|09022024|100099|||||012024|",
+                           "+|E220|SP109999|DEBITO ST|1|", "+|E250|001|10|09022024|100099|||||012024|"}));
+}
+
+// An exempt supplier of "MT" sells to company 10 (of "SP"): 007 writes its 1400 line and IND_VA
+// "S" whatever the assessment asks; 008, whose assessment does not ask, neither.
+TEST_F(Diferencas007, RegisterOf1400InMtWhateverTheOption)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fin.cidade (id_cidade, codigo, codigo_municipio_ibge, uf, descricao) values (12761, 12761, 5103403, 'MT', 'CUIABÁ');
+        insert into torva_fin.cep (cep, codigo_cidade) values ('78005-000', 12761);
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep, rg_inscricao) values
+          (12761, 12761, 'PRODUTOR DE CUIABÁ', '123.456.789-09', 'F', 'MT', '78005-000', 'ISENTO');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, origem, id_entidade_dest) values
+          (12761, 10, 0, 1, '55', '1', 12761, '2024-01-09', '2024-01-10', 500, 'FE', 12761);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, total_item, cfop) values
+          (12761, 12761, 'SOJA', 10, 500, 2101);
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(diferencas(de008, de007, QStringLiteral("1")),
+              (QStringList{"-|1010|N|N|N|N|N|N|N|N|N|", "+|1010|N|N|N|N|S|N|N|N|N|", "+|1400|SOJA|5103403|500,00|"}));
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
+// Block H of two own warehouses holding the same stock (each counted), an item without a
+// situation, the account "246"; the second of two runs in a row declares its own inventory only.
+TEST_F(Diferencas007, TheInventoryOfEverySituationWithItsOwnItems)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    exec(QStringLiteral(R"(
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+          ('J8-A2', 10, null, null);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (12801, 'J8-A2');
+        insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo, tipo, quantidade,
+                                                     valor_unitario) values (12801, 'J8-A2', '2023-12-20', 'E', 3, 2.5);
+        update torva_mat.material set situacao = null where codigo_material = 12801;
+        update torva_mat.conta_corrente_estoque set data_saldo = '2023-12-28' where codigo_material = 12802 and tipo = 'S';
+    )"));
+    const QDate base(2023, 12, 25);
+    const QByteArray de008 = comBlocoH(efd::PerfilEFD008(), base);
+    const QByteArray de007 = comBlocoH(efd::PerfilEFD007(), base);
+    // 008 leaves out the product without a situation.
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("H010")}), QStringList{"|H010|M12802|CX8|4,000|1,000000|4,00|0|||246|"});
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("H010")}),
+              (QStringList{"|H010|M12802|CX8|4,000|1,000000|4,00|0|||246|", "|H010|P-8|UN|7,000|2,500000|17,50|0|||246|"}));
+    EXPECT_TRUE(de007.contains("|0200|M12802|"));
+    // The material leaves before the next base date: the second run declares it nowhere.
+    const QByteArray segundo = comBlocoH(efd::PerfilEFD007(), QDate(2023, 12, 31));
+    EXPECT_FALSE(segundo.contains("|0200|M12802|")) << segundo.toStdString();
+    EXPECT_FALSE(segundo.contains("|H010|M12802|"));
+    EXPECT_EQ(efdteste::ConfereContagens(segundo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(segundo, leiaute212(), {"H005", "H010"}), QStringList());
+}
+
+// An NCM of 99999999 stays in 0200 (008 blanks it).
+TEST_F(Diferencas007, TheNcmOfNinesAsItStands)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    exec(QStringLiteral(R"(
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (12771, '9999.99.99');
+        update torva_mat.material set id_classificacao_fiscal = 12771 where codigo_material = 12802;
+        update torva_mat.conta_corrente_estoque set data_saldo = '2024-02-01' where codigo_material = 12802 and tipo = 'S';
+    )"));
+    const QByteArray de008 = comBlocoH(efd::PerfilEFD008(), QDate(2024, 1, 31));
+    const QByteArray de007 = comBlocoH(efd::PerfilEFD007(), QDate(2024, 1, 31));
+    const QStringList l008 = linhasDe(de008, {QStringLiteral("0200")}).filter(QStringLiteral("|M12802|"));
+    const QStringList l007 = linhasDe(de007, {QStringLiteral("0200")}).filter(QStringLiteral("|M12802|"));
+    ASSERT_EQ(l008.size(), 1);
+    ASSERT_EQ(l007.size(), 1);
+    EXPECT_EQ(l008.front().split(u'|').value(8), QString());
+    EXPECT_EQ(l007.front().split(u'|').value(8), QStringLiteral("99999999"));
+}
+
+// The window of layout 007: no ledger account and no inactive-items option; the H010 switch
+// leaves the grid empty until a load.
+class JanelaEFD007 : public Leiaute007 {};
+
+TEST_F(JanelaEFD007, LauncherEntryOpensTheWindowWithoutAccount)
+{
+    RegistraExportacaoEFD211();
+    const auto exporta = Fabricas::Busca<TExportacaoEFDE3>(QStringLiteral("TF_ExportacaoEFD211"));
+    ASSERT_TRUE(exporta);
+    EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD211")), EFabrica);
+    const QString arquivo = caminho(QStringLiteral("entrada-007.txt"));
+    ui::DialogScript dialogos;
+    TContextoApuracao contexto;
+    QString titulo;
+    int bloco1010 = -1;
+    QVariant conta = 1;
+    dialogos.OnModal([&](ui::Form& f) {
+        auto* w = dynamic_cast<TF_ExportacaoEFD211*>(&f);
+        ASSERT_NE(w, nullptr);
+        titulo = w->Caption();
+        bloco1010 = w->v_geraBloco1010;
+        conta = w->vconta_contabil;
+        for (QWidget* c : std::initializer_list<QWidget*>{w->DBEdtConta, w->b_conta_contabil, w->lblContaContabil, w->chkItensInativos})
+            EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
+        EXPECT_EQ(w->size(), QSize(835, 350));
+        w->CheckBox2->SetChecked(true);
+        EXPECT_FALSE(w->CheckBox1->Checked());
+        EXPECT_TRUE(w->cxRadioGroup2ValorUnitario->isVisibleTo(w));
+        w->CheckBox1->SetChecked(true);
+        EXPECT_EQ(w->size(), QSize(835, 621));
+        EXPECT_FALSE(w->Q_InventarioEFD->Active());
+        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-007.png")));
+        w->CheckBox2->SetChecked(false);
+        w->B_Imprime->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 87, 1, QDate(2013, 1, 1), QDate(2013, 1, 31), arquivo));
+    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11"));
+    EXPECT_EQ(bloco1010, 1);
+    EXPECT_TRUE(conta.isNull());
+    EXPECT_EQ(le(arquivo), dourado("efd-007-janeiro-2013.txt"));
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // checks pass against each layout's guide, and the file has no block K.
 #include "DemoEFD.h"
 
+#include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
 
 namespace {
@@ -41,6 +42,12 @@ TEST(DemoEFD008, January2014OfTheHeadOfficePassesTheChecks)
 {
     confereDemo("2014-01", efd::PerfilEFD008(), efdteste::CarregaLeiaute213(QStringLiteral(EFD_DATA_DIR)), QDate(2014, 1, 1),
                 QStringLiteral("efd-008-demo-2014-01.txt"), "|0000|008|0|01012014|31012014|");
+}
+
+TEST(DemoEFD007, January2013OfTheHeadOfficePassesTheChecks)
+{
+    confereDemo("2013-01", efd::PerfilEFD007(), efdteste::CarregaLeiaute212(QStringLiteral(EFD_DATA_DIR)), QDate(2013, 1, 1),
+                QStringLiteral("efd-007-demo-2013-01.txt"), "|0000|007|0|01012013|31012013|");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
 #include "U_ExportacaoEFD221.h"
 #include "U_ExportacaoEFD301.h"
@@ -60,8 +61,20 @@ const Esperada Esperadas[] = {
     // Layout 013's own E111 (012 inherits it) writes the presumed credit under its document code
     // (10 characters), counted in the total of credit adjustments; its C195 lines are the
     // documents' observations alone, so C197 cannot carry that credit as an adjustment of credit.
-    {3, "2018-01|2019-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    {3, "2018-01|2019-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    // Layouts 009 and 008 inherit it.
+    {3, "2018-01|2019-01|2014-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
+    {3, "2018-01|2019-01|2014-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    // Layout 008 takes 009's E110 (011's form: every debit item among the adjustments, no special
+    // debits) while its E111 keeps the items' special-debit codes (xx05), so the adjustments, the
+    // special debits and the balances disagree with E111. Layout 007's E111 codes come from the
+    // historic codes' type and reversal, which need not be where the assessment counted the item.
+    {0, "2014-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
+    {0, "2014-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
+    {0, "2014-01|2013-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 0},
+    {0, "2014-01|2013-01", "efd", "E110.VL_SLD_APURADO", "débitos - créditos", 0},
+    // Layout 007's H010 names the account "246" whatever the assessment's, which no 0500 line
+    // declares.
+    {1, "2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
@@ -107,6 +120,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
+    case 2013: return efdteste::CarregaLeiaute212(pasta);
     case 2014: return efdteste::CarregaLeiaute213(pasta);
     case 2018: return efdteste::CarregaLeiaute221(pasta);
     case 2019: return efdteste::CarregaLeiaute301(pasta);
@@ -139,6 +153,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD211();
         RegistraExportacaoEFD213();
         RegistraExportacaoEFD221();
         RegistraExportacaoEFD301();
@@ -320,9 +335,10 @@ protected:
                 const QString nome = QStringLiteral("efd-%1-%2.txt").arg(versao, sufixo);
                 const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome);
                 // The demo's DIPAM codes bring the grain company's producer purchases and freight
-                // into 1400.
-                if (empresa == 4)
+                // into 1400 (007's names the documents' own products).
+                if (empresa == 4 && versao != QLatin1String("007")) {
                     EXPECT_TRUE(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")) << "1400";
+                }
                 arquivos.push_back({nome, confereEFD(b)});
             }
             if (empresa == 1) {
@@ -439,6 +455,7 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Janeiro2013, 2013, 1)
 MES_DA_ESTRADA(Janeiro2014, 2014, 1)
 MES_DA_ESTRADA(Janeiro2018, 2018, 1)
 MES_DA_ESTRADA(Janeiro2019, 2019, 1)

@@ -491,6 +491,11 @@ TabelaLeiaute CarregaLeiaute213(const QString& pasta)
     return t;
 }
 
+TabelaLeiaute CarregaLeiaute212(const QString& pasta)
+{
+    return guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.12_campos.csv"));
+}
+
 TabelaLeiaute CarregaLeiaute219(const QString& pasta)
 {
     return estruturadaInteira(pasta, QStringLiteral("guia-2.0.20_campos-todos.csv"));

@@ -89,6 +89,10 @@ TabelaLeiaute CarregaLeiaute215(const QString& pasta);
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute213(const QString& pasta);
 
+// The field table of guide 2.0.12 (01/03/2013, for layout 007: the table holds no 2.0.11, the
+// version its window's caption names), completed as 2.0.13's is. The folder holds
+// guia-2.0.12_campos.csv, guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute212(const QString& pasta);
 
 // The field table of layout 011 (2017): guide 2.0.20's structured table whole (01/01/2017, the
 // extractor's 2017 set; the caption's 2.0.19 is cut in about 40 registers in the guide's table),
