@@ -112,6 +112,13 @@ public:
     // The run starts with no price table chosen, so a typed one is looked up again.
     bool ZeraTabelaPrecoNoInicio = true;
 
+    // ---- layouts 005 to 008 (U_ExportacaoEFD316SemTrava.cpp): no block-K lock and no exit of the
+    // base date; the H010 switch, CheckBox1 there, sizes the window itself (835 x 621 or 835 x 350)
+    // and the grid's own editing stays on. Block H switches the unit-value basis along when
+    // valorUnitario, the inactive items and the account when conta; abreGrade: ticking the H010
+    // switch opens the grid on the stored snapshot (else it stays empty until a load).
+    void MostraInventarioSemTrava(bool valorUnitario, bool conta, bool abreGrade);
+
     // ---- block-H options and the inventory snapshot (U_ExportacaoEFD316BlocoH.cpp)
     // The company's block-K start date (from the assessment list's company row); from it on the
     // H010 items can no longer be edited by hand. Null: never locked.
@@ -247,6 +254,13 @@ private:
     // assessment row exists.
     bool editacaoTravada(bool& avaliada);
     std::map<QString, qint64> contadores_;
+    // ---- layouts 005 to 008 (U_ExportacaoEFD316SemTrava.cpp)
+    bool semTrava_ = false;
+    bool valorUnitarioNoBlocoH_ = true;
+    bool contaNoBlocoH_ = true;
+    bool abreGradeAoEditar_ = true;
+    void CheckBox2ClickSemTrava();
+    void CheckBox1ClickSemTrava();
     // ---- layouts 002 to 004 (U_ExportacaoEFD316Familia.cpp)
     bool familia() const { return GroupBoxEntradas != nullptr; }
     bool selecao_ = false;

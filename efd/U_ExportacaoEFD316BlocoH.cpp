@@ -321,6 +321,10 @@ void TF_ExportacaoEFD316::CheckBox2Click()
         CheckBox2ClickFamilia();
         return;
     }
+    if (semTrava_) {
+        CheckBox2ClickSemTrava();
+        return;
+    }
     if (CheckBox2->Checked()) {
         cxdDataBase->setEnabled(true);
         chkRegistroH010->setEnabled(true);
@@ -387,6 +391,10 @@ void TF_ExportacaoEFD316::chkRegistroH010Click()
         CheckBox1ClickFamilia();
         return;
     }
+    if (semTrava_) {
+        CheckBox1ClickSemTrava();
+        return;
+    }
     if (chkRegistroH010->Checked()) {
         reabreGrade();
         ajustaTela(true);
@@ -413,7 +421,7 @@ void TF_ExportacaoEFD316::cxdDataBaseExit()
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir)
 {
-    if (familia()) {
+    if (familia() || semTrava_) {
         SetClientSize(larguraEntradas_, expandir ? alturaExpandida_ : 350);
         GroupBox1->setVisible(expandir);
         return;

@@ -17,6 +17,8 @@
 #include "U_ExportacaoEFD.h"
 #include "U_ExportacaoEFD202.h"
 #include "U_ExportacaoEFD203.h"
+#include "U_ExportacaoEFD211.h"
+#include "U_ExportacaoEFD213.h"
 #include "U_ExportacaoEFD214.h"
 #include "U_ExportacaoEFD306.h"
 #include "U_ExportacaoEFD308.h"
@@ -70,6 +72,8 @@ void Inicia() {
     RegistraExportacaoEFD202();
     RegistraExportacaoEFD();
     RegistraExportacaoEFD203();
+    RegistraExportacaoEFD211();
+    RegistraExportacaoEFD213();
     RegistraExportacaoEFD214();
     RegistraExportacaoEFD306();
     RegistraExportacaoEFD308();

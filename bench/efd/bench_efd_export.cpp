@@ -15,6 +15,8 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute007.h"
+#include "layouts/Leiaute008.h"
 #include "layouts/Leiaute009.h"
 #include "layouts/Leiaute010.h"
 #include "layouts/Leiaute011.h"
@@ -95,6 +97,8 @@ const LeiauteBench Leiautes[] = {
     {"009", efd::PerfilEFD009, efdteste::CarregaLeiaute215},
     {"011", efd::PerfilEFD011, efdteste::CarregaLeiaute219},
     {"010", efd::PerfilEFD010, efdteste::CarregaLeiaute218},
+    {"008", efd::PerfilEFD008, efdteste::CarregaLeiaute213},
+    {"007", efd::PerfilEFD007, efdteste::CarregaLeiaute212},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which

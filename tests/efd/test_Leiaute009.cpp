@@ -521,26 +521,7 @@ TEST_F(Blocos009, TheFundsAmongTheAdjustmentsWithoutObligations)
 // bill-of-lading date as DT_DE; 1010 has ten fields.
 TEST_F(Blocos009, AnExportByItsCustomerOrder)
 {
-    exec(QStringLiteral(R"(
-        update torva_fis.apuracao_icms set considera_nota_cancelada_1100 = 0, utiliza_data_averbacao_1100 = 0 where id_apuracao_icms = 100;
-        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('SC', 'SACA') on conflict do nothing;
-        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
-          (9321, 9321, 'IMPORTADORA DO PORTO', '13.131.313/0001-13', 'J', 'SP', '13010-000');
-        insert into torva_fis.pais (id_pais, codigo_siscomex, codigo_bacen) values (9301, '249', null);
-        insert into torva_ven.pedido (sequencial_pedido, situacao) values (9301, 'F');
-        insert into torva_ven.ordem_venda (id_ordem_venda, pais_destino, codigo_empresa) values (9301, 9301, 10);
-        insert into torva_ven.invoice (id_invoice, id_ordem_venda, tipo_declaracao_exp, numero_declaracao_exp,
-            data_declaracao_exp, numero_re, data_bl, numero_bl, data_averbacao_sd) values
-          (9301, 9301, 1, '2400013000', '2024-01-05', '24/0013001-001', '2024-01-10', 'BL1301', '2024-01-12');
-        insert into torva_ven.container (id_container, id_invoice, sequencial_pedido) values (9301, 9301, 9301);
-        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
-            numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, situacao, forma_emissao, id_entidade_dest) values
-          (9311, 10, 1, 0, '55', '1', 9311, '35240111222333000181550010000093111000093110', '2024-01-08', '2024-01-08', 600, 'A', '1', 9321);
-        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item, cfop) values
-          (9311, 9311, 'SOJA', 'SC', 10, 600, 7101);
-        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, sequencial_pedido) values
-          (9311, 9311, 10, 9301);
-    )"));
+    exec(QString::fromUtf8(EXPORTACAO_JANEIRO));
     const QByteArray de013 = gera(efd::PerfilEFD013());
     const QByteArray de009 = gera(efd::PerfilEFD009());
     EXPECT_EQ(diferencas(de013, de009, QStringLiteral("1")),

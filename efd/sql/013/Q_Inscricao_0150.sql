@@ -4,7 +4,7 @@
 -- CIAP entry in the period and the entities of the participant list (key 13). One row per
 -- participant code, the first source in that order (then the lowest document) kept; ordered by
 -- code. A participant that is no legal person is declared without a registration. 010 and 009 take the
--- CNPJ or CPF from the entity, by its type.
+-- CNPJ or CPF from the entity, by its type; 008 lists no participants of key 13.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
   SELECT DISTINCT coalesce(c.numero, torva.so_numero(c.caracter)::numeric) AS numero
@@ -31,7 +31,7 @@ documentos AS (
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
-    AND v.modelo IS DISTINCT FROM '65'
+    /*MODELO65-013(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-013(F)*/
     AND v.id_entidade IS NOT NULL
   UNION
   SELECT DISTINCT 3, nf.id_nota_fiscal, fo.id_entidade, NULL, NULL, NULL::bigint, 'B', nf.origem
@@ -59,7 +59,7 @@ entidades AS (
          (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = d.id_entidade)::text AS codigo_cliente
   FROM documentos d
   JOIN torva_ven.entidade en ON en.id_entidade = d.id_entidade
-  UNION ALL
+  /*LISTA-013(I)*/UNION ALL
   SELECT 4, 0, en.id_entidade::text, en.id_entidade, en.nome, en.tipo_entidade, en.uf, en.id_pais, en.cep,
          en.endereco, en.numero, en.bairro, translate(en.cpf_cnpj, '.-/ ', ''),
          CASE WHEN en.tipo_entidade <> 'J' OR upper(trim(en.rg_inscricao)) = 'ISENTO' THEN ' '
@@ -67,7 +67,7 @@ entidades AS (
          'FE', 'L',
          (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = en.id_entidade)::text
   FROM lista l
-  JOIN torva_ven.entidade en ON en.id_entidade = l.numero
+  JOIN torva_ven.entidade en ON en.id_entidade = l.numero/*LISTA-013(F)*/
 ),
 participantes AS (
   SELECT x.fonte, x.ordem, x.cod_part, x.id_entidade,

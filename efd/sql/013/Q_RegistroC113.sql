@@ -63,7 +63,8 @@ WITH docs AS (
   FROM atual a
   JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
-  WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65'/*MODELO59-013(I)*/, '59'/*MODELO59-013(F)*/)
+  WHERE (coalesce(trim(r.modelo), ' ') <> '65'/*MODELO65-007(R) OR true MODELO65-007(R)*/)
+    /*MODELO59-013(I)*/AND coalesce(trim(r.modelo), ' ') <> '59'/*MODELO59-013(F)*/
     AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
   /*REFERIDOS-013(I)*/
   UNION

@@ -5,7 +5,7 @@
 -- own row before the grouping (two own warehouses holding the same quantity both count). Only
 -- groups whose quantity is above 0. 013 carries the warehouse of every row, own ones included, so
 -- an item has a row per warehouse; 012 groups by the item alone, its warehouses summed, with no
--- ownership, participant or warehouse.
+-- ownership, participant or warehouse. 007 takes every situation and truncates the item value.
 /*PRG# 8819*/
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 estoque AS (
@@ -23,7 +23,7 @@ estoque AS (
   WHERE CAST(:ultimo_processamento AS text) = 'N'
     AND a.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND coalesce(m.aplicacao_direta, 0) <> 1
-    AND m.situacao IS NOT NULL AND m.situacao <> CAST(:situacao AS text)
+    /*SITUACAO-018(I)*/AND m.situacao IS NOT NULL AND m.situacao <> CAST(:situacao AS text)/*SITUACAO-018(F)*/
     AND m.tipo_material IN ('P', 'M')
 ),
 fonte AS (
@@ -67,7 +67,7 @@ itens AS (
 SELECT 'H010' AS reg, i.cod_item, i.descricao, i.unid,
        trunc(i.quantidade, 3) AS qtd, i.vl_unit,
        CASE WHEN CAST(:ultimo_processamento AS text) = 'S' AND i.vl_item_gravado IS NOT NULL THEN i.vl_item_gravado
-            ELSE round(i.quantidade * i.vl_unit, 2) END AS vl_item,
+            ELSE /*VALOR-018(I)*/round/*VALOR-018(F)*//*VALOR-007(R) trunc VALOR-007(R)*/(i.quantidade * i.vl_unit, 2) END AS vl_item,
        i.quantidade/*PROPRIEDADE-018(I)*/, i.ind_prop, i.cod_part, i.almoxarifado_terceiro AS codigo_almoxarifado/*PROPRIEDADE-018(F)*/
 FROM itens i
 ORDER BY i.cod_item COLLATE "C"/*PROPRIEDADE-018(I)*/, i.ind_prop, i.cod_part COLLATE "C" NULLS FIRST,

@@ -8,6 +8,7 @@
 -- 0200 and of the registers that name a unit, so that no unit goes undeclared.
 -- Only units of the unit table, by code. 010 and 009 have no materials' own units (their 0200 declares the
 -- document item's) and take the assets' units only of assets not written off in the period.
+-- 008 takes the units of every stock item, listed or not.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
@@ -85,7 +86,7 @@ unidades AS (
   JOIN torva_mat.material m ON m.codigo_material = p.codigo_material AND m.tipo_material = 'P'
   WHERE p.principal = 1
     AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
-  UNION
+  /*INVENTARIO-018(I)*/UNION
   -- The stock of the inventory's materials (type 'M', key 6) and of the principal products of
   -- type-'P' materials (key 10).
   SELECT m.codigo_unidade_medida
@@ -95,16 +96,16 @@ unidades AS (
     AND coalesce(m.aplicacao_direta, 0) <> 1
     AND m.situacao IS NOT NULL AND m.situacao <> :situacao
     AND EXISTS (SELECT 1 FROM torva_mat.estoque s WHERE s.codigo_material = m.codigo_material)
-    AND ((m.tipo_material = 'M' AND m.codigo_material IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 6))
+    AND ((m.tipo_material = 'M'/*LISTAS-018(I)*/ AND m.codigo_material IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 6)/*LISTAS-018(F)*/)
       OR (m.tipo_material = 'P' AND EXISTS (SELECT 1 FROM torva_ven.produto p
                                             WHERE p.codigo_material = m.codigo_material AND p.principal = 1
-                                              AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10))))
+                                              /*LISTAS-018(I)*/AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)/*LISTAS-018(F)*/)))
   UNION
   SELECT trim(i.unid)
   FROM torva_fis.inventario_efd i
   WHERE :enviar_inventario = 'S' AND :ultimo_processamento = 'S'
     AND i.empresa IN (SELECT codigo_empresa::text FROM grupo)
-    AND i.data_inicial = :data_inicial AND i.data_final = :data_final AND i.data_base = CAST(:data_base AS date)
+    AND i.data_inicial = :data_inicial AND i.data_final = :data_final AND i.data_base = CAST(:data_base AS date)/*INVENTARIO-018(F)*/
   UNION
   SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11
 )

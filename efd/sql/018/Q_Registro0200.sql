@@ -20,7 +20,7 @@ fontes AS (
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
-    AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
+    AND (v.registro_efd <> 'C100' OR (/*MODELO65-018(I)*/coalesce(trim(v.modelo), '') <> '65' AND /*MODELO65-018(F)*/trunc(v.quantidade, 3) > 0))
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
@@ -30,7 +30,7 @@ fontes AS (
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
-    AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
+    AND (v.registro_efd <> 'C100' OR (/*MODELO65-018(I)*/coalesce(trim(v.modelo), '') <> '65' AND /*MODELO65-018(F)*/trunc(v.quantidade, 3) > 0))
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT 3, it.id_nota_fiscal, it.id_item_nota, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material),
@@ -122,7 +122,7 @@ SELECT '0200' AS reg,
                    ELSE translate(substr(coalesce('I' || i.codigo_material,
                                                   torva.tira_acento(coalesce(i.descricao_produto, i.descricao))), 1, 8), '. ', '')
               END
-            WHEN i.ncm_item = '99999999' THEN ' '
+            /*NCM-99-018(I)*/WHEN i.ncm_item = '99999999' THEN ' '/*NCM-99-018(F)*/
             ELSE substr(i.ncm_item, 1, 8) END AS cod_ncm,
        coalesce(substr(trim(i.codigo_ex_ipi), 1, 3), ' ') AS ex_ipi,
        coalesce(/*GENERO-018(I)*/nullif(trim(i.codigo_genero), ''),/*GENERO-018(F)*/

@@ -28,7 +28,7 @@ documentos AS (
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
-    AND v.modelo IS DISTINCT FROM '65'
+    /*MODELO65-018(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-018(F)*/
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
     AND nullif(trim(v.observacoes), '') IS NOT NULL
 )

@@ -3,7 +3,7 @@
 -- invoice of the registration group (not cancelled or voided). NAT_EXP is 1 when a container of
 -- the invoice is an indirect export. 013 writes NAT_EXP 0, and NRO_RE and DT_RE whatever the
 -- declaration type. 010 and 009 write IND_DOC 0, the customer order as NRO_DE and the bill-of-lading
--- date as DT_DE.
+-- date as DT_DE. 008 needs the destination country and a note issued in the period.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), apuracao AS (
@@ -30,9 +30,9 @@ SELECT '1100' AS reg,
 FROM torva_ven.invoice i
 CROSS JOIN apuracao a
 LEFT JOIN torva_ven.ordem_venda o ON o.id_ordem_venda = i.id_ordem_venda
-LEFT JOIN torva_fis.pais p ON p.id_pais = o.pais_destino
-WHERE ((a.averbacao = 0 AND i.data_bl BETWEEN :data_inicial AND :data_final)
-       OR (a.averbacao = 1 AND i.data_averbacao_sd BETWEEN :data_inicial AND :data_final))
+/*PAIS-018(I)*/LEFT /*PAIS-018(F)*/JOIN torva_fis.pais p ON p.id_pais = o.pais_destino
+WHERE /*AVERBACAO-018(I)*/((a.averbacao = 0 AND /*AVERBACAO-018(F)*/i.data_bl BETWEEN :data_inicial AND :data_final/*AVERBACAO-018(I)*/)
+       OR (a.averbacao = 1 AND i.data_averbacao_sd BETWEEN :data_inicial AND :data_final))/*AVERBACAO-018(F)*/
   AND EXISTS (SELECT 1
               FROM torva_ven.container c
               JOIN torva_ven.pedido pe ON pe.sequencial_pedido = c.sequencial_pedido AND pe.situacao = 'F'
@@ -40,5 +40,6 @@ WHERE ((a.averbacao = 0 AND i.data_bl BETWEEN :data_inicial AND :data_final)
               JOIN torva_fis.v_nota_saida_icms v ON v.sequencial_nota_saida = ns.sequencial_nota_saida
               WHERE c.id_invoice = i.id_invoice
                 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-                AND v.cod_sit NOT IN ('02', '03', '04', '05'))
+                AND v.cod_sit NOT IN ('02', '03', '04', '05')
+                /*EMISSAO-008(R) AND v.data_emissao BETWEEN ::data_inicial AND ::data_final EMISSAO-008(R)*/)
 ORDER BY i.id_invoice

@@ -4,7 +4,8 @@
 -- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
 -- voided line of its own, after the documents. 012 and 009 blank the documents of situation 08
 -- from DT_E_S on as the cancelled ones; 010 and 009 map the freight mode of the guides of 2015 and 2016 (0 to 1, 1
--- to 2, 2 to 0). The columns after the 29 written ones
+-- to 2, 2 to 0); 008 leaves a consumer invoice's ICMS base and amount empty. The columns after
+-- the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
 -- The group's companies come as an array (= ANY(ARRAY(...))), so the invoices are read through
 -- the company's index and not the whole month's of every company.
@@ -65,7 +66,7 @@ WITH empresa AS (
            i.data_saida_entrada, i.valor_total, i.forma_pagamento, i.origem, i.total_produtos, i.modalidade_frete, i.uf
 ), linhas AS (
   SELECT d.*,
-         CASE WHEN d.modelo IN ('01', '1B', '04', '55', '65') THEN d.modelo ELSE '55' END AS cod_mod,
+         CASE WHEN d.modelo IN ('01', '1B', '04', '55'/*COD-MOD-018(I)*/, '65'/*COD-MOD-018(F)*/) THEN d.modelo ELSE '55' END AS cod_mod,
          d.cod_sit IN ('02', '03', '04', '05') AS cancelado,
          d.cod_sit IN ('02', '03', '04', '05'/*SITUACAO08-012(R), '08' SITUACAO08-012(R)*/) AS vazio
   FROM documentos d
@@ -104,8 +105,8 @@ SELECT 'C100' AS reg,
        CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.frete) END AS vl_frt,
        CASE WHEN l.vazio THEN ' ' ELSE '0' END AS vl_seg,
        CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.despesas) END AS vl_out_da,
-       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.base_icms) END AS vl_bc_icms,
-       CASE WHEN l.vazio THEN ' ' ELSE torva_fis.efd_valor(l.icms) END AS vl_icms,
+       CASE WHEN l.vazio/*MODELO65-008(R) OR l.cod_mod = '65' MODELO65-008(R)*/ THEN ' ' ELSE torva_fis.efd_valor(l.base_icms) END AS vl_bc_icms,
+       CASE WHEN l.vazio/*MODELO65-008(R) OR l.cod_mod = '65' MODELO65-008(R)*/ THEN ' ' ELSE torva_fis.efd_valor(l.icms) END AS vl_icms,
        CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE torva_fis.efd_valor(l.base_st) END AS vl_bc_icms_st,
        CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' '
             ELSE torva_fis.efd_valor(CASE WHEN l.base_st <> 0 THEN l.icms_st ELSE 0 END) END AS vl_icms_st,

@@ -26,7 +26,7 @@ WITH docs AS (
   FROM docs d
   CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM torva_fis.v_nota_saida_icms v
                       WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
-                        AND nullif(trim(v.observacoes), '') IS NOT NULL AND coalesce(trim(v.modelo), ' ') <> '65' LIMIT 1) n
+                        AND nullif(trim(v.observacoes), '') IS NOT NULL /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/ LIMIT 1) n
 ), linhas AS (
   SELECT t.*, row_number() OVER (PARTITION BY t.ordem ORDER BY t.texto COLLATE "C") AS linha FROM textos t
 )

@@ -16,7 +16,7 @@ WITH docs AS (
   SELECT d.ordem, n.id_nota_fiscal
   FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM torva_fis.v_nota_saida_icms v
                                   WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
-                                    AND coalesce(trim(v.modelo), ' ') <> '65' LIMIT 1) n
+                                    /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/ LIMIT 1) n
 ), observacoes AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, 0::bigint AS id_apuracao
   FROM documentos x

@@ -12,6 +12,6 @@ SELECT 'E250' AS reg,
 FROM unnest(CAST(:id_apuracao_icms_st AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 JOIN torva_fis.apuracao_icms_st s ON s.id_apuracao_icms_st = p.id
 JOIN torva_fis.apuracao_icms a ON a.id_apuracao_icms = s.id_apuracao_icms
-LEFT JOIN torva_fis.tabela_obrigacao_icms o ON o.id_tabela_obrigacao_icms = s.id_tabela_obrigacao_icms
+LEFT JOIN torva_fis.tabela_obrigacao_icms o ON o.id_tabela_obrigacao_icms = /*OBRIGACAO-018(I)*/s/*OBRIGACAO-018(F)*//*OBRIGACAO-007(R) a OBRIGACAO-007(R)*/.id_tabela_obrigacao_icms
 GROUP BY p.ordem, o.codigo_obrigacao, s.data_vencimento_recolher, s.codigo_receita_efd, a.data_final
 ORDER BY p.ordem, s.data_vencimento_recolher

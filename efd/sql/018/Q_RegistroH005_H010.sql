@@ -6,13 +6,14 @@
 -- summed quantity is above 0. Every row also carries the inventory total (vl_inv, valor_total)
 -- and the base date (dt_inv) for H005. COD_CTA is the chosen account's classification, the code
 -- 0500 declares it by, as every other account of the file; "246" when none is chosen. 009 writes
--- a stored snapshot as the company's own stock.
+-- a stored snapshot as the company's own stock, 008 the stock too.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 estoque AS (
   SELECT m.codigo_material, m.tipo_material, m.nome, m.codigo_unidade_medida, m.custo_mercado,
          a.codigo_almoxarifado, a.codigo_empresa AS empresa_almoxarifado,
-         coalesce(a.terceiros, 0) AS ind_prop,
-         CASE WHEN a.id_entidade_relacionada <> 0 THEN a.id_entidade_relacionada::text END AS cod_part,
+         /*TERCEIROS-018(I)*/coalesce(a.terceiros, 0) AS ind_prop,
+         CASE WHEN a.id_entidade_relacionada <> 0 THEN a.id_entidade_relacionada::text END AS cod_part,/*TERCEIROS-018(F)*/
+         /*TERCEIROS-008(R) 0 AS ind_prop, CAST(NULL AS text) AS cod_part, TERCEIROS-008(R)*/
          torva_mat.estoque_atual_almoxarifado(m.codigo_material, a.codigo_almoxarifado, CAST(:h_data_base AS date)) AS quantidade
   FROM torva_mat.estoque s
   JOIN torva_mat.material m ON m.codigo_material = s.codigo_material
@@ -21,7 +22,7 @@ estoque AS (
   WHERE CAST(:h_ultimo_processamento AS text) = 'N'
     AND a.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND coalesce(m.aplicacao_direta, 0) <> 1
-    AND m.situacao IS NOT NULL AND m.situacao <> CAST(:h_situacao AS text)
+    /*SITUACAO-018(I)*/AND m.situacao IS NOT NULL AND m.situacao <> CAST(:h_situacao AS text)/*SITUACAO-018(F)*/
     AND m.tipo_material IN ('P', 'M')
 ),
 fonte AS (
@@ -83,8 +84,8 @@ SELECT 'H010' AS reg,
        v.ind_prop::text AS ind_prop,
        v.cod_part,
        NULL::text AS txt_compl,
-       coalesce((SELECT nullif(trim(c.classificacao), '') FROM torva_fis.conta_contabil c
-                 WHERE c.codigo_conta_contabil = CAST(:h_codigo_conta_contabil AS bigint)), '246') AS cod_cta,
+       /*CONTA-018(I)*/coalesce((SELECT nullif(trim(c.classificacao), '') FROM torva_fis.conta_contabil c
+                 WHERE c.codigo_conta_contabil = CAST(:h_codigo_conta_contabil AS bigint)), /*CONTA-018(F)*/'246'/*CONTA-018(I)*/)/*CONTA-018(F)*/ AS cod_cta,
        torva_fis.efd_valor(v.valor_item, 2) AS vl_item_ir,
        v.valor_item,
        v.quantidade,

@@ -459,10 +459,12 @@ TabelaLeiaute CarregaLeiaute221(const QString& pasta)
     return t;
 }
 
-TabelaLeiaute CarregaLeiaute215(const QString& pasta)
+// A guide of 2013 or 2014 from the guide's table per version, the registers its rows cut from
+// guide 2.0.20's structured table.
+static TabelaLeiaute guiaDe2013e2014(const QString& pasta, const QString& arquivoGuia)
 {
     TabelaEstruturada estruturada;
-    TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.15_campos.csv"), estruturada);
+    TabelaLeiaute t = leiauteDoGuia(pasta, arquivoGuia, estruturada);
     // 2.0.15's rows of C113 and C500 are whole (9 and 27 fields): the newest table's later fields
     // are not of that guide.
     t[QStringLiteral("C113")].resize(9);
@@ -474,6 +476,24 @@ TabelaLeiaute CarregaLeiaute215(const QString& pasta)
               {QStringLiteral("0500"), QStringLiteral("E116"), QStringLiteral("E210"), QStringLiteral("E250"),
                QStringLiteral("K235")});
     return t;
+}
+
+TabelaLeiaute CarregaLeiaute215(const QString& pasta)
+{
+    return guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.15_campos.csv"));
+}
+
+TabelaLeiaute CarregaLeiaute213(const QString& pasta)
+{
+    TabelaLeiaute t = guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.13_campos.csv"));
+    // Its H001 row has a third field (COD_ITEM) that no guide's H001 has.
+    t[QStringLiteral("H001")].resize(2);
+    return t;
+}
+
+TabelaLeiaute CarregaLeiaute212(const QString& pasta)
+{
+    return guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.12_campos.csv"));
 }
 
 TabelaLeiaute CarregaLeiaute219(const QString& pasta)

@@ -83,6 +83,17 @@ TabelaLeiaute CarregaLeiaute221(const QString& pasta);
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute215(const QString& pasta);
 
+// The field table of guide 2.0.13 (01/09/2013, the one the layout-008 window's caption names),
+// completed as 2.0.15's is: 0500, C115, D100, D190, E116, E210 and E250 from guide 2.0.20's
+// structured table, H001 without the misread third field. The folder holds guia-2.0.13_campos.csv, guia-2.0.20_campos-todos.csv and
+// latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute213(const QString& pasta);
+
+// The field table of guide 2.0.12 (01/03/2013, for layout 007: the table holds no 2.0.11, the
+// version its window's caption names), completed as 2.0.13's is. The folder holds
+// guia-2.0.12_campos.csv, guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute212(const QString& pasta);
+
 // The field table of layout 011 (2017): guide 2.0.20's structured table whole (01/01/2017, the
 // extractor's 2017 set; the caption's 2.0.19 is cut in about 40 registers in the guide's table),
 // the decimals it lost from the newest table. The folder holds guia-2.0.20_campos-todos.csv and

@@ -1,0 +1,62 @@
+#include "layouts/Leiaute007.h"
+
+#include "layouts/Leiaute008.h"
+#include "layouts/Leiaute018.h"
+
+#include <stdexcept>
+
+namespace efd {
+
+Perfil PerfilEFD007()
+{
+    Perfil p = PerfilEFD008();
+    p.Codigo = QStringLiteral("007");
+    p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11");
+    p.CodVer = [](const Entradas&) { return QStringLiteral("007"); };
+    p.Pastas.prepend(PastaLeiaute(QStringLiteral("007")));
+    // 1400 needs no option of the assessment: nothing is read for it after 0000.
+    Passo& coleta1400 = p.PassoNomeado(passo::Coleta1400);
+    coleta1400.Executa = {};
+    coleta1400.Partes.clear();
+    // The IPI group whatever the activity.
+    for (const char* codigo : {"E500", "E510", "E520"}) {
+        Registro* r = p.RegistroNomeado(QString::fromLatin1(codigo));
+        if (!r)
+            throw std::logic_error(std::string("layout 007: register ") + codigo + " not in the tree");
+        r->Condicao = {};
+    }
+    AplicaFormas(p, {// A consumer invoice as an NF-e: C100 writes it as model 55 with its participant and
+                     // values, and its children, participant, observations and items follow.
+                     {"Q_RegistroC100", "COD-MOD-018", nullptr},
+                     {"Q_Inscricao_0150", "MODELO65-013", nullptr},
+                     {"Q_Registro0200", "MODELO65-018", nullptr},
+                     {"Q_Registro0450", "MODELO65-018", nullptr},
+                     {"Q_RegistroC110", "MODELO65-018", nullptr},
+                     {"Q_RegistroC113", nullptr, "MODELO65-007"},
+                     {"Q_RegistroC114", "MODELO65-018", nullptr},
+                     {"Q_RegistroC130", "MODELO65-018", nullptr},
+                     {"Q_RegistroC195", "MODELO65-018", nullptr},
+                     // 0190: the inventory's units only through the unit list.
+                     {"Q_Registro0190", "INVENTARIO-018", nullptr},
+                     // 0200: an NCM of 99999999 as it stands.
+                     {"Q_Registro0200", "NCM-99-018", nullptr},
+                     // E111: the code from the historic code's type and reversal after the company's
+                     // state; E220 the company's state; E250 the main assessment's obligation.
+                     {"Q_RegistroE111", "CODIGO-013", "CODIGO-007"},
+                     {"Q_RegistroE220", "UF-ST-018", "UF-ST-007"},
+                     {"Q_RegistroE250", "OBRIGACAO-018", "OBRIGACAO-007"},
+                     // H010: every situation, the account "246"; the snapshot's source likewise, its
+                     // item value truncated.
+                     {"Q_RegistroH005_H010", "SITUACAO-018", nullptr},
+                     {"Q_RegistroH005_H010", "CONTA-018", nullptr},
+                     {"Q_Inventario", "SITUACAO-018", nullptr},
+                     {"Q_Inventario", "VALOR-018", "VALOR-007"},
+                     // 1100: by the bill-of-lading date alone.
+                     {"Q_Registro1100", "AVERBACAO-018", nullptr}});
+    // 1400 and 0015 are files of 007's folder: the parents' named parts go with them.
+    for (const char* consulta : {"Q_Registro1400", "Q_inscricao_estadual_0015"})
+        p.BlocosSQL.remove(QString::fromLatin1(consulta));
+    return p;
+}
+
+}  // namespace efd

@@ -1,0 +1,613 @@
+// Layouts 008 to 005 through the engine, each a profile on the next newer layout: the profile
+// against its parent, an empty month of its year as its golden file against its guide's field
+// table, the fixtures where it writes otherwise than its parent (each also exported by the
+// parent), and its window reached through the launcher's entry.
+#include "MesLeiaute.h"
+#include "TesteTransacional.h"
+
+#include "U_ExportacaoEFD211.h"
+#include "U_ExportacaoEFD213.h"
+#include "U_TextoSQL.h"
+#include "layouts/Leiaute007.h"
+#include "layouts/Leiaute008.h"
+#include "layouts/Leiaute009.h"
+#include "layouts/Leiaute018.h"
+
+#include "DocumentosBlocoC.h"
+
+#include "ui/Controls.h"
+#include "ui/DBGrid.h"
+
+#include <QGridLayout>
+#include <QRadioButton>
+
+namespace {
+
+const efdteste::TabelaLeiaute& leiaute213()
+{
+    static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute213(QStringLiteral(EFD_DATA_DIR));
+    return t;
+}
+
+QStringList nomesPartes(const efd::Perfil& p, const QString& passo)
+{
+    QStringList l;
+    for (const efd::Passo& s : p.PassoNomeado(passo).Partes)
+        l << s.Nome;
+    return l;
+}
+
+QStringList letras(const efd::Perfil& p)
+{
+    QStringList l;
+    for (const efd::Bloco& b : p.Blocos)
+        l << b.Letra;
+    return l;
+}
+
+// Every named block a profile switches is one its statement has, and every statement resolves.
+void confereBlocos(const efd::Perfil& p)
+{
+    for (auto c = p.BlocosSQL.constBegin(); c != p.BlocosSQL.constEnd(); ++c) {
+        const QString texto = ::TextoSQL(c.key(), p.Pastas);
+        for (auto b = c->constBegin(); b != c->constEnd(); ++b)
+            EXPECT_TRUE(texto.contains(QStringLiteral("/*") + b.key() + u'(')) << qPrintable(c.key() + u' ' + b.key());
+    }
+    for (const QString& nome : p.Consultas())
+        EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
+}
+
+QStringList pastas(std::initializer_list<const char*> codigos)
+{
+    QStringList r;
+    for (const char* c : codigos)
+        r << efd::PastaLeiaute(QString::fromLatin1(c));
+    return r;
+}
+
+TEST(PerfilEFD008, ParentIs009WithoutBlockK)
+{
+    const efd::Perfil p = efd::PerfilEFD008();
+    EXPECT_EQ(p.Codigo, QStringLiteral("008"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.13"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("008"));
+    EXPECT_EQ(p.Pastas, pastas({"008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.ChavesLimpas, (std::vector<int>{2, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(letras(p), (QStringList{"C", "D", "E", "G", "H", "1"}));
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("0210")), nullptr);
+    ASSERT_NE(p.RegistroNomeado(QStringLiteral("H010")), nullptr);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("H010"))->Campos, 10);
+    EXPECT_EQ(nomesPartes(p, efd::passo::ColetaBlocoK), QStringList());
+    EXPECT_FALSE(p.OutrasConsultas.contains(QStringLiteral("Q_GravaTabelaPCP")));
+    for (const QString& nome : p.Consultas())
+        EXPECT_FALSE(nome.startsWith(QLatin1String("Q_RegistroK"))) << nome.toStdString();
+    confereBlocos(p);
+    // The parent keeps what 008 drops.
+    const efd::Perfil pai = efd::PerfilEFD009();
+    EXPECT_TRUE(letras(pai).contains(QStringLiteral("K")));
+    EXPECT_NE(pai.RegistroNomeado(QStringLiteral("0210")), nullptr);
+    EXPECT_EQ(pai.RegistroNomeado(QStringLiteral("H010"))->Campos, 11);
+}
+
+// January of a layout's year of company 10, with its exercise: the fixture has nothing dated then.
+template <int Id, int Ano>
+class MesVazio : public MesLeiaute {
+protected:
+    void SetUp() override
+    {
+        EFDTeste::SetUp();
+        insereJaneiro(Id, Ano, true);
+    }
+    void TearDown() override { retira(Id); }
+    // The empty month as its golden file, checked whole against the guide; the parent writes the
+    // same month but for its code. The layout's file.
+    QByteArray confereVazio(const efd::Perfil& perfil, const efd::Perfil& pai, const char* dourado,
+                            const efdteste::TabelaLeiaute& tabela)
+    {
+        QStringList mensagens;
+        const QByteArray arquivo = geraCom(perfil, Id, &mensagens);
+        confereDourado(arquivo, dourado);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, tabela), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, tabela), QStringList());
+        QByteArray doPai = geraCom(pai, Id);
+        EXPECT_EQ(doPai.replace(("|0000|" + pai.Codigo + '|').toLatin1(), ("|0000|" + perfil.Codigo + '|').toLatin1()), arquivo);
+        return arquivo;
+    }
+};
+
+class Leiaute008 : public MesVazio<88, 2014> {};
+
+TEST_F(Leiaute008, AnEmptyMonthOf2014IsTheGoldenFile)
+{
+    confereVazio(efd::PerfilEFD008(), efd::PerfilEFD009(), "efd-008-janeiro-2014.txt", leiaute213());
+}
+
+// The fixtures of January 2024 (company 10, assessment 100), exported as 008 and as 009.
+class Diferencas008 : public TesteTransacional {
+protected:
+    // A run with block H at the base date, from stock.
+    QByteArray comBlocoH(const efd::Perfil& perfil, const QDate& base)
+    {
+        efd::Entradas e = entradas(100, QStringLiteral("efd-h-%1.txt").arg(perfil.Codigo));
+        e.GeraBlocoH = true;
+        e.DataBase = base;
+        InteracaoRegistrada i;
+        EXPECT_NO_THROW(efd::Executa(perfil, e, i)) << i.mensagens.join(u'|').toStdString();
+        EXPECT_EQ(i.mensagens.value(i.mensagens.size() - 1), QStringLiteral("Processamento Concluído!"))
+            << i.mensagens.join(u'|').toStdString();
+        return le(e.CaminhoArquivo);
+    }
+    static QStringList registros(const QByteArray& arquivo)
+    {
+        QStringList r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            r << l.value(0);
+        return r;
+    }
+    // The stock of company 10: P-8 in an own warehouse (3 before the year, 2 more on 10
+    // January) and 1 in a third party's warehouse of entity 1281; material 12802 counted in boxes
+    // whose only entry left again before the base date.
+    static constexpr const char* ESTOQUE = R"(
+        update torva_fis.apuracao_icms set gera_bloco_k = 0 where id_apuracao_icms = 100;
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf) values
+          (1281, 1281, 'ARMAZÉM GERAL LTDA', '55.666.777/0001-81', 'J', 'SP');
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE'), ('CX8', 'CAIXA')
+          on conflict do nothing;
+        insert into torva_mat.familia (codigo_familia, imprime_inventario) values (12801, 1);
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida, codigo_familia, situacao,
+                                        custo_mercado) values
+          (12801, 'MATERIAL DO PRODUTO', 'P', 'UN', 12801, 'A', null), (12802, 'EMBALAGEM', 'M', 'CX8', 12801, 'A', 1);
+        insert into torva_ven.produto (sequencial_produto, codigo_produto, codigo_material, principal, descricao,
+                                       codigo_unidade_medida) values (12801, 'P-8', 12801, 1, 'PRODUTO OITO', 'UN');
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+          ('J8-A1', 10, null, null), ('J8-T1', 10, 2, 1281);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values
+          (12801, 'J8-A1'), (12801, 'J8-T1'), (12802, 'J8-A1');
+        insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo, tipo, quantidade,
+                                                     valor_unitario) values
+          (12801, 'J8-A1', '2023-12-20', 'E', 3, 2.5), (12801, 'J8-A1', '2024-01-10', 'E', 2, 2.5),
+          (12801, 'J8-T1', '2023-12-21', 'E', 1, 2.5),
+          (12802, 'J8-A1', '2023-12-01', 'E', 4, 1), (12802, 'J8-A1', '2023-12-02', 'S', 4, 1);
+    )";
+};
+
+// The assessment asks for block K and has production: 009 writes block K, 008 neither block K
+// nor 0210, nor their 9900 lines.
+TEST_F(Diferencas008, BlockKAskedForIsNotWritten)
+{
+    exec(QString::fromUtf8(PRODUCAO_JANEIRO));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    // The production tables are not prepared.
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from torva_fis.bloco_k230 where codigo_empresa = 10")),
+              QStringList(QStringLiteral("0")));
+    const QByteArray de009 = gera(efd::PerfilEFD009());
+    EXPECT_TRUE(registros(de009).contains(QStringLiteral("K200")));
+    for (const QString& r : registros(de008))
+        EXPECT_FALSE(r.startsWith(u'K') || r == QLatin1String("0210")) << r.toStdString();
+    EXPECT_FALSE(de008.contains("|9900|K"));
+    EXPECT_FALSE(de008.contains("|9900|0210|"));
+    EXPECT_EQ(efdteste::ConfereContagens(de008), QStringList());
+}
+
+// Block H from stock at a base date before the period's end, with a third party's warehouse:
+// 009 lists the third party in 0150 (key 13) and writes its stock apart; 008 writes the item's
+// stock of both warehouses as the company's own, leaves the participant 009's run listed out
+// of 0150 and in key 13, and declares the unit of the material without H010 line.
+TEST_F(Diferencas008, TheInventoryAsTheCompanysOwnStock)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    const QDate base(2023, 12, 31);
+    const QByteArray de009 = comBlocoH(efd::PerfilEFD009(), base);
+    EXPECT_TRUE(de009.contains("|0150|1281|"));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from torva.clausula_in where chave = 13 and numero = 1281")),
+              QStringList(QStringLiteral("1")));
+    const QByteArray de008 = comBlocoH(efd::PerfilEFD008(), base);
+    EXPECT_EQ(diferencas(de009, de008, QStringLiteral("H0")),
+              (QStringList{"-|H010|P-8|UN|3,000|2,500000|7,50|0|||246|7,50|", "-|H010|P-8|UN|1,000|2,500000|2,50|2|1281||246|2,50|",
+                           "+|H010|P-8|UN|4,000|2,500000|10,00|0|||246|"}));
+    EXPECT_TRUE(de008.contains("|H005|31122023|10,00|01|"));
+    EXPECT_FALSE(de008.contains("|0150|1281|"));
+    EXPECT_EQ(linhas(QStringLiteral("select count(*) from torva.clausula_in where chave = 13 and numero = 1281")),
+              QStringList(QStringLiteral("1")));
+    EXPECT_EQ(diferencas(de009, de008, QStringLiteral("0190")), QStringList{"+|0190|CX8|CAIXA|"});
+    EXPECT_EQ(efdteste::ConfereContagens(de008), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de008, leiaute213(), {"0190", "H005", "H010"}), QStringList());
+}
+
+// Block C's documents: a consumer invoice keeps its values but its ICMS base and amount, which
+// 009 writes; every other C100 line is 009's.
+TEST_F(Diferencas008, AConsumerInvoiceWithoutItsIcms)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    const QByteArray de009 = gera(efd::PerfilEFD009());
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QStringList c100 = linhasDe(de008, {QStringLiteral("C100")}), c100de009 = linhasDe(de009, {QStringLiteral("C100")});
+    ASSERT_EQ(c100.size(), c100de009.size());
+    int consumidor = 0;
+    for (qsizetype i = 0; i < c100.size(); ++i) {
+        QStringList esperado = c100de009[i].split(u'|');
+        if (esperado.value(5) == QLatin1String("65") && esperado.value(2) == QLatin1String("1")) {
+            consumidor += !esperado.value(21).isEmpty();
+            esperado[21] = esperado[22] = QString();
+        }
+        EXPECT_EQ(c100[i], esperado.join(u'|'));
+    }
+    EXPECT_GT(consumidor, 0);
+    EXPECT_EQ(efdteste::ConfereContagens(de008), QStringList());
+}
+
+// E220's code by the historic code's type and reversal after the ST assessment's state; 009
+// writes the item's own code.
+TEST_F(Diferencas008, TheStAdjustmentCodeFromTheHistoricCode)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12811, 'DEBITO ST', 'D', 0, 0, 0), (12812, 'ESTORNO CREDITO ST', 'C', 1, 0, 0), (12813, 'CREDITO ST', 'C', 0, 0, 0),
+          (12814, 'ESTORNO DEBITO ST', 'D', 1, 0, 0), (12815, 'ESPECIAL ST', 'E', 0, 0, 0), (12816, 'ESPECIAL ESTORNADO', 'E', 1, 0, 0);
+        insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada,
+            saldo_credor_periodo_anterior, valor_devolucao_icms_st, estorno_credito, estorno_debito, saldo_devedor,
+            imposto_recolher, saldo_credor_transportar, deducao) values
+          (12821, 100, 'RJ', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        insert into torva_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,
+            id_historico_icms, valor, codigo_ajuste) values
+          (12831, 12821, 100, 12811, 1, 'RJ100001'), (12832, 12821, 100, 12812, 2, 'RJ110001'), (12833, 12821, 100, 12813, 3, 'RJ120001'),
+          (12834, 12821, 100, 12814, 4, 'RJ130001'), (12835, 12821, 100, 12815, 5, 'RJ140001'), (12836, 12821, 100, 12816, 6, 'RJ150001');
+    )"));
+    const QByteArray de009 = gera(efd::PerfilEFD009());
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    EXPECT_EQ(linhasDe(de009, {QStringLiteral("E220")}).value(5), QStringLiteral("|E220|RJ150001|ESPECIAL ESTORNADO|6|"));
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("E220")}),
+              (QStringList{"|E220|RJ109999|DEBITO ST|1|", "|E220|RJ119999|ESTORNO CREDITO ST|2|", "|E220|RJ129999|CREDITO ST|3|",
+                           "|E220|RJ139999|ESTORNO DEBITO ST|4|", "|E220|RJ149999|ESPECIAL ST|5|", "|E220||ESPECIAL ESTORNADO|6|"}));
+    EXPECT_EQ(efdteste::ConfereContagens(de008), QStringList());
+}
+
+// An export invoice of January (its customer order bound for a registered country, its note of
+// the 8th): 008 declares it as 009 does; without the country, or with its only note issued
+// before the period, 008 writes neither 1100 nor 1105, while 009 writes both.
+TEST_F(Diferencas008, AnExportNeedsItsCountryAndANoteOfThePeriod)
+{
+    exec(QString::fromUtf8(EXPORTACAO_JANEIRO));
+    const struct {
+        const char* caso;
+        const char* sql;
+        bool declarada;
+    } casos[] = {
+        {"country and note of the period", "select 1", true},
+        {"no destination country", "update torva_ven.ordem_venda set pais_destino = null where id_ordem_venda = 9301", false},
+        {"an unregistered country", "update torva_ven.ordem_venda set pais_destino = 9309 where id_ordem_venda = 9301", false},
+        {"the note issued before the period",
+         "update torva_ven.ordem_venda set pais_destino = 9301 where id_ordem_venda = 9301;"
+         "update torva_nfe.nota_fiscal set data_emissao = '2023-12-28', data_saida_entrada = '2023-12-28' where id_nota_fiscal = 9311",
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QString::fromLatin1(c.sql));
+        const QStringList de009 = linhasDe(gera(efd::PerfilEFD009()), {QStringLiteral("1100"), QStringLiteral("1105")});
+        const QByteArray arquivo = gera(efd::PerfilEFD008());
+        const QStringList de008 = linhasDe(arquivo, {QStringLiteral("1100"), QStringLiteral("1105")});
+        EXPECT_FALSE(de009.filter(QStringLiteral("|1100|")).isEmpty());
+        EXPECT_EQ(de008, c.declarada ? de009 : QStringList());
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    }
+}
+
+// The window of layout 008: 835 x 350 with the purposes one under the other; block H leaves the
+// H010 switch for the user, whose ticking opens the window to 835 x 621 on the stored snapshot
+// and waits for a load; no block-K lock, whatever the assessment's option; the grid editable.
+class JanelaEFD008 : public Leiaute008 {
+protected:
+    std::unique_ptr<TF_ExportacaoEFD213> abre()
+    {
+        auto w = std::make_unique<TF_ExportacaoEFD213>(nullptr, 10, 88, 0, QDate(2014, 1, 1), QDate(2014, 1, 31),
+                                                       caminho(QStringLiteral("janela-008.txt")), QVariant());
+        w->FormShow();
+        return w;
+    }
+};
+
+TEST_F(JanelaEFD008, LauncherEntryOpensTheWindowOfLayout008AndWritesItsFile)
+{
+    RegistraExportacaoEFD213();
+    const QString arquivo = caminho(QStringLiteral("entrada-008.txt"));
+    EXPECT_EQ(pelaEntrada<TF_ExportacaoEFD213>(QStringLiteral("TF_ExportacaoEFD213"), 88, 2014, arquivo),
+              QStringLiteral("Escrituração Fiscal Digital - V. 2.0.13"));
+    EXPECT_EQ(le(arquivo), dourado("efd-008-janeiro-2014.txt"));
+}
+
+TEST_F(JanelaEFD008, TheH010SwitchSizesTheWindowWithoutALock)
+{
+    exec(QStringLiteral("update torva_fis.apuracao_icms set gera_bloco_k = 1 where id_apuracao_icms = 88"));
+    auto w = abre();
+    EXPECT_EQ(w->size(), QSize(835, 350));
+    EXPECT_EQ(w->CheckBox1, w->chkRegistroH010);
+    auto* grade = qobject_cast<QGridLayout*>(w->cxRadioGroup1->layout());
+    ASSERT_NE(grade, nullptr);
+    int linha = -1, coluna = -1, l = 0, c = 0;
+    grade->getItemPosition(grade->indexOf(static_cast<QWidget*>(w->cxRadioGroup1->Button(1))), &linha, &coluna, &l, &c);
+    EXPECT_EQ(std::pair(linha, coluna), std::pair(1, 0));
+    EXPECT_FALSE(w->cxGrid1->ReadOnly());
+    EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-008.png")));
+
+    w->cxdDataBase->SetDate(QDate(2014, 1, 15));
+    w->CheckBox2->SetChecked(true);
+    EXPECT_EQ(w->cxdDataBase->Date(), QDate(2014, 1, 31));
+    EXPECT_TRUE(w->CheckBox1->isEnabled());
+    EXPECT_FALSE(w->CheckBox1->Checked());
+    EXPECT_TRUE(w->B_Imprime->isEnabled());
+    EXPECT_FALSE(w->SpeedButton1->isEnabled());
+    EXPECT_TRUE(w->DBEdtConta->isEnabled());
+    EXPECT_TRUE(w->chkItensInativos->isEnabled());
+    EXPECT_EQ(w->size(), QSize(835, 350));
+
+    w->CheckBox1->SetChecked(true);
+    EXPECT_EQ(w->size(), QSize(835, 621));
+    EXPECT_FALSE(w->GroupBox1->isHidden());
+    EXPECT_FALSE(w->cxRadioGroup3->isHidden());
+    EXPECT_TRUE(w->SpeedButton1->isEnabled());
+    EXPECT_FALSE(w->B_Imprime->isEnabled());
+    EXPECT_FALSE(w->b_ExcluiProduto->isEnabled());
+    EXPECT_TRUE(w->Q_InventarioEFD->Active());
+    EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-008-h010.png")));
+    // Leaving the base date checks nothing again.
+    w->cxdDataBase->SetDate(QDate(2014, 1, 20));
+    w->cxdDataBaseExit();
+    EXPECT_TRUE(w->CheckBox1->Checked());
+    EXPECT_EQ(w->cxdDataBase->Date(), QDate(2014, 1, 20));
+
+    w->CheckBox2->SetChecked(false);
+    EXPECT_FALSE(w->CheckBox1->Checked());
+    EXPECT_FALSE(w->CheckBox1->isEnabled());
+    EXPECT_EQ(w->size(), QSize(835, 350));
+    EXPECT_FALSE(w->cxdDataBase->isEnabled());
+    EXPECT_FALSE(w->cxdDataBase->Date().isValid());
+    EXPECT_FALSE(w->DBEdtConta->isEnabled());
+    EXPECT_TRUE(w->B_Imprime->isEnabled());
+}
+
+
+const efdteste::TabelaLeiaute& leiaute212()
+{
+    static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute212(QStringLiteral(EFD_DATA_DIR));
+    return t;
+}
+
+TEST(PerfilEFD007, ParentIs008)
+{
+    const efd::Perfil p = efd::PerfilEFD007();
+    EXPECT_EQ(p.Codigo, QStringLiteral("007"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("007"));
+    EXPECT_EQ(p.Pastas, pastas({"007", "008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.ChavesLimpas, (std::vector<int>{2, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(letras(p), (QStringList{"C", "D", "E", "G", "H", "1"}));
+    EXPECT_FALSE(p.PassoNomeado(efd::passo::Coleta1400).Executa);
+    EXPECT_TRUE(efd::PerfilEFD008().PassoNomeado(efd::passo::Coleta1400).Executa);
+    for (const char* r : {"E500", "E510", "E520"}) {
+        ASSERT_NE(p.RegistroNomeado(QString::fromLatin1(r)), nullptr) << r;
+        EXPECT_FALSE(p.RegistroNomeado(QString::fromLatin1(r))->Condicao) << r;
+    }
+    confereBlocos(p);
+}
+
+class Leiaute007 : public MesVazio<87, 2013> {};
+
+// The empty month as the golden file; with an activity other than industry, the IPI group is
+// still there, which 008 leaves out.
+TEST_F(Leiaute007, AnEmptyMonthOf2013IsTheGoldenFileWhateverTheActivity)
+{
+    confereVazio(efd::PerfilEFD007(), efd::PerfilEFD008(), "efd-007-janeiro-2013.txt", leiaute212());
+    exec(QStringLiteral("update torva_fis.apuracao_icms set atividade_preponderante = 1 where id_apuracao_icms = 87"));
+    const QByteArray outra = geraCom(efd::PerfilEFD007(), 87);
+    EXPECT_TRUE(outra.contains("\r\n|E500|0|01012013|31012013|\r\n|E520|")) << outra.toStdString();
+    EXPECT_TRUE(outra.contains("|0000|007|0|01012013|31012013|ALFA"));
+    EXPECT_EQ(efdteste::ConfereContagens(outra), QStringList());
+    const QByteArray outraDe008 = geraCom(efd::PerfilEFD008(), 87);
+    EXPECT_FALSE(outraDe008.contains("|E500|"));
+}
+
+class Diferencas007 : public Diferencas008 {};
+
+// A consumer invoice as an NF-e: model 55 with its key, its participant and values, its items
+// and its observations; whoever refers to it lists it in C113. 008 writes it as model 65 without
+// items.
+TEST_F(Diferencas007, AConsumerInvoiceAsAnNfe)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    const QString chave = QStringLiteral("35240111222333000181650020000000551000000551");
+    const QStringList c100 = linhasDe(de007, {QStringLiteral("C100")}).filter(chave);
+    ASSERT_EQ(c100.size(), 1);
+    const QStringList campos = c100.front().split(u'|');
+    EXPECT_EQ(campos.value(5), QStringLiteral("55"));
+    EXPECT_EQ(campos.value(9), chave);
+    EXPECT_FALSE(campos.value(21).isEmpty());
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("C100")}).filter(chave).value(0).split(u'|').value(5), QStringLiteral("65"));
+    // Its items follow it, declared in 0200; its participant, when it has one, in 0150.
+    QStringList itens;
+    bool dentro = false;
+    for (const QStringList& l : efdteste::LinhasEFD(de007)) {
+        if (l.value(0) == QLatin1String("C100"))
+            dentro = l.value(8) == chave;
+        else if (dentro && l.value(0) == QLatin1String("C170"))
+            itens << l.value(2);
+    }
+    EXPECT_FALSE(itens.isEmpty());
+    for (const QString& item : itens)
+        EXPECT_TRUE(de007.contains(("|0200|" + item + '|').toLatin1())) << item.toStdString();
+    if (!campos.value(4).isEmpty())
+        EXPECT_TRUE(de007.contains(("|0150|" + campos.value(4) + '|').toLatin1())) << campos.value(4).toStdString();
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
+// E111's code by the historic code's type and reversal after the company's state ("SP"), whatever
+// code the item carries; a type outside D, C and E gives none. E116 of nothing to pay is left
+// out, as 008 does.
+TEST_F(Diferencas007, TheAdjustmentCodesFromTheHistoricCodes)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12711, 'OUTROS DEBITOS', 'D', 0, 0, 0), (12712, 'ESTORNO DE CREDITOS', 'C', 1, 0, 0),
+          (12713, 'OUTROS CREDITOS', 'C', 0, 0, 0), (12714, 'ESTORNO DE DEBITOS', 'D', 1, 0, 0),
+          (12715, 'DEDUCAO', 'E', 0, 0, 0), (12716, 'DEDUCAO ESTORNADA', 'E', 1, 0, 0), (12717, 'OUTRO TIPO', 'X', 0, 0, 0);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico) values
+          (12721, 100, 12711, 1, null, 'M', 'SP000001', 0), (12722, 100, 12712, 2, null, 'M', 'SP010001', 0),
+          (12723, 100, 12713, 3, null, 'M', 'SP020001', 0), (12724, 100, 12714, 4, null, 'M', 'SP030001', 0),
+          (12725, 100, 12715, 5, null, 'M', 'SP040001', 0), (12726, 100, 12716, 6, null, 'M', 'SP140001', 0),
+          (12727, 100, 12717, 7, null, 'M', 'SP990001', 0);
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("E111")}).value(0), QStringLiteral("|E111|SP000001|OUTROS DEBITOS|1|"));
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E111")}),
+              (QStringList{"|E111|SP009999|OUTROS DEBITOS|1|", "|E111|SP019999|ESTORNO DE CREDITOS|2|",
+                           "|E111|SP029999|OUTROS CREDITOS|3|", "|E111|SP039999|ESTORNO DE DEBITOS|4|",
+                           "|E111|SP049999|DEDUCAO|5|", "|E111|SP149999|DEDUCAO ESTORNADA|6|", "|E111||OUTRO TIPO|7|"}));
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E116")}), QStringList());
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E116")}), linhasDe(de008, {QStringLiteral("E116")}));
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
+// E220 after the company's state and E250 by the main assessment's obligation.
+TEST_F(Diferencas007, TheStAdjustmentsByTheCompanysStateAndTheMainObligation)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12731, 'DEBITO ST', 'D', 0, 0, 0);
+        insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao) values (12731, '001'), (12732, '002');
+        update torva_fis.apuracao_icms set id_tabela_obrigacao_icms = 12731 where id_apuracao_icms = 100;
+        insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, valor_entrada,
+            saldo_credor_periodo_anterior, valor_devolucao_icms_st, estorno_credito, estorno_debito, saldo_devedor,
+            imposto_recolher, saldo_credor_transportar, deducao, data_vencimento_recolher, codigo_receita_efd,
+            id_tabela_obrigacao_icms) values
+          (12741, 100, 'RJ', 10, 0, 0, 0, 0, 0, 10, 10, 0, 0, '2024-02-09', '100099', 12732);
+        insert into torva_fis.apuracao_icms_st_item (id_apuracao_icms_st_item, id_apuracao_icms_st, id_apuracao_icms,
+            id_historico_icms, valor, codigo_ajuste) values (12751, 12741, 100, 12731, 1, 'RJ100001');
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(diferencas(de008, de007, QStringLiteral("E2")),
+              (QStringList{"-|E220|RJ109999|DEBITO ST|1|", "-|E250|002|10|09022024|100099|||||012024|",
+                           "+|E220|SP109999|DEBITO ST|1|", "+|E250|001|10|09022024|100099|||||012024|"}));
+}
+
+// An exempt supplier of "MT" sells to company 10 (of "SP"): 007 writes its 1400 line and IND_VA
+// "S" whatever the assessment asks; 008, whose assessment does not ask, neither.
+TEST_F(Diferencas007, RegisterOf1400InMtWhateverTheOption)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fin.cidade (id_cidade, codigo, codigo_municipio_ibge, uf, descricao) values (12761, 12761, 5103403, 'MT', 'CUIABÁ');
+        insert into torva_fin.cep (cep, codigo_cidade) values ('78005-000', 12761);
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep, rg_inscricao) values
+          (12761, 12761, 'PRODUTOR DE CUIABÁ', '123.456.789-09', 'F', 'MT', '78005-000', 'ISENTO');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, origem, id_entidade_dest) values
+          (12761, 10, 0, 1, '55', '1', 12761, '2024-01-09', '2024-01-10', 500, 'FE', 12761);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, total_item, cfop) values
+          (12761, 12761, 'SOJA', 10, 500, 2101);
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(diferencas(de008, de007, QStringLiteral("1")),
+              (QStringList{"-|1010|N|N|N|N|N|N|N|N|N|", "+|1010|N|N|N|N|S|N|N|N|N|", "+|1400|SOJA|5103403|500,00|"}));
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
+// Block H of two own warehouses holding the same stock (each counted), an item without a
+// situation, the account "246"; the second of two runs in a row declares its own inventory only.
+TEST_F(Diferencas007, TheInventoryOfEverySituationWithItsOwnItems)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    exec(QStringLiteral(R"(
+        insert into torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, terceiros, id_entidade_relacionada) values
+          ('J8-A2', 10, null, null);
+        insert into torva_mat.estoque (codigo_material, codigo_almoxarifado) values (12801, 'J8-A2');
+        insert into torva_mat.conta_corrente_estoque (codigo_material, codigo_almoxarifado, data_saldo, tipo, quantidade,
+                                                     valor_unitario) values (12801, 'J8-A2', '2023-12-20', 'E', 3, 2.5);
+        update torva_mat.material set situacao = null where codigo_material = 12801;
+        update torva_mat.conta_corrente_estoque set data_saldo = '2023-12-28' where codigo_material = 12802 and tipo = 'S';
+    )"));
+    const QDate base(2023, 12, 25);
+    const QByteArray de008 = comBlocoH(efd::PerfilEFD008(), base);
+    const QByteArray de007 = comBlocoH(efd::PerfilEFD007(), base);
+    // 008 leaves out the product without a situation.
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("H010")}), QStringList{"|H010|M12802|CX8|4,000|1,000000|4,00|0|||246|"});
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("H010")}),
+              (QStringList{"|H010|M12802|CX8|4,000|1,000000|4,00|0|||246|", "|H010|P-8|UN|7,000|2,500000|17,50|0|||246|"}));
+    EXPECT_TRUE(de007.contains("|0200|M12802|"));
+    // The material leaves before the next base date: the second run declares it nowhere.
+    const QByteArray segundo = comBlocoH(efd::PerfilEFD007(), QDate(2023, 12, 31));
+    EXPECT_FALSE(segundo.contains("|0200|M12802|")) << segundo.toStdString();
+    EXPECT_FALSE(segundo.contains("|H010|M12802|"));
+    EXPECT_EQ(efdteste::ConfereContagens(segundo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(segundo, leiaute212(), {"H005", "H010"}), QStringList());
+}
+
+// An NCM of 99999999 stays in 0200 (008 blanks it).
+TEST_F(Diferencas007, TheNcmOfNinesAsItStands)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    exec(QStringLiteral(R"(
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (12771, '9999.99.99');
+        update torva_mat.material set id_classificacao_fiscal = 12771 where codigo_material = 12802;
+        update torva_mat.conta_corrente_estoque set data_saldo = '2024-02-01' where codigo_material = 12802 and tipo = 'S';
+    )"));
+    const QByteArray de008 = comBlocoH(efd::PerfilEFD008(), QDate(2024, 1, 31));
+    const QByteArray de007 = comBlocoH(efd::PerfilEFD007(), QDate(2024, 1, 31));
+    const QStringList l008 = linhasDe(de008, {QStringLiteral("0200")}).filter(QStringLiteral("|M12802|"));
+    const QStringList l007 = linhasDe(de007, {QStringLiteral("0200")}).filter(QStringLiteral("|M12802|"));
+    ASSERT_EQ(l008.size(), 1);
+    ASSERT_EQ(l007.size(), 1);
+    EXPECT_EQ(l008.front().split(u'|').value(8), QString());
+    EXPECT_EQ(l007.front().split(u'|').value(8), QStringLiteral("99999999"));
+}
+
+// The window of layout 007: no ledger account and no inactive-items option; the H010 switch
+// leaves the grid empty until a load.
+class JanelaEFD007 : public Leiaute007 {};
+
+TEST_F(JanelaEFD007, LauncherEntryOpensTheWindowWithoutAccount)
+{
+    RegistraExportacaoEFD211();
+    const auto exporta = Fabricas::Busca<TExportacaoEFDE3>(QStringLiteral("TF_ExportacaoEFD211"));
+    ASSERT_TRUE(exporta);
+    EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD211")), EFabrica);
+    const QString arquivo = caminho(QStringLiteral("entrada-007.txt"));
+    ui::DialogScript dialogos;
+    TContextoApuracao contexto;
+    QString titulo;
+    int bloco1010 = -1;
+    QVariant conta = 1;
+    dialogos.OnModal([&](ui::Form& f) {
+        auto* w = dynamic_cast<TF_ExportacaoEFD211*>(&f);
+        ASSERT_NE(w, nullptr);
+        titulo = w->Caption();
+        bloco1010 = w->v_geraBloco1010;
+        conta = w->vconta_contabil;
+        for (QWidget* c : std::initializer_list<QWidget*>{w->DBEdtConta, w->b_conta_contabil, w->lblContaContabil, w->chkItensInativos})
+            EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
+        EXPECT_EQ(w->size(), QSize(835, 350));
+        w->CheckBox2->SetChecked(true);
+        EXPECT_FALSE(w->CheckBox1->Checked());
+        EXPECT_TRUE(w->cxRadioGroup2ValorUnitario->isVisibleTo(w));
+        w->CheckBox1->SetChecked(true);
+        EXPECT_EQ(w->size(), QSize(835, 621));
+        EXPECT_FALSE(w->Q_InventarioEFD->Active());
+        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-007.png")));
+        w->CheckBox2->SetChecked(false);
+        w->B_Imprime->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 87, 1, QDate(2013, 1, 1), QDate(2013, 1, 31), arquivo));
+    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11"));
+    EXPECT_EQ(bloco1010, 1);
+    EXPECT_TRUE(conta.isNull());
+    EXPECT_EQ(le(arquivo), dourado("efd-007-janeiro-2013.txt"));
+}
+
+}  // namespace
