@@ -71,7 +71,7 @@ TEST(PerfilEFD008, ParentIs009WithoutBlockK)
     EXPECT_EQ(p.Codigo, QStringLiteral("008"));
     EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.13"));
     EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("008"));
-    EXPECT_EQ(p.Pastas, pastas({"008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.Pastas, pastas({"008", "009", "010", "013", "014", "015", "016", "017", "018"}));
     EXPECT_EQ(p.ChavesLimpas, (std::vector<int>{2, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(letras(p), (QStringList{"C", "D", "E", "G", "H", "1"}));
     EXPECT_EQ(p.RegistroNomeado(QStringLiteral("0210")), nullptr);
@@ -381,7 +381,7 @@ TEST(PerfilEFD007, ParentIs008)
     EXPECT_EQ(p.Codigo, QStringLiteral("007"));
     EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11"));
     EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("007"));
-    EXPECT_EQ(p.Pastas, pastas({"007", "008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.Pastas, pastas({"007", "008", "009", "010", "013", "014", "015", "016", "017", "018"}));
     EXPECT_EQ(p.ChavesLimpas, (std::vector<int>{2, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(letras(p), (QStringList{"C", "D", "E", "G", "H", "1"}));
     EXPECT_FALSE(p.PassoNomeado(efd::passo::Coleta1400).Executa);

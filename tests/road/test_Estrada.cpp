@@ -66,14 +66,11 @@ const Esperada Esperadas[] = {
     // takes 8-character codes.
     {3, "2013-01|2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
     {3, "2013-01|2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    // Layout 008 takes 009's E110 (011's form: every debit item among the adjustments, no special
-    // debits) while its E111 keeps the items' special-debit codes (xx05), so the adjustments, the
-    // special debits and the balances disagree with E111. Layout 007's E111 codes come from the
-    // historic codes' type and reversal, which need not be where the assessment counted the item.
-    {0, "2014-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
-    {0, "2014-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
-    {0, "2014-01|2013-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 0},
-    {0, "2014-01|2013-01", "efd", "E110.VL_SLD_APURADO", "débitos - créditos", 0},
+    // Layout 007's E111 codes come from the historic codes' type and reversal: an extra-assessment
+    // debit is written under an "other debits" code (xx00) while E110, as 009's, counts it among the
+    // special debits, where the assessment put it.
+    {0, "2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
+    {0, "2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
     // Layout 007's H010 names the account "246" whatever the assessment's, which no 0500 line
     // declares.
     {1, "2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
