@@ -21,7 +21,7 @@ WITH cupons AS (
 SELECT 'C400' AS reg,
        coalesce(trim(mo.codigo), '2D') AS cod_mod,
        substr(pv.modelo, 1, 20) AS ecf_mod,
-       substr(pv.numero_serie, 1, 21) AS ecf_fab,
+       substr(pv.numero_serie, 1, /*FABRICACAO-018(I)*/21/*FABRICACAO-018(F)*//*FABRICACAO-006(R) 20 FABRICACAO-006(R)*/) AS ecf_fab,
        substr(pv.codigo_pdv::text, 1, 3) AS ecf_cx,
        pv.sequencial_pdv AS sequencial_pdv
 FROM pontos p
