@@ -79,6 +79,13 @@ Perfil PerfilEFD006()
                      // A product of the inventory at its production cost, 6 decimals.
                      {"Q_RegistroH005_H010", "CUSTO-018", "CUSTO-006"},
                      {"Q_Inventario", "CUSTO-018", "CUSTO-006"},
+                     // 0300: every asset with a CIAP entry of the period, whatever its write-off;
+                     // G125's acquisition and opening lines likewise.
+                     {"Q_Registro0300", "BAIXA-018", nullptr},
+                     {"Q_RegistroG125", "BAIXA-009", "BAIXA-006"},
+                     // C160: no volume count, no QTD_VOL; documents of situation 02 too.
+                     {"Q_RegistroC160", "SITUACAO-018", nullptr},
+                     {"Q_RegistroC160", "VOLUMES-018", "VOLUMES-006"},
                      // 0450: the observations of C400's documents too.
                      {"Q_Registro0450", nullptr, "C400-006"},
                      // C100: an output's VL_MERC is the items' total only with a discount.

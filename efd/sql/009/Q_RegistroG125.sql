@@ -12,7 +12,7 @@ ledger AS (
   JOIN torva_fis.bem b ON b.id_bem = c.id_bem
   WHERE c.data_referencia BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
     AND b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:DATA_INICIAL AS date))
+    /*BAIXA-009(I)*/AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:DATA_INICIAL AS date))/*BAIXA-009(F)*/
 ),
 linhas AS (
   SELECT DISTINCT left(l.codigo_bem, 15) AS cod_ind_bem,
@@ -25,7 +25,7 @@ linhas AS (
   UNION ALL
   SELECT left(l.codigo_bem, 15), l.data_referencia, 'BA', 0, l.id_bem, 0, 0
   FROM ledger l
-  WHERE l.numero_parcela = 48
+  WHERE l.numero_parcela = 48/*BAIXA-006(R) AND (l.data_baixa IS NULL OR l.data_baixa >= CAST(::DATA_INICIAL AS date)) BAIXA-006(R)*/
   UNION ALL
   SELECT left(l.codigo_bem, 15), l.data_baixa, 'OT', 0, l.id_bem, 0, 0
   FROM ledger l
