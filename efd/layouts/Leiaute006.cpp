@@ -63,7 +63,8 @@ Perfil PerfilEFD006()
     p.Passos.insert(concluido, Passo{QStringLiteral("Lembrete1010"),
                                      [](Execucao& e) { e.interacao.Mensagem(kLembrete1010, ui::MsgType::Information); }});
     // D100 is a file of 006's folder: the key from the freight record, the voided numbers of the
-    // materials schema.
+    // materials schema. So is 0200: UNID_INV the product's unit first, the NCM's digits, the
+    // marker padded to 8, the assets not written off in the period.
     AplicaFormas(p, {// IND_ATIV always "0".
                      {"Q_Registro0000", "ATIVIDADE-018", "ATIVIDADE-006"},
                      // 0100: the office's CNPJ whatever its type; the accountant's own e-mail or none.
@@ -79,6 +80,8 @@ Perfil PerfilEFD006()
                      // A product of the inventory at its production cost, 6 decimals.
                      {"Q_RegistroH005_H010", "CUSTO-018", "CUSTO-006"},
                      {"Q_Inventario", "CUSTO-018", "CUSTO-006"},
+                     // 0190: the products' and materials' units, which 0200 declares first.
+                     {"Q_Registro0190", nullptr, "PRODUTO-006"},
                      // 0300: every asset with a CIAP entry of the period, whatever its write-off;
                      // G125's acquisition and opening lines likewise.
                      {"Q_Registro0300", "BAIXA-018", nullptr},
@@ -93,6 +96,13 @@ Perfil PerfilEFD006()
                      // ECF_FAB of 20 characters.
                      {"Q_RegistroC114", "FABRICACAO-018", "FABRICACAO-006"},
                      {"Q_RegistroC400", "FABRICACAO-018", "FABRICACAO-006"},
+                     // C400 to C490: a printer's notes by its series and the reduction's day alone.
+                     {"Q_RegistroC400", "PDV-018", nullptr},
+                     {"Q_RegistroC410", "CUPONS-018", "CUPONS-006"},
+                     {"Q_RegistroC460", "CUPONS-018", "CUPONS-006"},
+                     {"Q_RegistroC490", "CUPONS-018", "CUPONS-006"},
+                     // C420: NR_TOT the count of the reduction's totalisers of the code.
+                     {"Q_RegistroC420", "NUMERO-018", "NUMERO-006"},
                      // C470: the item's total.
                      {"Q_RegistroC470", "VALOR-018", "VALOR-006"},
                      // E210: the ST assessment's total credit among the other credits, the debit
@@ -102,6 +112,10 @@ Perfil PerfilEFD006()
                      {"Q_Registro1710", "CTE-018", "CTE-006"},
                      // 1400: no CT-e branch.
                      {"Q_Registro1400", "CTE-007", nullptr}});
+    // 0200 and C113 (a return naming itself) are files of 006's folder: the parents' named parts
+    // go with them.
+    for (const char* consulta : {"Q_Registro0200", "Q_RegistroC113"})
+        p.BlocosSQL.remove(QString::fromLatin1(consulta));
     return p;
 }
 

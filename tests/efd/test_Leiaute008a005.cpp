@@ -727,6 +727,96 @@ TEST_F(Diferencas006, TheGoodsValueOfAnOutputByItsDiscount)
     EXPECT_GT(semDesconto, 0);
 }
 
+// The coupons of a reduction Z: 006 takes every note of the printer's series issued on the
+// reduction's day, so each of the three reductions of the 25th holds all six coupons; 007 shares
+// them out by the COO numbers.
+TEST_F(Diferencas006, TheCouponsOfAReductionByTheSeriesAndTheDay)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    auto porReducao = [](const QByteArray& arquivo) {
+        QList<std::pair<QString, QStringList>> r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+            if (l.value(0) == QLatin1String("C405"))
+                r.append({l.value(1) + u'/' + l.value(4), {}});
+            else if (l.value(0) == QLatin1String("C460") && !r.isEmpty())
+                r.back().second << l.value(3);
+        }
+        return r;
+    };
+    const QByteArray de006 = gera(efd::PerfilEFD006());
+    const auto r006 = porReducao(de006);
+    const auto r007 = porReducao(gera(efd::PerfilEFD007()));
+    const QStringList todos{"50", "60", "100", "150", "250", "350"};
+    QStringList de007;
+    ASSERT_EQ(r006.size(), r007.size());
+    for (qsizetype i = 0; i < r006.size(); ++i) {
+        SCOPED_TRACE(r006[i].first.toStdString());
+        EXPECT_EQ(r006[i].first, r007[i].first);
+        QStringList cupons = r006[i].second;
+        cupons.sort();
+        QStringList esperados = r006[i].first.startsWith(QLatin1String("25012024")) ? todos : QStringList();
+        esperados.sort();
+        EXPECT_EQ(cupons, esperados);
+        de007 << r007[i].second;
+    }
+    de007.sort();
+    QStringList ordenados = todos;
+    ordenados.sort();
+    EXPECT_EQ(de007, ordenados);
+    EXPECT_EQ(efdteste::ConfereContagens(de006), QStringList());
+}
+
+// 0200's NCM: an item without NCM of type "04" is the marker "I" and its material padded with
+// zeros to 8 (007 cuts it); an NCM stored with hyphens is written as its digits.
+TEST_F(Diferencas006, TheNcmDigitsAndTheMarkerPaddedToEight)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    auto ncm = [](const QByteArray& arquivo) {
+        return linhasDe(arquivo, {QStringLiteral("0200")}).filter(QStringLiteral("|P-8|")).value(0).split(u'|').value(8);
+    };
+    const QDate base(2024, 1, 31);
+    EXPECT_EQ(ncm(comBlocoH(efd::PerfilEFD007(), base)), QStringLiteral("I12801"));
+    EXPECT_EQ(ncm(comBlocoH(efd::PerfilEFD006(), base)), QStringLiteral("00I12801"));
+    exec(QStringLiteral(R"(
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (12781, '0402-10-10');
+        update torva_mat.material set id_classificacao_fiscal = 12781 where codigo_material = 12801;
+    )"));
+    const QByteArray arquivo = comBlocoH(efd::PerfilEFD006(), base);
+    EXPECT_EQ(ncm(arquivo), QStringLiteral("04021010"));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+}
+
+// A return names itself in C113 (its operation, number and date); 007 names the document it
+// returns.
+TEST_F(Diferencas006, AReturnNamesItselfInC113)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QStringLiteral("update torva_nfe.nota_fiscal set origem = 'DE' where id_nota_fiscal = 1001;"
+                        "update torva_mat.nota_saida set origem = 'DE' where id_nota_fiscal = 1001"));
+    const QString chave = QStringLiteral("35240111222333000181550010000010011000010010");
+    auto c113 = [&chave](const QByteArray& arquivo) {
+        QList<QStringList> r;
+        bool dentro = false;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+            if (l.value(0) == QLatin1String("C100"))
+                dentro = l.value(8) == chave;
+            else if (dentro && l.value(0) == QLatin1String("C113"))
+                r << l;
+        }
+        return r;
+    };
+    const auto de007 = c113(gera(efd::PerfilEFD007()));
+    const QByteArray arquivo = gera(efd::PerfilEFD006());
+    const auto de006 = c113(arquivo);
+    ASSERT_EQ(de007.size(), 1);
+    EXPECT_EQ(de007.front().value(7), QStringLiteral("5006"));
+    ASSERT_EQ(de006.size(), 1);
+    EXPECT_EQ(de006.front().mid(1, 1), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(de006.front().value(7), QStringLiteral("1001"));
+    EXPECT_EQ(de006.front().value(8), QStringLiteral("05012024"));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+}
+
 // The inventory's products at their production cost whatever basis the window would have
 // offered (006 has none).
 TEST_F(Diferencas006, TheInventoryAtProductionCostWhateverTheBasis)
