@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
 #include "U_ExportacaoEFD221.h"
@@ -66,15 +67,16 @@ const Esperada Esperadas[] = {
     {3, "2018-01|2019-01|2014-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
     // Layout 008 takes 009's E110 (011's form: every debit item among the adjustments, no special
     // debits) while its E111 keeps the items' special-debit codes (xx05), so the adjustments, the
-    // special debits and the balances disagree with E111. Layout 007's E111 codes come from the
-    // historic codes' type and reversal, which need not be where the assessment counted the item.
+    // special debits and the balances disagree with E111. Layout 007's E111 codes (006 inherits
+    // them) come from the historic codes' type and reversal, which need not be where the
+    // assessment counted the item.
     {0, "2014-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
     {0, "2014-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
-    {0, "2014-01|2013-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 0},
-    {0, "2014-01|2013-01", "efd", "E110.VL_SLD_APURADO", "débitos - créditos", 0},
-    // Layout 007's H010 names the account "246" whatever the assessment's, which no 0500 line
-    // declares.
-    {1, "2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
+    {0, "2014-01|2013-01|2012-07", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 0},
+    {0, "2014-01|2013-01|2012-07", "efd", "E110.VL_SLD_APURADO", "débitos - créditos", 0},
+    // Layout 007's H010 (006's too) names the account "246" whatever the assessment's, which no
+    // 0500 line declares.
+    {1, "2013-01|2012-07", "efd", "H010.COD_CTA", "sem linha 0500", 0},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
@@ -120,6 +122,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
+    case 2012: return efdteste::CarregaLeiaute210(pasta);
     case 2013: return efdteste::CarregaLeiaute212(pasta);
     case 2014: return efdteste::CarregaLeiaute213(pasta);
     case 2018: return efdteste::CarregaLeiaute221(pasta);
@@ -153,6 +156,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD209B();
         RegistraExportacaoEFD211();
         RegistraExportacaoEFD213();
         RegistraExportacaoEFD221();
@@ -335,8 +339,8 @@ protected:
                 const QString nome = QStringLiteral("efd-%1-%2.txt").arg(versao, sufixo);
                 const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome);
                 // The demo's DIPAM codes bring the grain company's producer purchases and freight
-                // into 1400 (007's names the documents' own products).
-                if (empresa == 4 && versao != QLatin1String("007")) {
+                // into 1400 (007's and 006's name the documents' own products).
+                if (empresa == 4 && versao != QLatin1String("007") && versao != QLatin1String("006")) {
                     EXPECT_TRUE(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")) << "1400";
                 }
                 arquivos.push_back({nome, confereEFD(b)});
@@ -455,6 +459,7 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Julho2012, 2012, 7)
 MES_DA_ESTRADA(Janeiro2013, 2013, 1)
 MES_DA_ESTRADA(Janeiro2014, 2014, 1)
 MES_DA_ESTRADA(Janeiro2018, 2018, 1)
