@@ -117,10 +117,23 @@ LANGUAGE sql STABLE AS $$
     AND (c.numero <= r.numero_coo OR r.ultima)
 $$;
 
+-- The outputs of each given reduction Z by its printer's note series and day alone (layout 006):
+-- every note of that series issued on the reduction's day, whatever point of sale it names and
+-- however many reductions the printer has that day.
+CREATE OR REPLACE FUNCTION torva_fis.efd_cupons_serie_reducao_z(p_reducoes bigint[])
+RETURNS TABLE (id_reducao_z bigint, id_nota_fiscal bigint)
+LANGUAGE sql STABLE AS $$
+  SELECT DISTINCT r.id_reducao_z, n.id_nota_fiscal
+  FROM torva_fis.reducao_z r
+  JOIN torva_fin.pdv pv ON pv.sequencial_pdv = r.sequencial_pdv
+  JOIN torva_fis.v_nota_saida_icms n ON n.data_emissao = r.data AND trim(n.serie) = trim(pv.serie_nota)
+  WHERE r.id_reducao_z = ANY(p_reducoes)
+$$;
+
 GRANT EXECUTE ON FUNCTION torva_fis.grupo_empresas(integer, text), torva_fis.efd_valor(numeric, integer),
   torva_fis.efd_valor_arredondado(numeric, integer), torva_fis.efd_quantidade(numeric, integer),
   torva_fis.efd_data(date), torva_fis.efd_nome(text), torva_fis.efd_numero(numeric),
-  torva_fis.efd_cupons_reducao_z(bigint[]) TO torva_user;
+  torva_fis.efd_cupons_reducao_z(bigint[]), torva_fis.efd_cupons_serie_reducao_z(bigint[]) TO torva_user;
 
 -- The coupon each of the given outputs typed by hand refers to (its id_cupom): the coupon's own
 -- document and the point of sale that issued it. The callers pick the coupon's model.

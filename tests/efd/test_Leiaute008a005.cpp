@@ -5,9 +5,11 @@
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
 
+#include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
 #include "layouts/Leiaute009.h"
@@ -20,6 +22,7 @@
 
 #include <QGridLayout>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -608,6 +611,273 @@ TEST_F(JanelaEFD007, LauncherEntryOpensTheWindowWithoutAccount)
     EXPECT_EQ(bloco1010, 1);
     EXPECT_TRUE(conta.isNull());
     EXPECT_EQ(le(arquivo), dourado("efd-007-janeiro-2013.txt"));
+}
+
+const efdteste::TabelaLeiaute& leiaute210()
+{
+    static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute210(QStringLiteral(EFD_DATA_DIR));
+    return t;
+}
+
+QStringList nomesPassos(const efd::Perfil& p)
+{
+    QStringList l;
+    for (const efd::Passo& s : p.Passos)
+        l << s.Nome;
+    return l;
+}
+
+TEST(PerfilEFD006, ParentIs007WithoutRegister1010)
+{
+    const efd::Perfil p = efd::PerfilEFD006();
+    EXPECT_EQ(p.Codigo, QStringLiteral("006"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.9B"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("006"));
+    EXPECT_EQ(p.Pastas, pastas({"006", "007", "008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
+    EXPECT_NE(efd::PerfilEFD007().RegistroNomeado(QStringLiteral("1010")), nullptr);
+    const efd::Registro* g140 = p.RegistroNomeado(QStringLiteral("G140"));
+    ASSERT_NE(g140, nullptr);
+    ASSERT_EQ(g140->Ligacoes.size(), 1u);
+    EXPECT_EQ(g140->Ligacoes.front().Parametro, QStringLiteral("id_nota_fiscal"));
+    EXPECT_EQ(efd::PerfilEFD007().RegistroNomeado(QStringLiteral("G140"))->Ligacoes.size(), 2u);
+    // The reminder is the step just before the end; the text is five lines joined by CR alone.
+    const QStringList passos = nomesPassos(p);
+    EXPECT_EQ(passos.indexOf(QStringLiteral("Lembrete1010")) + 1, passos.indexOf(efd::passo::Concluido));
+    EXPECT_FALSE(nomesPassos(efd::PerfilEFD007()).contains(QStringLiteral("Lembrete1010")));
+    EXPECT_EQ(efd::kLembrete1010.split(u'\r').size(), 5);
+    EXPECT_FALSE(efd::kLembrete1010.contains(u'\n'));
+    // The inventory statements take no basis and no price table.
+    static const QRegularExpression parametro(QStringLiteral(R"((?<!:):(h_)?(custo|sequencial_tabela_preco)\b)"));
+    for (const char* c : {"Q_RegistroH005_H010", "Q_Inventario"}) {
+        EXPECT_FALSE(p.TextoConsulta(QString::fromLatin1(c)).contains(parametro)) << c;
+        EXPECT_TRUE(efd::PerfilEFD007().TextoConsulta(QString::fromLatin1(c)).contains(parametro)) << c;
+    }
+    confereBlocos(p);
+}
+
+class Leiaute006 : public MesVazio<86, 2012> {};
+
+// The empty month: without an export, a 1400 or a 1700, 1001 says no data and no 1010 follows;
+// IND_ATIV is "0" whatever the activity; the reminder comes after the run and before completion.
+TEST_F(Leiaute006, AnEmptyMonthOf2012IsTheGoldenFileWithTheReminder)
+{
+    exec(QStringLiteral("update torva_fis.apuracao_icms set atividade_preponderante = 1 where id_apuracao_icms = 86"));
+    QStringList mensagens;
+    const QByteArray arquivo = geraCom(efd::PerfilEFD006(), 86, &mensagens);
+    confereDourado(arquivo, "efd-006-janeiro-2012.txt");
+    EXPECT_EQ(mensagens, (QStringList{efd::kLembrete1010, QStringLiteral("Processamento Concluído!")}));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute210()), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute210()), QStringList());
+    // 007 takes the activity and always has 1010.
+    const QByteArray de007 = geraCom(efd::PerfilEFD007(), 86);
+    EXPECT_TRUE(de007.contains("|A|1|\r\n|0001|")) << de007.left(200).toStdString();
+    EXPECT_TRUE(de007.contains("\r\n|1001|0|\r\n|1010|"));
+}
+
+// A run that fails shows neither the reminder nor the completion.
+TEST_F(Leiaute006, AFailedRunShowsNoReminder)
+{
+    exec(QStringLiteral("delete from torva_fis.configuracao_exercicio where id_configuracao_exercicio = 86"));
+    efd::Entradas e = entradas(86, QStringLiteral("efd-006-falha.txt"));
+    InteracaoRegistrada i;
+    EXPECT_ANY_THROW(efd::Executa(efd::PerfilEFD006(), e, i));
+    EXPECT_EQ(i.mensagens, (QStringList{efd::kSemConfiguracaoExercicio, QStringLiteral("Erro ao tentar gerar o arquivo!")}));
+    EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+}
+
+class Diferencas006 : public Diferencas008 {};
+
+// One export: 1001 says data, 1100 and 1105 as 007's, and no 1010 line or count.
+TEST_F(Diferencas006, AnExportGivesBlock1ItsDataWithout1010)
+{
+    exec(QString::fromUtf8(EXPORTACAO_JANEIRO));
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    const QByteArray de006 = gera(efd::PerfilEFD006());
+    const QStringList l007 = linhasDe(de007, {QStringLiteral("1100"), QStringLiteral("1105")});
+    EXPECT_FALSE(l007.isEmpty());
+    EXPECT_EQ(linhasDe(de006, {QStringLiteral("1100"), QStringLiteral("1105")}), l007);
+    EXPECT_TRUE(de006.contains("\r\n|1001|0|\r\n|1100|"));
+    EXPECT_FALSE(de006.contains("|1010|"));
+    EXPECT_EQ(efdteste::ConfereContagens(de006), QStringList());
+}
+
+// An output's VL_MERC is the items' total only when it has a discount, else the document's
+// total; nothing else of C100 differs from 007's.
+TEST_F(Diferencas006, TheGoodsValueOfAnOutputByItsDiscount)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    const QStringList l007 = linhasDe(gera(efd::PerfilEFD007()), {QStringLiteral("C100")});
+    const QStringList l006 = linhasDe(gera(efd::PerfilEFD006()), {QStringLiteral("C100")});
+    ASSERT_EQ(l006.size(), l007.size());
+    int comDesconto = 0, semDesconto = 0;
+    for (qsizetype i = 0; i < l007.size(); ++i) {
+        SCOPED_TRACE(l007[i].toStdString());
+        QStringList a = l007[i].split(u'|'), b = l006[i].split(u'|');
+        if (a.value(2) == QLatin1String("1") && !a.value(12).isEmpty()) {
+            const bool desconto = QString(a.value(14)).replace(u',', u'.').toDouble() > 0;
+            (desconto ? comDesconto : semDesconto)++;
+            EXPECT_EQ(b.value(16), desconto ? a.value(16) : a.value(12));
+            b[16] = a.value(16);
+        }
+        EXPECT_EQ(b, a);
+    }
+    EXPECT_GT(comDesconto, 0);
+    EXPECT_GT(semDesconto, 0);
+}
+
+// The coupons of a reduction Z: 006 takes every note of the printer's series issued on the
+// reduction's day, so each of the three reductions of the 25th holds all six coupons; 007 shares
+// them out by the COO numbers.
+TEST_F(Diferencas006, TheCouponsOfAReductionByTheSeriesAndTheDay)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    auto porReducao = [](const QByteArray& arquivo) {
+        QList<std::pair<QString, QStringList>> r;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+            if (l.value(0) == QLatin1String("C405"))
+                r.append({l.value(1) + u'/' + l.value(4), {}});
+            else if (l.value(0) == QLatin1String("C460") && !r.isEmpty())
+                r.back().second << l.value(3);
+        }
+        return r;
+    };
+    const QByteArray de006 = gera(efd::PerfilEFD006());
+    const auto r006 = porReducao(de006);
+    const auto r007 = porReducao(gera(efd::PerfilEFD007()));
+    const QStringList todos{"50", "60", "100", "150", "250", "350"};
+    QStringList de007;
+    ASSERT_EQ(r006.size(), r007.size());
+    for (qsizetype i = 0; i < r006.size(); ++i) {
+        SCOPED_TRACE(r006[i].first.toStdString());
+        EXPECT_EQ(r006[i].first, r007[i].first);
+        QStringList cupons = r006[i].second;
+        cupons.sort();
+        QStringList esperados = r006[i].first.startsWith(QLatin1String("25012024")) ? todos : QStringList();
+        esperados.sort();
+        EXPECT_EQ(cupons, esperados);
+        de007 << r007[i].second;
+    }
+    de007.sort();
+    QStringList ordenados = todos;
+    ordenados.sort();
+    EXPECT_EQ(de007, ordenados);
+    EXPECT_EQ(efdteste::ConfereContagens(de006), QStringList());
+}
+
+// 0200's NCM: an item without NCM of type "04" is the marker "I" and its material padded with
+// zeros to 8 (007 cuts it); an NCM stored with hyphens is written as its digits.
+TEST_F(Diferencas006, TheNcmDigitsAndTheMarkerPaddedToEight)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    auto ncm = [](const QByteArray& arquivo) {
+        return linhasDe(arquivo, {QStringLiteral("0200")}).filter(QStringLiteral("|P-8|")).value(0).split(u'|').value(8);
+    };
+    const QDate base(2024, 1, 31);
+    EXPECT_EQ(ncm(comBlocoH(efd::PerfilEFD007(), base)), QStringLiteral("I12801"));
+    EXPECT_EQ(ncm(comBlocoH(efd::PerfilEFD006(), base)), QStringLiteral("00I12801"));
+    exec(QStringLiteral(R"(
+        insert into torva_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_ncm) values (12781, '0402-10-10');
+        update torva_mat.material set id_classificacao_fiscal = 12781 where codigo_material = 12801;
+    )"));
+    const QByteArray arquivo = comBlocoH(efd::PerfilEFD006(), base);
+    EXPECT_EQ(ncm(arquivo), QStringLiteral("04021010"));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+}
+
+// A return names itself in C113 (its operation, number and date); 007 names the document it
+// returns.
+TEST_F(Diferencas006, AReturnNamesItselfInC113)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QStringLiteral("update torva_nfe.nota_fiscal set origem = 'DE' where id_nota_fiscal = 1001;"
+                        "update torva_mat.nota_saida set origem = 'DE' where id_nota_fiscal = 1001"));
+    const QString chave = QStringLiteral("35240111222333000181550010000010011000010010");
+    auto c113 = [&chave](const QByteArray& arquivo) {
+        QList<QStringList> r;
+        bool dentro = false;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+            if (l.value(0) == QLatin1String("C100"))
+                dentro = l.value(8) == chave;
+            else if (dentro && l.value(0) == QLatin1String("C113"))
+                r << l;
+        }
+        return r;
+    };
+    const auto de007 = c113(gera(efd::PerfilEFD007()));
+    const QByteArray arquivo = gera(efd::PerfilEFD006());
+    const auto de006 = c113(arquivo);
+    ASSERT_EQ(de007.size(), 1);
+    EXPECT_EQ(de007.front().value(7), QStringLiteral("5006"));
+    ASSERT_EQ(de006.size(), 1);
+    EXPECT_EQ(de006.front().mid(1, 1), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(de006.front().value(7), QStringLiteral("1001"));
+    EXPECT_EQ(de006.front().value(8), QStringLiteral("05012024"));
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+}
+
+// The inventory's products at their production cost whatever basis the window would have
+// offered (006 has none).
+TEST_F(Diferencas006, TheInventoryAtProductionCostWhateverTheBasis)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    QStringList h010;
+    for (int base : {0, 1, 3}) {
+        efd::Entradas e = entradas(100, QStringLiteral("efd-h-006-%1.txt").arg(base));
+        e.GeraBlocoH = true;
+        e.DataBase = QDate(2024, 1, 31);
+        e.ValorUnitario = base;
+        InteracaoRegistrada i;
+        EXPECT_NO_THROW(efd::Executa(efd::PerfilEFD006(), e, i));
+        const QStringList l = linhasDe(le(e.CaminhoArquivo), {QStringLiteral("H010")});
+        EXPECT_FALSE(l.isEmpty());
+        if (base == 0)
+            h010 = l;
+        EXPECT_EQ(l, h010) << base;
+    }
+}
+
+// The window of layout 006: the E2 entry, flag 0 and no account; no unit-value basis or price
+// table even with block H on.
+TEST_F(Leiaute006, LauncherEntryOpensTheWindowWithoutUnitValueBasis)
+{
+    RegistraExportacaoEFD209B();
+    const auto exporta = Fabricas::Busca<TExportacaoEFDE2>(QStringLiteral("TF_ExportacaoEFD209B"));
+    ASSERT_TRUE(exporta);
+    EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE3>(QStringLiteral("TF_ExportacaoEFD209B")), EFabrica);
+    const QString arquivo = caminho(QStringLiteral("entrada-006.txt"));
+    ui::DialogScript dialogos;
+    TContextoApuracao contexto;
+    QString titulo;
+    int bloco1010 = -1;
+    QVariant conta = 1;
+    dialogos.OnModal([&](ui::Form& f) {
+        auto* w = dynamic_cast<TF_ExportacaoEFD209B*>(&f);
+        ASSERT_NE(w, nullptr);
+        titulo = w->Caption();
+        bloco1010 = w->v_geraBloco1010;
+        conta = w->vconta_contabil;
+        EXPECT_EQ(w->size(), QSize(835, 350));
+        w->CheckBox2->SetChecked(true);
+        for (QWidget* c : std::initializer_list<QWidget*>{w->DBEdtConta, w->chkItensInativos, w->cxRadioGroup2ValorUnitario,
+                                                          w->lblValorUnitarioBaseado, w->L_TabelaPreco, w->Ed_TabelaPreco,
+                                                          w->Btn_TabelaPreco})
+            EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
+        w->CheckBox1->SetChecked(true);
+        EXPECT_EQ(w->size(), QSize(835, 621));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-006.png")));
+        w->CheckBox2->SetChecked(false);
+        w->B_Imprime->Click();
+        f.SetModalResult(ui::mrCancel);
+    });
+    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 86, QDate(2012, 1, 1), QDate(2012, 1, 31), arquivo));
+    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.9B"));
+    EXPECT_EQ(bloco1010, 0);
+    EXPECT_TRUE(conta.isNull());
+    const QStringList mostradas = dialogos.Messages();
+    EXPECT_EQ(mostradas.mid(mostradas.size() - 2), (QStringList{efd::kLembrete1010, QStringLiteral("Processamento Concluído!")}));
+    EXPECT_EQ(le(arquivo), dourado("efd-006-janeiro-2012.txt"));
 }
 
 }  // namespace

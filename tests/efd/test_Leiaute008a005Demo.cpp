@@ -3,6 +3,7 @@
 // checks pass against each layout's guide, and the file has no block K.
 #include "DemoEFD.h"
 
+#include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
 
@@ -48,6 +49,12 @@ TEST(DemoEFD007, January2013OfTheHeadOfficePassesTheChecks)
 {
     confereDemo("2013-01", efd::PerfilEFD007(), efdteste::CarregaLeiaute212(QStringLiteral(EFD_DATA_DIR)), QDate(2013, 1, 1),
                 QStringLiteral("efd-007-demo-2013-01.txt"), "|0000|007|0|01012013|31012013|");
+}
+
+TEST(DemoEFD006, July2012OfTheHeadOfficePassesTheChecks)
+{
+    confereDemo("2012-07", efd::PerfilEFD006(), efdteste::CarregaLeiaute210(QStringLiteral(EFD_DATA_DIR)), QDate(2012, 7, 1),
+                QStringLiteral("efd-006-demo-2012-07.txt"), "|0000|006|0|01072012|31072012|");
 }
 
 }  // namespace

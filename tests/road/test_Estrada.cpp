@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
 #include "U_ExportacaoEFD214.h"
@@ -64,16 +65,16 @@ const Esperada Esperadas[] = {
     // Layouts 010, 009 and those below have no C197: the presumed credit under its document code
     // (10 characters) stays an E111 line, counted in the total of credit adjustments, where E111
     // takes 8-character codes.
-    {3, "2013-01|2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
-    {3, "2013-01|2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    // Layout 007's E111 codes come from the historic codes' type and reversal: an extra-assessment
+    {3, "2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    {3, "2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
+    // Layout 007's E111 codes (006 inherits them) come from the historic codes' type and reversal: an extra-assessment
     // debit is written under an "other debits" code (xx00) while E110, as 009's, counts it among the
     // special debits, where the assessment put it.
-    {0, "2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
-    {0, "2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
-    // Layout 007's H010 names the account "246" whatever the assessment's, which no 0500 line
+    {0, "2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
+    {0, "2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
+    // Layout 007's H010 (006's too) names the account "246" whatever the assessment's, which no 0500 line
     // declares.
-    {1, "2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
+    {1, "2012-07|2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
@@ -119,6 +120,7 @@ efdteste::TabelaLeiaute LeiauteDoAno(int ano)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (ano) {
+    case 2012: return efdteste::CarregaLeiaute210(pasta);
     case 2013: return efdteste::CarregaLeiaute212(pasta);
     case 2014: return efdteste::CarregaLeiaute213(pasta);
     case 2015: return efdteste::CarregaLeiaute215(pasta);
@@ -155,6 +157,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD209B();
         RegistraExportacaoEFD211();
         RegistraExportacaoEFD213();
         RegistraExportacaoEFD214();
@@ -340,8 +343,8 @@ protected:
                 const QString nome = QStringLiteral("efd-%1-%2.txt").arg(versao, sufixo);
                 const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome);
                 // The demo's DIPAM codes bring the grain company's producer purchases and freight
-                // into 1400 (007's names the documents' own products).
-                if (empresa == 4 && versao != QLatin1String("007")) {
+                // into 1400 (007's and 006's name the documents' own products).
+                if (empresa == 4 && versao != QLatin1String("007") && versao != QLatin1String("006")) {
                     EXPECT_TRUE(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")) << "1400";
                 }
                 arquivos.push_back({nome, confereEFD(b)});
@@ -460,6 +463,7 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Julho2012, 2012, 7)
 MES_DA_ESTRADA(Janeiro2013, 2013, 1)
 MES_DA_ESTRADA(Janeiro2014, 2014, 1)
 MES_DA_ESTRADA(Janeiro2015, 2015, 1)

@@ -3,7 +3,7 @@
 -- date, not cancelled, with item registers) at their item totals, and the outputs issued in the
 -- period that a CT-e started in "MT" carries or that are the freight documents of a collection in
 -- "MT" (not cancelled or denied) at their totals. The item is the document's product, the
--- municipality the document's own.
+-- municipality the document's own. 006 has no CT-e branch.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), fontes AS (
@@ -16,7 +16,7 @@ WITH grupo AS (
     AND n.uf = 'MT'
     AND n.gerarregistroitem = 1
     AND n.cod_sit NOT IN ('02', '03', '04', '05')
-  UNION ALL
+  /*CTE-007(I)*/UNION ALL
   SELECT s.codigo_produto, s.codigo_municipio, coalesce(s.valor_total, 0)
   FROM torva_fis.v_nota_saida_icms s
   JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
@@ -24,6 +24,7 @@ WITH grupo AS (
   WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
+  /*CTE-007(F)*/
   UNION ALL
   SELECT s.codigo_produto, s.codigo_municipio, coalesce(s.valor_total, 0)
   FROM torva_fis.v_nota_saida_icms s

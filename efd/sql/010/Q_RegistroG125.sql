@@ -3,7 +3,8 @@
 -- the acquisition, else SI at the period start); a BA line for the ledger row of the period that
 -- holds the asset's highest instalment number (009: the 48th), dated by it, written off or not,
 -- and an OT line per instalment of the period of an asset written off in it (dated by the
--- write-off), with zero values. Every row carries G110's SALDO_IN_ICMS, the ICMS of the SI lines;
+-- write-off), with zero values. 006 takes every asset of the ledger, and its BA line only of an
+-- asset not written off before the period. Every row carries G110's SALDO_IN_ICMS, the ICMS of the SI lines;
 -- G110 sums the instalments itself.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 ledger AS (
@@ -13,7 +14,7 @@ ledger AS (
   JOIN torva_fis.bem b ON b.id_bem = c.id_bem
   WHERE c.data_referencia BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
     AND b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:DATA_INICIAL AS date))
+    /*BAIXA-010(I)*/AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:DATA_INICIAL AS date))/*BAIXA-010(F)*/
 ),
 linhas AS (
   SELECT DISTINCT left(l.codigo_bem, 15) AS cod_ind_bem,
@@ -28,6 +29,7 @@ linhas AS (
   FROM ledger l
   WHERE l.numero_parcela = /*ULTIMA-010(I)*/(SELECT max(u.numero_parcela) FROM torva_fis.conta_corrente_ciap u
                             WHERE u.id_bem = l.id_bem)/*ULTIMA-010(F)*//*ULTIMA-009(R) 48 ULTIMA-009(R)*/
+    /*BAIXA-006(R) AND (l.data_baixa IS NULL OR l.data_baixa >= CAST(::DATA_INICIAL AS date)) BAIXA-006(R)*/
   UNION ALL
   SELECT left(l.codigo_bem, 15), l.data_baixa, 'OT', 0, l.id_bem, 0, 0
   FROM ledger l

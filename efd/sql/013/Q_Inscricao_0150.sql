@@ -41,9 +41,11 @@ documentos AS (
   JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
   WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
-    AND (b.data_baixa IS NULL OR b.data_baixa >= :data_inicial)
+    AND (b.data_baixa IS NULL OR /*BAIXA-013(I)*/b.data_baixa >= :data_inicial/*BAIXA-013(F)*/
+         /*BAIXA-006(R) b.data_baixa NOT BETWEEN ::data_inicial AND ::data_final BAIXA-006(R)*/)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
-                WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
+                WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN /*CIAP-013(I)*/:data_inicial AND :data_final/*CIAP-013(F)*/
+                      /*CIAP-006(R) CAST(::data_inicial AS date) - interval '1 month' AND CAST(::data_final AS date) - interval '1 month' CIAP-006(R)*/)
     AND fo.id_entidade IS NOT NULL
 ),
 entidades AS (
@@ -84,7 +86,7 @@ participantes AS (
               /*TIPO-010(R) WHEN x.tipo = 'F' THEN x.documento TIPO-010(R)*/
               ELSE ' ' END AS cpf,
          coalesce(nullif(translate(x.ie, '.-', ''), ''), ' ') AS ie,
-         CASE WHEN x.tipo = 'E' THEN ' ' ELSE coalesce(lpad(ci.codigo_municipio_ibge::text, 7, '0'), ' ') END AS cod_mun,
+         /*ESTRANGEIRO-013(I)*/CASE WHEN x.tipo = 'E' THEN ' ' ELSE /*ESTRANGEIRO-013(F)*/coalesce(lpad(ci.codigo_municipio_ibge::text, 7, '0'), ' ')/*ESTRANGEIRO-013(I)*/ END/*ESTRANGEIRO-013(F)*/ AS cod_mun,
          ' ' AS suframa,
          coalesce(torva_fis.efd_nome(x.endereco), ' ') AS "END",
          coalesce(nullif(substr(trim(x.numero), 1, 10), ''), ' ') AS num,

@@ -7,7 +7,8 @@ SELECT '0100' AS reg,
        substr(torva_fis.efd_nome(a.nome_contador), 1, 100) AS nome,
        lpad(translate(a.cpf_contador, '-./ ', ''), 11, '0') AS cpf,
        substr(translate(a.crc_contador, '-./ ', ''), 1, 15) AS crc,
-       CASE WHEN o.tipo_entidade = 'J' THEN translate(o.cpf_cnpj, '-./ ', '') ELSE ' ' END AS cnpj,
+       /*CNPJ-018(I)*/CASE WHEN o.tipo_entidade = 'J' THEN translate(o.cpf_cnpj, '-./ ', '') ELSE ' ' END/*CNPJ-018(F)*/
+       /*CNPJ-006(R) coalesce(translate(o.cpf_cnpj, '-./ ', ''), ' ') CNPJ-006(R)*/ AS cnpj,
        substr(translate(o.cep, '.- ', ''), 1, 8) AS cep,
        substr(torva_fis.efd_nome(o.endereco), 1, 60) AS "END",
        substr(translate(o.numero, ' ', ''), 1, 10) AS num,
@@ -15,7 +16,7 @@ SELECT '0100' AS reg,
        substr(torva_fis.efd_nome(o.bairro), 1, 60) AS bairro,
        substr(translate(o.fone, '-() ', ''), 1, 11) AS fone,
        ' ' AS fax,
-       substr(translate(coalesce(nullif(trim(pc.e_mail), ''), o.e_mail), ' ', ''), 1, 100) AS email,
+       substr(translate(coalesce(nullif(trim(pc.e_mail), ''), /*EMAIL-018(I)*/o.e_mail/*EMAIL-018(F)*//*EMAIL-006(R) '' EMAIL-006(R)*/), ' ', ''), 1, 100) AS email,
        lpad(coalesce(co.codigo_municipio_ibge, ce.codigo_municipio_ibge)::text, 7, '0') AS cod_mun
 FROM torva_fis.apuracao_icms a
 JOIN torva_fis.empresa e ON e.codigo_empresa = a.codigo_empresa

@@ -8,7 +8,8 @@
 -- 0200 and of the registers that name a unit, so that no unit goes undeclared.
 -- Only units of the unit table, by code. 010 and 009 have no materials' own units (their 0200 declares the
 -- document item's) and take the assets' units only of assets not written off in the period.
--- 008 takes the units of every stock item, listed or not.
+-- 008 takes the units of every stock item, listed or not; 006 also the products' and materials'
+-- units, which its 0200 declares first.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
@@ -75,6 +76,11 @@ unidades AS (
   -- The material's own unit, which 0200 declares as the item's (the product's material when the
   -- document item names none).
   SELECT c.unidade_material FROM com_material c/*UNID-MATERIAL-018(F)*/
+  /*PRODUTO-006(R) UNION
+  -- 006's 0200 declares the product's unit first, else the material's.
+  SELECT c.unidade_produto FROM com_material c
+  UNION
+  SELECT c.unidade_material FROM com_material c PRODUTO-006(R)*/
   UNION
   -- The materials (key 6) and principal products (key 10) that 0200 describes from the lists.
   SELECT m.codigo_unidade_medida

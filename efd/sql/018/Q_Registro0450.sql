@@ -7,7 +7,7 @@ documentos AS (
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
   FROM torva_fis.v_nota_entrada_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.registro_efd IN ('C100'/*C400-006(R), 'C400' C400-006(R)*/, 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND nullif(trim(v.observacoes), '') IS NOT NULL
@@ -26,7 +26,7 @@ documentos AS (
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+    AND v.registro_efd IN ('C100'/*C400-006(R), 'C400' C400-006(R)*/, 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     /*MODELO65-018(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-018(F)*/
     AND v.data_emissao BETWEEN :data_inicial AND :data_final

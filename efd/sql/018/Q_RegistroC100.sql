@@ -93,7 +93,9 @@ SELECT 'C100' AS reg,
             WHEN l.tipo_documento = 0 THEN
               torva_fis.efd_valor(CASE WHEN l.origem IN ('FE', 'ES', 'DS') AND l.soma_itens <> l.total THEN l.total_produtos
                                        ELSE l.total END)
-            ELSE torva_fis.efd_valor(l.soma_itens) END AS vl_merc,
+            /*MERCADORIAS-018(I)*/ELSE torva_fis.efd_valor(l.soma_itens)/*MERCADORIAS-018(F)*/
+            /*MERCADORIAS-006(R) ELSE torva_fis.efd_valor(CASE WHEN l.desconto > 0 THEN l.soma_itens ELSE l.total END)
+            MERCADORIAS-006(R)*/ END AS vl_merc,
        CASE WHEN l.vazio THEN ' '
             WHEN l.tipo_documento = 1 AND l.cod_mod = '65' THEN '9'
             /*FRETE-010(R) WHEN l.modalidade_frete = 0 THEN '1' WHEN l.modalidade_frete = 1 THEN '2'

@@ -6,7 +6,7 @@ WITH docs AS (
 )
 SELECT DISTINCT 'C114' AS reg,
        m.codigo AS cod_mod,
-       substr(pdv.numero_serie, 1, 21) AS ecf_fab,
+       substr(pdv.numero_serie, 1, /*FABRICACAO-018(I)*/21/*FABRICACAO-018(F)*//*FABRICACAO-006(R) 20 FABRICACAO-006(R)*/) AS ecf_fab,
        substr(pdv.codigo_pdv::text, 1, 3) AS ecf_cx,
        substr(ns.numero_cupom_fiscal, 1, 6) AS num_doc,
        torva_fis.efd_data(ns.data_emissao_cupom_fiscal) AS dt_doc,

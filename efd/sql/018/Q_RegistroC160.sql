@@ -12,12 +12,12 @@ WITH docs AS (
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
   LEFT JOIN torva_ven.entidade en ON en.id_entidade = n.id_entidade
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND trim(n.modelo) IN ('01', '04')
-    AND n.cod_sit <> '02'
+    /*SITUACAO-018(I)*/AND n.cod_sit <> '02'/*SITUACAO-018(F)*/
 )
 SELECT 'C160' AS reg,
        CASE WHEN coalesce(l.proprio, false) THEN ' ' ELSE coalesce(l.id_entidade::text, ' ') END AS cod_part,
        coalesce(l.placa, ' ') AS veic_id,
-       /*ARREDONDA-018(I)*/round(/*ARREDONDA-018(F)*/coalesce(l.quantidade_volumes, 0)/*ARREDONDA-018(I)*/)/*ARREDONDA-018(F)*/ AS qtd_vol,
+       /*ARREDONDA-018(I)*/round(/*ARREDONDA-018(F)*//*VOLUMES-018(I)*/coalesce(l.quantidade_volumes, 0)/*VOLUMES-018(F)*//*VOLUMES-006(R) l.quantidade_volumes VOLUMES-006(R)*//*ARREDONDA-018(I)*/)/*ARREDONDA-018(F)*/ AS qtd_vol,
        coalesce(torva_fis.efd_valor(l.peso_bruto), ' ') AS peso_brt,
        coalesce(torva_fis.efd_valor(l.peso_liquido), ' ') AS peso_liq,
        coalesce(l.uf_placa, ' ') AS uf_id,

@@ -1,9 +1,12 @@
--- C420: a reduction's partial totalisers, by totaliser code.
+-- C420: a reduction's partial totalisers, by totaliser code. 006 numbers a taxed totaliser by the
+-- count of the reduction's totalisers of its code.
 SELECT 'C420' AS reg,
        substr(t.codigo_totalizador, 1, 7) AS cod_tot_par,
        torva_fis.efd_valor(coalesce(sum(i.valor_acumulado), 0)) AS vlr_acum_tot,
-       CASE WHEN coalesce(t.possui_carga_tributaria, 0) <> 0 THEN substr(t.codigo_totalizador, 2, 1) ELSE ' ' END AS nr_tot,
-       CASE WHEN coalesce(t.possui_carga_tributaria, 0) <> 0 THEN substr(t.codigo_totalizador, 2, 1) || ' - ' || t.descricao
+       CASE WHEN coalesce(t.possui_carga_tributaria, 0) <> 0 THEN /*NUMERO-018(I)*/substr(t.codigo_totalizador, 2, 1)/*NUMERO-018(F)*/
+                 /*NUMERO-006(R) CAST(count(*) OVER (PARTITION BY p.ordem, t.codigo_totalizador) AS text) NUMERO-006(R)*/ ELSE ' ' END AS nr_tot,
+       CASE WHEN coalesce(t.possui_carga_tributaria, 0) <> 0 THEN /*NUMERO-018(I)*/substr(t.codigo_totalizador, 2, 1)/*NUMERO-018(F)*/
+                 /*NUMERO-006(R) CAST(count(*) OVER (PARTITION BY p.ordem, t.codigo_totalizador) AS text) NUMERO-006(R)*/ || ' - ' || t.descricao
             ELSE ' ' END AS descr_nr_tot,
        p.ordem AS ordem_pai
 FROM unnest(CAST(:id_reducao_z AS bigint[])) WITH ORDINALITY AS p(id, ordem)

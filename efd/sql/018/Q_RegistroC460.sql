@@ -7,7 +7,7 @@ WITH reducoes AS (
   SELECT r.ordem, n.id_nota_fiscal, trim(n.modelo) AS modelo, n.cod_sit, n.documento, n.data_emissao, n.valor_total,
          sum(trunc(n.valor_pis, 2)) AS pis, sum(trunc(n.valor_cofins, 2)) AS cofins,
          CASE WHEN n.documento ~ '^[0-9]+$' THEN CAST(n.documento AS numeric) END AS numero
-  FROM torva_fis.efd_cupons_reducao_z(CAST(:id_reducao_z AS bigint[])) c
+  FROM /*CUPONS-018(I)*/torva_fis.efd_cupons_reducao_z/*CUPONS-018(F)*//*CUPONS-006(R) torva_fis.efd_cupons_serie_reducao_z CUPONS-006(R)*/(CAST(:id_reducao_z AS bigint[])) c
   JOIN reducoes r ON r.id = c.id_reducao_z
   JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = c.id_nota_fiscal
   WHERE n.registro_efd = 'C400' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/

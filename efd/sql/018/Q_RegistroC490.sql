@@ -11,7 +11,7 @@ SELECT 'C490' AS reg,
        torva_fis.efd_valor(coalesce(sum(n.valor_icms), 0)) AS vl_icms,
        ' ' AS cod_obs,
        r.ordem AS ordem_pai
-FROM torva_fis.efd_cupons_reducao_z(CAST(:id_reducao_z AS bigint[])) c
+FROM /*CUPONS-018(I)*/torva_fis.efd_cupons_reducao_z/*CUPONS-018(F)*//*CUPONS-006(R) torva_fis.efd_cupons_serie_reducao_z CUPONS-006(R)*/(CAST(:id_reducao_z AS bigint[])) c
 JOIN reducoes r ON r.id = c.id_reducao_z
 JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = c.id_nota_fiscal
 WHERE n.registro_efd = 'C400' AND n.cod_sit NOT IN ('02', '03', '04', '05')

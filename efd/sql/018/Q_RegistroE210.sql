@@ -5,8 +5,10 @@ SELECT 'E210' AS reg,
        torva_fis.efd_valor(coalesce(s.saldo_credor_periodo_anterior, 0)) AS vl_sld_cred_ant_st,
        torva_fis.efd_valor(coalesce(s.valor_devolucao_icms_st, 0)) AS vl_devol_st,
        '0,00' AS vl_ressarc_st,
-       torva_fis.efd_valor(coalesce(it.creditos, 0) + coalesce(s.estorno_debito, 0)) AS vl_out_cred_st,
-       '0,00' AS vl_aj_creditos_st,
+       /*CREDITOS-018(I)*/torva_fis.efd_valor(coalesce(it.creditos, 0) + coalesce(s.estorno_debito, 0)) AS vl_out_cred_st,
+       '0,00' AS vl_aj_creditos_st,/*CREDITOS-018(F)*/
+       /*CREDITOS-006(R) torva_fis.efd_valor(coalesce(s.total_credito, 0) + coalesce(it.creditos, 0)) AS vl_out_cred_st,
+       torva_fis.efd_valor(coalesce(s.estorno_debito, 0)) AS vl_aj_creditos_st, CREDITOS-006(R)*/
        torva_fis.efd_valor(coalesce(s.valor_saida, 0)) AS vl_retencao_st,
        torva_fis.efd_valor(coalesce(it.debitos, 0) + coalesce(s.estorno_credito, 0)) AS vl_out_deb_st,
        '0,00' AS vl_aj_debitos_st,

@@ -28,13 +28,15 @@ estoque AS (
 fonte AS (
   SELECT p.codigo_produto AS cod_item, p.descricao, e.codigo_unidade_medida AS unid, 'P' AS tipo_material,
          e.codigo_material, e.quantidade,
-         round(coalesce(CASE CAST(:h_custo AS integer)
+         /*CUSTO-018(I)*/round(coalesce(CASE CAST(:h_custo AS integer)
                           WHEN 0 THEN pkg_custo_produto.custo_produto(p.sequencial_produto, CAST(:h_data_base AS date), e.codigo_almoxarifado)
                           WHEN 1 THEN torva_mat.custo_medio(e.codigo_material, CAST(:h_data_base AS date), e.empresa_almoxarifado)
                           WHEN 2 THEN pkg_ajuste_preco_item.preco_calculado_data(CAST(:h_sequencial_tabela_preco AS bigint),
                                                                                   p.sequencial_produto, CAST(:h_data_base AS date))
                           ELSE torva_mat.f_valor_ultima_entrada(e.codigo_material, CAST(:h_data_base AS date))
-                        END, 0), 2) AS vl_unit,
+                        END, 0), 2)/*CUSTO-018(F)*/
+         /*CUSTO-006(R) round(coalesce(pkg_custo_produto.custo_produto(p.sequencial_produto, CAST(::h_data_base AS date),
+                                                        e.codigo_almoxarifado), 0), 6) CUSTO-006(R)*/ AS vl_unit,
          NULL::numeric AS vl_item, e.ind_prop, e.cod_part
   FROM estoque e
   JOIN torva_ven.produto p ON p.codigo_material = e.codigo_material AND p.principal = 1

@@ -496,6 +496,11 @@ TabelaLeiaute CarregaLeiaute212(const QString& pasta)
     return guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.12_campos.csv"));
 }
 
+TabelaLeiaute CarregaLeiaute210(const QString& pasta)
+{
+    return guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.10_campos.csv"));
+}
+
 TabelaLeiaute CarregaLeiaute219(const QString& pasta)
 {
     return estruturadaInteira(pasta, QStringLiteral("guia-2.0.20_campos-todos.csv"));

@@ -94,6 +94,11 @@ TabelaLeiaute CarregaLeiaute213(const QString& pasta);
 // guia-2.0.12_campos.csv, guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute212(const QString& pasta);
 
+// The field table of guide 2.0.10 (01/06/2012, for layout 006: the caption's 2.0.9B is no version
+// of the table), its misread H005 and E001 rows from 2.0.7 and 2.0.12, completed as 2.0.13's is.
+// The folder holds guia-2.0.10_campos.csv, guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute210(const QString& pasta);
+
 // The field table of layout 011 (2017): guide 2.0.20's structured table whole (01/01/2017, the
 // extractor's 2017 set; the caption's 2.0.19 is cut in about 40 registers in the guide's table),
 // the decimals it lost from the newest table. The folder holds guia-2.0.20_campos-todos.csv and

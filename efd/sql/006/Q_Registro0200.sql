@@ -1,0 +1,101 @@
+-- 0200 of layout 006: 007's form (one line per item the file names, by item code, from the
+-- period's entry and exit items that are not cancelled and generate item registers, the items of
+-- the assets with a CIAP entry in the period, the material list (key 6) and the principal products
+-- of the item list (key 10); an item without product is 'M' + its material code; after the
+-- written fields the material code, whether the item lacks the NCM its type needs and the item's
+-- own description), with UNID_INV the product's unit, else the material's, else the document
+-- item's; the assets not written off in the period; COD_NCM the NCM's digits, or the marker "I"
+-- and the material code (else the description) padded on the left with zeros to 8.
+WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+fontes AS (
+  SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
+         v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
+  FROM torva_fis.v_nota_entrada_icms v
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (trunc(v.quantidade, 3) > 0))
+    AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
+  UNION ALL
+  SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
+         v.ncm, v.aliquota_icms
+  FROM torva_fis.v_nota_saida_icms v
+  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+    AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+    AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (trunc(v.quantidade, 3) > 0))
+    AND v.data_emissao BETWEEN :data_inicial AND :data_final
+  UNION ALL
+  SELECT 3, it.id_nota_fiscal, it.id_item_nota, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material),
+         it.descricao, it.unidade_medida, it.ncm, it.aliquota_icms
+  FROM torva_fis.bem b
+  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_nfe.item_nota it ON it.id_item_nota = ie.id_item_nota
+  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+    AND (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN :data_inicial AND :data_final)
+    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
+  UNION ALL
+  SELECT 5, 0, 0, NULL, m.codigo_material, m.nome, m.codigo_unidade_medida, NULL, NULL
+  FROM torva_mat.material m
+  WHERE m.codigo_material IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 6)
+  UNION ALL
+  SELECT 6, 0, 0, p.codigo_produto, m.codigo_material, p.descricao, m.codigo_unidade_medida, NULL, NULL
+  FROM torva_ven.produto p
+  JOIN torva_mat.material m ON m.codigo_material = p.codigo_material AND m.tipo_material = 'P'
+  WHERE p.principal = 1
+    AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
+),
+completos AS (
+  SELECT f.*,
+         CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+              ELSE 'M' || f.codigo_material END AS cod_item,
+         p.descricao AS descricao_produto, p.codigo_unidade_medida AS unidade_produto, p.codigo_barra, p.codigo_cest, m.nome AS nome_material,
+         m.codigo_unidade_medida AS unidade_material, m.codigo_ex_ipi, m.codigo_lst, m.aliquota_icms_interno,
+         t.codigo_tipo_efd, g.codigo AS codigo_genero,
+         translate(coalesce(nullif(trim(f.ncm), ''), cp.codigo_ncm, cm.codigo_ncm), '. ', '') AS ncm_item
+  FROM fontes f
+  LEFT JOIN LATERAL (SELECT p.* FROM torva_ven.produto p
+                     WHERE p.codigo_produto = trim(f.codigo_produto)
+                     ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true
+  LEFT JOIN torva_mat.material m ON m.codigo_material = coalesce(f.codigo_material, p.codigo_material)
+  LEFT JOIN torva_fis.tipo_item_efd t ON t.id_tipo_item_efd = m.id_tipo_item_efd
+  LEFT JOIN torva_fis.genero_item g ON g.id_genero_item = m.id_genero_item
+  LEFT JOIN torva_fis.classificacao_fiscal cp ON cp.id_classificacao_fiscal = p.id_classificacao_fiscal
+  LEFT JOIN torva_fis.classificacao_fiscal cm ON cm.id_classificacao_fiscal = m.id_classificacao_fiscal
+  WHERE f.codigo_produto IS NOT NULL OR f.codigo_material IS NOT NULL
+),
+itens AS (
+  SELECT DISTINCT ON (c.cod_item) c.*,
+         coalesce(nullif(trim(c.codigo_tipo_efd), ''), CASE WHEN nullif(trim(c.codigo_produto), '') IS NULL THEN '07' ELSE '04' END) AS tipo_item
+  FROM completos c
+  ORDER BY c.cod_item, c.fonte, c.documento, c.item
+)
+SELECT '0200' AS reg,
+       substr(i.cod_item, 1, 60) AS cod_item,
+       substr(trim(torva.tira_acento(translate(coalesce(i.descricao_produto, i.nome_material, i.descricao),
+                                               E'\r\n\t', ''))), 1, 250) AS descr_item,
+       coalesce(substr(torva.retira_espacos(i.codigo_barra), 1, 250), ' ') AS cod_barra,
+       ' ' AS cod_ant_item,
+       substr(torva.retira_espacos(coalesce(i.unidade_produto, i.unidade_material, nullif(trim(i.unidade_medida), ''))),
+              1, 6) AS unid_inv,
+       i.tipo_item,
+       CASE WHEN nullif(i.ncm_item, '') IS NULL THEN
+              CASE WHEN i.tipo_item IN ('07', '08', '09', '10', '99') THEN ' '
+                   ELSE lpad(translate(coalesce('I' || i.codigo_material,
+                                                torva.tira_acento(coalesce(i.descricao_produto, i.descricao))), '. ', ''), 8, '0')
+              END
+            ELSE substr(regexp_replace(i.ncm_item, '[^0-9]', '', 'g'), 1, 8) END AS cod_ncm,
+       coalesce(substr(trim(i.codigo_ex_ipi), 1, 3), ' ') AS ex_ipi,
+       coalesce(CASE WHEN i.ncm_item ~ '^[0-9]{2}' AND i.ncm_item <> '99999999' THEN substr(i.ncm_item, 1, 2) END, ' ') AS cod_gen,
+       coalesce(substr(trim(i.codigo_lst), 1, 4), ' ') AS cod_lst,
+       coalesce(torva_fis.efd_valor(coalesce(i.aliquota_icms_interno, i.aliquota_icms)), ' ') AS aliq_icms,
+       CASE WHEN CAST(:data_inicial AS date) < (SELECT ct.inicio_vigencia_codigo_cest FROM torva.config_torva ct LIMIT 1) THEN ' '
+            ELSE coalesce(nullif(translate(trim(i.codigo_cest), '.', ''), ''), ' ') END AS cest,
+       i.codigo_material,
+       nullif(i.ncm_item, '') IS NULL AND i.tipo_item NOT IN ('07', '08', '09', '10', '99') AS sem_ncm,
+       i.descricao AS descricao_item
+FROM itens i
+ORDER BY i.cod_item COLLATE "C"
