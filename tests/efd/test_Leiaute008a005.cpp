@@ -633,7 +633,7 @@ TEST(PerfilEFD006, ParentIs007WithoutRegister1010)
     EXPECT_EQ(p.Codigo, QStringLiteral("006"));
     EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.9B"));
     EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("006"));
-    EXPECT_EQ(p.Pastas, pastas({"006", "007", "008", "009", "013", "014", "015", "016", "017", "018"}));
+    EXPECT_EQ(p.Pastas, pastas({"006", "007", "008", "009", "010", "013", "014", "015", "016", "017", "018"}));
     EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
     EXPECT_NE(efd::PerfilEFD007().RegistroNomeado(QStringLiteral("1010")), nullptr);
     const efd::Registro* g140 = p.RegistroNomeado(QStringLiteral("G140"));
