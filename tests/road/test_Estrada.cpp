@@ -62,11 +62,11 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layouts 010, 009 and those below have no C197: the presumed credit under its document code
+    // Layouts 010, 009 and 008 have no C197: the presumed credit under its document code
     // (10 characters) stays an E111 line, counted in the total of credit adjustments, where E111
     // takes 8-character codes.
-    {3, "2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
-    {3, "2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
+    {3, "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
+    {3, "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
     // Layout 007's E111 codes (006 inherits them) come from the historic codes' type and reversal: an extra-assessment
     // debit is written under an "other debits" code (xx00) while E110, as 009's, counts it among the
     // special debits, where the assessment put it.
