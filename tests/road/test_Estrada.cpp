@@ -67,9 +67,9 @@ const Esperada Esperadas[] = {
     // takes 8-character codes.
     {3, "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
     {3, "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    // Layout 007's E111 codes (006 inherits them) come from the historic codes' type and reversal: an extra-assessment
-    // debit is written under an "other debits" code (xx00) while E110, as 009's, counts it among the
-    // special debits, where the assessment put it.
+    // Layout 007's E111 codes (006 inherits them) come from the historic codes' type and reversal:
+    // an extra-assessment debit is written under an "other debits" code (xx00) while E110, as 009's,
+    // counts it among the special debits, where the assessment put it.
     {0, "2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
     {0, "2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
     // Layout 007's H010 (006's too) names the account "246" whatever the assessment's, which no 0500 line
