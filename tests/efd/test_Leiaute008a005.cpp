@@ -859,6 +859,7 @@ TEST_F(Leiaute006, LauncherEntryOpensTheWindowWithoutUnitValueBasis)
         bloco1010 = w->v_geraBloco1010;
         conta = w->vconta_contabil;
         EXPECT_EQ(w->size(), QSize(835, 350));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-006.png")));
         w->CheckBox2->SetChecked(true);
         for (QWidget* c : std::initializer_list<QWidget*>{w->DBEdtConta, w->chkItensInativos, w->cxRadioGroup2ValorUnitario,
                                                           w->lblValorUnitarioBaseado, w->L_TabelaPreco, w->Ed_TabelaPreco,
@@ -866,7 +867,7 @@ TEST_F(Leiaute006, LauncherEntryOpensTheWindowWithoutUnitValueBasis)
             EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
         w->CheckBox1->SetChecked(true);
         EXPECT_EQ(w->size(), QSize(835, 621));
-        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-006.png")));
+        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-006-h010.png")));
         w->CheckBox2->SetChecked(false);
         w->B_Imprime->Click();
         f.SetModalResult(ui::mrCancel);
