@@ -5,13 +5,20 @@
 #include "U_Fabricas.h"
 
 #include <memory>
+#include <utility>
 
 TF_ExportacaoEFD209B::TF_ExportacaoEFD209B(QWidget* AOwner, int CodigoEmpresa, qint64 IdApuracao, const QDate& dataInicial,
                                            const QDate& dataFinal, const QString& caminhoArquivo)
-    : TF_ExportacaoEFD316(AOwner, efd::PerfilEFD006(), CodigoEmpresa, IdApuracao, 0, dataInicial, dataFinal, caminhoArquivo,
-                          QVariant())
+    : TF_ExportacaoEFD209B(AOwner, efd::PerfilEFD006(), CodigoEmpresa, IdApuracao, dataInicial, dataFinal, caminhoArquivo)
 {
     setObjectName(QStringLiteral("F_ExportacaoEFD209B"));
+}
+
+TF_ExportacaoEFD209B::TF_ExportacaoEFD209B(QWidget* AOwner, efd::Perfil perfil, int CodigoEmpresa, qint64 IdApuracao,
+                                           const QDate& dataInicial, const QDate& dataFinal, const QString& caminhoArquivo)
+    : TF_ExportacaoEFD316(AOwner, std::move(perfil), CodigoEmpresa, IdApuracao, 0, dataInicial, dataFinal, caminhoArquivo,
+                          QVariant())
+{
     ZeraTabelaPrecoNoInicio = false;
     MostraInventarioSemTrava(false, false, false);
 }

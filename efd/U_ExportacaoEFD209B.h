@@ -1,6 +1,7 @@
 #pragma once
 // The EFD ICMS/IPI exporter window of layout "006": the layout-007 window with the 006 profile,
-// without the block-1010 flag, the unit-value basis and the price table.
+// without the block-1010 flag, the unit-value basis and the price table. Layout 005's window is
+// this one with its own profile.
 
 #include "U_ExportacaoEFD316.h"
 
@@ -8,6 +9,11 @@ class TF_ExportacaoEFD209B : public TF_ExportacaoEFD316 {
     Q_OBJECT
 public:
     TF_ExportacaoEFD209B(QWidget* AOwner, int CodigoEmpresa, qint64 IdApuracao, const QDate& dataInicial,
+                         const QDate& dataFinal, const QString& caminhoArquivo);
+
+protected:
+    // The same window for an older layout whose window is 006's (layout 005).
+    TF_ExportacaoEFD209B(QWidget* AOwner, efd::Perfil perfil, int CodigoEmpresa, qint64 IdApuracao, const QDate& dataInicial,
                          const QDate& dataFinal, const QString& caminhoArquivo);
 };
 

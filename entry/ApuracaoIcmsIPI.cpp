@@ -17,6 +17,7 @@
 #include "U_ExportacaoEFD.h"
 #include "U_ExportacaoEFD202.h"
 #include "U_ExportacaoEFD203.h"
+#include "U_ExportacaoEFD204B.h"
 #include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
@@ -73,6 +74,7 @@ void Inicia() {
     RegistraExportacaoEFD202();
     RegistraExportacaoEFD();
     RegistraExportacaoEFD203();
+    RegistraExportacaoEFD204B();
     RegistraExportacaoEFD209B();
     RegistraExportacaoEFD211();
     RegistraExportacaoEFD213();

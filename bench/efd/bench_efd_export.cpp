@@ -15,6 +15,7 @@
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute005.h"
 #include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
@@ -101,6 +102,7 @@ const LeiauteBench Leiautes[] = {
     {"008", efd::PerfilEFD008, efdteste::CarregaLeiaute213},
     {"007", efd::PerfilEFD007, efdteste::CarregaLeiaute212},
     {"006", efd::PerfilEFD006, efdteste::CarregaLeiaute210},
+    {"005", efd::PerfilEFD005, efdteste::CarregaLeiaute207},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which

@@ -20,6 +20,7 @@ const QString kLembrete1010 = QStringLiteral(
     "\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/\r"
     "Obrigatoriedade de Registro do Bloco 1\". \r"
     "Depois disso este arquivo estará apto para ser validado!");
+const QString kPassoLembrete1010 = QStringLiteral("Lembrete1010");
 
 namespace {
 
@@ -60,7 +61,7 @@ Perfil PerfilEFD006()
     const auto concluido = std::find_if(p.Passos.begin(), p.Passos.end(), [](const Passo& s) { return s.Nome == passo::Concluido; });
     if (concluido == p.Passos.end())
         throw std::logic_error("layout 006: no final step");
-    p.Passos.insert(concluido, Passo{QStringLiteral("Lembrete1010"),
+    p.Passos.insert(concluido, Passo{kPassoLembrete1010,
                                      [](Execucao& e) { e.interacao.Mensagem(kLembrete1010, ui::MsgType::Information); }});
     // D100 is a file of 006's folder: the key from the freight record, the voided numbers of the
     // materials schema. So is 0200: UNID_INV the product's unit first, the NCM's digits, the

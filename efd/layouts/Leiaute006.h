@@ -14,5 +14,7 @@ Perfil PerfilEFD006();
 
 // The reminder shown after a complete file of layout 006, whose 1010 the validator asks for.
 extern const QString kLembrete1010;
+// The name of the step that shows it, just before the end.
+extern const QString kPassoLembrete1010;
 
 }  // namespace efd

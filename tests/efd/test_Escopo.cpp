@@ -7,6 +7,7 @@
 #include "TransacaoEFD.h"
 
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute005.h"
 #include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
 #include "layouts/Leiaute009.h"
@@ -59,6 +60,7 @@ const LeiauteDerivado Derivados[] = {
     {"009", efd::PerfilEFD009, {QStringLiteral("Q_GravaTabelaPCP"), QStringLiteral("Q_RegistroK230_miudos"), QStringLiteral("Q_TravaBlocoK")}},
     {"007", efd::PerfilEFD007, {}},
     {"006", efd::PerfilEFD006, {}},
+    {"005", efd::PerfilEFD005, {}},
     // The family of 2009 to 2011 stands on 018's frame: its folders are compared with the frame's.
     {"004", efd::PerfilEFD004,
      {QStringLiteral("Q_Empresa"),

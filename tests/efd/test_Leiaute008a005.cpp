@@ -5,10 +5,12 @@
 #include "MesLeiaute.h"
 #include "TesteTransacional.h"
 
+#include "U_ExportacaoEFD204B.h"
 #include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute005.h"
 #include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
@@ -570,49 +572,6 @@ TEST_F(Diferencas007, TheNcmOfNinesAsItStands)
     EXPECT_EQ(l007.front().split(u'|').value(8), QStringLiteral("99999999"));
 }
 
-// The window of layout 007: no ledger account and no inactive-items option; the H010 switch
-// leaves the grid empty until a load.
-class JanelaEFD007 : public Leiaute007 {};
-
-TEST_F(JanelaEFD007, LauncherEntryOpensTheWindowWithoutAccount)
-{
-    RegistraExportacaoEFD211();
-    const auto exporta = Fabricas::Busca<TExportacaoEFDE3>(QStringLiteral("TF_ExportacaoEFD211"));
-    ASSERT_TRUE(exporta);
-    EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE4>(QStringLiteral("TF_ExportacaoEFD211")), EFabrica);
-    const QString arquivo = caminho(QStringLiteral("entrada-007.txt"));
-    ui::DialogScript dialogos;
-    TContextoApuracao contexto;
-    QString titulo;
-    int bloco1010 = -1;
-    QVariant conta = 1;
-    dialogos.OnModal([&](ui::Form& f) {
-        auto* w = dynamic_cast<TF_ExportacaoEFD211*>(&f);
-        ASSERT_NE(w, nullptr);
-        titulo = w->Caption();
-        bloco1010 = w->v_geraBloco1010;
-        conta = w->vconta_contabil;
-        for (QWidget* c : std::initializer_list<QWidget*>{w->DBEdtConta, w->b_conta_contabil, w->lblContaContabil, w->chkItensInativos})
-            EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
-        EXPECT_EQ(w->size(), QSize(835, 350));
-        w->CheckBox2->SetChecked(true);
-        EXPECT_FALSE(w->CheckBox1->Checked());
-        EXPECT_TRUE(w->cxRadioGroup2ValorUnitario->isVisibleTo(w));
-        w->CheckBox1->SetChecked(true);
-        EXPECT_EQ(w->size(), QSize(835, 621));
-        EXPECT_FALSE(w->Q_InventarioEFD->Active());
-        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-007.png")));
-        w->CheckBox2->SetChecked(false);
-        w->B_Imprime->Click();
-        f.SetModalResult(ui::mrCancel);
-    });
-    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 87, 1, QDate(2013, 1, 1), QDate(2013, 1, 31), arquivo));
-    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.11"));
-    EXPECT_EQ(bloco1010, 1);
-    EXPECT_TRUE(conta.isNull());
-    EXPECT_EQ(le(arquivo), dourado("efd-007-janeiro-2013.txt"));
-}
-
 const efdteste::TabelaLeiaute& leiaute210()
 {
     static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute210(QStringLiteral(EFD_DATA_DIR));
@@ -838,47 +797,268 @@ TEST_F(Diferencas006, TheInventoryAtProductionCostWhateverTheBasis)
     }
 }
 
-// The window of layout 006: the E2 entry, flag 0 and no account; no unit-value basis or price
-// table even with block H on.
-TEST_F(Leiaute006, LauncherEntryOpensTheWindowWithoutUnitValueBasis)
+const efdteste::TabelaLeiaute& leiaute207()
 {
+    static const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute207(QStringLiteral(EFD_DATA_DIR));
+    return t;
+}
+
+TEST(PerfilEFD005, ParentIs006WithoutTheReminder)
+{
+    const efd::Perfil p = efd::PerfilEFD005();
+    EXPECT_EQ(p.Codigo, QStringLiteral("005"));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.4B"));
+    EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("005"));
+    EXPECT_EQ(p.Pastas, pastas({"005", "006", "007", "008", "009", "010", "013", "014", "015", "016", "017", "018"}));
+    ASSERT_NE(p.RegistroNomeado(QStringLiteral("H005")), nullptr);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("H005"))->Campos, 3);
+    EXPECT_EQ(efd::PerfilEFD006().RegistroNomeado(QStringLiteral("H005"))->Campos, 4);
+    EXPECT_FALSE(nomesPassos(p).contains(efd::kPassoLembrete1010));
+    EXPECT_TRUE(nomesPassos(efd::PerfilEFD006()).contains(efd::kPassoLembrete1010));
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
+    confereBlocos(p);
+}
+
+class Leiaute005 : public MesVazio<85, 2012> {};
+
+// The empty month: 006's file but for its code, and no reminder after it.
+TEST_F(Leiaute005, AnEmptyMonthOf2012IsTheGoldenFileWithoutTheReminder)
+{
+    confereVazio(efd::PerfilEFD005(), efd::PerfilEFD006(), "efd-005-janeiro-2012.txt", leiaute207());
+}
+
+class Diferencas005 : public Diferencas008 {
+protected:
+    // The lines of the two files but their 0000, where each writes its own code.
+    static QStringList semAbertura(const QByteArray& de006, const QByteArray& de005)
+    {
+        return diferencasEntre(de006, de005, [](const QString& t) { return !t.startsWith(QLatin1String("|0000|")); });
+    }
+};
+
+// The inventory: H005 ends with its total, without the reason 006 writes; H010 and every other
+// line are 006's.
+TEST_F(Diferencas005, H005WithoutTheReasonOfTheInventory)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    const QDate base(2024, 1, 31);
+    const QByteArray de006 = comBlocoH(efd::PerfilEFD006(), base);
+    const QByteArray de005 = comBlocoH(efd::PerfilEFD005(), base);
+    const QString h005 = linhasDe(de006, {QStringLiteral("H005")}).value(0);
+    ASSERT_TRUE(h005.startsWith(QLatin1String("|H005|31012024|")) && h005.endsWith(QLatin1String("|01|"))) << h005.toStdString();
+    EXPECT_EQ(semAbertura(de006, de005), (QStringList{u'-' + h005, u'+' + h005.chopped(3)}));
+    EXPECT_FALSE(linhasDe(de005, {QStringLiteral("H010")}).isEmpty());
+    EXPECT_EQ(efdteste::ConfereContagens(de005), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(de005, leiaute207()), QStringList());
+}
+
+// A foreign importer: its 0150 line has no municipality (006 writes it) and its entity's country.
+// Its export's only note cancelled, neither 006 nor 005 declares the export.
+TEST_F(Diferencas005, AForeignImporterAndAnExportWhoseOnlyNoteIsCancelled)
+{
+    exec(QString::fromUtf8(EXPORTACAO_JANEIRO));
+    exec(QStringLiteral("update torva_fis.pais set codigo_bacen = '2496' where id_pais = 9301;"
+                        "update torva_ven.entidade set tipo_entidade = 'E', uf = 'EX', id_pais = 9301 where id_entidade = 9321"));
+    const QByteArray de006 = gera(efd::PerfilEFD006());
+    const QByteArray de005 = gera(efd::PerfilEFD005());
+    QStringList importador = linhasDe(de006, {QStringLiteral("0150")}).filter(QStringLiteral("|0150|9321|")).value(0).split(u'|');
+    ASSERT_EQ(importador.value(8), QStringLiteral("3509502"));
+    EXPECT_EQ(importador.value(4), QStringLiteral("02496"));
+    importador[8] = QString();
+    EXPECT_EQ(semAbertura(de006, de005),
+              (QStringList{u'-' + linhasDe(de006, {QStringLiteral("0150")}).filter(QStringLiteral("|0150|9321|")).value(0),
+                           u'+' + importador.join(u'|')}));
+    EXPECT_TRUE(de005.contains("\r\n|1001|0|\r\n|1100|"));
+
+    exec(QStringLiteral("update torva_nfe.nota_fiscal set situacao = 'C' where id_nota_fiscal = 9311"));
+    const QByteArray cancelada = gera(efd::PerfilEFD005());
+    EXPECT_EQ(linhasDe(cancelada, {QStringLiteral("1100"), QStringLiteral("1105")}), QStringList());
+    EXPECT_TRUE(cancelada.contains("\r\n|1001|1|\r\n|1990|2|"));
+    EXPECT_EQ(semAbertura(gera(efd::PerfilEFD006()), cancelada), QStringList());
+    EXPECT_EQ(efdteste::ConfereContagens(cancelada), QStringList());
+}
+
+// C100's IND_PGTO and IND_FRT and D100's IND_FRT are the documents' stored indicators, the
+// payment form and the freight mode as they stand where none is stored; 006 writes the payment
+// form and maps the mode. A cancelled document leaves both blank in either layout.
+TEST_F(Diferencas005, ThePaymentAndFreightIndicatorsAsStored)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QStringLiteral(R"(
+        update torva_nfe.nota_fiscal set ind_pgto = '2', identificador_frete = '9' where id_nota_fiscal = 1001;
+        update torva_nfe.nota_fiscal set identificador_frete = '0' where id_nota_fiscal = 1004;
+        update torva_nfe.nota_fiscal set ind_pgto = '1', identificador_frete = '1' where id_nota_fiscal = 1002;
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, total_produtos, situacao, modalidade_frete,
+            identificador_frete, id_entidade_dest) values
+          (12891, 10, 1, 0, '57', '1', 891, '2024-01-08', '2024-01-08', 100, 100, 'A', 0, '2', 601),
+          (12892, 10, 0, 1, '57', '2', 892, '2024-01-09', '2024-01-10', 60, 60, 'A', 1, null, 602);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item, cfop) values
+          (12891, 12891, 'FRETE', 'UN', 1, 100, 5353), (12892, 12892, 'FRETE', 'UN', 1, 60, 1353);
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (12891, 12891, 10);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, nota_entrada) values
+          (12892, 12892, 10, '892');
+    )"));
+    const QByteArray de006 = gera(efd::PerfilEFD006());
+    const QByteArray de005 = gera(efd::PerfilEFD005());
+    const struct {
+        const char* registro;
+        const char* numero;
+        int numeroEm, pagamentoEm, freteEm;  // the fields' places in the line (0: none)
+        const char *pagamento006, *frete006, *pagamento005, *frete005;
+    } casos[] = {
+        {"C100", "1001", 8, 13, 17, "0", "1", "2", "9"},   // both stored
+        {"C100", "1007", 8, 13, 17, "0", "2", "0", "1"},   // none stored: the form and the mode
+        {"C100", "5004", 8, 13, 17, "1", "2", "1", "0"},   // an input's stored freight
+        {"C100", "1002", 8, 13, 17, "", "", "", ""},       // cancelled
+        {"D100", "891", 9, 0, 17, nullptr, "1", nullptr, "2"},
+        {"D100", "892", 9, 0, 17, nullptr, "2", nullptr, "1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.registro) + ' ' + c.numero);
+        auto linha = [&c](const QByteArray& arquivo) {
+            for (const QString& l : linhasDe(arquivo, {QString::fromLatin1(c.registro)}))
+                if (l.split(u'|').value(c.numeroEm) == QLatin1String(c.numero))
+                    return l.split(u'|');
+            return QStringList();
+        };
+        QStringList a = linha(de006), b = linha(de005);
+        ASSERT_FALSE(a.isEmpty());
+        if (c.pagamentoEm) {
+            EXPECT_EQ(a.value(c.pagamentoEm), QLatin1String(c.pagamento006));
+            EXPECT_EQ(b.value(c.pagamentoEm), QLatin1String(c.pagamento005));
+            b[c.pagamentoEm] = a.value(c.pagamentoEm);
+        }
+        EXPECT_EQ(a.value(c.freteEm), QLatin1String(c.frete006));
+        EXPECT_EQ(b.value(c.freteEm), QLatin1String(c.frete005));
+        b[c.freteEm] = a.value(c.freteEm);
+        EXPECT_EQ(b, a);
+    }
+    EXPECT_EQ(linhasDe(de005, {QStringLiteral("C100")}).size(), linhasDe(de006, {QStringLiteral("C100")}).size());
+    EXPECT_EQ(efdteste::ConfereContagens(de005), QStringList());
+}
+
+// E111 of an item whose historic code has type "E", reversed or not: no code (006 writes the
+// state and "049999" or "149999"); the other types' codes are 006's.
+TEST_F(Diferencas005, NoAdjustmentCodeForAnItemOfTypeE)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12851, 'OUTROS DEBITOS', 'D', 0, 0, 0), (12852, 'ESTORNO DE CREDITOS', 'C', 1, 0, 0),
+          (12853, 'DEDUCAO', 'E', 0, 0, 0), (12854, 'DEDUCAO ESTORNADA', 'E', 1, 0, 0);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico) values
+          (12861, 100, 12851, 1, null, 'M', 'SP000001', 0), (12862, 100, 12852, 2, null, 'M', 'SP010001', 0),
+          (12863, 100, 12853, 3, null, 'M', 'SP040001', 0), (12864, 100, 12854, 4, null, 'M', 'SP140001', 0);
+    )"));
+    const QByteArray de006 = gera(efd::PerfilEFD006());
+    const QByteArray de005 = gera(efd::PerfilEFD005());
+    EXPECT_EQ(linhasDe(de006, {QStringLiteral("E111")}),
+              (QStringList{"|E111|SP009999|OUTROS DEBITOS|1|", "|E111|SP019999|ESTORNO DE CREDITOS|2|", "|E111|SP049999|DEDUCAO|3|",
+                           "|E111|SP149999|DEDUCAO ESTORNADA|4|"}));
+    EXPECT_EQ(semAbertura(de006, de005),
+              (QStringList{"-|E111|SP049999|DEDUCAO|3|", "-|E111|SP149999|DEDUCAO ESTORNADA|4|", "+|E111||DEDUCAO|3|",
+                           "+|E111||DEDUCAO ESTORNADA|4|"}));
+    EXPECT_EQ(efdteste::ConfereContagens(de005), QStringList());
+}
+
+// The windows of layouts 007, 006 and 005 through the launcher's entries, E3 with the block-1010
+// flag and E2 without it: no ledger account and no inactive-items option; 006 and 005 without
+// unit-value basis or price table; the H010 switch opens the window and leaves the grid empty
+// until a load; 006 alone reminds of 1010 after its file.
+class JanelasEFD007a005 : public MesLeiaute {
+protected:
+    void SetUp() override
+    {
+        EFDTeste::SetUp();
+        insereJaneiro(87, 2013, true);
+        insereJaneiro(86, 2012, true);
+    }
+    void TearDown() override
+    {
+        retira(87);
+        retira(86);
+    }
+};
+
+TEST_F(JanelasEFD007a005, LauncherEntriesOpenTheWindowsWithoutAccount)
+{
+    RegistraExportacaoEFD211();
     RegistraExportacaoEFD209B();
-    const auto exporta = Fabricas::Busca<TExportacaoEFDE2>(QStringLiteral("TF_ExportacaoEFD209B"));
-    ASSERT_TRUE(exporta);
-    EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE3>(QStringLiteral("TF_ExportacaoEFD209B")), EFabrica);
-    const QString arquivo = caminho(QStringLiteral("entrada-006.txt"));
-    ui::DialogScript dialogos;
-    TContextoApuracao contexto;
-    QString titulo;
-    int bloco1010 = -1;
-    QVariant conta = 1;
-    dialogos.OnModal([&](ui::Form& f) {
-        auto* w = dynamic_cast<TF_ExportacaoEFD209B*>(&f);
-        ASSERT_NE(w, nullptr);
-        titulo = w->Caption();
-        bloco1010 = w->v_geraBloco1010;
-        conta = w->vconta_contabil;
-        EXPECT_EQ(w->size(), QSize(835, 350));
-        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-006.png")));
-        w->CheckBox2->SetChecked(true);
-        for (QWidget* c : std::initializer_list<QWidget*>{w->DBEdtConta, w->chkItensInativos, w->cxRadioGroup2ValorUnitario,
-                                                          w->lblValorUnitarioBaseado, w->L_TabelaPreco, w->Ed_TabelaPreco,
-                                                          w->Btn_TabelaPreco})
-            EXPECT_FALSE(c->isVisibleTo(w)) << c->objectName().toStdString();
-        w->CheckBox1->SetChecked(true);
-        EXPECT_EQ(w->size(), QSize(835, 621));
-        EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-006-h010.png")));
-        w->CheckBox2->SetChecked(false);
-        w->B_Imprime->Click();
-        f.SetModalResult(ui::mrCancel);
-    });
-    EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, 86, QDate(2012, 1, 1), QDate(2012, 1, 31), arquivo));
-    EXPECT_EQ(titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.9B"));
-    EXPECT_EQ(bloco1010, 0);
-    EXPECT_TRUE(conta.isNull());
-    const QStringList mostradas = dialogos.Messages();
-    EXPECT_EQ(mostradas.mid(mostradas.size() - 2), (QStringList{efd::kLembrete1010, QStringLiteral("Processamento Concluído!")}));
-    EXPECT_EQ(le(arquivo), dourado("efd-006-janeiro-2012.txt"));
+    RegistraExportacaoEFD204B();
+    const struct {
+        const char* codigo;
+        const char* classe;
+        bool comBloco1010;  // the E3 entry, else E2
+        qint64 id;
+        int ano;
+        const char* titulo;
+        bool comValorUnitario;
+        bool lembrete;
+        const char* dourado;
+    } casos[] = {
+        {"007", "TF_ExportacaoEFD211", true, 87, 2013, "Escrituração Fiscal Digital - V. 2.0.11", true, false, "efd-007-janeiro-2013.txt"},
+        {"006", "TF_ExportacaoEFD209B", false, 86, 2012, "Escrituração Fiscal Digital - V. 2.0.9B", false, true, "efd-006-janeiro-2012.txt"},
+        {"005", "TF_ExportacaoEFD204B", false, 86, 2012, "Escrituração Fiscal Digital - V. 2.0.4B", false, false, "efd-005-janeiro-2012.txt"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        const QString classe = QString::fromLatin1(c.classe), codigo = QString::fromLatin1(c.codigo);
+        std::function<TExportacaoEFDE2> e2;
+        std::function<TExportacaoEFDE3> e3;
+        if (c.comBloco1010) {
+            e3 = Fabricas::Busca<TExportacaoEFDE3>(classe);
+            EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE4>(classe), EFabrica);
+        } else {
+            e2 = Fabricas::Busca<TExportacaoEFDE2>(classe);
+            EXPECT_THROW(Fabricas::Busca<TExportacaoEFDE3>(classe), EFabrica);
+        }
+        ASSERT_TRUE(e2 || e3);
+        const QString arquivo = caminho(QStringLiteral("entrada-%1.txt").arg(codigo));
+        ui::DialogScript dialogos;
+        TContextoApuracao contexto;
+        QString aberta, titulo;
+        int bloco1010 = -1;
+        QVariant conta = 1;
+        dialogos.OnModal([&](ui::Form& f) {
+            auto* w = dynamic_cast<TF_ExportacaoEFD316*>(&f);
+            ASSERT_NE(w, nullptr);
+            aberta = QString::fromLatin1(w->metaObject()->className());
+            titulo = w->Caption();
+            bloco1010 = w->v_geraBloco1010;
+            conta = w->vconta_contabil;
+            EXPECT_EQ(w->size(), QSize(835, 350));
+            EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1.png").arg(codigo)));
+            w->CheckBox2->SetChecked(true);
+            EXPECT_FALSE(w->CheckBox1->Checked());
+            for (QWidget* x : std::initializer_list<QWidget*>{w->DBEdtConta, w->b_conta_contabil, w->lblContaContabil, w->chkItensInativos})
+                EXPECT_FALSE(x->isVisibleTo(w)) << x->objectName().toStdString();
+            for (QWidget* x : std::initializer_list<QWidget*>{w->cxRadioGroup2ValorUnitario, w->lblValorUnitarioBaseado})
+                EXPECT_EQ(x->isVisibleTo(w), c.comValorUnitario) << x->objectName().toStdString();
+            if (!c.comValorUnitario)
+                for (QWidget* x : std::initializer_list<QWidget*>{w->L_TabelaPreco, w->Ed_TabelaPreco, w->Btn_TabelaPreco})
+                    EXPECT_FALSE(x->isVisibleTo(w)) << x->objectName().toStdString();
+            w->CheckBox1->SetChecked(true);
+            EXPECT_EQ(w->size(), QSize(835, 621));
+            EXPECT_FALSE(w->Q_InventarioEFD->Active());
+            EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1-h010.png").arg(codigo)));
+            w->CheckBox2->SetChecked(false);
+            w->B_Imprime->Click();
+            f.SetModalResult(ui::mrCancel);
+        });
+        const QDate inicio(c.ano, 1, 1), fim(c.ano, 1, 31);
+        EXPECT_TRUE(e3 ? e3(QCoreApplication::instance(), contexto, 10, c.id, 1, inicio, fim, arquivo)
+                       : e2(QCoreApplication::instance(), contexto, 10, c.id, inicio, fim, arquivo));
+        EXPECT_EQ(aberta, classe);
+        EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(bloco1010, c.comBloco1010 ? 1 : 0);
+        EXPECT_TRUE(conta.isNull());
+        const QStringList mostradas = dialogos.Messages();
+        EXPECT_EQ(mostradas.value(mostradas.size() - 1), QStringLiteral("Processamento Concluído!"));
+        EXPECT_EQ(mostradas.value(mostradas.size() - 2) == efd::kLembrete1010, c.lembrete);
+        EXPECT_EQ(mostradas.contains(efd::kLembrete1010), c.lembrete);
+        EXPECT_EQ(le(arquivo), dourado(c.dourado));
+    }
 }
 
 }  // namespace

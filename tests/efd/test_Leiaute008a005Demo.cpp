@@ -3,6 +3,7 @@
 // checks pass against each layout's guide, and the file has no block K.
 #include "DemoEFD.h"
 
+#include "layouts/Leiaute005.h"
 #include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
 #include "layouts/Leiaute008.h"
@@ -55,6 +56,12 @@ TEST(DemoEFD006, July2012OfTheHeadOfficePassesTheChecks)
 {
     confereDemo("2012-07", efd::PerfilEFD006(), efdteste::CarregaLeiaute210(QStringLiteral(EFD_DATA_DIR)), QDate(2012, 7, 1),
                 QStringLiteral("efd-006-demo-2012-07.txt"), "|0000|006|0|01072012|31072012|");
+}
+
+TEST(DemoEFD005, January2012OfTheHeadOfficePassesTheChecks)
+{
+    confereDemo("2012-01", efd::PerfilEFD005(), efdteste::CarregaLeiaute207(QStringLiteral(EFD_DATA_DIR)), QDate(2012, 1, 1),
+                QStringLiteral("efd-005-demo-2012-01.txt"), "|0000|005|0|01012012|31012012|");
 }
 
 }  // namespace

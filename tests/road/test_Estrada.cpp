@@ -17,6 +17,7 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD204B.h"
 #include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
 #include "U_ExportacaoEFD213.h"
@@ -116,11 +117,12 @@ QByteArray Le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-efdteste::TabelaLeiaute LeiauteDoAno(int ano)
+// The field table of the guide of a month's period (2012 has two layouts, split in July).
+efdteste::TabelaLeiaute LeiauteDoAno(const QDate& mes)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
-    switch (ano) {
-    case 2012: return efdteste::CarregaLeiaute210(pasta);
+    switch (mes.year()) {
+    case 2012: return mes.month() < 7 ? efdteste::CarregaLeiaute207(pasta) : efdteste::CarregaLeiaute210(pasta);
     case 2013: return efdteste::CarregaLeiaute212(pasta);
     case 2014: return efdteste::CarregaLeiaute213(pasta);
     case 2015: return efdteste::CarregaLeiaute215(pasta);
@@ -157,6 +159,7 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD204B();
         RegistraExportacaoEFD209B();
         RegistraExportacaoEFD211();
         RegistraExportacaoEFD213();
@@ -178,7 +181,7 @@ protected:
         RegistraExportacaoNovaGIA();
         RegistraExportacaoNovaGIA0210();
         QDir().mkpath(kPasta);
-        leiaute_ = LeiauteDoAno(mes.year());
+        leiaute_ = LeiauteDoAno(mes);
     }
     static void TearDownTestSuite()
     {
@@ -343,8 +346,9 @@ protected:
                 const QString nome = QStringLiteral("efd-%1-%2.txt").arg(versao, sufixo);
                 const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome);
                 // The demo's DIPAM codes bring the grain company's producer purchases and freight
-                // into 1400 (007's and 006's name the documents' own products).
-                if (empresa == 4 && versao != QLatin1String("007") && versao != QLatin1String("006")) {
+                // into 1400 (007's, 006's and 005's name the documents' own products).
+                if (empresa == 4 && versao != QLatin1String("007") && versao != QLatin1String("006") &&
+                    versao != QLatin1String("005")) {
                     EXPECT_TRUE(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")) << "1400";
                 }
                 arquivos.push_back({nome, confereEFD(b)});
@@ -463,6 +467,7 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Janeiro2012, 2012, 1)
 MES_DA_ESTRADA(Julho2012, 2012, 7)
 MES_DA_ESTRADA(Janeiro2013, 2013, 1)
 MES_DA_ESTRADA(Janeiro2014, 2014, 1)

@@ -2,12 +2,14 @@
 -- document; denied and voided documents keep their identification only; the municipalities of
 -- models 57, 63 and 67; the id_nota_* columns bind the children by the model), where an output's
 -- CT-e key is computed from its freight record and the voided CT-e numbers of the group come from
--- the materials schema's voided ranges of the period.
+-- the materials schema's voided ranges of the period. 005 reads the documents' stored freight
+-- indicator in the place of the freight mode and writes it as it stands.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), itens AS (
   SELECT s.id_nota_fiscal, 1 AS saida, 0::smallint AS emitente, s.cod_part, s.modelo, s.cod_sit, s.situacao_nfe,
-         s.serie, s.documento, s.data_emissao, s.data_saida_entrada AS data_ap, s.valor_total, s.modalidade_frete,
+         s.serie, s.documento, s.data_emissao, s.data_saida_entrada AS data_ap, s.valor_total,
+         /*FRETE-006(I)*/s.modalidade_frete/*FRETE-006(F)*//*FRETE-005(R) s.identificador_frete AS modalidade_frete FRETE-005(R)*/,
          s.observacoes, s.codigo_empresa, s.codigo_municipio, fc.chave,
          NULL::bigint AS municipio_origem, NULL::bigint AS municipio_destino,
          s.valor_desconto, s.base_calculo_icms, s.valor_icms, s.valor_icms_isentas, s.cod_cta_item
@@ -25,7 +27,8 @@ WITH grupo AS (
   UNION ALL
   SELECT n.id_nota_fiscal, 0, coalesce(n.emitente, 1)::smallint, n.cod_part, n.modelo, n.cod_sit, n.situacao_nfe,
          n.serie, n.documento, n.data_emissao, greatest(n.data_saida_entrada, n.data_emissao), n.valor_total,
-         n.modalidade_frete, n.observacoes, n.codigo_empresa, n.codigo_municipio, n.chave_acesso,
+         /*FRETE-006(I)*/n.modalidade_frete/*FRETE-006(F)*//*FRETE-005(R) n.identificador_frete FRETE-005(R)*/,
+         n.observacoes, n.codigo_empresa, n.codigo_municipio, n.chave_acesso,
          n.municipio_origem_frete, n.municipio_destino_frete,
          n.valor_desconto, n.base_calculo_icms, n.valor_icms, 0, n.cod_cta_item
   FROM torva_fis.v_nota_entrada_icms n
@@ -75,8 +78,8 @@ SELECT 'D100' AS reg,
        NULL::text AS chv_cte_ref,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(coalesce(d.valor_total, 0)) END AS vl_doc,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.desconto) END AS vl_desc,
-       CASE WHEN NOT d.em_branco THEN CASE d.modalidade_frete::text WHEN '0' THEN '1' WHEN '1' THEN '2' WHEN '2' THEN '0'
-                                                                    ELSE d.modalidade_frete::text END END AS ind_frt,
+       CASE WHEN NOT d.em_branco THEN /*FRETE-006(I)*/CASE d.modalidade_frete::text WHEN '0' THEN '1' WHEN '1' THEN '2' WHEN '2' THEN '0'
+                                                                    ELSE /*FRETE-006(F)*/d.modalidade_frete::text/*FRETE-006(I)*/ END/*FRETE-006(F)*/ END AS ind_frt,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(coalesce(d.valor_total, 0)) END AS vl_serv,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.base) END AS vl_bc_icms,
        CASE WHEN NOT d.em_branco THEN torva_fis.efd_valor(d.icms) END AS vl_icms,

@@ -4,7 +4,9 @@
 -- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
 -- voided line of its own, after the documents. 012 and 009 blank the documents of situation 08
 -- from DT_E_S on as the cancelled ones; 010 and 009 map the freight mode of the guides of 2015 and 2016 (0 to 1, 1
--- to 2, 2 to 0); 008 leaves a consumer invoice's ICMS base and amount empty. The columns after
+-- to 2, 2 to 0); 008 leaves a consumer invoice's ICMS base and amount empty; 005 reads the
+-- documents' stored payment and freight indicators in the place of the payment form and the
+-- freight mode, and writes them as they stand. The columns after
 -- the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
 -- The group's companies come as an array (= ANY(ARRAY(...))), so the invoices are read through
@@ -13,8 +15,10 @@ WITH empresa AS (
   SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)
 ), itens AS (
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
-         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.forma_pagamento, n.origem,
-         n.total_produtos, n.modalidade_frete, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
+         /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
+         /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
+         n.origem, n.total_produtos, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, round(n.valor_pis, 2) AS valor_pis, round(n.valor_cofins, 2) AS valor_cofins,
          n.valor_combate_pobreza_total AS valor_fcp, n.valor_contabil,
@@ -27,8 +31,10 @@ WITH empresa AS (
     /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   UNION ALL
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
-         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.forma_pagamento, n.origem,
-         n.total_produtos, n.modalidade_frete, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
+         /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
+         /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
+         n.origem, n.total_produtos, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false,
          n.gerarregistroitem

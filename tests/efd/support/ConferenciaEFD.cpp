@@ -501,6 +501,15 @@ TabelaLeiaute CarregaLeiaute210(const QString& pasta)
     return guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.10_campos.csv"));
 }
 
+TabelaLeiaute CarregaLeiaute207(const QString& pasta)
+{
+    // Guide 2.0.7, the nearest published before January 2012 (the table holds no 2.0.4B).
+    TabelaLeiaute t = guiaDe2013e2014(pasta, QStringLiteral("guia-2.0.7_campos.csv"));
+    // Layout 005's H005 ends with VL_INV.
+    t[QStringLiteral("H005")].resize(3);
+    return t;
+}
+
 TabelaLeiaute CarregaLeiaute219(const QString& pasta)
 {
     return estruturadaInteira(pasta, QStringLiteral("guia-2.0.20_campos-todos.csv"));

@@ -99,6 +99,13 @@ TabelaLeiaute CarregaLeiaute212(const QString& pasta);
 // The folder holds guia-2.0.10_campos.csv, guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute210(const QString& pasta);
 
+// The field table of guide 2.0.7 (01/12/2011, for layout 005 of January to June 2012: the
+// caption's 2.0.4B is no version of the table, and its 2.0.4 has no D195; 2.0.7 is the last one
+// published before the period), completed as 2.0.13's is; H005 on the three fields layout 005
+// writes, without the guide's MOT_INV. The folder holds guia-2.0.7_campos.csv,
+// guia-2.0.20_campos-todos.csv and latest-v19_campos.csv.
+TabelaLeiaute CarregaLeiaute207(const QString& pasta);
+
 // The field table of layout 011 (2017): guide 2.0.20's structured table whole (01/01/2017, the
 // extractor's 2017 set; the caption's 2.0.19 is cut in about 40 registers in the guide's table),
 // the decimals it lost from the newest table. The folder holds guia-2.0.20_campos-todos.csv and
