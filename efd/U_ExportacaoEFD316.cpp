@@ -77,6 +77,8 @@ void TF_ExportacaoEFD316::monta()
     SetCaption(perfil_.Titulo);
     B_Imprime->SetCaption(QStringLiteral("&Gerar Arquivo"));
     B_Imprime->SetHint(QStringLiteral("Gerar arquivo"));
+    // An exporter has nothing to preview: its toolbar is "&Gerar Arquivo" and "&Sair".
+    B_Visualiza->setVisible(false);
     siLang_F_Print_Form5->Caption(this, perfil_.Titulo, perfil_.Titulo, perfil_.Titulo);
     siLang_F_Print_Form5->Caption(B_Imprime, QStringLiteral("&Gerar Arquivo"), QStringLiteral("&Generar Archivo"),
                                   QStringLiteral("&Generate File"));

@@ -50,8 +50,6 @@ void TF_ExportacaoEFD316::MostraEntradas(bool teclaF3)
         MemoEmpresa->F3Button = b_empresa;
         Edit1->F3Button = SpeedButton2;
     }
-    // "&Gerar Arquivo" and "&Sair" only.
-    B_Visualiza->setVisible(false);
     // The family takes no ledger account, unit-value basis, price table or inactive items.
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, DBEdtConta, b_conta_contabil, lblContaContabil, chkItensInativos})
         w->setVisible(false);

@@ -333,6 +333,7 @@ TEST_F(Janela, CreatedWithTheLaunchersInputsAndShownWithBlockHOff)
     EXPECT_EQ(w->size(), QSize(957, 340));
     EXPECT_EQ(w->B_Imprime->Caption(), QStringLiteral("&Gerar Arquivo"));
     EXPECT_EQ(w->B_Imprime->Hint(), QStringLiteral("Gerar arquivo"));
+    EXPECT_FALSE(w->B_Visualiza->isVisibleTo(w.get()));
     EXPECT_EQ(w->v_caminhoArquivo, caminho(QStringLiteral("janela.txt")));
     EXPECT_EQ(w->v_geraBloco1010, 1);
     EXPECT_EQ(w->vconta_contabil, QVariant(qint64(7001)));
