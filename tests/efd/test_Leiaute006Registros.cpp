@@ -115,6 +115,14 @@ protected:
         return f;
     }
     static QString campo(const QStringList& linhas, int n) { return linhas.value(0).split(u'|').value(n); }
+    // The registers' lines of the month taken the user's way as 006, its whole file checked, and of
+    // the same closed month exported as 007.
+    std::pair<QStringList, QStringList> de006e007(const QStringList& registros)
+    {
+        const QByteArray arquivo = naEstrada();
+        EXPECT_EQ(faltas(arquivo), QStringList());
+        return {linhasDe(arquivo, registros), linhasDe(exporta(efd::PerfilEFD007()), registros)};
+    }
 
     // A savepoint of the test's transaction: each case of a table starts from the same rows.
     struct Caso {
@@ -190,18 +198,15 @@ TEST_F(Registros006, AForeignCustomersMunicipality)
           (12956, 12956, 'SOJA', 'SOJA EM GRAOS', 'SC', 10, 600, 600, 7101, 41, 0, 0, 0);
         insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values (12956, 12956, 10);
     )"));
-    const QByteArray arquivo = naEstrada();
-    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0150")}),
-              QStringList{"|0150|12956|SHANGHAI TRADING CO|01600||||3509502||NANJING ROAD|100||HUANGPU|"});
-    EXPECT_EQ(faltas(arquivo), QStringList());
-    EXPECT_EQ(linhasDe(exporta(efd::PerfilEFD007()), {QStringLiteral("0150")}),
-              QStringList{"|0150|12956|SHANGHAI TRADING CO|01600||||||NANJING ROAD|100||HUANGPU|"});
+    EXPECT_EQ(de006e007({QStringLiteral("0150")}),
+              std::pair(QStringList{"|0150|12956|SHANGHAI TRADING CO|01600||||3509502||NANJING ROAD|100||HUANGPU|"},
+                        QStringList{"|0150|12956|SHANGHAI TRADING CO|01600||||||NANJING ROAD|100||HUANGPU|"}));
 }
 
 // CIAP of company 10: machines A and B bought with two items of one invoice from supplier 12902
 // (in use, instalments of December and January; the supplier's name longer than the 60
-// characters 0150 keeps), and press C written off in November whose instalment of January is still in the
-// ledger.
+// characters 0150 keeps), and press C written off in November whose instalment of January is
+// still in the ledger.
 class CIAP006 : public Registros006 {
 protected:
     void SetUp() override
@@ -212,8 +217,8 @@ protected:
     static constexpr const char* CIAP = R"(
         insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, rg_inscricao, uf, cep, endereco,
                                         numero, bairro) values
-          (12902, 12902, 'MAQUINAS PAULISTAS LTDA ' || repeat('M', 90), '55.666.777/0001-81', 'J', '110.042.490.114', 'SP', '13010-000', 'RUA B', '2',
-           'CENTRO');
+          (12902, 12902, 'MAQUINAS PAULISTAS LTDA ' || repeat('M', 90), '55.666.777/0001-81', 'J', '110.042.490.114', 'SP',
+           '13010-000', 'RUA B', '2', 'CENTRO');
         insert into torva_mat.fornecedor (codigo_fornecedor, id_entidade) values (12902, 12902);
         insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('UN', 'UNIDADE') on conflict do nothing;
         insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao, grupo_contas, ativa,
@@ -425,10 +430,7 @@ TEST_F(Registros006, TheCarrierOfAModel01Output)
         SCOPED_TRACE(c.caso);
         Caso caso;
         exec(QString::fromLatin1(c.sql));
-        const QByteArray arquivo = naEstrada();
-        EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("C160")}), c.c160);
-        EXPECT_EQ(linhasDe(exporta(efd::PerfilEFD007()), {QStringLiteral("C160")}), c.c160);
-        EXPECT_EQ(faltas(arquivo), QStringList());
+        EXPECT_EQ(de006e007({QStringLiteral("C160")}), std::pair(c.c160, c.c160));
     }
 }
 
@@ -453,11 +455,8 @@ TEST_F(Registros006, ThePrintersSerialNumberOfTwentyCharacters)
             total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
           (12985, 12985, 'PRD-6', 'ITEM', 1, 'UN', 30, 60, 5405, 0, 0, 0);
     )"));
-    const QByteArray arquivo = naEstrada();
-    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("C400")}), QStringList{"|C400|2D|MP2100TH|BE091210100011229999|7|"});
-    EXPECT_EQ(faltas(arquivo), QStringList());
-    EXPECT_EQ(linhasDe(exporta(efd::PerfilEFD007()), {QStringLiteral("C400")}),
-              QStringList{"|C400|2D|MP2100TH|BE0912101000112299999|7|"});
+    EXPECT_EQ(de006e007({QStringLiteral("C400")}), std::pair(QStringList{"|C400|2D|MP2100TH|BE091210100011229999|7|"},
+                                                           QStringList{"|C400|2D|MP2100TH|BE0912101000112299999|7|"}));
 }
 
 // Product P-6 in stock at the base date: 3 bought at 1,00 and 4 at 2,00, an average production
