@@ -64,7 +64,8 @@ Perfil PerfilEFD006()
                                      [](Execucao& e) { e.interacao.Mensagem(kLembrete1010, ui::MsgType::Information); }});
     // D100 is a file of 006's folder: the key from the freight record, the voided numbers of the
     // materials schema. So is 0200: UNID_INV the product's unit first, the NCM's digits, the
-    // marker padded to 8, the assets not written off in the period.
+    // marker padded to 8, the assets not written off in the period and the other asset items of
+    // their documents.
     AplicaFormas(p, {// IND_ATIV always "0".
                      {"Q_Registro0000", "ATIVIDADE-018", "ATIVIDADE-006"},
                      // 0100: the office's CNPJ whatever its type (a CPF none); the accountant's own
@@ -81,8 +82,10 @@ Perfil PerfilEFD006()
                      // A product of the inventory at its production cost, 6 decimals.
                      {"Q_RegistroH005_H010", "CUSTO-018", "CUSTO-006"},
                      {"Q_Inventario", "CUSTO-018", "CUSTO-006"},
-                     // 0190: the products' and materials' units, which 0200 declares first.
+                     // 0190: the products' and materials' units, which 0200 declares first, and
+                     // those of the asset items of the assets' documents, which G140 names.
                      {"Q_Registro0190", nullptr, "PRODUTO-006"},
+                     {"Q_Registro0190", "DOCUMENTO-018", "DOCUMENTO-006"},
                      // 0300: every asset with a CIAP entry of the period, whatever its write-off;
                      // G125's acquisition and opening lines likewise.
                      {"Q_Registro0300", "BAIXA-018", nullptr},

@@ -279,6 +279,23 @@ TEST_F(CIAP006, TwoAssetsOfOneInvoiceAndOneWrittenOffBefore)
     EXPECT_FALSE(de007.contains("PRENSA-C"));
 }
 
+// Machine B, counted in pieces, has no instalment in January: G140 still names it under machine
+// A's G130, so 0200 declares it and 0190 its unit.
+TEST_F(CIAP006, TheOtherAssetOfTheInvoiceWithoutAnInstalmentOfTheMonth)
+{
+    exec(QStringLiteral("insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('PC', 'PECA');"
+                        "update torva_nfe.item_nota set unidade_medida = 'PC' where id_item_nota = 12932;"
+                        "delete from torva_fis.conta_corrente_ciap where id_bem = 12912 and data_referencia = '2024-01-01'"));
+    const QByteArray arquivo = naEstrada();
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("G130"), QStringLiteral("G140")}),
+              (QStringList{"|G130|1|12902|55|1|921|35230655666777000181550010000009211000009214|01062023|", "|G140|1|MAQ-A|",
+                           "|G140|2|MAQ-B|"}));
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0190"), QStringLiteral("0200")}),
+              (QStringList{"|0190|PC|PECA|", "|0190|UN|UNIDADE|", "|0200|MAQ-A|MAQUINA A|||UN|04|MAQUINAA||||12,00|",
+                           "|0200|MAQ-B|MAQUINA B|||PC|04|MAQUINAB||||12,00|"}));
+    EXPECT_EQ(faltas(arquivo), QStringList());
+}
+
 // The supplier of the machines is a participant by their instalments of the month before when
 // they are written off after the month or before it (007: only when not written off before the
 // month, by the instalments of the month itself); the files name it where they list it.
