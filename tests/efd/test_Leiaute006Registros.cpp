@@ -365,9 +365,9 @@ protected:
 };
 
 // The CT-e's key comes from its freight record (state 35, January 2024, the company's CNPJ, model
-// 57, series 1, number 301, the record's id) and the voided numbers are D100 lines of situation 05;
-// under the contingency run 1710 lists the cancelled number and the voided range, the range
-// created on the period's last day too.
+// 57, series 1, number 301, the record's id; 007 reads the CT-e table) and the voided numbers are
+// D100 lines of situation 05; under the contingency run 1710 lists the cancelled number and the
+// voided range, the range created in the afternoon of the period's last day too.
 TEST_F(Transporte006, TheCteKeyFromTheFreightRecordAndTheVoidedNumbers)
 {
     const QByteArray arquivo = naEstrada();
@@ -380,6 +380,10 @@ TEST_F(Transporte006, TheCteKeyFromTheFreightRecordAndTheVoidedNumbers)
     EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("1001"), QStringLiteral("1700"), QStringLiteral("1710")}),
               (QStringList{"|1001|0|", "|1700|02|55|2||401|406|0|", "|1710|402|402|", "|1710|404|405|"}));
     EXPECT_EQ(faltas(arquivo), QStringList());
+    // 007 takes the key of the CT-e table, where this one has none.
+    const QStringList de007 = linhasDe(exporta(efd::PerfilEFD007()), {QStringLiteral("D100")});
+    EXPECT_EQ(campo(de007, 10), QString());
+    EXPECT_EQ(de007.mid(1), d100.mid(1));
 }
 
 // The ST assessment of RJ: other debits of 100 and, among the credits, December's balance of 20,
