@@ -65,10 +65,12 @@ Perfil PerfilEFD006()
                                      [](Execucao& e) { e.interacao.Mensagem(kLembrete1010, ui::MsgType::Information); }});
     // D100 is a file of 006's folder: the key from the freight record, the voided numbers of the
     // materials schema. So is 0200: UNID_INV the product's unit first, the NCM's digits, the
-    // marker padded to 8, the assets not written off in the period.
+    // marker padded to 8, the assets not written off in the period and the other asset items of
+    // their documents.
     AplicaFormas(p, {// IND_ATIV always "0".
                      {"Q_Registro0000", "ATIVIDADE-018", "ATIVIDADE-006"},
-                     // 0100: the office's CNPJ whatever its type; the accountant's own e-mail or none.
+                     // 0100: the office's CNPJ whatever its type (a CPF none); the accountant's own
+                     // e-mail or none.
                      {"Q_Registro0100", "CNPJ-018", "CNPJ-006"},
                      {"Q_Registro0100", "EMAIL-018", "EMAIL-006"},
                      // 0150: a foreigner's municipality; the asset suppliers of assets not written
@@ -81,15 +83,14 @@ Perfil PerfilEFD006()
                      // A product of the inventory at its production cost, 6 decimals.
                      {"Q_RegistroH005_H010", "CUSTO-018", "CUSTO-006"},
                      {"Q_Inventario", "CUSTO-018", "CUSTO-006"},
-                     // 0190: the products' and materials' units, which 0200 declares first.
+                     // 0190: the products' and materials' units, which 0200 declares first, and
+                     // those of the asset items of the assets' documents, which G140 names.
                      {"Q_Registro0190", nullptr, "PRODUTO-006"},
+                     {"Q_Registro0190", "DOCUMENTO-018", "DOCUMENTO-006"},
                      // 0300: every asset with a CIAP entry of the period, whatever its write-off;
                      // G125's acquisition and opening lines likewise.
                      {"Q_Registro0300", "BAIXA-018", nullptr},
                      {"Q_RegistroG125", "BAIXA-010", "BAIXA-006"},
-                     // C160: no volume count, no QTD_VOL; documents of situation 02 too.
-                     {"Q_RegistroC160", "SITUACAO-018", nullptr},
-                     {"Q_RegistroC160", "VOLUMES-018", "VOLUMES-006"},
                      // 0450: the observations of C400's documents too.
                      {"Q_Registro0450", nullptr, "C400-006"},
                      // C100: an output's VL_MERC is the items' total only with a discount.
@@ -106,11 +107,9 @@ Perfil PerfilEFD006()
                      {"Q_RegistroC420", "NUMERO-018", "NUMERO-006"},
                      // C470: the item's total.
                      {"Q_RegistroC470", "VALOR-018", "VALOR-006"},
-                     // E210: the ST assessment's total credit among the other credits, the debit
-                     // reversals as credit adjustments.
+                     // E210: the debit reversals as credit adjustments, the rest of the ST
+                     // assessment's total credit as other credits.
                      {"Q_RegistroE210", "CREDITOS-018", "CREDITOS-006"},
-                     // 1710: the voided transport numbers of the materials schema.
-                     {"Q_Registro1710", "CTE-018", "CTE-006"},
                      // 1400: no CT-e branch.
                      {"Q_Registro1400", "CTE-007", nullptr}});
     // 0200 and C113 (a return naming itself) are files of 006's folder: the parents' named parts

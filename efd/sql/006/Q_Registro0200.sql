@@ -1,6 +1,7 @@
 -- 0200 of layout 006: 007's form (one line per item the file names, by item code, from the
 -- period's entry and exit items that are not cancelled and generate item registers, the items of
--- the assets with a CIAP entry in the period, the material list (key 6) and the principal products
+-- the assets with a CIAP entry in the period and the other asset items of their documents (which
+-- G140 names), the material list (key 6) and the principal products
 -- of the item list (key 10); an item without product is 'M' + its material code; after the
 -- written fields the material code, whether the item lacks the NCM its type needs and the item's
 -- own description), with UNID_INV the product's unit, else the material's, else the document
@@ -31,9 +32,13 @@ fontes AS (
   SELECT 3, it.id_nota_fiscal, it.id_item_nota, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material),
          it.descricao, it.unidade_medida, it.ncm, it.aliquota_icms
   FROM torva_fis.bem b
-  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
-  JOIN torva_nfe.item_nota it ON it.id_item_nota = ie.id_item_nota
-  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  JOIN torva_mat.item_entrada ib ON ib.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_nfe.item_nota ab ON ab.id_item_nota = ib.id_item_nota
+  -- G140 names every item of the asset's document that an asset entered with.
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = ab.id_nota_fiscal
+  JOIN torva_mat.item_entrada ie ON ie.id_item_nota = it.id_item_nota
+  WHERE EXISTS (SELECT 1 FROM torva_fis.bem o WHERE o.sequencial_item_entrada = ie.sequencial_item_entrada)
+    AND b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN :data_inicial AND :data_final)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)

@@ -2,13 +2,13 @@
 -- the run: without a fiscal-year configuration of the company covering the period's start
 -- there is no row. Names and addresses keep their inner blanks (one each); codes lose them.
 -- EMAIL is the accountant's own (an entity of the accountant's CPF; 014: of any length of
--- number), else the office's.
+-- number), else the office's. 006 takes the office's CNPJ whatever its type, a CPF not being one.
 SELECT '0100' AS reg,
        substr(torva_fis.efd_nome(a.nome_contador), 1, 100) AS nome,
        lpad(translate(a.cpf_contador, '-./ ', ''), 11, '0') AS cpf,
        substr(translate(a.crc_contador, '-./ ', ''), 1, 15) AS crc,
        /*CNPJ-018(I)*/CASE WHEN o.tipo_entidade = 'J' THEN translate(o.cpf_cnpj, '-./ ', '') ELSE ' ' END/*CNPJ-018(F)*/
-       /*CNPJ-006(R) coalesce(translate(o.cpf_cnpj, '-./ ', ''), ' ') CNPJ-006(R)*/ AS cnpj,
+       /*CNPJ-006(R) CASE WHEN length(translate(o.cpf_cnpj, '-./ ', '')) = 14 THEN translate(o.cpf_cnpj, '-./ ', '') ELSE ' ' END CNPJ-006(R)*/ AS cnpj,
        substr(translate(o.cep, '.- ', ''), 1, 8) AS cep,
        substr(torva_fis.efd_nome(o.endereco), 1, 60) AS "END",
        substr(translate(o.numero, ' ', ''), 1, 10) AS num,

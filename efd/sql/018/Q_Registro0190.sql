@@ -9,7 +9,8 @@
 -- Only units of the unit table, by code. 010 and 009 have no materials' own units (their 0200 declares the
 -- document item's) and take the assets' units only of assets not written off in the period.
 -- 008 takes the units of every stock item, listed or not; 006 also the products' and materials'
--- units, which its 0200 declares first.
+-- units, which its 0200 declares first, and those of every asset item of the assets' documents,
+-- which its G140 names.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
@@ -32,8 +33,13 @@ itens AS (
   UNION ALL
   SELECT it.unidade_medida, it.codigo_produto, coalesce(it.codigo_material, ie.codigo_material)
   FROM torva_fis.bem b
-  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
-  JOIN torva_nfe.item_nota it ON it.id_item_nota = ie.id_item_nota
+  /*DOCUMENTO-018(I)*/JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_nfe.item_nota it ON it.id_item_nota = ie.id_item_nota/*DOCUMENTO-018(F)*/
+  /*DOCUMENTO-006(R) JOIN torva_mat.item_entrada ib ON ib.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_nfe.item_nota ab ON ab.id_item_nota = ib.id_item_nota
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = ab.id_nota_fiscal
+  JOIN torva_mat.item_entrada ie ON ie.id_item_nota = it.id_item_nota
+   AND EXISTS (SELECT 1 FROM torva_fis.bem o WHERE o.sequencial_item_entrada = ie.sequencial_item_entrada) DOCUMENTO-006(R)*/
   WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)

@@ -25,7 +25,7 @@ WITH grupo AS (
     AND i.data_criacao >= :data_inicial AND i.data_criacao < CAST(:data_final AS date) + 1
   UNION
   SELECT i.numero_inicial, i.numero_final
-  FROM /*CTE-018(I)*/torva_fis.cte_inutilizacao/*CTE-018(F)*//*CTE-006(R) torva_mat.inutilizacao_cte CTE-006(R)*/ i
+  FROM torva_fis.cte_inutilizacao i
   WHERE i.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND i.data_criacao BETWEEN :data_inicial AND :data_final
 ), pais AS (

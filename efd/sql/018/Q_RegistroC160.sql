@@ -17,7 +17,7 @@ WITH docs AS (
 SELECT 'C160' AS reg,
        CASE WHEN coalesce(l.proprio, false) THEN ' ' ELSE coalesce(l.id_entidade::text, ' ') END AS cod_part,
        coalesce(l.placa, ' ') AS veic_id,
-       /*ARREDONDA-018(I)*/round(/*ARREDONDA-018(F)*//*VOLUMES-018(I)*/coalesce(l.quantidade_volumes, 0)/*VOLUMES-018(F)*//*VOLUMES-006(R) l.quantidade_volumes VOLUMES-006(R)*//*ARREDONDA-018(I)*/)/*ARREDONDA-018(F)*/ AS qtd_vol,
+       /*ARREDONDA-018(I)*/round(/*ARREDONDA-018(F)*/coalesce(l.quantidade_volumes, 0)/*ARREDONDA-018(I)*/)/*ARREDONDA-018(F)*/ AS qtd_vol,
        coalesce(torva_fis.efd_valor(l.peso_bruto), ' ') AS peso_brt,
        coalesce(torva_fis.efd_valor(l.peso_liquido), ' ') AS peso_liq,
        coalesce(l.uf_placa, ' ') AS uf_id,

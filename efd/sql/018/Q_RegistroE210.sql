@@ -1,5 +1,7 @@
 -- E210: the ICMS-ST assessment of each E200 state; other credits and debits are the items of
--- historic type 'C' / 'D' (no reversal) plus the reversals of debits / credits.
+-- historic type 'C' / 'D' (no reversal) plus the reversals of debits / credits. 006 writes the
+-- debit reversals as credit adjustments and, as other credits, the rest of the assessment's total
+-- credit that no other field shows, so each credit counts once.
 SELECT 'E210' AS reg,
        '1' AS ind_mov_st,
        torva_fis.efd_valor(coalesce(s.saldo_credor_periodo_anterior, 0)) AS vl_sld_cred_ant_st,
@@ -7,7 +9,8 @@ SELECT 'E210' AS reg,
        '0,00' AS vl_ressarc_st,
        /*CREDITOS-018(I)*/torva_fis.efd_valor(coalesce(it.creditos, 0) + coalesce(s.estorno_debito, 0)) AS vl_out_cred_st,
        '0,00' AS vl_aj_creditos_st,/*CREDITOS-018(F)*/
-       /*CREDITOS-006(R) torva_fis.efd_valor(coalesce(s.total_credito, 0) + coalesce(it.creditos, 0)) AS vl_out_cred_st,
+       /*CREDITOS-006(R) torva_fis.efd_valor(coalesce(s.total_credito, 0) - coalesce(s.saldo_credor_periodo_anterior, 0)
+                         - coalesce(s.valor_devolucao_icms_st, 0) - coalesce(s.estorno_debito, 0)) AS vl_out_cred_st,
        torva_fis.efd_valor(coalesce(s.estorno_debito, 0)) AS vl_aj_creditos_st, CREDITOS-006(R)*/
        torva_fis.efd_valor(coalesce(s.valor_saida, 0)) AS vl_retencao_st,
        torva_fis.efd_valor(coalesce(it.debitos, 0) + coalesce(s.estorno_credito, 0)) AS vl_out_deb_st,
