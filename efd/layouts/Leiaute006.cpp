@@ -65,7 +65,7 @@ Perfil PerfilEFD006()
                                      [](Execucao& e) { e.interacao.Mensagem(kLembrete1010, ui::MsgType::Information); }});
     // D100 is a file of 006's folder: the key from the freight record, the voided numbers of the
     // materials schema. So is 0200: UNID_INV the product's unit first, the NCM's digits, the
-    // marker padded to 8, the assets not written off in the period and the other asset items of
+    // marker padded to 8, the assets whatever their write-off and the other asset items of
     // their documents.
     AplicaFormas(p, {// IND_ATIV always "0".
                      {"Q_Registro0000", "ATIVIDADE-018", "ATIVIDADE-006"},
@@ -73,8 +73,8 @@ Perfil PerfilEFD006()
                      // e-mail or none.
                      {"Q_Registro0100", "CNPJ-018", "CNPJ-006"},
                      {"Q_Registro0100", "EMAIL-018", "EMAIL-006"},
-                     // 0150: a foreigner's municipality; the asset suppliers of assets not written
-                     // off in the period with a CIAP entry of the month before.
+                     // 0150: a foreigner's municipality; the suppliers of the assets with a CIAP
+                     // entry of the month before, whatever their write-off (G125 to G140 name them).
                      {"Q_Inscricao_0150", "ESTRANGEIRO-013", nullptr},
                      {"Q_Inscricao_0150", "BAIXA-013", "BAIXA-006"},
                      {"Q_Inscricao_0150", "CIAP-013", "CIAP-006"},
@@ -84,9 +84,11 @@ Perfil PerfilEFD006()
                      {"Q_RegistroH005_H010", "CUSTO-018", "CUSTO-006"},
                      {"Q_Inventario", "CUSTO-018", "CUSTO-006"},
                      // 0190: the products' and materials' units, which 0200 declares first, and
-                     // those of the asset items of the assets' documents, which G140 names.
+                     // those of the asset items of the assets' documents, which G140 names,
+                     // whatever the assets' write-off.
                      {"Q_Registro0190", nullptr, "PRODUTO-006"},
                      {"Q_Registro0190", "DOCUMENTO-018", "DOCUMENTO-006"},
+                     {"Q_Registro0190", "BAIXA-010", nullptr},
                      // 0300: every asset with a CIAP entry of the period, whatever its write-off;
                      // G125's acquisition and opening lines likewise.
                      {"Q_Registro0300", "BAIXA-018", nullptr},

@@ -308,6 +308,7 @@ TEST_F(CIAP006, TheSupplierOfTheAssetsByTheInstalmentsOfTheMonthBefore)
     } casos[] = {
         {"written off after the month", "update torva_fis.bem set data_baixa = '2024-02-10' where id_bem in (12911, 12912)", true},
         {"written off before the month", "update torva_fis.bem set data_baixa = '2023-12-20' where id_bem in (12911, 12912)", false},
+        {"written off in the month", "update torva_fis.bem set data_baixa = '2024-01-20' where id_bem in (12911, 12912)", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -5,7 +5,7 @@
 -- of the item list (key 10); an item without product is 'M' + its material code; after the
 -- written fields the material code, whether the item lacks the NCM its type needs and the item's
 -- own description), with UNID_INV the product's unit, else the material's, else the document
--- item's; the assets not written off in the period; COD_NCM the NCM's digits, or the marker "I"
+-- item's; the assets whatever their write-off, as G125 to G140 write them; COD_NCM the NCM's digits, or the marker "I"
 -- and the material code (else the description) padded on the left with zeros to 8.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 fontes AS (
@@ -39,7 +39,6 @@ fontes AS (
   JOIN torva_mat.item_entrada ie ON ie.id_item_nota = it.id_item_nota
   WHERE EXISTS (SELECT 1 FROM torva_fis.bem o WHERE o.sequencial_item_entrada = ie.sequencial_item_entrada)
     AND b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
-    AND (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN :data_inicial AND :data_final)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN :data_inicial AND :data_final)
   UNION ALL

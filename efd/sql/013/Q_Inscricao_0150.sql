@@ -4,7 +4,8 @@
 -- CIAP entry in the period and the entities of the participant list (key 13). One row per
 -- participant code, the first source in that order (then the lowest document) kept; ordered by
 -- code. A participant that is no legal person is declared without a registration. 010 and 009 take the
--- CNPJ or CPF from the entity, by its type; 008 lists no participants of key 13.
+-- CNPJ or CPF from the entity, by its type; 008 lists no participants of key 13; 006 takes the
+-- assets' suppliers whatever the write-off, as its G125 to G140 name them.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
   SELECT DISTINCT coalesce(c.numero, torva.so_numero(c.caracter)::numeric) AS numero
@@ -42,7 +43,7 @@ documentos AS (
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
   WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
     AND (b.data_baixa IS NULL OR /*BAIXA-013(I)*/b.data_baixa >= :data_inicial/*BAIXA-013(F)*/
-         /*BAIXA-006(R) b.data_baixa NOT BETWEEN ::data_inicial AND ::data_final BAIXA-006(R)*/)
+         /*BAIXA-006(R) b.data_baixa IS NOT NULL BAIXA-006(R)*/)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN /*CIAP-013(I)*/:data_inicial AND :data_final/*CIAP-013(F)*/
                       /*CIAP-006(R) CAST(::data_inicial AS date) - interval '1 month' AND CAST(::data_final AS date) - interval '1 month' CIAP-006(R)*/)
