@@ -27,10 +27,12 @@ $$;
 -- transaction wrote to the tables behind them since. Outputs dated by issue, inputs by entry.
 -- The rows are the invoice views' rows (same joins, same derived category, situation code, state,
 -- document number and accounting value), read from their tables with only the joins these columns
--- need: the company's documents of the period through their index, each one's items through
--- theirs (OFFSET 0 keeps that per document, so the read costs the company's month, never the
--- whole item table), the participant's joins for the lines kept only. JIT compiling costs more
--- than such a read takes.
+-- need: the company's documents of the period through their index, then per document (a LATERAL
+-- union is planned per row, so the read costs the company's month, never the whole item table)
+-- only the items some step reads by their values, through the partial index item_nota_apuracao
+-- (of 1 item in 8 in a typical month), and every item of the documents whose category a step
+-- reads whole; the participant's joins for the lines kept only. JIT compiling costs more than
+-- such a read takes.
 CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_mes(p_empresas integer[], p_inicio date, p_fim date)
 RETURNS void
 LANGUAGE plpgsql SET jit = off AS $$
@@ -99,7 +101,19 @@ BEGIN
              coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
                                        WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
     LEFT JOIN torva_ven.categoria_pedido cat ON cat.sequencial_categoria_pedido = k.categoria
-    CROSS JOIN LATERAL (SELECT i.* FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = nf.id_nota_fiscal OFFSET 0) it
+    -- the document's items read by their values (through item_nota_apuracao), or all of them when
+    -- its category is read whole
+    CROSS JOIN LATERAL (
+      SELECT i.* FROM torva_nfe.item_nota i
+       WHERE i.id_nota_fiscal = nf.id_nota_fiscal
+         AND NOT coalesce(k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a), false)
+         AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
+              OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
+              OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
+      UNION ALL
+      SELECT i.* FROM torva_nfe.item_nota i
+       WHERE i.id_nota_fiscal = nf.id_nota_fiscal
+         AND k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a)) it
     LEFT JOIN torva_fin.cliente cl ON cl.codigo_cliente = ns.codigo_cliente
     LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(nf.id_entidade_dest, cl.id_entidade)
     LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(en.cep, '-', '')
@@ -132,7 +146,16 @@ BEGIN
              coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
                                        WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
     LEFT JOIN torva_mat.categoria_nota_entrada cat ON cat.sequencial_categoria_entrada = k.categoria
-    CROSS JOIN LATERAL (SELECT i.* FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = nf.id_nota_fiscal OFFSET 0) it
+    -- as for the outputs; a cattle category is read whole
+    CROSS JOIN LATERAL (
+      SELECT i.* FROM torva_nfe.item_nota i
+       WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND NOT coalesce(cat.estorna_credito_gado = 1, false)
+         AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
+              OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
+              OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
+      UNION ALL
+      SELECT i.* FROM torva_nfe.item_nota i
+       WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND cat.estorna_credito_gado = 1) it
     LEFT JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
     LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(fo.id_entidade, nf.id_entidade_dest)
     LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(en.cep, '-', '')

@@ -232,6 +232,7 @@ TEST_F(Apuracao, TheMonthsReadGivesTheInvoiceViewsRows) {
            " (201, 201, 6403, 100, NULL, NULL, 110, 12, 10, NULL, NULL, NULL, NULL),"
            " (202, 202, 6403, 50, NULL, NULL, NULL, 6, 5, NULL, NULL, NULL, NULL),"
            " (203, 203, 5101, 70, 3, 2, NULL, 8, NULL, NULL, NULL, NULL, NULL),"
+           " (218, 203, 6403, 70, NULL, NULL, NULL, 8, 2, NULL, NULL, NULL, NULL),"  // read by its value and by its category: once
            " (204, 204, 6403, 70, NULL, NULL, NULL, 8, 7, NULL, NULL, NULL, NULL),"
            " (205, 205, 6403, 30, NULL, NULL, NULL, 4, 3, NULL, NULL, NULL, NULL),"
            " (206, 206, 6108, 40, NULL, NULL, NULL, 0, NULL, NULL, 4, NULL, NULL),"
@@ -239,6 +240,7 @@ TEST_F(Apuracao, TheMonthsReadGivesTheInvoiceViewsRows) {
            " (208, 208, 5101, 90, NULL, NULL, NULL, 11, 0, 0, NULL, NULL, 0),"
            " (209, 209, 6403, 90, NULL, NULL, NULL, 11, 9, NULL, NULL, NULL, NULL),"
            " (211, 211, 1101, 60, NULL, NULL, NULL, 7, NULL, NULL, NULL, NULL, NULL),"
+           " (219, 211, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 3, NULL),"
            " (212, 212, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 4, NULL),"
            " (213, 213, 1411, 60, NULL, NULL, NULL, 0, 9, NULL, NULL, NULL, NULL),"
            " (217, 213, 1102, 60, NULL, NULL, NULL, 0, 9, NULL, NULL, NULL, NULL),"
@@ -250,12 +252,12 @@ TEST_F(Apuracao, TheMonthsReadGivesTheInvoiceViewsRows) {
         long linhas;
     };
     const std::vector<Caso> casos = {
-        {"{10}", "2024-04-01", "2024-04-30", "", 12},
+        {"{10}", "2024-04-01", "2024-04-30", "", 15},
         {"{10}", "2024-03-01", "2024-03-31", "", 8},
-        {"{10,20}", "2024-03-01", "2024-04-30", "", 20},
+        {"{10,20}", "2024-03-01", "2024-04-30", "", 23},
         // a step after a change to a table the lines are joined with reads the month again
-        {"{10}", "2024-04-01", "2024-04-30", "UPDATE torva_ven.entidade SET uf = 'AM' WHERE id_entidade = 13", 12},
-        {"{10}", "2024-04-01", "2024-04-30", "UPDATE torva_fin.cep SET codigo_cidade = 902 WHERE cep = '90000-000'", 12},
+        {"{10}", "2024-04-01", "2024-04-30", "UPDATE torva_ven.entidade SET uf = 'AM' WHERE id_entidade = 13", 15},
+        {"{10}", "2024-04-01", "2024-04-30", "UPDATE torva_fin.cep SET codigo_cidade = 902 WHERE cep = '90000-000'", 15},
     };
     for (const auto& k : casos) {
         const auto [so, linhas] = apuracaotest::diferencasDoMes(c, k.empresas, k.ini, k.fim, k.entre);
