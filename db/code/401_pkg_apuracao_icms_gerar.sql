@@ -31,8 +31,9 @@ $$;
 -- union is planned per row, so the read costs the company's month, never the whole item table)
 -- only the items some step reads by their values, through the partial index item_nota_apuracao
 -- (of 1 item in 8 in a typical month), and every item of the documents whose category a step
--- reads whole; the participant's joins for the lines kept only. JIT compiling costs more than
--- such a read takes.
+-- reads whole; then, for the lines kept only (OFFSET 0 keeps the planner from joining them
+-- earlier), the participant's joins that give the state. JIT compiling costs more than such a
+-- read takes.
 CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_mes(p_empresas integer[], p_inicio date, p_fim date)
 RETURNS void
 LANGUAGE plpgsql SET jit = off AS $$
@@ -85,91 +86,108 @@ BEGIN
   DELETE FROM pg_temp.apuracao_mes_chave;
 
   INSERT INTO pg_temp.apuracao_mes
-  SELECT 'S', nf.codigo_empresa, nf.data_emissao, coalesce(ns.nota_saida, nf.numero_documento::varchar(20)), it.cfop, k.categoria,
-         coalesce(en.uf, nf.uf_dest, ci.uf), k.cod_sit, nf.situacao,
-         coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
-                  + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0) + coalesce(it.valor_ipi_item, it.valor_ipi, 0)
-                  + coalesce(it.valor_icms_st, 0)),
-         it.base_calculo_icms, it.valor_icms, it.valor_desoneracao_icms, it.valor_credito_presumido,
-         it.id_historico_cred_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_presumido_apuracao,
-         it.valor_estorno_debito_indevido, it.gera_estorno_debito_indevido, it.valor_fundersul, NULL, NULL, NULL,
-         it.valor_icms_st, it.valor_icms_inter_uf_destino, it.valor_icms_inter_uf_remetente, it.valor_combate_pobreza
-    FROM torva_nfe.nota_fiscal nf
-    LEFT JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
-    CROSS JOIN LATERAL (
-      SELECT coalesce(ns.sequencial_categoria_pedido, nf.categoria) AS categoria,
-             coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
-                                       WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
-    LEFT JOIN torva_ven.categoria_pedido cat ON cat.sequencial_categoria_pedido = k.categoria
-    -- the document's items read by their values (through item_nota_apuracao), or all of them when
-    -- its category is read whole
-    CROSS JOIN LATERAL (
-      SELECT i.* FROM torva_nfe.item_nota i
-       WHERE i.id_nota_fiscal = nf.id_nota_fiscal
-         AND NOT coalesce(k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a), false)
-         AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
-              OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
-              OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
-      UNION ALL
-      SELECT i.* FROM torva_nfe.item_nota i
-       WHERE i.id_nota_fiscal = nf.id_nota_fiscal
-         AND k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a)) it
-    LEFT JOIN torva_fin.cliente cl ON cl.codigo_cliente = ns.codigo_cliente
-    LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(nf.id_entidade_dest, cl.id_entidade)
+  SELECT 'S', l.codigo_empresa, l.dia, l.documento, l.cfop, l.categoria, coalesce(en.uf, l.uf_dest, ci.uf), l.cod_sit, l.situacao,
+         l.valor_contabil, l.base_calculo_icms, l.valor_icms, l.valor_desoneracao_icms, l.valor_credito_presumido,
+         l.id_historico_cred_presumido, l.cod_ajuste_credito_presumido, l.cod_ajuste_presumido_apuracao,
+         l.valor_estorno_debito_indevido, l.gera_estorno_debito_indevido, l.valor_fundersul, NULL, NULL, NULL,
+         l.valor_icms_st, l.valor_icms_inter_uf_destino, l.valor_icms_inter_uf_remetente, l.valor_combate_pobreza
+    FROM (
+      SELECT nf.codigo_empresa, nf.data_emissao AS dia, coalesce(ns.nota_saida, nf.numero_documento::varchar(20)) AS documento, it.cfop,
+             k.categoria, nf.uf_dest, k.cod_sit, nf.situacao,
+             coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
+                      + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0) + coalesce(it.valor_ipi_item, it.valor_ipi, 0)
+                      + coalesce(it.valor_icms_st, 0)) AS valor_contabil,
+             it.base_calculo_icms, it.valor_icms, it.valor_desoneracao_icms, it.valor_credito_presumido,
+             it.id_historico_cred_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_presumido_apuracao,
+             it.valor_estorno_debito_indevido, it.gera_estorno_debito_indevido, it.valor_fundersul,
+             it.valor_icms_st, it.valor_icms_inter_uf_destino, it.valor_icms_inter_uf_remetente, it.valor_combate_pobreza,
+             ns.codigo_cliente, nf.id_entidade_dest
+        FROM torva_nfe.nota_fiscal nf
+        LEFT JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+        CROSS JOIN LATERAL (
+          SELECT coalesce(ns.sequencial_categoria_pedido, nf.categoria) AS categoria,
+                 coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
+                                           WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
+        LEFT JOIN torva_ven.categoria_pedido cat ON cat.sequencial_categoria_pedido = k.categoria
+        -- the document's items read by their values (through item_nota_apuracao), or all of them when
+        -- its category is read whole
+        CROSS JOIN LATERAL (
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal
+             AND NOT coalesce(k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a), false)
+             AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
+                  OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
+                  OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
+          UNION ALL
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal
+             AND k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a)) it
+       WHERE nf.tipo_documento = 1
+         AND nf.codigo_empresa = ANY (p_empresas)
+         AND nf.data_emissao BETWEEN p_inicio AND p_fim
+         AND coalesce(cat.livro_fiscal, 1) = 1
+         AND k.cod_sit NOT IN ('02', '03', '04', '05')
+         AND (it.valor_credito_presumido > 0 OR (it.gera_estorno_debito_indevido = 1 AND it.valor_estorno_debito_indevido > 0)
+              OR it.valor_fundersul <> 0 OR it.valor_icms_st <> 0
+              OR it.valor_icms_inter_uf_destino <> 0 OR it.valor_icms_inter_uf_remetente <> 0 OR it.valor_combate_pobreza <> 0
+              -- one hashed read of the fund settings, not a probe per line
+              OR k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a))
+      -- the participant's state for the lines kept only
+      OFFSET 0) l
+    LEFT JOIN torva_fin.cliente cl ON cl.codigo_cliente = l.codigo_cliente
+    LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(l.id_entidade_dest, cl.id_entidade)
     LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(en.cep, '-', '')
-    LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
-   WHERE nf.tipo_documento = 1
-     AND nf.codigo_empresa = ANY (p_empresas)
-     AND nf.data_emissao BETWEEN p_inicio AND p_fim
-     AND coalesce(cat.livro_fiscal, 1) = 1
-     AND k.cod_sit NOT IN ('02', '03', '04', '05')
-     AND (it.valor_credito_presumido > 0 OR (it.gera_estorno_debito_indevido = 1 AND it.valor_estorno_debito_indevido > 0)
-          OR it.valor_fundersul <> 0 OR it.valor_icms_st <> 0
-          OR it.valor_icms_inter_uf_destino <> 0 OR it.valor_icms_inter_uf_remetente <> 0 OR it.valor_combate_pobreza <> 0
-          -- one hashed read of the fund settings, not a probe per line
-          OR k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a));
+    LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade;
 
   INSERT INTO pg_temp.apuracao_mes
-  SELECT 'E', nf.codigo_empresa, nf.data_saida_entrada, coalesce(ne.nota_entrada, nf.numero_documento::varchar(20)), it.cfop, k.categoria,
-         coalesce(ne.uf, en.uf, ci.uf), k.cod_sit, nf.situacao,
-         coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
-                  + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0) + coalesce(it.valor_ipi_item, it.valor_ipi, 0)
-                  + coalesce(it.valor_icms_st, 0)),
-         it.base_calculo_icms, it.valor_icms, it.valor_desoneracao_icms, it.valor_credito_presumido,
-         it.id_historico_cred_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_presumido_apuracao, NULL, NULL, NULL,
-         it.diferencial_aliquota_icms, it.valor_icms_diferencial, it.cod_ajuste_difal,
-         it.valor_icms_st, it.valor_icms_inter_uf_destino, it.valor_icms_inter_uf_remetente, it.valor_combate_pobreza
-    FROM torva_nfe.nota_fiscal nf
-    LEFT JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal
-    CROSS JOIN LATERAL (
-      SELECT coalesce(ne.sequencial_categoria_entrada, nf.categoria) AS categoria,
-             coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
-                                       WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
-    LEFT JOIN torva_mat.categoria_nota_entrada cat ON cat.sequencial_categoria_entrada = k.categoria
-    -- as for the outputs; a cattle category is read whole
-    CROSS JOIN LATERAL (
-      SELECT i.* FROM torva_nfe.item_nota i
-       WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND NOT coalesce(cat.estorna_credito_gado = 1, false)
-         AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
-              OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
-              OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
-      UNION ALL
-      SELECT i.* FROM torva_nfe.item_nota i
-       WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND cat.estorna_credito_gado = 1) it
-    LEFT JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
-    LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(fo.id_entidade, nf.id_entidade_dest)
+  SELECT 'E', l.codigo_empresa, l.dia, l.documento, l.cfop, l.categoria, coalesce(l.uf, en.uf, ci.uf), l.cod_sit, l.situacao,
+         l.valor_contabil, l.base_calculo_icms, l.valor_icms, l.valor_desoneracao_icms, l.valor_credito_presumido,
+         l.id_historico_cred_presumido, l.cod_ajuste_credito_presumido, l.cod_ajuste_presumido_apuracao, NULL, NULL, NULL,
+         l.diferencial_aliquota_icms, l.valor_icms_diferencial, l.cod_ajuste_difal,
+         l.valor_icms_st, l.valor_icms_inter_uf_destino, l.valor_icms_inter_uf_remetente, l.valor_combate_pobreza
+    FROM (
+      SELECT nf.codigo_empresa, nf.data_saida_entrada AS dia, coalesce(ne.nota_entrada, nf.numero_documento::varchar(20)) AS documento,
+             it.cfop, k.categoria, ne.uf, k.cod_sit, nf.situacao,
+             coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
+                      + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0) + coalesce(it.valor_ipi_item, it.valor_ipi, 0)
+                      + coalesce(it.valor_icms_st, 0)) AS valor_contabil,
+             it.base_calculo_icms, it.valor_icms, it.valor_desoneracao_icms, it.valor_credito_presumido,
+             it.id_historico_cred_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_presumido_apuracao,
+             it.diferencial_aliquota_icms, it.valor_icms_diferencial, it.cod_ajuste_difal,
+             it.valor_icms_st, it.valor_icms_inter_uf_destino, it.valor_icms_inter_uf_remetente, it.valor_combate_pobreza,
+             ne.codigo_fornecedor, nf.id_entidade_dest
+        FROM torva_nfe.nota_fiscal nf
+        LEFT JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal
+        CROSS JOIN LATERAL (
+          SELECT coalesce(ne.sequencial_categoria_entrada, nf.categoria) AS categoria,
+                 coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
+                                           WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
+        LEFT JOIN torva_mat.categoria_nota_entrada cat ON cat.sequencial_categoria_entrada = k.categoria
+        -- as for the outputs; a cattle category is read whole
+        CROSS JOIN LATERAL (
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND NOT coalesce(cat.estorna_credito_gado = 1, false)
+             AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
+                  OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
+                  OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
+          UNION ALL
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND cat.estorna_credito_gado = 1) it
+       WHERE nf.tipo_documento = 0
+         AND nf.codigo_empresa = ANY (p_empresas)
+         AND nf.data_saida_entrada BETWEEN p_inicio AND p_fim
+         AND coalesce(cat.livro_fiscal, 1) = 1
+         AND k.cod_sit NOT IN ('02', '03', '04', '05')
+         AND (it.valor_credito_presumido > 0 OR it.diferencial_aliquota_icms > 0 OR cat.estorna_credito_gado = 1
+              OR (it.valor_icms_st <> 0
+                  AND trunc(it.cfop) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662, 1603, 2603))
+              OR (trunc(it.cfop) IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
+                  AND (it.valor_icms_inter_uf_destino <> 0 OR it.valor_icms_inter_uf_remetente <> 0 OR it.valor_combate_pobreza <> 0)))
+      OFFSET 0) l
+    LEFT JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = l.codigo_fornecedor
+    LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(fo.id_entidade, l.id_entidade_dest)
     LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(en.cep, '-', '')
-    LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
-   WHERE nf.tipo_documento = 0
-     AND nf.codigo_empresa = ANY (p_empresas)
-     AND nf.data_saida_entrada BETWEEN p_inicio AND p_fim
-     AND coalesce(cat.livro_fiscal, 1) = 1
-     AND k.cod_sit NOT IN ('02', '03', '04', '05')
-     AND (it.valor_credito_presumido > 0 OR it.diferencial_aliquota_icms > 0 OR cat.estorna_credito_gado = 1
-          OR (it.valor_icms_st <> 0
-              AND trunc(it.cfop) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662, 1603, 2603))
-          OR (trunc(it.cfop) IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
-              AND (it.valor_icms_inter_uf_destino <> 0 OR it.valor_icms_inter_uf_remetente <> 0 OR it.valor_combate_pobreza <> 0)));
+    LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade;
 
   INSERT INTO pg_temp.apuracao_mes_chave VALUES (p_empresas, p_inicio, p_fim, v_assinatura);
 END
