@@ -5,25 +5,19 @@
 -- date, inputs by entry date, never cancelled, denied or voided ones; a principal leaves out the
 -- days of its partials, whose items its summary adds.
 
--- What the month's rows the generation reads depend on: per table behind the invoice views (and
--- the categories' fund settings the month's rows are picked by), its file and this
--- transaction's writes to it. A run's steps share one read of the month while this stays the same.
+-- What the month's rows the generation reads depend on: per table the month's read below reads,
+-- its file and this transaction's writes to it. A run's steps share one read of the month while
+-- this stays the same.
 CREATE OR REPLACE FUNCTION pkg_apuracao_icms.assinatura_mes() RETURNS text
 LANGUAGE sql STABLE AS $$
-  WITH RECURSIVE origem(oid) AS (
-    SELECT 'torva_fis.v_nota_saida_icms'::regclass::oid
-    UNION SELECT 'torva_fis.v_nota_entrada_icms'::regclass::oid
-    UNION SELECT 'torva_ven.categoria_ajustes_efd'::regclass::oid
-    UNION
-    SELECT d.refobjid FROM origem o
-      JOIN pg_rewrite w ON w.ev_class = o.oid
-      JOIN pg_depend d ON d.classid = 'pg_rewrite'::regclass AND d.objid = w.oid AND d.refclassid = 'pg_class'::regclass
-     WHERE d.refobjid <> o.oid
-  )
   SELECT string_agg(c.oid || ':' || c.relfilenode || ':' || pg_stat_get_xact_tuples_inserted(c.oid) || ':'
                     || pg_stat_get_xact_tuples_updated(c.oid) || ':' || pg_stat_get_xact_tuples_deleted(c.oid), ',' ORDER BY c.oid)
     FROM pg_class c
-   WHERE c.oid IN (SELECT o.oid FROM origem o) AND c.relkind IN ('r', 'p')
+   WHERE c.oid IN ('torva_nfe.nota_fiscal'::regclass, 'torva_nfe.item_nota'::regclass, 'torva_mat.nota_saida'::regclass,
+                   'torva_mat.nota_entrada'::regclass, 'torva_ven.categoria_pedido'::regclass,
+                   'torva_mat.categoria_nota_entrada'::regclass, 'torva_fin.cliente'::regclass, 'torva_mat.fornecedor'::regclass,
+                   'torva_ven.entidade'::regclass, 'torva_fin.cep'::regclass, 'torva_fin.cidade'::regclass,
+                   'torva_ven.categoria_ajustes_efd'::regclass)
 $$;
 
 -- The month's document lines of companies p_empresas from p_inicio to p_fim that any step of a
@@ -31,9 +25,18 @@ $$;
 -- connection's work table, read once per transaction: a later step of the same run, for these
 -- companies or some of them within the period, takes the rows already read, unless the
 -- transaction wrote to the tables behind them since. Outputs dated by issue, inputs by entry.
+-- The rows are the invoice views' rows (same joins, same derived category, situation code, state,
+-- document number and accounting value), read from their tables with only the joins these columns
+-- need: the company's documents of the period through their index, then per document (a LATERAL
+-- union is planned per row, so the read costs the company's month, never the whole item table)
+-- only the items some step reads by their values, through the partial index item_nota_apuracao
+-- (of 1 item in 8 in a typical month), and every item of the documents whose category a step
+-- reads whole; then, for the lines kept only (OFFSET 0 keeps the planner from joining them
+-- earlier), the participant's joins that give the state. JIT compiling costs more than such a
+-- read takes.
 CREATE OR REPLACE FUNCTION pkg_apuracao_icms.carrega_mes(p_empresas integer[], p_inicio date, p_fim date)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET jit = off AS $$
 DECLARE
   v_assinatura text := pkg_apuracao_icms.assinatura_mes();
 BEGIN
@@ -83,37 +86,108 @@ BEGIN
   DELETE FROM pg_temp.apuracao_mes_chave;
 
   INSERT INTO pg_temp.apuracao_mes
-  SELECT 'S', s.codigo_empresa, s.data_emissao, s.documento, s.cfop, s.categoria, s.uf, s.cod_sit, s.situacao_nfe, s.valor_contabil,
-         s.base_calculo_icms, s.valor_icms, s.valor_desoneracao_icms, s.valor_credito_presumido,
-         s.id_historico_cred_presumido, s.cod_ajuste_credito_presumido, s.cod_ajuste_presumido_apuracao,
-         s.valor_estorno_debito_indevido, s.gera_estorno_debito_indevido, s.valor_fundersul, NULL, NULL, NULL,
-         s.valor_icms_st, s.valor_icms_inter_destino_total, s.valor_icms_inter_rem_total, s.valor_combate_pobreza_total
-    FROM torva_fis.v_nota_saida_icms s
-   WHERE s.codigo_empresa = ANY (p_empresas)
-     AND s.data_emissao BETWEEN p_inicio AND p_fim
-     AND s.cod_sit NOT IN ('02', '03', '04', '05')
-     AND (s.valor_credito_presumido > 0 OR (s.gera_estorno_debito_indevido = 1 AND s.valor_estorno_debito_indevido > 0)
-          OR s.valor_fundersul <> 0 OR s.valor_icms_st <> 0
-          OR s.valor_icms_inter_destino_total <> 0 OR s.valor_icms_inter_rem_total <> 0 OR s.valor_combate_pobreza_total <> 0
-          -- one hashed read of the fund settings, not a probe per line
-          OR s.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a));
+  SELECT 'S', l.codigo_empresa, l.dia, l.documento, l.cfop, l.categoria, coalesce(en.uf, l.uf_dest, ci.uf), l.cod_sit, l.situacao,
+         l.valor_contabil, l.base_calculo_icms, l.valor_icms, l.valor_desoneracao_icms, l.valor_credito_presumido,
+         l.id_historico_cred_presumido, l.cod_ajuste_credito_presumido, l.cod_ajuste_presumido_apuracao,
+         l.valor_estorno_debito_indevido, l.gera_estorno_debito_indevido, l.valor_fundersul, NULL, NULL, NULL,
+         l.valor_icms_st, l.valor_icms_inter_uf_destino, l.valor_icms_inter_uf_remetente, l.valor_combate_pobreza
+    FROM (
+      SELECT nf.codigo_empresa, nf.data_emissao AS dia, coalesce(ns.nota_saida, nf.numero_documento::varchar(20)) AS documento, it.cfop,
+             k.categoria, nf.uf_dest, k.cod_sit, nf.situacao,
+             coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
+                      + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0) + coalesce(it.valor_ipi_item, it.valor_ipi, 0)
+                      + coalesce(it.valor_icms_st, 0)) AS valor_contabil,
+             it.base_calculo_icms, it.valor_icms, it.valor_desoneracao_icms, it.valor_credito_presumido,
+             it.id_historico_cred_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_presumido_apuracao,
+             it.valor_estorno_debito_indevido, it.gera_estorno_debito_indevido, it.valor_fundersul,
+             it.valor_icms_st, it.valor_icms_inter_uf_destino, it.valor_icms_inter_uf_remetente, it.valor_combate_pobreza,
+             ns.codigo_cliente, nf.id_entidade_dest
+        FROM torva_nfe.nota_fiscal nf
+        LEFT JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+        CROSS JOIN LATERAL (
+          SELECT coalesce(ns.sequencial_categoria_pedido, nf.categoria) AS categoria,
+                 coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
+                                           WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
+        LEFT JOIN torva_ven.categoria_pedido cat ON cat.sequencial_categoria_pedido = k.categoria
+        -- the document's items read by their values (through item_nota_apuracao), or all of them when
+        -- its category is read whole
+        CROSS JOIN LATERAL (
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal
+             AND NOT coalesce(k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a), false)
+             AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
+                  OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
+                  OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
+          UNION ALL
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal
+             AND k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a)) it
+       WHERE nf.tipo_documento = 1
+         AND nf.codigo_empresa = ANY (p_empresas)
+         AND nf.data_emissao BETWEEN p_inicio AND p_fim
+         AND coalesce(cat.livro_fiscal, 1) = 1
+         AND k.cod_sit NOT IN ('02', '03', '04', '05')
+         AND (it.valor_credito_presumido > 0 OR (it.gera_estorno_debito_indevido = 1 AND it.valor_estorno_debito_indevido > 0)
+              OR it.valor_fundersul <> 0 OR it.valor_icms_st <> 0
+              OR it.valor_icms_inter_uf_destino <> 0 OR it.valor_icms_inter_uf_remetente <> 0 OR it.valor_combate_pobreza <> 0
+              -- one hashed read of the fund settings, not a probe per line
+              OR k.categoria IN (SELECT a.sequencial_categoria_pedido FROM torva_ven.categoria_ajustes_efd a))
+      -- the participant's state for the lines kept only
+      OFFSET 0) l
+    LEFT JOIN torva_fin.cliente cl ON cl.codigo_cliente = l.codigo_cliente
+    LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(l.id_entidade_dest, cl.id_entidade)
+    LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(en.cep, '-', '')
+    LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade;
 
   INSERT INTO pg_temp.apuracao_mes
-  SELECT 'E', n.codigo_empresa, n.data_saida_entrada, n.documento, n.cfop, n.categoria, n.uf, n.cod_sit, n.situacao_nfe, n.valor_contabil,
-         n.base_calculo_icms, n.valor_icms, n.valor_desoneracao_icms, n.valor_credito_presumido,
-         n.id_historico_cred_presumido, n.cod_ajuste_credito_presumido, n.cod_ajuste_presumido_apuracao, NULL, NULL, NULL,
-         n.diferencial_aliquota_icms, n.valor_icms_diferencial, n.cod_ajuste_difal,
-         n.valor_icms_st, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total, n.valor_combate_pobreza_total
-    FROM torva_fis.v_nota_entrada_icms n
-    LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-   WHERE n.codigo_empresa = ANY (p_empresas)
-     AND n.data_saida_entrada BETWEEN p_inicio AND p_fim
-     AND n.cod_sit NOT IN ('02', '03', '04', '05')
-     AND (n.valor_credito_presumido > 0 OR n.diferencial_aliquota_icms > 0 OR c.estorna_credito_gado = 1
-          OR (n.valor_icms_st <> 0
-              AND trunc(n.cfop) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662, 1603, 2603))
-          OR (trunc(n.cfop) IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
-              AND (n.valor_icms_inter_destino_total <> 0 OR n.valor_icms_inter_rem_total <> 0 OR n.valor_combate_pobreza_total <> 0)));
+  SELECT 'E', l.codigo_empresa, l.dia, l.documento, l.cfop, l.categoria, coalesce(l.uf, en.uf, ci.uf), l.cod_sit, l.situacao,
+         l.valor_contabil, l.base_calculo_icms, l.valor_icms, l.valor_desoneracao_icms, l.valor_credito_presumido,
+         l.id_historico_cred_presumido, l.cod_ajuste_credito_presumido, l.cod_ajuste_presumido_apuracao, NULL, NULL, NULL,
+         l.diferencial_aliquota_icms, l.valor_icms_diferencial, l.cod_ajuste_difal,
+         l.valor_icms_st, l.valor_icms_inter_uf_destino, l.valor_icms_inter_uf_remetente, l.valor_combate_pobreza
+    FROM (
+      SELECT nf.codigo_empresa, nf.data_saida_entrada AS dia, coalesce(ne.nota_entrada, nf.numero_documento::varchar(20)) AS documento,
+             it.cfop, k.categoria, ne.uf, k.cod_sit, nf.situacao,
+             coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
+                      + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0) + coalesce(it.valor_ipi_item, it.valor_ipi, 0)
+                      + coalesce(it.valor_icms_st, 0)) AS valor_contabil,
+             it.base_calculo_icms, it.valor_icms, it.valor_desoneracao_icms, it.valor_credito_presumido,
+             it.id_historico_cred_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_presumido_apuracao,
+             it.diferencial_aliquota_icms, it.valor_icms_diferencial, it.cod_ajuste_difal,
+             it.valor_icms_st, it.valor_icms_inter_uf_destino, it.valor_icms_inter_uf_remetente, it.valor_combate_pobreza,
+             ne.codigo_fornecedor, nf.id_entidade_dest
+        FROM torva_nfe.nota_fiscal nf
+        LEFT JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal
+        CROSS JOIN LATERAL (
+          SELECT coalesce(ne.sequencial_categoria_entrada, nf.categoria) AS categoria,
+                 coalesce(nf.cod_sit, CASE WHEN nf.situacao = 'C' THEN '02' WHEN nf.situacao = 'G' THEN '04' WHEN nf.situacao = 'I' THEN '05'
+                                           WHEN nf.finalidade_emissao = 2 THEN '06' ELSE '00' END)::varchar(2) AS cod_sit) k
+        LEFT JOIN torva_mat.categoria_nota_entrada cat ON cat.sequencial_categoria_entrada = k.categoria
+        -- as for the outputs; a cattle category is read whole
+        CROSS JOIN LATERAL (
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND NOT coalesce(cat.estorna_credito_gado = 1, false)
+             AND (i.valor_credito_presumido > 0 OR (i.gera_estorno_debito_indevido = 1 AND i.valor_estorno_debito_indevido > 0)
+                  OR i.valor_fundersul <> 0 OR i.valor_icms_st <> 0 OR i.valor_icms_inter_uf_destino <> 0
+                  OR i.valor_icms_inter_uf_remetente <> 0 OR i.valor_combate_pobreza <> 0 OR i.diferencial_aliquota_icms > 0)
+          UNION ALL
+          SELECT i.* FROM torva_nfe.item_nota i
+           WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND cat.estorna_credito_gado = 1) it
+       WHERE nf.tipo_documento = 0
+         AND nf.codigo_empresa = ANY (p_empresas)
+         AND nf.data_saida_entrada BETWEEN p_inicio AND p_fim
+         AND coalesce(cat.livro_fiscal, 1) = 1
+         AND k.cod_sit NOT IN ('02', '03', '04', '05')
+         AND (it.valor_credito_presumido > 0 OR it.diferencial_aliquota_icms > 0 OR cat.estorna_credito_gado = 1
+              OR (it.valor_icms_st <> 0
+                  AND trunc(it.cfop) IN (1410, 1411, 1414, 1415, 1660, 1661, 1662, 2410, 2411, 2414, 2415, 2660, 2661, 2662, 1603, 2603))
+              OR (trunc(it.cfop) IN (1201, 1202, 1203, 1204, 1410, 1411, 2201, 2202, 2203, 2204, 2410, 2411, 3201, 3202)
+                  AND (it.valor_icms_inter_uf_destino <> 0 OR it.valor_icms_inter_uf_remetente <> 0 OR it.valor_combate_pobreza <> 0)))
+      OFFSET 0) l
+    LEFT JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = l.codigo_fornecedor
+    LEFT JOIN torva_ven.entidade en ON en.id_entidade = coalesce(fo.id_entidade, l.id_entidade_dest)
+    LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(en.cep, '-', '')
+    LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade;
 
   INSERT INTO pg_temp.apuracao_mes_chave VALUES (p_empresas, p_inicio, p_fim, v_assinatura);
 END

@@ -181,6 +181,13 @@ ALTER TABLE torva_nfe.item_nota
   ADD FOREIGN KEY (id_nota_fiscal) REFERENCES torva_nfe.nota_fiscal ON DELETE CASCADE;
 CREATE INDEX item_nota_nota ON torva_nfe.item_nota (id_nota_fiscal);
 CREATE INDEX item_nota_material ON torva_nfe.item_nota (codigo_material);
+-- The items any step of an assessment's generation reads by their own values, for the month's read
+-- of pkg_apuracao_icms.carrega_mes (its item branches repeat this condition word for word, which
+-- the planner needs to take the index): a document's other items are never read there.
+CREATE INDEX item_nota_apuracao ON torva_nfe.item_nota (id_nota_fiscal)
+  WHERE valor_credito_presumido > 0 OR (gera_estorno_debito_indevido = 1 AND valor_estorno_debito_indevido > 0)
+     OR valor_fundersul <> 0 OR valor_icms_st <> 0 OR valor_icms_inter_uf_destino <> 0 OR valor_icms_inter_uf_remetente <> 0
+     OR valor_combate_pobreza <> 0 OR diferencial_aliquota_icms > 0;
 CREATE INDEX nota_fiscal_emissao ON torva_nfe.nota_fiscal (codigo_empresa, tipo_documento, data_emissao);
 CREATE INDEX nota_fiscal_entrada ON torva_nfe.nota_fiscal (codigo_empresa, tipo_documento, data_saida_entrada);
 CREATE INDEX nota_fiscal_data_emissao ON torva_nfe.nota_fiscal (data_emissao);

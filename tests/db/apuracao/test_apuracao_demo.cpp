@@ -1,7 +1,8 @@
 // The README's generation sequence over the demo months: every company's assessment of January
 // to March 2024 generates, a re-run changes nothing, and the meat plant of Mato Grosso do Sul
-// gets its presumed-credit and FUNDERSUL items.
+// gets its presumed-credit and FUNDERSUL items; the month's read gives the invoice views' rows.
 
+#include "LeituraMes.h"
 #include "PgHelpers.h"
 #include "TestDatabase.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,13 @@ TEST(ApuracaoDemo, TheDemoMonthsGenerate) {
     const auto todas = c.rows("SELECT codigo_empresa::text, id_apuracao_icms::text, data_inicial::text, data_final::text "
                               "FROM torva_fis.apuracao_icms WHERE tipo = 'P' ORDER BY data_inicial, codigo_empresa");
     ASSERT_FALSE(todas.empty());
+    // each company's month, and the whole group's quarter, read as the invoice views give it
+    for (const auto& r : todas)
+        EXPECT_EQ(apuracaotest::diferencasDoMes(c, "{" + *r[0] + "}", *r[2], *r[3]).first, std::vector<std::string>{})
+            << "company " << *r[0] << " " << *r[2];
+    const auto [so, linhas] = apuracaotest::diferencasDoMes(c, "{1,2,3,4,5,6,7}", "2024-01-01", "2024-03-31");
+    EXPECT_EQ(so, std::vector<std::string>{});
+    EXPECT_GT(linhas, 0);
     auto gerarTodas = [&] {
         for (const auto& r : todas) {
             try {
