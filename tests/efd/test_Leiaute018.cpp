@@ -548,7 +548,7 @@ TEST(PerfilEFD, EveryStatementResolvesNoFolderRepeatsItsParentAndEveryNamedBlock
     QStringList passos;
     for (const efd::Passo& s : efd::PerfilEFD018().Passos)
         passos << s.Nome;
-    EXPECT_EQ(passos.size(), 21);
+    EXPECT_EQ(passos.size(), 22);
     EXPECT_EQ(passos.first(), efd::passo::Inicio);
     EXPECT_EQ(passos.last(), efd::passo::DesabilitaGeracao);
 }
@@ -582,6 +582,16 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
     }
     registros.emplace_back(QStringLiteral("9001"), 2, QStringLiteral("Q_Registro9001"));
     registros.emplace_back(QStringLiteral("9900"), 3, QStringLiteral("Q_Registro9900"));
+    // The month's statements read the run's month table, which lives as long as its transaction.
+    link->StartTransaction();
+    {
+        sql::Query mes(*link);
+        mes.SetSQL(p.TextoConsulta(QStringLiteral("Q_CarregaMes")));
+        for (const QString& n : mes.ParamNames())
+            mes.ParamByName(n).Clear();
+        mes.ParamByName(QStringLiteral("escopo_grupo")).SetValue(QStringLiteral("R"));
+        mes.ExecSQL();
+    }
     for (const auto& [codigo, campos, consulta] : registros) {
         SCOPED_TRACE(consulta.toStdString());
         sql::Query q(*link);
@@ -604,6 +614,7 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
                 : QStringList();
         EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), escritos, leiaute316()), proprios);
     }
+    link->Rollback();
 }
 
 }  // namespace
