@@ -32,7 +32,8 @@ BEGIN
          v.codigo_municipio, v.codigo_gia, v.tipo_entidade, v.cpf_cnpj, v.sub_operacao_categoria, v.uf_empresa,
          v.municipio_origem_frete, v.municipio_destino_frete, v.codigo_tipo_ligacao, v.codigo_grupo_tensao,
          v.valor_icms_isentas, v.aliq_icms_interna_uf_destino, v.valor_icms_inter_destino_total,
-         v.vlr_icms_inter_uf_destino_tot, v.valor_icms_inter_rem_total, v.vr_icms_inter_uf_rem_tot
+         v.vlr_icms_inter_uf_destino_tot, v.valor_icms_inter_rem_total, v.vr_icms_inter_uf_rem_tot,
+         v.nota_complemento
   FROM torva_fis.v_nota_entrada_icms v
   WHERE v.codigo_empresa = ANY(v_empresas)
     AND (v.data_saida_entrada BETWEEN p_inicio AND p_fim OR v.data_emissao BETWEEN p_inicio AND p_fim)
@@ -54,7 +55,8 @@ BEGIN
          v.codigo_municipio, v.codigo_gia, v.tipo_entidade, v.cpf_cnpj, v.sub_operacao_categoria, v.uf_empresa,
          v.municipio_origem_frete, v.municipio_destino_frete, v.codigo_tipo_ligacao, v.codigo_grupo_tensao,
          v.valor_icms_isentas, v.aliq_icms_interna_uf_destino, v.valor_icms_inter_destino_total,
-         v.vlr_icms_inter_uf_destino_tot, v.valor_icms_inter_rem_total, v.vr_icms_inter_uf_rem_tot
+         v.vlr_icms_inter_uf_destino_tot, v.valor_icms_inter_rem_total, v.vr_icms_inter_uf_rem_tot,
+         v.nota_complemento
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(v_empresas)
     AND (v.data_emissao BETWEEN p_inicio AND p_fim OR v.data_saida_entrada BETWEEN p_inicio AND p_fim);
