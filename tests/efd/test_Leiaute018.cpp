@@ -220,6 +220,21 @@ TEST_F(Leiaute018, RunInsideACallersTransactionLeavesItOpen)
     link->Rollback();
 }
 
+// The run reads its month once into a work table of the connection, which goes with the run's
+// transaction; inside a caller's transaction each run reads its own company's month again.
+TEST_F(Leiaute018, TheRunsMonthGoesWithItsTransactionAndServesItsOwnCompany)
+{
+    const QString mes = QStringLiteral("select coalesce(to_regclass('pg_temp.efd_mes')::text, '-')");
+    const QByteArray so100 = gera(100), so200 = gera(200);
+    ASSERT_NE(so100, so200);
+    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("-")});
+    link->StartTransaction();
+    EXPECT_EQ(gera(100), so100);
+    EXPECT_EQ(gera(200), so200);
+    link->Rollback();
+    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("-")});
+}
+
 // The run reads the month with its own session settings and hands the caller's back: after an
 // own transaction, and after a finished or a failed run inside the caller's transaction.
 TEST_F(Leiaute018, SessionSettingsHoldForTheRunOnly)

@@ -75,7 +75,9 @@ entidades AS (
          END AS ie,
          d.origem, d.sentido,
          (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = d.id_entidade)::text AS codigo_cliente
-  FROM documentos d
+  -- Only the row each entity is declared by (the first source, then the lowest document) is looked
+  -- up: once per participant, not once per document.
+  FROM (SELECT DISTINCT ON (x.id_entidade) x.* FROM documentos x ORDER BY x.id_entidade, x.fonte, x.id_nota_fiscal) d
   JOIN torva_ven.entidade en ON en.id_entidade = d.id_entidade
   UNION ALL
   SELECT 4, 0, en.id_entidade::text, en.id_entidade, en.nome, en.tipo_entidade, en.uf, en.id_pais, en.cep,

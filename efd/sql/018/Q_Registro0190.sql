@@ -63,7 +63,8 @@ itens AS (
 ),
 com_material AS (
   SELECT i.unidade_medida, p.codigo_unidade_medida AS unidade_produto, m.codigo_unidade_medida AS unidade_material
-  FROM itens i
+  -- Each unit, product and material once, not once per item line.
+  FROM (SELECT DISTINCT * FROM itens) i
   LEFT JOIN LATERAL (SELECT p.codigo_unidade_medida, p.codigo_material FROM torva_ven.produto p
                      WHERE p.codigo_produto = trim(i.codigo_produto)
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true

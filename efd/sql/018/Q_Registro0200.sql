@@ -81,6 +81,16 @@ fontes AS (
   WHERE p.principal = 1
     AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
 ),
+-- The line each item is described by (the first by source, document and item), before its
+-- product and material are looked up: once per item, not once per document line.
+primeiras AS (
+  SELECT DISTINCT ON (CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+                           ELSE 'M' || f.codigo_material END) f.*
+  FROM fontes f
+  WHERE f.codigo_produto IS NOT NULL OR f.codigo_material IS NOT NULL
+  ORDER BY CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+                ELSE 'M' || f.codigo_material END, f.fonte, f.documento, f.item
+),
 completos AS (
   SELECT f.*,
          CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
@@ -89,7 +99,7 @@ completos AS (
          m.codigo_unidade_medida AS unidade_material, m.codigo_ex_ipi, m.codigo_lst, m.aliquota_icms_interno,
          t.codigo_tipo_efd, g.codigo AS codigo_genero,
          translate(coalesce(nullif(trim(f.ncm), ''), cp.codigo_ncm, cm.codigo_ncm), '. ', '') AS ncm_item
-  FROM fontes f
+  FROM primeiras f
   LEFT JOIN LATERAL (SELECT p.* FROM torva_ven.produto p
                      WHERE p.codigo_produto = trim(f.codigo_produto)
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true
