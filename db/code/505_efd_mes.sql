@@ -13,7 +13,9 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_empresas integer[] := ARRAY(SELECT torva_fis.grupo_empresas(p_codigo_empresa, p_escopo));
 BEGIN
-  DROP TABLE IF EXISTS pg_temp.efd_mes;
+  IF to_regclass('pg_temp.efd_mes') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_mes;
+  END IF;
   CREATE TEMP TABLE efd_mes ON COMMIT DROP AS
   SELECT v.codigo_empresa, v.id_nota_fiscal, v.id_item_nota, v.sequencial_nota_entrada, v.sequencial_nota_saida,
          v.data_emissao, v.data_saida_entrada, v.tipo_documento, v.emitente, v.registro_efd, v.cod_sit,
