@@ -356,6 +356,8 @@ CREATE INDEX nota_entrada_livro ON torva_mat.nota_entrada (codigo_empresa, data_
 CREATE INDEX nota_saida_empresa ON torva_mat.nota_saida (codigo_empresa, data_emissao);
 -- EFD 1601 (Q_Registro1601): the category of a coupon's invoice, looked up per card receipt.
 CREATE INDEX nota_saida_cupom ON torva_mat.nota_saida (id_cupom);
+-- EFD 1105 (Q_Registro1105): the output invoices of an export invoice's orders.
+CREATE INDEX nota_saida_pedido ON torva_mat.nota_saida (sequencial_pedido);
 CREATE INDEX item_entrada_nota ON torva_mat.item_entrada (sequencial_nota_entrada);
 CREATE INDEX item_entrada_item_nota ON torva_mat.item_entrada (id_item_nota);
 CREATE INDEX item_entrada_material ON torva_mat.item_entrada (codigo_material);

@@ -329,6 +329,9 @@ Perfil MolduraEFD()
              for (int chave : e.perfil.ChavesLimpas)
                  e.ListaIn.Limpa(chave);
          }},
+        // The month's lines of the invoice views that the layout's statements share, read before
+        // the first of them.
+        {passo::CarregaMes, {}},
         // Report-list pre-passes of blocks C and D.
         {passo::ValidacoesPrevias, {}},
         {passo::VerificaExercicio,
@@ -402,6 +405,9 @@ Perfil PerfilEFD018()
     p.Pastas = {PastaLeiaute(p.Codigo)};
     p.EscopoGrupo = QStringLiteral("R");
     p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 77, 92};
+    // Once per run, so that block 0 and block C do not each read the wide invoice views again.
+    p.PassoNomeado(passo::CarregaMes).Executa = [](Execucao& e) { e.ExecutaComando(QStringLiteral("Q_CarregaMes")); };
+    p.OutrasConsultas << QStringLiteral("Q_CarregaMes");
 
     Registro r0000 = registro(QStringLiteral("0000"), 15);
     r0000.ManterAberta = true;

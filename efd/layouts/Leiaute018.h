@@ -23,6 +23,7 @@ inline const QString Inicio = QStringLiteral("Inicio");
 inline const QString ZeraContadores = QStringLiteral("ZeraContadores");
 inline const QString AbreArquivo = QStringLiteral("AbreArquivo");
 inline const QString LimpaChaves = QStringLiteral("LimpaChaves");
+inline const QString CarregaMes = QStringLiteral("CarregaMes");
 inline const QString ValidacoesPrevias = QStringLiteral("ValidacoesPrevias");
 inline const QString VerificaExercicio = QStringLiteral("VerificaExercicio");
 inline const QString ColetaBlocoH = QStringLiteral("ColetaBlocoH");

@@ -220,6 +220,21 @@ TEST_F(Leiaute018, RunInsideACallersTransactionLeavesItOpen)
     link->Rollback();
 }
 
+// The run reads its month once into a work table of the connection, which goes with the run's
+// transaction; inside a caller's transaction each run reads its own company's month again.
+TEST_F(Leiaute018, TheRunsMonthGoesWithItsTransactionAndServesItsOwnCompany)
+{
+    const QString mes = QStringLiteral("select coalesce(to_regclass('pg_temp.efd_mes')::text, '-')");
+    const QByteArray so100 = gera(100), so200 = gera(200);
+    ASSERT_NE(so100, so200);
+    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("-")});
+    link->StartTransaction();
+    EXPECT_EQ(gera(100), so100);
+    EXPECT_EQ(gera(200), so200);
+    link->Rollback();
+    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("-")});
+}
+
 // The run reads the month with its own session settings and hands the caller's back: after an
 // own transaction, and after a finished or a failed run inside the caller's transaction.
 TEST_F(Leiaute018, SessionSettingsHoldForTheRunOnly)
@@ -549,7 +564,7 @@ TEST(PerfilEFD, EveryStatementResolvesNoFolderRepeatsItsParentAndEveryNamedBlock
     QStringList passos;
     for (const efd::Passo& s : efd::PerfilEFD018().Passos)
         passos << s.Nome;
-    EXPECT_EQ(passos.size(), 21);
+    EXPECT_EQ(passos.size(), 22);
     EXPECT_EQ(passos.first(), efd::passo::Inicio);
     EXPECT_EQ(passos.last(), efd::passo::DesabilitaGeracao);
 }
@@ -583,6 +598,16 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
     }
     registros.emplace_back(QStringLiteral("9001"), 2, QStringLiteral("Q_Registro9001"));
     registros.emplace_back(QStringLiteral("9900"), 3, QStringLiteral("Q_Registro9900"));
+    // The month's statements read the run's month table, which lives as long as its transaction.
+    link->StartTransaction();
+    {
+        sql::Query mes(*link);
+        mes.SetSQL(p.TextoConsulta(QStringLiteral("Q_CarregaMes")));
+        for (const QString& n : mes.ParamNames())
+            mes.ParamByName(n).Clear();
+        mes.ParamByName(QStringLiteral("escopo_grupo")).SetValue(QStringLiteral("R"));
+        mes.ExecSQL();
+    }
     for (const auto& [codigo, campos, consulta] : registros) {
         SCOPED_TRACE(consulta.toStdString());
         sql::Query q(*link);
@@ -605,6 +630,7 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
                 : QStringList();
         EXPECT_EQ(efdteste::ConfereColunas(codigo, q.FieldNames(), escritos, leiaute316()), proprios);
     }
+    link->Rollback();
 }
 
 }  // namespace

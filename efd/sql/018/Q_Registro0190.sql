@@ -14,8 +14,8 @@
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
@@ -23,8 +23,8 @@ itens AS (
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
@@ -47,10 +47,10 @@ itens AS (
   UNION ALL
   -- The transport documents whose items D197 names (0200 describes them).
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
-  FROM torva_fis.v_nota_entrada_icms v
+  FROM pg_temp.efd_mes v
   JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = v.categoria
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
@@ -59,8 +59,8 @@ itens AS (
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
@@ -69,7 +69,8 @@ itens AS (
 ),
 com_material AS (
   SELECT i.unidade_medida, p.codigo_unidade_medida AS unidade_produto, m.codigo_unidade_medida AS unidade_material
-  FROM itens i
+  -- Each unit, product and material once, not once per item line.
+  FROM (SELECT DISTINCT * FROM itens) i
   LEFT JOIN LATERAL (SELECT p.codigo_unidade_medida, p.codigo_material FROM torva_ven.produto p
                      WHERE p.codigo_produto = trim(i.codigo_produto)
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true

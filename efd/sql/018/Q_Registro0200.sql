@@ -15,8 +15,8 @@ WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
          v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
@@ -25,8 +25,8 @@ fontes AS (
   UNION ALL
   SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
@@ -49,10 +49,10 @@ fontes AS (
   -- observation.
   SELECT 4, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
-  FROM torva_fis.v_nota_entrada_icms v
+  FROM pg_temp.efd_mes v
   JOIN torva_fis.empresa e ON e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_d197 = 1
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = v.categoria
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
@@ -62,8 +62,8 @@ fontes AS (
   UNION ALL
   SELECT 4, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'D100'
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
@@ -81,6 +81,16 @@ fontes AS (
   WHERE p.principal = 1
     AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
 ),
+-- The line each item is described by (the first by source, document and item), before its
+-- product and material are looked up: once per item, not once per document line.
+primeiras AS (
+  SELECT DISTINCT ON (CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+                           ELSE 'M' || f.codigo_material END) f.*
+  FROM fontes f
+  WHERE f.codigo_produto IS NOT NULL OR f.codigo_material IS NOT NULL
+  ORDER BY CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+                ELSE 'M' || f.codigo_material END, f.fonte, f.documento, f.item
+),
 completos AS (
   SELECT f.*,
          CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
@@ -89,7 +99,7 @@ completos AS (
          m.codigo_unidade_medida AS unidade_material, m.codigo_ex_ipi, m.codigo_lst, m.aliquota_icms_interno,
          t.codigo_tipo_efd, g.codigo AS codigo_genero,
          translate(coalesce(nullif(trim(f.ncm), ''), cp.codigo_ncm, cm.codigo_ncm), '. ', '') AS ncm_item
-  FROM fontes f
+  FROM primeiras f
   LEFT JOIN LATERAL (SELECT p.* FROM torva_ven.produto p
                      WHERE p.codigo_produto = trim(f.codigo_produto)
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true

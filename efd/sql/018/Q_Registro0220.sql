@@ -10,16 +10,16 @@ pais AS (
 ),
 itens AS (
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida) AS unidade
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION ALL
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida)
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')

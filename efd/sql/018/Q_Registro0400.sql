@@ -4,15 +4,15 @@
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 cfops AS (
   SELECT v.cfop
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1 AND trunc(v.quantidade, 3) > 0
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.cfop
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1 AND trunc(v.quantidade, 3) > 0
     AND v.data_emissao BETWEEN :data_inicial AND :data_final

@@ -5,8 +5,8 @@
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100'/*C400-006(R), 'C400' C400-006(R)*/, 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
@@ -14,8 +14,8 @@ documentos AS (
   /*SUPRIMENTOS-017(R)
   UNION
   SELECT DISTINCT v.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_saida_entrada BETWEEN ::data_inicial AND ::data_final
@@ -24,8 +24,8 @@ documentos AS (
   SUPRIMENTOS-017(R)*/
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100'/*C400-006(R), 'C400' C400-006(R)*/, 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     /*MODELO65-018(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-018(F)*/

@@ -27,31 +27,31 @@ ativos AS (
 ),
 nomeadas AS (
   SELECT trim(v.cod_cta_item) AS classificacao
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
     AND v.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND v.gerarregistroitem = 1 AND v.cod_sit NOT IN ('02', '03', '04', '05') AND trunc(v.quantidade, 3) > 0
   UNION
   SELECT trim(v.cod_cta_item)
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
     AND v.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND v.gerarregistroitem = 1 AND v.cod_sit NOT IN ('02', '03', '04', '05') AND trunc(v.quantidade, 3) > 0
   UNION
   -- D100 and D500 name one account per document, the greatest of its items'.
   SELECT trim(max(v.cod_cta_item))
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ((v.registro_efd = 'D100' AND v.cod_sit NOT IN ('02', '03', '04', '05'))
       OR (v.registro_efd = 'D500' /*SITUACOES-018(I)*/ AND v.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/))
   GROUP BY v.id_nota_fiscal
   UNION
   SELECT trim(max(v.cod_cta_item))
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ((v.registro_efd = 'D100' AND v.cod_sit NOT IN ('02', '03', '04', '05'))
       OR (v.registro_efd = 'D500' /*SITUACOES-018(I)*/ AND v.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/

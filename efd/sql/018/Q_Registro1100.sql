@@ -37,7 +37,9 @@ WHERE /*AVERBACAO-018(I)*/((a.averbacao = 0 AND /*AVERBACAO-018(F)*/i.data_bl BE
               FROM torva_ven.container c
               JOIN torva_ven.pedido pe ON pe.sequencial_pedido = c.sequencial_pedido AND pe.situacao = 'F'
               JOIN torva_mat.nota_saida ns ON ns.sequencial_pedido = pe.sequencial_pedido
-              JOIN torva_fis.v_nota_saida_icms v ON v.sequencial_nota_saida = ns.sequencial_nota_saida
+              -- Each order's invoice reads the view on its own (OFFSET 0 keeps the subquery): through the index.
+              CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms x
+                                  WHERE x.sequencial_nota_saida = ns.sequencial_nota_saida OFFSET 0) v
               WHERE c.id_invoice = i.id_invoice
                 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
                 AND v.cod_sit NOT IN ('02', '03', '04', '05')

@@ -14,7 +14,8 @@ WITH pais AS (
   CROSS JOIN apuracao a
   JOIN torva_ven.container c ON c.id_invoice = p.id
   JOIN torva_mat.nota_saida ns ON ns.sequencial_pedido = c.sequencial_pedido
-  JOIN torva_fis.v_nota_saida_icms v ON v.sequencial_nota_saida = ns.sequencial_nota_saida
+  -- Each order's invoice reads the view on its own (OFFSET 0 keeps the subquery): through the index.
+  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms x WHERE x.sequencial_nota_saida = ns.sequencial_nota_saida OFFSET 0) v
   /*CANCELADAS-018(I)*/ WHERE a.canceladas = 1 OR v.cod_sit NOT IN ('02', '03', '04', '05') /*CANCELADAS-018(F)*/
 )
 SELECT '1105' AS reg,

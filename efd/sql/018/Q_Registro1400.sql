@@ -20,13 +20,13 @@ WITH grupo AS (
 ), fontes AS (
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), n.codigo_produto) AS item, n.codigo_municipio AS municipio,
          n.total_item AS valor, n.unidade_medida
-  FROM torva_fis.v_nota_entrada_icms n
+  FROM pg_temp.efd_mes n
   /*DIPAM-ENTRADAS-018(I)*/ JOIN /*DIPAM-ENTRADAS-018(F)*/ /*DIPAM-ENTRADAS-016(R) LEFT JOIN DIPAM-ENTRADAS-016(R)*/ dipam p ON p.categoria = n.categoria
   LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = n.sequencial_nota_entrada
   LEFT JOIN torva_pec.propriedade_rural pr ON pr.id_propriedade_rural = ne.id_propriedade_rural
   LEFT JOIN torva_fin.cep pc ON replace(pc.cep, '-', '') = replace(pr.cep, '-', '')
   LEFT JOIN torva_fin.cidade pci ON pci.id_cidade = pc.codigo_cidade
-  WHERE CAST(:gera_bloco_1400 AS integer) = 1
+  WHERE n.tipo_documento = 0 AND CAST(:gera_bloco_1400 AS integer) = 1
     AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND n.origem IN ('FE'/*ES-018(I)*/, 'ES'/*ES-018(F)*/)
@@ -37,11 +37,11 @@ WITH grupo AS (
   UNION ALL
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), s.codigo_produto), ci.codigo_municipio_ibge,
          coalesce(s.valor_total, 0), s.unidade_medida
-  FROM torva_fis.v_nota_saida_icms s
+  FROM pg_temp.efd_mes s
   /*DIPAM-018(I)*/ JOIN /*DIPAM-018(F)*/ /*DIPAM-017(R) LEFT JOIN DIPAM-017(R)*/ dipam p ON p.categoria = s.categoria
   JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
   JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = (SELECT uf FROM estado)
-  WHERE CAST(:gera_bloco_1400 AS integer) = 1
+  WHERE s.tipo_documento = 1 AND CAST(:gera_bloco_1400 AS integer) = 1
     AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'D100'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
@@ -49,11 +49,11 @@ WITH grupo AS (
   UNION ALL
   SELECT coalesce(nullif(trim(p.codigo_ipm::text), ''), s.codigo_produto), ci.codigo_municipio_ibge,
          coalesce(s.valor_total, 0), s.unidade_medida
-  FROM torva_fis.v_nota_saida_icms s
+  FROM pg_temp.efd_mes s
   /*DIPAM-018(I)*/ JOIN /*DIPAM-018(F)*/ /*DIPAM-017(R) LEFT JOIN DIPAM-017(R)*/ dipam p ON p.categoria = s.categoria
   JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
   JOIN torva_fin.cidade ci ON ci.id_cidade = f.id_cidade_coleta AND ci.uf = (SELECT uf FROM estado)
-  WHERE CAST(:gera_bloco_1400 AS integer) = 1
+  WHERE s.tipo_documento = 1 AND CAST(:gera_bloco_1400 AS integer) = 1
     AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'D100'
     AND s.gerarregistroitem = 1

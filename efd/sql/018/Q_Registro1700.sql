@@ -6,17 +6,17 @@ WITH grupo AS (
 ), documentos AS (
   SELECT DISTINCT n.id_nota_fiscal, n.codigo_empresa, n.codigo_forma_emissao, n.serie, nf.numero_documento,
          nf.id_param_nfe_contingencia
-  FROM torva_fis.v_nota_entrada_icms n
+  FROM pg_temp.efd_mes n
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = n.id_nota_fiscal
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'C100' AND n.codigo_forma_emissao IN (2, 5)
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT DISTINCT s.id_nota_fiscal, s.codigo_empresa, s.codigo_forma_emissao, s.serie, nf.numero_documento,
          nf.id_param_nfe_contingencia
-  FROM torva_fis.v_nota_saida_icms s
+  FROM pg_temp.efd_mes s
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = s.id_nota_fiscal
-  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'C100' AND s.codigo_forma_emissao IN (2, 5)
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
 ), numeros AS (

@@ -9,8 +9,8 @@
 -- freight mode, and writes them as they stand. The columns after
 -- the 29 written ones
 -- bind the children: each holds the document id only when that child group applies to it.
--- The group's companies come as an array (= ANY(ARRAY(...))), so the invoices are read through
--- the company's index and not the whole month's of every company.
+-- The documents come from the run's month of the invoice views (pg_temp.efd_mes), which block 0
+-- reads too.
 WITH empresa AS (
   SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)
 ), itens AS (
@@ -24,8 +24,9 @@ WITH empresa AS (
          n.valor_combate_pobreza_total AS valor_fcp, n.valor_contabil,
          (n.cst_icms = 90 AND n.possui_regime_especial = 1 AND n.valor_desoneracao_icms > 0) AS desonerado,
          n.gerarregistroitem
-  FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 0
+    AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C100'
     /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
@@ -38,8 +39,9 @@ WITH empresa AS (
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false,
          n.gerarregistroitem
-  FROM torva_fis.v_nota_saida_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 1
+    AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C100'
     /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/

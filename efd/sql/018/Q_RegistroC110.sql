@@ -5,18 +5,18 @@
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), textos AS (
-  -- The text is the document's: each parent asks the views for one row of it (LIMIT 1 keeps the
+  -- The text is the document's: each parent asks the run's month for one row of it (LIMIT 1 keeps the
   -- subquery), through the index and no further than its first item.
   SELECT d.ordem, n.id_nota_fiscal, n.texto
   FROM docs d
-  CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM torva_fis.v_nota_entrada_icms v
-                      WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
+  CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM pg_temp.efd_mes v
+                      WHERE v.tipo_documento = 0 AND v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
                         AND nullif(trim(v.observacoes), '') IS NOT NULL LIMIT 1) n
   /*SUPRIMENTOS-017(R)
   UNION
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
   FROM docs d
-  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
     AND nullif(trim(n.observacoes), '') IS NULL
     AND EXISTS (SELECT 1 FROM torva_mat.nota_entrada_documentos nd WHERE nd.sequencial_nota_entrada = n.sequencial_nota)
@@ -24,8 +24,8 @@ WITH docs AS (
   UNION
   SELECT d.ordem, n.id_nota_fiscal, n.texto
   FROM docs d
-  CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM torva_fis.v_nota_saida_icms v
-                      WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
+  CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM pg_temp.efd_mes v
+                      WHERE v.tipo_documento = 1 AND v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
                         AND nullif(trim(v.observacoes), '') IS NOT NULL /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/ LIMIT 1) n
 ), linhas AS (
   SELECT t.*, row_number() OVER (PARTITION BY t.ordem ORDER BY t.texto COLLATE "C") AS linha FROM textos t

@@ -9,7 +9,7 @@ WITH docs AS (
   SELECT DISTINCT d.ordem, n.id_entidade, n.placa, n.uf_placa, n.quantidade_volumes, n.peso_bruto, n.peso_liquido,
          (en.ramo_atividade = 'TRAN' AND torva.so_numero(en.cpf_cnpj) = torva.so_numero(n.cnpj_empresa)) AS proprio
   FROM docs d
-  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
   LEFT JOIN torva_ven.entidade en ON en.id_entidade = n.id_entidade
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND trim(n.modelo) IN ('01', '04')
     /*SITUACAO-018(I)*/AND n.cod_sit <> '02'/*SITUACAO-018(F)*/

@@ -1,7 +1,7 @@
 -- C170: the items of a document whose items are declared, cancelled documents left out, with a
 -- quantity above zero at three decimals. NUM_ITEM numbers the kept items in item order. Each
--- parent's id reads the views on its own (OFFSET 0 keeps the subquery), so a batch reads its
--- documents through the index whatever the month.
+-- parent's id reads its lines of the run's month (pg_temp.efd_mes) through the document's index,
+-- so a batch costs the same whatever the month.
 -- The values are rounded to their decimals; 015 truncates them first (the inputs' PIS and
 -- COFINS values excepted), so that rounding keeps them as they are.
 WITH docs AS (
@@ -14,7 +14,7 @@ WITH docs AS (
          coalesce(n.base_calculo_pis, 0) AS base_calculo_pis, n.aliquota_pis, coalesce(n.valor_pis, 0) AS valor_pis,
          n.cst_cofins, n.base_calculo_cofins, n.aliquota_cofins, n.valor_cofins, n.cod_cta_item
   FROM docs d
-  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_entrada_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 0
   WHERE n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION ALL
   SELECT d.ordem, 1, n.id_item_nota, n.modelo, n.codigo_produto, n.codigo_material, n.quantidade,
@@ -24,7 +24,7 @@ WITH docs AS (
          n.cst_pis, n.base_calculo_pis, n.aliquota_pis, n.valor_pis, n.cst_cofins, n.base_calculo_cofins,
          n.aliquota_cofins, n.valor_cofins, n.cod_cta_item
   FROM docs d
-  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
   WHERE n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
 )/*TRUNCA-015(R) , truncados AS (
   SELECT i.ordem, i.saida, i.id_item_nota, i.modelo, i.codigo_produto, i.codigo_material, i.quantidade, i.unidade_medida,

@@ -2,7 +2,7 @@
 -- Its rules must stay equal to those of torva_fis.pkg_apuracao_icms.atualiza_portaria_cat66.
 -- VL_RED_BC adds the desonerated base times its rate of the inputs (of every item for 017; of
 -- none for 016).
--- Each parent's id reads the views on its own (OFFSET 0 keeps the subquery): through the index.
+-- Each parent's id reads its lines of the run's month (pg_temp.efd_mes) through the document's index.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
@@ -14,7 +14,7 @@ WITH docs AS (
            AS reducao,
          n.valor_combate_pobreza_total AS fcp
   FROM docs d
-  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_entrada_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 0
   WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION ALL
   SELECT d.ordem, n.id_nota_fiscal, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0), n.valor_contabil,
@@ -23,7 +23,7 @@ WITH docs AS (
            /*REDUCAO-SAIDAS-017(R) + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) REDUCAO-SAIDAS-017(R)*/,
          n.vlr_combate_pobreza_tot
   FROM docs d
-  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
   WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
 )
 SELECT 'C190' AS reg,

@@ -4,9 +4,9 @@
 -- day of its reductions, whatever point of sale the note names.
 WITH cupons AS (
   SELECT n.data_emissao, n.serie, ns.sequencial_pdv
-  FROM torva_fis.v_nota_saida_icms n
+  FROM pg_temp.efd_mes n
   LEFT JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_saida
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  WHERE n.tipo_documento = 1 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C400'
 ), pontos AS (

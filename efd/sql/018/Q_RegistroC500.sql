@@ -8,8 +8,8 @@ WITH itens AS (
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.codigo_tipo_ligacao,
          n.codigo_grupo_tensao, NULL::integer AS codigo_municipio, n.valor_desconto, n.despesas_acessorias,
          n.base_calculo_icms, n.valor_icms, n.valor_pis, n.valor_cofins
-  FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C500' AND n.valor_total > 0 /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   UNION ALL
@@ -17,8 +17,8 @@ WITH itens AS (
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.codigo_tipo_ligacao,
          n.codigo_grupo_tensao, n.codigo_municipio, n.valor_desconto, n.despesas_acessorias,
          n.base_calculo_icms, n.valor_icms, n.valor_pis, n.valor_cofins
-  FROM torva_fis.v_nota_saida_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 1 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C500' AND n.valor_total > 0 /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
     /*PERFIL-016(I)*/ AND (trim(n.modelo) NOT IN ('06', '28', '29') OR n.ind_perfil = 'A') /*PERFIL-016(F)*/

@@ -6,8 +6,8 @@ WITH itens AS (
   SELECT n.id_nota_fiscal, n.emitente, trim(n.modelo) AS modelo, n.cod_sit, n.situacao_nfe, n.documento,
          n.chave_acesso, n.data_emissao, n.valor_total, n.sequencial_nota_saida, n.valor_desconto, n.total_item,
          n.despesas_acessorias, n.valor_icms, n.valor_pis, n.valor_cofins, n.cpf_cnpj
-  FROM torva_fis.v_nota_saida_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 1 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C800' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
     AND coalesce(nullif(trim(n.ind_perfil), ''), 'B') = 'A'

@@ -3,11 +3,11 @@
 WITH cupons AS (
   SELECT DISTINCT n.id_nota_fiscal, trim(n.modelo) AS modelo, pv.sat_numero_serie_equipamento AS sat,
          n.data_emissao, n.codigo_empresa, substr(n.documento, 1, 9) AS numero
-  FROM torva_fis.v_nota_saida_icms n
+  FROM pg_temp.efd_mes n
   LEFT JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_saida
   LEFT JOIN torva_pdv.cupom cu ON cu.id_cupom = ns.id_cupom
   LEFT JOIN torva_fin.pdv pv ON pv.sequencial_pdv = cu.sequencial_pdv
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  WHERE n.tipo_documento = 1 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C800'
     AND coalesce(nullif(trim(n.ind_perfil), ''), 'B') IN ('B', 'C')

@@ -6,7 +6,7 @@ SELECT 'D110' AS reg,
        '0' AS vl_out,
        p.ordem AS ordem_pai
 FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
+JOIN pg_temp.efd_mes s ON s.tipo_documento = 1 AND s.id_nota_fiscal = p.id
 WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
   AND trim(s.modelo) = '07' AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
 ORDER BY p.ordem, s.id_item_nota

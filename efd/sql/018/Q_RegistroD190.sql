@@ -6,13 +6,13 @@ WITH itens AS (
   SELECT p.ordem, n.cst_icms, n.cfop, n.aliquota_icms, n.valor_contabil, n.base_calculo_icms, n.valor_icms,
          n.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = p.id
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = p.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION ALL
   SELECT p.ordem, s.cst_icms, s.cfop, s.aliquota_icms, s.valor_contabil, s.base_calculo_icms, s.valor_icms,
          s.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
+  JOIN pg_temp.efd_mes s ON s.tipo_documento = 1 AND s.id_nota_fiscal = p.id
   WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND s.cod_sit NOT IN ('02', '03', '04', '05')
 ), escritos AS (
   SELECT i.*,

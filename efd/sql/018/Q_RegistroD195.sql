@@ -8,11 +8,11 @@ WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
   SELECT DISTINCT d.ordem, n.id_nota_fiscal
-  FROM docs d JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION
   SELECT d.ordem, n.id_nota_fiscal
-  FROM docs d JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
 ), observacoes AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, false AS ajuste

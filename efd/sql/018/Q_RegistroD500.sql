@@ -7,8 +7,8 @@ WITH itens AS (
   SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.cod_part, n.modelo, n.cod_sit, n.situacao_nfe,
          n.serie, n.documento, n.data_emissao, n.data_saida_entrada, n.valor_total, n.observacoes, n.cod_cta_item,
          n.valor_desconto, n.base_calculo_icms, n.valor_icms, n.valor_pis, n.valor_cofins
-  FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.registro_efd = 'D500'
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
     /*SITUACOES-018(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/
@@ -16,8 +16,8 @@ WITH itens AS (
   SELECT s.id_nota_fiscal, s.tipo_documento, s.emitente, s.cod_part, s.modelo, s.cod_sit, s.situacao_nfe,
          s.serie, s.documento, s.data_emissao, s.data_saida_entrada, s.valor_total, s.observacoes, s.cod_cta_item,
          s.valor_desconto, s.base_calculo_icms, s.valor_icms, s.valor_pis, s.valor_cofins
-  FROM torva_fis.v_nota_saida_icms s
-  WHERE s.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes s
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND s.registro_efd = 'D500'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     /*SITUACOES-018(I)*/ AND s.cod_sit NOT IN ('04', '05') /*SITUACOES-018(F)*/

@@ -21,7 +21,7 @@ SELECT 'D510' AS reg,
        NULL::text AS cod_cta,
        p.ordem AS ordem_pai
 FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
+JOIN pg_temp.efd_mes s ON s.tipo_documento = 1 AND s.id_nota_fiscal = p.id
 LEFT JOIN torva_mat.material m ON m.codigo_material = s.codigo_material
 LEFT JOIN torva_fis.classificacao_item_nfe ci ON ci.id_classificacao_item_nfe = m.id_classificacao_item_nfe
 WHERE coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G') AND s.gerarregistroitem = 1

@@ -3,13 +3,13 @@ WITH itens AS (
   SELECT p.ordem, n.cst_icms, n.cfop, n.aliquota_icms, n.valor_contabil, n.base_calculo_icms, n.valor_icms,
          n.base_calculo_icms_st, n.valor_icms_st, n.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = p.id
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = p.id
   WHERE coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
   UNION ALL
   SELECT p.ordem, s.cst_icms, s.cfop, s.aliquota_icms, s.valor_contabil, s.base_calculo_icms, s.valor_icms,
          s.base_calculo_icms_st, s.valor_icms_st, s.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
+  JOIN pg_temp.efd_mes s ON s.tipo_documento = 1 AND s.id_nota_fiscal = p.id
   WHERE coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
 )
 SELECT 'D590' AS reg,

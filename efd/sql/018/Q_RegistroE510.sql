@@ -6,8 +6,8 @@ WITH itens AS (
   SELECT 'E' AS lado, n.id_nota_fiscal, trunc(n.cfop)::integer AS cfop, n.cst_ipi,
          trunc(coalesce(n.valor_total, 0), 2) AS valor_total,
          coalesce(n.base_calculo_ipi, 0) AS base, coalesce(n.vlr_ipi_item, 0) AS ipi
-  FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.registro_efd = 'C100'
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
     AND n.vlr_ipi_item > 0 AND n.aliquota_ipi > 0
@@ -16,8 +16,8 @@ WITH itens AS (
   SELECT 'S', s.id_nota_fiscal, trunc(s.cfop)::integer, s.cst_ipi,
          trunc(coalesce(s.valor_total, 0), 2),
          coalesce(s.base_calculo_ipi, 0), coalesce(s.vlr_ipi_item, 0)
-  FROM torva_fis.v_nota_saida_icms s
-  WHERE s.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+  FROM pg_temp.efd_mes s
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND s.registro_efd = 'C100'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND s.vlr_ipi_item > 0 AND s.aliquota_ipi > 0

@@ -20,8 +20,8 @@ ciap AS (
 itens AS (
   SELECT v.valor_icms, v.base_calculo_icms, v.valor_total, v.sub_operacao_categoria,
          row_number() OVER (PARTITION BY v.id_nota_fiscal ORDER BY v.id_item_nota) AS ordem
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.data_emissao BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
     AND coalesce(v.cod_sit, '00') NOT IN ('02', '03', '04', '05')
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')

@@ -27,6 +27,7 @@ SELECT DISTINCT 'G130' AS reg,
 FROM pais p
 JOIN torva_fis.bem b ON b.id_bem = p.id_bem
 JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
-JOIN torva_fis.v_nota_entrada_icms v ON v.id_item_nota = ie.id_item_nota
+-- Each asset's item reads the view on its own (OFFSET 0 keeps the subquery): through the index.
+CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_entrada_icms x WHERE x.id_item_nota = ie.id_item_nota OFFSET 0) v
 WHERE v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
 ORDER BY ordem_pai, v.id_nota_fiscal, v.id_item_nota

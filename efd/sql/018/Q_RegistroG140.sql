@@ -20,8 +20,10 @@ itens AS (
   FROM pais p
   JOIN torva_fis.bem bem ON bem.id_bem = p.id_bem
   JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = bem.sequencial_item_entrada
-  JOIN torva_fis.v_nota_entrada_icms v ON v.id_nota_fiscal = p.id_nota_fiscal AND v.id_item_nota = p.id_item_nota
-                                       AND v.id_item_nota = ie.id_item_nota
+  -- Each line's item reads the view on its own (OFFSET 0 keeps the subquery): through the index.
+  CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_entrada_icms x
+                      WHERE x.id_nota_fiscal = p.id_nota_fiscal AND x.id_item_nota = p.id_item_nota
+                        AND x.id_item_nota = ie.id_item_nota OFFSET 0) v
 )
 SELECT 'G140' AS reg,
        row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota, i.codigo_produto)::text AS num_item,

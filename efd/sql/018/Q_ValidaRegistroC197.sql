@@ -3,11 +3,11 @@
 -- the category holds none, whatever the item's): the inconsistency report lists their documents.
 -- One row per item and observation.
 SELECT n.sequencial_nota_entrada AS sequencial_nota_entrada
-FROM torva_fis.v_nota_entrada_icms n
+FROM pg_temp.efd_mes n
 JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
 JOIN torva_fis.observacao_livro o ON o.id_nota_fiscal = n.id_nota_fiscal AND o.descricao IS NOT NULL
 LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-WHERE n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
+WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
   AND n.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
   AND n.registro_efd = 'C100'
   AND n.cod_sit NOT IN ('02', '03', '04', '05')

@@ -6,15 +6,15 @@
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 docs AS (
   SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.aliquota_icms_st > 0
     AND v.emitente = 0
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.aliquota_icms_st > 0
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 ),
