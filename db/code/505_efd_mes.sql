@@ -21,7 +21,7 @@ BEGIN
          v.data_emissao, v.data_saida_entrada, v.tipo_documento, v.emitente, v.registro_efd, v.cod_sit,
          v.gerarregistroitem, v.origem, v.categoria, v.ind_perfil, v.codigo_forma_emissao, v.modelo, v.serie,
          v.documento, v.chave_acesso, v.valor_total, v.total_produtos, v.valor_contabil, v.forma_pagamento,
-         v.modalidade_frete, v.observacoes, v.observacoes_livros, v.ind_mov, v.placa, v.uf_placa,
+         v.modalidade_frete, v.ind_pgto, v.identificador_frete, v.observacoes, v.observacoes_livros, v.ind_mov, v.placa, v.uf_placa,
          v.quantidade_volumes, v.peso_bruto, v.peso_liquido, v.id_entidade, v.uf, v.cnpj_empresa, v.codigo_produto,
          v.codigo_material, v.descricao, v.ncm, v.unidade_medida, v.quantidade, v.total_item, v.valor_desconto,
          v.despesas_acessorias, v.valor_frete, v.cfop, v.cod_cta_item, v.cst_icms, v.cst_ipi, v.cst_pis,
