@@ -89,6 +89,17 @@ sql::Query& Execucao::Consulta(const QString& nome)
     return *q;
 }
 
+sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base, const QString& envoltorio)
+{
+    if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
+        return **it;
+    auto q = std::make_shared<sql::Query>(banco);
+    // The text's own last line may be a comment: the wrapper's rest starts on a line of its own.
+    q->SetSQL(envoltorio.arg(perfil.TextoConsulta(base) + QLatin1Char('\n')));
+    consultas_.insert(nome, q);
+    return *q;
+}
+
 void Execucao::vincula(sql::Query& q, const QString& nome, const QVariantMap& extras)
 {
     for (const QString& p : q.ParamNames()) {

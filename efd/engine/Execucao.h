@@ -73,6 +73,10 @@ public:
     // The run's statement of that name, created on first use from the profile's folders with
     // its named blocks switched. Buffered unless forward-only is asked for.
     sql::Query& Consulta(const QString& nome);
+    // A statement of its own name made of another's text (its folders and named blocks) put in
+    // `envoltorio` at its "%1": what reads a few columns of a statement the file writes whole
+    // keeps its rules without a copy. Created on first use; opened as any other.
+    sql::Query& ConsultaDerivada(const QString& nome, const QString& base, const QString& envoltorio);
     // Closes (when open), binds every parameter from the run's values (then `extras`), runs the
     // profile's BeforeOpen hook and opens. A parameter without a value is a fault and raises.
     sql::Query& Abre(const QString& nome, const QVariantMap& extras = {}, bool forwardOnly = false);

@@ -136,7 +136,11 @@ void RegistrosBlocoC(Perfil& p)
                      {{QStringLiteral("id_nota_fiscal"), LiteralArray(notas)}});
             notas.clear();
         };
-        sql::Query& q = e.Abre(QStringLiteral("Q_RegistroC100"), {}, true);
+        // Only C100's column that binds C160, not its lines: written whole, they cost five
+        // times as much, and block C reads them again.
+        e.ConsultaDerivada(QStringLiteral("Q_NotasC160"), QStringLiteral("Q_RegistroC100"),
+                           QStringLiteral("SELECT c.id_nota_c160 FROM (\n%1) c"));
+        sql::Query& q = e.Abre(QStringLiteral("Q_NotasC160"), {}, true);
         // Block C's opening asks the same of the same snapshot: C100 is read once less.
         e.DefineValor(QStringLiteral("tem_linhas_Q_RegistroC100"), !q.Eof());
         for (; !q.Eof(); q.Next()) {
@@ -148,7 +152,7 @@ void RegistrosBlocoC(Perfil& p)
                 coleta();
         }
         coleta();
-        e.Fecha(QStringLiteral("Q_RegistroC100"));
+        e.Fecha(QStringLiteral("Q_NotasC160"));
     }});
 
     Registro c110 = filhoLigado(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
