@@ -97,6 +97,7 @@ sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base,
     // The text's own last line may be a comment: the wrapper's rest starts on a line of its own.
     q->SetSQL(envoltorio.arg(perfil.TextoConsulta(base) + QLatin1Char('\n')));
     consultas_.insert(nome, q);
+    bases_.insert(nome, base);
     return *q;
 }
 
@@ -122,7 +123,9 @@ sql::Query& Execucao::prepara(const QString& nome, const QVariantMap& extras)
     QVariantMap minusculas;
     for (auto it = extras.constBegin(); it != extras.constEnd(); ++it)
         minusculas.insert(it.key().toLower(), it.value());
-    if (auto h = perfil.AntesDeAbrir.constFind(nome); h != perfil.AntesDeAbrir.constEnd() && *h)
+    // A derived statement is switched as the statement it is made of.
+    const QString base = bases_.value(nome, nome);
+    if (auto h = perfil.AntesDeAbrir.constFind(base); h != perfil.AntesDeAbrir.constEnd() && *h)
         (*h)(*this, q);
     vincula(q, nome, minusculas);
     if (entradas.AoAbrir)
@@ -141,6 +144,16 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
 qint64 Execucao::ExecutaComando(const QString& nome, const QVariantMap& extras)
 {
     return prepara(nome, extras).ExecSQL();
+}
+
+bool Execucao::TemLinhas(const QString& nome)
+{
+    const QString contagem = nome + QStringLiteral(" (linhas)");
+    ConsultaDerivada(contagem, nome, QStringLiteral("SELECT count(*) AS linhas FROM (\n%1) t"));
+    // Forward-only as the statement itself is read: planned for its values, as then.
+    const bool tem = Abre(contagem, {}, true).Fields(0).AsInteger() > 0;
+    Fecha(contagem);
+    return tem;
 }
 
 QVariant Execucao::Coluna(const QString& consulta, const QString& coluna)

@@ -83,6 +83,9 @@ public:
     // A statement that returns no rows (a work table's delete or insert), bound as Abre binds;
     // the rows it touched.
     qint64 ExecutaComando(const QString& nome, const QVariantMap& extras = {});
+    // Whether a statement has a row. Its lines are not read: a count over its own text, which
+    // keeps the plan of a whole read and writes none of its columns.
+    bool TemLinhas(const QString& nome);
     // A column of the current row of an open statement (0000's flags): null when it has no row.
     QVariant Coluna(const QString& consulta, const QString& coluna);
     void Fecha(const QString& nome);
@@ -148,6 +151,8 @@ private:
     std::map<QString, qint64> contadores_;
     QVariantMap valores_;
     QHash<QString, std::shared_ptr<sql::Query>> consultas_;
+    // Each derived statement's base (ConsultaDerivada).
+    QHash<QString, QString> bases_;
     std::unique_ptr<QSaveFile> arquivo_;
     // Lines not yet handed to the file: written in large pieces, each write of which reports
     // the system's own reason when it fails (a full disk, a file-size limit).

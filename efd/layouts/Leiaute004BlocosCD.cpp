@@ -45,12 +45,9 @@ void difere(Perfil& p, const QString& consulta, const QString& nome, const QStri
 // Whether any of the statements has a row: a block's movement is that of all its groups.
 bool algumaTemLinhas(Execucao& e, const QStringList& consultas)
 {
-    for (const QString& c : consultas) {
-        const bool tem = !e.Abre(c, {}, true).Eof();
-        e.Fecha(c);
-        if (tem)
+    for (const QString& c : consultas)
+        if (e.TemLinhas(c))
             return true;
-    }
     return false;
 }
 

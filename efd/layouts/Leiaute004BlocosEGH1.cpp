@@ -37,9 +37,7 @@ void difere(Perfil& p, const QString& consulta, const QString& nome, const QStri
 // Whether a statement has a row, read forward-only and closed.
 bool temLinha(Execucao& e, const QString& consulta)
 {
-    const bool tem = !e.Abre(consulta, {}, true).Eof();
-    e.Fecha(consulta);
-    return tem;
+    return e.TemLinhas(consulta);
 }
 
 // ---- block E

@@ -46,10 +46,7 @@ Perfil PerfilEFD006()
     // Without 1010 block 1 has data only with an export, a value added or a contingency run.
     p.BlocoNomeado(QStringLiteral("1")).TemMovimento = [](Execucao& e) {
         for (const char* c : {"Q_Registro1100", "Q_Registro1700", "Q_Registro1400"}) {
-            const QString consulta = QString::fromLatin1(c);
-            const bool tem = !e.Abre(consulta, {}, true).Eof();
-            e.Fecha(consulta);
-            if (tem)
+            if (e.TemLinhas(QString::fromLatin1(c)))
                 return true;
         }
         return false;

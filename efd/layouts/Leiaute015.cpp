@@ -108,9 +108,7 @@ QString temCartoes(Execucao& e)
 {
     if (!e.perfil.RegistroNomeado(QStringLiteral("1600")))
         return QStringLiteral("N");
-    const bool tem = !e.Abre(k1600, {}, true).Eof();
-    e.Fecha(k1600);
-    return tem ? QStringLiteral("S") : QStringLiteral("N");
+    return e.TemLinhas(k1600) ? QStringLiteral("S") : QStringLiteral("N");
 }
 
 // The operators of 1600 into the participant list (key 13).

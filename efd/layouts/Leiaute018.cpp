@@ -73,8 +73,7 @@ Ligacao porDocumento(const QString& colunaPai, const QString& parametro = QStrin
 // for the registers' conditions.
 bool temLinhas(Execucao& e, const QString& consulta)
 {
-    const bool tem = !e.Abre(consulta, {}, true).Eof();
-    e.Fecha(consulta);
+    const bool tem = e.TemLinhas(consulta);
     e.DefineValor(QStringLiteral("tem_linhas_") + consulta, tem);
     return tem;
 }

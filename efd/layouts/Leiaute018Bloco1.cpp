@@ -83,9 +83,7 @@ void coleta1110(Execucao& e)
 // Whether a statement has a row, as "S" or "N" for 1010.
 QString indicador(Execucao& e, const QString& consulta)
 {
-    const bool tem = !e.Abre(consulta, {}, true).Eof();
-    e.Fecha(consulta);
-    return tem ? QStringLiteral("S") : QStringLiteral("N");
+    return e.TemLinhas(consulta) ? QStringLiteral("S") : QStringLiteral("N");
 }
 
 }  // namespace

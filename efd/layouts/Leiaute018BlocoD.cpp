@@ -19,13 +19,6 @@ using montagem::registro;
 
 const QString kTemD100 = QStringLiteral("tem_linhas_Q_RegistroD100");
 
-bool temLinhas(Execucao& e, const QString& consulta)
-{
-    const bool tem = !e.Abre(consulta, {}, true).Eof();
-    e.Fecha(consulta);
-    return tem;
-}
-
 }  // namespace
 
 void RegistrosBlocoD(Perfil& p)
@@ -63,9 +56,9 @@ void RegistrosBlocoD(Perfil& p)
 
     Bloco& b = p.BlocoNomeado(QStringLiteral("D"));
     b.TemMovimento = [](Execucao& e) {
-        const bool d100 = temLinhas(e, QStringLiteral("Q_RegistroD100"));
+        const bool d100 = e.TemLinhas(QStringLiteral("Q_RegistroD100"));
         e.DefineValor(kTemD100, d100);
-        return temLinhas(e, QStringLiteral("Q_RegistroD500")) || d100;
+        return e.TemLinhas(QStringLiteral("Q_RegistroD500")) || d100;
     };
     b.Registros = {d100, d500};
 }
