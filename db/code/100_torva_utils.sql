@@ -8,6 +8,14 @@ LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM set_config('datestyle', 'ISO, DMY', false);
   PERFORM set_config('intervalstyle', 'postgres', false);
+  -- The EFD export's month table (pg_temp.efd_mes) of a big month takes tens of megabytes:
+  -- the session's temporary tables get room for it in memory, or each read of it goes to the
+  -- file. Only before the session's first temporary table is used; afterwards the size stays.
+  BEGIN
+    PERFORM set_config('temp_buffers', '128MB', false);
+  EXCEPTION WHEN invalid_parameter_value THEN
+    NULL;
+  END;
 END
 $$;
 
