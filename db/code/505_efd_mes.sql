@@ -7,7 +7,7 @@
 -- The statements of the month read it in place of the views, each keeping its own conditions:
 -- a line whose issue, entry or later of the two dates falls in the period is there. Made anew at
 -- each call, with indexes on the document and the material for the statements that read a batch
--- of them; it goes with the transaction that made it.
+-- of them; it goes with the transaction that made it, as pg_temp.efd_materiais below.
 CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_mes(p_codigo_empresa integer, p_escopo text, p_inicio date, p_fim date)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -44,6 +44,23 @@ BEGIN
   -- The columns the statements join and choose their lines by; the whole row's statistics would
   -- cost as much as reading the views again.
   ANALYZE pg_temp.efd_mes (id_nota_fiscal, tipo_documento, registro_efd, cod_sit, codigo_material, codigo_produto);
+  -- Each material of the month once, with its name and its main product (the first by sequence),
+  -- in pg_temp.efd_materiais: the statements that name a line's item find it by the material's
+  -- key, not by a search of the products per line.
+  IF to_regclass('pg_temp.efd_materiais') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_materiais;
+  END IF;
+  CREATE TEMP TABLE efd_materiais ON COMMIT DROP AS
+  SELECT c.codigo_material, m.nome, pr.codigo_produto, pr.descricao
+  FROM (SELECT DISTINCT n.codigo_material FROM pg_temp.efd_mes n WHERE n.codigo_material IS NOT NULL) c
+  LEFT JOIN torva_mat.material m ON m.codigo_material = c.codigo_material
+  LEFT JOIN LATERAL (
+    SELECT p.codigo_produto, p.descricao FROM torva_ven.produto p
+    WHERE p.codigo_material = c.codigo_material AND p.principal = 1
+    ORDER BY p.sequencial_produto LIMIT 1
+  ) pr ON true;
+  CREATE UNIQUE INDEX ON pg_temp.efd_materiais (codigo_material);
+  ANALYZE pg_temp.efd_materiais;
 END
 $$;
 

@@ -41,15 +41,11 @@ WITH docs AS (
 ) TRUNCA-015(R)*/, linhas AS (
   SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada,
          coalesce(pr.codigo_produto, i.codigo_produto) AS produto_principal,
-         coalesce(pr.descricao, m.nome) AS descricao_item,
+         coalesce(pr.descricao, pr.nome) AS descricao_item,
          row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM /*TRUNCA-018(I)*/ itens /*TRUNCA-018(F)*/ /*TRUNCA-015(R) truncados TRUNCA-015(R)*/ i
-  LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
-  LEFT JOIN LATERAL (
-    SELECT p.codigo_produto, p.descricao FROM torva_ven.produto p
-    WHERE p.codigo_material = i.codigo_material AND p.principal = 1
-    ORDER BY p.sequencial_produto LIMIT 1
-  ) pr ON true
+  -- The material's name and main product, read once per run (pg_temp.efd_materiais).
+  LEFT JOIN pg_temp.efd_materiais pr ON pr.codigo_material = i.codigo_material
   WHERE trunc(i.quantidade, 3) > 0
 )
 SELECT 'C170' AS reg,
