@@ -79,26 +79,28 @@ QVariant Execucao::Valor(const QString& parametro) const
     return valores_.value(parametro.toLower());
 }
 
+sql::Query& Execucao::criaConsulta(const QString& nome, const QString& texto)
+{
+    auto q = std::make_shared<sql::Query>(banco);
+    q->SetSQL(texto);
+    consultas_.insert(nome, q);
+    return *q;
+}
+
 sql::Query& Execucao::Consulta(const QString& nome)
 {
     if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
         return **it;
-    auto q = std::make_shared<sql::Query>(banco);
-    q->SetSQL(perfil.TextoConsulta(nome));
-    consultas_.insert(nome, q);
-    return *q;
+    return criaConsulta(nome, perfil.TextoConsulta(nome));
 }
 
 sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base, const QString& envoltorio)
 {
     if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
         return **it;
-    auto q = std::make_shared<sql::Query>(banco);
-    // The text's own last line may be a comment: the wrapper's rest starts on a line of its own.
-    q->SetSQL(envoltorio.arg(perfil.TextoConsulta(base) + QLatin1Char('\n')));
-    consultas_.insert(nome, q);
     bases_.insert(nome, base);
-    return *q;
+    // The text's own last line may be a comment: the wrapper's rest starts on a line of its own.
+    return criaConsulta(nome, envoltorio.arg(perfil.TextoConsulta(base) + QLatin1Char('\n')));
 }
 
 void Execucao::vincula(sql::Query& q, const QString& nome, const QVariantMap& extras)

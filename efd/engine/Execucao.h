@@ -143,6 +143,7 @@ private:
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
     // The statement closed, the IN-list written, its parameters bound, its hooks run.
     sql::Query& prepara(const QString& nome, const QVariantMap& extras);
+    sql::Query& criaConsulta(const QString& nome, const QString& texto);
     Captura capturaLinha(sql::Query& q, const Registro& r, const QStringList& ligadas);
     void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
     void contaLinha(const QString& codigo);

@@ -34,12 +34,6 @@ void difere(Perfil& p, const QString& consulta, const QString& nome, const QStri
         blocos[deste] = true;
 }
 
-// Whether a statement has a row, read forward-only and closed.
-bool temLinha(Execucao& e, const QString& consulta)
-{
-    return e.TemLinhas(consulta);
-}
-
 // ---- block E
 
 void blocoE(Perfil& p)
@@ -128,7 +122,7 @@ bool temCiap(Execucao& e)
     const QVariant v = e.Valor(kTemCiap);
     if (v.isValid())
         return v.toBool();
-    const bool tem = temLinha(e, kG110);
+    const bool tem = e.TemLinhas(kG110);
     e.DefineValor(kTemCiap, tem);
     return tem;
 }
@@ -178,7 +172,7 @@ void bloco1(Perfil& p, bool com1400, bool com1700)
     Bloco& b = p.BlocoNomeado(QStringLiteral("1"));
     b.TemMovimento = [movimento](Execucao& e) {
         for (const QString& c : movimento)
-            if (temLinha(e, c))
+            if (e.TemLinhas(c))
                 return true;
         return false;
     };
