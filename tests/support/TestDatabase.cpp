@@ -49,12 +49,14 @@ void execOn(const std::string& conninfo, const std::string& sql) {
 }  // namespace
 
 std::string TestDatabase::adminConninfo() {
-    static const std::string base = [] {
+    // Never destroyed: the suites' static databases are dropped at exit, after a function's
+    // static would be gone, and a drop without its conninfo leaves the database behind.
+    static const std::string* const base = new std::string([] {
         if (const char* e = std::getenv("APURACAO_PG_CONNINFO"); e && *e) return std::string(e);
         // Without the variable, ask the cluster script (dbname given later overrides).
         return run(std::string("'") + APURACAO_SOURCE_DIR + "/scripts/pg' conninfo postgres");
-    }();
-    return base;
+    }());
+    return *base;
 }
 
 TestDatabase::TestDatabase() {
