@@ -7,7 +7,8 @@
 -- The statements of the month read it in place of the views, each keeping its own conditions:
 -- a line whose issue, entry or later of the two dates falls in the period is there. Made anew at
 -- each call, with indexes on the document and the material for the statements that read a batch
--- of them; it goes with the transaction that made it, as pg_temp.efd_materiais below.
+-- of them and on the register for those of the rarer registers; it goes with the transaction that
+-- made it, as pg_temp.efd_materiais below.
 CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_mes(p_codigo_empresa integer, p_escopo text, p_inicio date, p_fim date)
 LANGUAGE plpgsql AS $$
 DECLARE
@@ -41,6 +42,9 @@ BEGIN
     AND (v.data_saida_entrada BETWEEN p_inicio AND p_fim OR v.data_emissao BETWEEN p_inicio AND p_fim);
   CREATE INDEX ON pg_temp.efd_mes (id_nota_fiscal);
   CREATE INDEX ON pg_temp.efd_mes (codigo_material);
+  -- The registers few lines are of (C500, D100, D500, C400, C800, the export and DIPAM lines of
+  -- 1100 and 1400, the row counts of the blocks' movement) find them without a scan of the month.
+  CREATE INDEX ON pg_temp.efd_mes (registro_efd, tipo_documento);
   -- The columns the statements join and choose their lines by; the whole row's statistics would
   -- cost as much as reading the views again.
   ANALYZE pg_temp.efd_mes (id_nota_fiscal, tipo_documento, registro_efd, cod_sit, codigo_material, codigo_produto);

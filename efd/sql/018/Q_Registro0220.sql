@@ -16,7 +16,8 @@ itens AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
-  UNION ALL
+  -- Each material, product and unit once: the joins below run per kept row, not per line.
+  UNION
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida)
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
