@@ -17,6 +17,11 @@ WITH pais AS (
   FROM carregadas c
   JOIN torva_fis.v_nota_saida_icms g ON g.sequencial_nota_saida = c.sequencial_nota_saida
   WHERE coalesce(g.situacao_nfe, ' ') NOT IN ('C', 'G')
+    -- The carried invoices by their ids, which the view is read by: joined by its output key
+    -- alone, the view was made whole for every carrier line.
+    AND g.id_nota_fiscal = ANY(ARRAY(
+      SELECT ns.id_nota_fiscal FROM carregadas c2
+      JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = c2.sequencial_nota_saida))
 )
 SELECT 'D162' AS reg,
        m.modelo AS cod_mod,
