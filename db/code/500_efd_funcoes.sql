@@ -100,14 +100,20 @@ LANGUAGE sql STABLE AS $$
     JOIN dias d ON d.sequencial_pdv = r.sequencial_pdv AND d.data = r.data
     WINDOW w AS (PARTITION BY r.sequencial_pdv, r.data ORDER BY r.numero_coo, r.id_reducao_z)
   ), cupons AS (
+    -- The output documents themselves, as the invoice view spells their number and series: the
+    -- callers read the view's lines of the coupons by their ids, so a document the view leaves
+    -- out has no line there, and its items need not be read here.
     SELECT DISTINCT n.id_nota_fiscal, pv.sequencial_pdv, n.data_emissao,
            CASE WHEN n.documento ~ '^[0-9]+$' THEN CAST(n.documento AS numeric) END AS numero
-    FROM torva_fis.v_nota_saida_icms n
-    LEFT JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_saida
-    JOIN torva_fin.pdv pv ON pv.sequencial_pdv = ns.sequencial_pdv
-                          OR (ns.sequencial_pdv IS NULL AND trim(pv.serie_nota) = trim(n.serie))
+    FROM (SELECT nf.id_nota_fiscal, nf.data_emissao, ns.sequencial_pdv,
+                 coalesce(nf.serie, ns.serie) AS serie,
+                 coalesce(ns.nota_saida, nf.numero_documento::varchar(20)) AS documento
+          FROM torva_nfe.nota_fiscal nf
+          LEFT JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+          WHERE nf.tipo_documento = 1 AND nf.data_emissao IN (SELECT x.data FROM dias x)) n
+    JOIN torva_fin.pdv pv ON pv.sequencial_pdv = n.sequencial_pdv
+                          OR (n.sequencial_pdv IS NULL AND trim(pv.serie_nota) = trim(n.serie))
     JOIN dias d ON d.sequencial_pdv = pv.sequencial_pdv AND d.data = n.data_emissao
-    WHERE n.data_emissao IN (SELECT x.data FROM dias x)
   )
   SELECT r.id_reducao_z, c.id_nota_fiscal
   FROM cupons c
