@@ -5,23 +5,27 @@ WITH pais AS (
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_entidade_remetente AS bigint[]),
               CAST(:id_entidade_destinatario AS bigint[])) WITH ORDINALITY AS p(id, remetente, destinatario, ordem)
 ), carregadas AS (
-  SELECT DISTINCT p.ordem, f.sequencial_nota_saida
+  -- With the carried output's document id, by which the view is read below: joined by the
+  -- output key alone, the view was made whole for every carrier line.
+  SELECT DISTINCT p.ordem, f.sequencial_nota_saida, nc.id_nota_fiscal
   FROM pais p
   JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
   JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
                              AND f.id_entidade_remetente = p.remetente AND f.id_entidade_destinatario = p.destinatario
+  JOIN torva_mat.nota_saida nc ON nc.sequencial_nota_saida = f.sequencial_nota_saida
   WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+), lidas AS MATERIALIZED (
+  -- The view's lines of the carried invoices, read once by their ids.
+  SELECT g.id_nota_fiscal, g.sequencial_nota_saida, g.modelo, g.serie, g.documento, g.data_emissao,
+         g.valor_total, g.total_produtos, g.quantidade_volumes, g.peso_bruto, g.peso_liquido
+  FROM torva_fis.v_nota_saida_icms g
+  WHERE g.id_nota_fiscal = ANY(ARRAY(SELECT c.id_nota_fiscal FROM carregadas c))
+    AND coalesce(g.situacao_nfe, ' ') NOT IN ('C', 'G')
 ), mercadorias AS (
   SELECT DISTINCT c.ordem, g.id_nota_fiscal, g.modelo, g.serie, g.documento, g.data_emissao, g.valor_total,
          g.total_produtos, g.quantidade_volumes, g.peso_bruto, g.peso_liquido
   FROM carregadas c
-  JOIN torva_fis.v_nota_saida_icms g ON g.sequencial_nota_saida = c.sequencial_nota_saida
-  WHERE coalesce(g.situacao_nfe, ' ') NOT IN ('C', 'G')
-    -- The carried invoices by their ids, which the view is read by: joined by its output key
-    -- alone, the view was made whole for every carrier line.
-    AND g.id_nota_fiscal = ANY(ARRAY(
-      SELECT ns.id_nota_fiscal FROM carregadas c2
-      JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = c2.sequencial_nota_saida))
+  JOIN lidas g ON g.id_nota_fiscal = c.id_nota_fiscal AND g.sequencial_nota_saida = c.sequencial_nota_saida
 )
 SELECT 'D162' AS reg,
        m.modelo AS cod_mod,
