@@ -413,6 +413,12 @@ void Contraparte(sql::Query& q, TLinhaFixa& l, bool semEspacos)
     l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
 }
 
+// The issuer: "P" for the company's own document, "T" for one its counterpart issued.
+QString Emitente(sql::Query& q)
+{
+    return Texto(q, "EMITENTE") == u"T" ? QStringLiteral("T") : QStringLiteral("P");
+}
+
 // Model (ComModelo), series, number and CFOP of a document line.
 void Documento(sql::Query& q, TLinhaFixa& l, bool comModelo)
 {
@@ -433,7 +439,7 @@ void TExecucaoSintegra::Registro50()
         [](sql::Query& q, TLinhaFixa& l) {
             Contraparte(q, l, true);
             Documento(q, l, true);
-            l.Literal(u"P");
+            l.Literal(Emitente(q));
             Valor13(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"));
             Valor13(l, QStringLiteral("Base de cálculo do ICMS"), Valor(q, "BASE_CALCULO_ICMS"));
             Valor13(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"));
@@ -471,7 +477,7 @@ void TExecucaoSintegra::Registro53()
         [](sql::Query& q, TLinhaFixa& l) {
             Contraparte(q, l, false);
             Documento(q, l, true);
-            l.Literal(u"P");
+            l.Literal(Emitente(q));
             Valor13(l, QStringLiteral("Base de cálculo do ICMS ST"), Valor(q, "BASE_CALCULO_ICMS_ST"));
             Valor13(l, QStringLiteral("ICMS retido"), Valor(q, "VALOR_ICMS_ST"));
             l.Literal(u"0000000000000");
