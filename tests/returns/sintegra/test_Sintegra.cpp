@@ -262,7 +262,11 @@ TEST_F(SintegraTeste, ATargetIsRefusedAsTypedOrWrittenWhateverItsLength)
     // A side file's name taken by a folder is refused alike.
     ASSERT_TRUE(QDir(pasta.path()).mkdir(ArquivoInconsistencia71));
     EXPECT_EQ(roda(opcoes(10)), QStringLiteral("Não foi possível gravar o arquivo %1: é uma pasta.").arg(caminho(ArquivoInconsistencia71)));
-    EXPECT_EQ(conteudo(), antes + QStringList{ArquivoInconsistencia71});
+    QStringList comPasta = antes + QStringList{ArquivoInconsistencia71};
+    comPasta.sort();
+    QStringList agora = conteudo();
+    agora.sort();
+    EXPECT_EQ(agora, comPasta);
     ASSERT_TRUE(QDir(pasta.path()).rmdir(ArquivoInconsistencia71));
 
     for (int bytes : {127, 200, 255}) {
