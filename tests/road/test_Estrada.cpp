@@ -530,16 +530,16 @@ TEST(ConfereRetornos, EachReturnAddsUpItsOwnTotals)
     const auto dma = [](qint64 outrosDeb, qint64 totalDeb) {
         QString r14 = QStringLiteral("14202401") + QStringLiteral("12345678"), r15 = r14;
         r15[1] = u'5';
-        for (qint64 v : {100000, outrosDeb, 0, 40000, 0, 0, 0})
+        for (qint64 v : std::initializer_list<qint64>{100000, outrosDeb, 0, 40000, 0, 0, 0})
             r14 += Cents(v, 12);
-        for (qint64 v : {0ll, totalDeb - 40000, totalDeb, 40000ll, totalDeb - 40000, 0ll, 0ll})
+        for (qint64 v : std::initializer_list<qint64>{0, totalDeb - 40000, totalDeb, 40000, totalDeb - 40000, 0, 0})
             r15 += Cents(v, 12);
         return (r14 + QStringLiteral("\r\n") + r15 + QStringLiteral("\r\n")).toLatin1();
     };
     // GIA MS section 02: the declarant and period (18), "02" and 16 amounts.
     const auto giaMs = [](qint64 outrosDeb) {
         QString l = QStringLiteral("X").repeated(18) + QStringLiteral("02");
-        for (qint64 v : {100000ll, outrosDeb, 0ll, 0ll, 100000ll, 40000ll, 0ll, 0ll, 0ll, 40000ll, 60000ll, 0ll, 0ll, 60000ll, 0ll, 0ll})
+        for (qint64 v : std::initializer_list<qint64>{100000, outrosDeb, 0, 0, 100000, 40000, 0, 0, 0, 40000, 60000, 0, 0, 60000, 0, 0})
             l += Cents(v, 15);
         return (QStringLiteral("X").repeated(38) + QStringLiteral("\r\n") + l + QStringLiteral("\r\n")).toLatin1();
     };
