@@ -125,7 +125,7 @@ namespace {
 // with their payments, and the IPI of one output and one input with an adjustment.
 const QStringList kBlocoE{
     QStringLiteral("|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|"),
-    QStringLiteral("|C190|000|5102|18,00|1000,00|1000,00|180,00|0|0|0|0||"),
+    QStringLiteral("|C190|000|5102|18,00|1000,00|1000,00|180,00|500,00|50,00|0|0||"),
     QStringLiteral("|C197|SP30000001||I1|0|0|15,00|0||"),
     QStringLiteral("|C100|0|1|P1|55|00|1|2||01012024|01012024|500,00|"),
     QStringLiteral("|C190|000|1102|18,00|500,00|500,00|90,00|0|0|0|0||"),
@@ -149,6 +149,8 @@ const QStringList kBlocoE{
     QStringLiteral("|E510|1101|00|500,00|500,00|40,00|"),
     QStringLiteral("|E520|0|100,00|40,00|5,00|0|0|65,00|"),
     QStringLiteral("|E530|0|5,00|001|0||Estorno|"),
+    // The participant of the documents, in PR: the ST of its exits is E210's retention.
+    QStringLiteral("|0150|P1|CLIENTE|01058|11222333000262|||4106902||RUA|1|||"),
 };
 
 TEST(ConferenciaEFD, BlockECheckFindsEachTotalThatDoesNotAddUp)
@@ -287,9 +289,10 @@ TEST(ConferenciaEFD, EachPeriodIsCheckedByTheGuideInForceOnItsFirstDay)
         {"01012011", {QStringLiteral("G001")}, {QStringLiteral("sem o registro G990, obrigatório a partir de 01/01/2011")}},
         {"01072012", {QStringLiteral("G001"), QStringLiteral("G990")}, {QStringLiteral("sem o registro 1010, obrigatório a partir de 01/07/2012")}},
         {"01012015", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("K001"), QStringLiteral("K200")},
-         {QStringLiteral("linha 5: registro K001 antes da sua vigência (01/01/2017)"),
+         {QStringLiteral("linha 5: registro K001 antes da sua vigência (01/01/2016)"),
           QStringLiteral("linha 6: registro K200 antes da sua vigência (01/01/2016)")}},
-        {"01012016", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("C101"), QStringLiteral("E300")}, {}},
+        {"01012016", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("C101"), QStringLiteral("E300"),
+                      QStringLiteral("K001"), QStringLiteral("K990")}, {}},
         {"01012017", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("K001")},
          {QStringLiteral("sem o registro K990, obrigatório a partir de 01/01/2017")}},
     };
@@ -329,7 +332,7 @@ TEST(ConferenciaEFD, AnItemsOtherUnitHasItsConversionFactor)
         return QStringLiteral("|C170|1|P1||1|%1|10,00|0|0|000|1102||10,00|18,00|1,80|0|0|0|0||||||||||||||||||||").arg(QLatin1String(unidade));
     };
     const QStringList bloco0{QStringLiteral("|0190|UN|UNIDADE|"), QStringLiteral("|0190|CX|CAIXA|"), QStringLiteral("|0190|KG|QUILO|"),
-                             QStringLiteral("|0200|P1|ITEM||||UN|04|||||||"), QStringLiteral("|0220|CX|12||")};
+                             QStringLiteral("|0200|P1|ITEM|||UN|04||||||"), QStringLiteral("|0220|CX|12||")};
     struct Caso {
         const char* unidade;
         const char* falta;

@@ -98,7 +98,7 @@ inline QStringList ConfereGIASP(const QByteArray& arquivo, int digitosNota, cons
         } campos[] = {{"valor contábil", g.contabil, e.contabil}, {"base", g.base, e.base}, {"imposto", g.icms, e.icms}};
         for (const auto& x : campos)
             if (x.gia != x.efd)
-                f << QStringLiteral("CR 10 CFOP %1: %2 %3 ≠ %4 (resumos do EFD do mês)").arg(cfop, QLatin1String(x.nome), Reais(x.gia), Reais(x.efd));
+                f << QStringLiteral("CR 10 CFOP %1: %2 %3 ≠ %4 (resumos do EFD do mês)").arg(cfop, QString::fromUtf8(x.nome), Reais(x.gia), Reais(x.efd));
     }
     return f;
 }

@@ -67,20 +67,96 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layouts 010, 009 and 008 have no C197: the presumed credit under its document code
-    // (10 characters) stays an E111 line, counted in the total of credit adjustments, where E111
-    // takes 8-character codes.
+    // ---- no issue names these yet ----
+    // A C170 unit other than the item's UNID_INV with no 0220 factor (the guide's C170 field 06 rule).
+    {"1|2", "2009-01|2010-01", "efd", "C170.UNID", "sem linha 0220", 0},
+    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP.
+    {"2", "2009-01|2010-01", "gia", "CR 10 CFOP", "valor contábil", 0},
+    {"1", "2009-01|2010-01|2011-01", "gia", "CR 10 CFOP", "valor contábil", 0},
+    // H010 names the account "246" whatever the assessment's, which no 0500 line declares.
+    {"1", "2009-01|2010-01|2011-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
+    // Entries of NF-e (model 55) without CHV_NFE, which the guides of 2012 require.
+    {"1|2|3|4|5|6|7", "2012-01", "efd", "C100.CHV_NFE", "obrigatório vazio", 0},
+    // A 0500 account no other register cites.
+    {"1|2", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 0},
+    // Layout 006 writes no 1010, which the guide requires of every file from July 2012.
+    {"1|2|3|4|5|6|7", "2012-07", "efd", "1010", "sem o registro", 0},
+    // ---- issue 72: layouts 002, 003 and 004 ----
+    // Inputs of CFOP 1551/1556 with the header's base and ICMS in C100 and 0 in C190.
+    {"1|2", "2009-01|2010-01|2011-01", "efd", "C100.VL_BC_ICMS", "Σ C190.VL_BC_ICMS do documento", 72},
+    {"1|2", "2009-01|2010-01|2011-01", "efd", "C100.VL_ICMS", "Σ C190.VL_ICMS do documento", 72},
+    // E110's balance fields leave out the DIFAL item that E111 counts among the other debits.
+    {"2", "2009-01|2010-01|2011-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 72},
+    {"1", "2009-01|2011-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 72},
+    // E210 VL_RETENCAO_ST 0 while the exits to the state carry ST.
+    {"1", "2009-01|2010-01|2011-01", "efd", "E210.VL_RETENCAO_ST", "Σ C190/C590.VL_ICMS_ST", 72},
+    {"2", "2010-01", "efd", "E210.VL_RETENCAO_ST", "Σ C190/C590.VL_ICMS_ST", 72},
+    // E510 repeats a CFOP and CST_IPI.
+    {"1", "2009-01|2010-01", "efd", "E510", "repete CFOP", 72},
+    // E520 without the denied NF-e E510 counts.
+    {"1", "2009-01", "efd", "E520.VL_DEB_IPI", "Σ E510.VL_IPI", 72},
+    // 0200 and 0460 lines no register cites.
+    {"1|2", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
+    {"1|2", "2009-01|2010-01|2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
+    // No file for companies 3 to 7: "Não existe Configuração do Exercício cadastrada …".
+    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "geração interrompida", 72},
+    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "Não existe Configuração do Exercício", 72},
+    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "sem arquivo", 72},
+    // ---- issue 73: layouts 005 to 018 ----
+    // The presumed credit under its 10-character document code in E111 (layouts 010-008), counted among the credit adjustments.
     {"3", "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 73},
     {"3", "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "fora dos totais de E110", 73},
     {"3", "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 73},
-    // Layout 007's E111 codes (006 and 005 inherit them) come from the historic codes' type and
-    // reversal: an extra-assessment debit is written under an "other debits" code (xx00) while E110,
-    // as 009's, counts it among the special debits, where the assessment put it.
-    {nullptr, "2012-01|2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
-    {nullptr, "2012-01|2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
-    // Layout 007's H010 (006's and 005's too) names the account "246" whatever the assessment's, which
-    // no 0500 line declares.
+    // A C170 unit other than the item's UNID_INV with no 0220 factor (the guide's C170 field 06 rule).
+    {"1|2", "2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
+    {"4|5|6|7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
+    {"3", "2012-01|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
+    // C197 with an empty COD_AJ (layouts 011-013).
+    {"5|7", "2017-01|2018-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    {"1|6", "2017-01|2018-01|2019-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    {"3", "2017-01|2019-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    {"2", "2018-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    // An extra-assessment debit under an "other debits" E111 code (xx00) while E110 counts it among the special debits (layouts 007-005).
+    {"5", "2012-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"5", "2012-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    {"2|3|6", "2012-01|2012-07", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"2|3|6", "2012-01|2012-07", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    {"1", "2012-01|2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"1", "2012-01|2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    {"4", "2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"4", "2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP.
+    {"2", "2023-01", "gia", "CR 10 CFOP", "base", 73},
+    {"2", "2023-01", "gia", "CR 10 CFOP", "valor contábil", 73},
+    // H010 names the account "246" whatever the assessment's, which no 0500 line declares.
     {"1", "2012-01|2012-07|2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 73},
+    // Block K and 0210 written for 2015, before they are in force.
+    {"1", "2015-01", "efd", "0210", "antes da sua vigência", 73},
+    {"1", "2015-01", "efd", "K001", "antes da sua vigência", 73},
+    {"1", "2015-01", "efd", "K100", "antes da sua vigência", 73},
+    {"1", "2015-01", "efd", "K990", "antes da sua vigência", 73},
+    // ---- issue 74: the state returns ----
+    // DMA: the extra-assessment debits among record 14's other debits, left out of record 15's totals.
+    {"5", "2009-01|2010-01|2012-01|2014-01|2017-01|2018-01|2020-01|2021-01", "dma", "registro 15 campo 6", "do registro 14", 74},
+    {"5", "2009-01|2010-01|2012-01|2017-01|2018-01|2020-01|2021-01", "dma", "registro 15 campo 9", "do registro 14", 74},
+    {"5", "2014-01", "dma", "registro 15 campo 5", "do registro 14", 74},
+    {"5", "2014-01", "dma", "registro 15 campo 8", "do registro 14", 74},
+    // GIA MS section 02: the extra-assessment debits among the other debits, left out of the total debit.
+    {"3", "2009-01|2012-01|2012-07|2016-01|2017-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "gia-ms", "02 TotalDeb", nullptr, 74},
+    {"3", "2009-01|2012-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "gia-ms", "02 SaldoCredorTransportar", nullptr, 74},
+    {"3", "2012-07|2016-01|2017-01|2022-01|2024-01", "gia-ms", "02 ImpostoRecolher", nullptr, 74},
+    {"3", "2012-07|2016-01|2017-01|2022-01|2024-01", "gia-ms", "02 SaldoDevedor", nullptr, 74},
+    // GIA MT: the extra-assessment debits among the other debits, left out of the balance.
+    {"4", "2009-01|2013-01|2014-01|2020-01|2021-01|2022-01|2024-03", "gia-mt", "APURACAO valrSaldoDevedorFimPeriodo", nullptr, 74},
+    // ---- issue 79: profiles, 0015, unused units ----
+    // C410 and C460-C470 in files of profiles B and C.
+    {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil B", 79},
+    {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C470", "fora do perfil B", 79},
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C410", "fora do perfil C", 79},
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil C", 79},
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C470", "fora do perfil C", 79},
+    // 0190 units no register cites.
+    {"1", "2011-01", "efd", "0190.UNID", "declarado e não usado", 79},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
@@ -130,13 +206,24 @@ efdteste::TabelaLeiaute LeiauteDoAno(const QDate& mes)
     return t;
 }
 
+// Guides 2.0.0 and 2.0.3 with the registers of blocks C and D their rows cut, from guide
+// 2.0.20's; C113 with the guide's own 9 fields.
+efdteste::TabelaLeiaute CompletaCD(efdteste::TabelaLeiaute t)
+{
+    const efdteste::TabelaLeiaute cortados = efdteste::CarregaCortadosCD2020(QStringLiteral(EFD_DATA_DIR));
+    for (auto r = cortados.constBegin(); r != cortados.constEnd(); ++r)
+        t[r.key()] = r.value();
+    t[QStringLiteral("C113")].resize(9);
+    return t;
+}
+
 efdteste::TabelaLeiaute LeiauteDoGuia(const QDate& mes)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (mes.year()) {
     case 2009:
-    case 2010: return efdteste::CarregaLeiaute200(pasta);
-    case 2011: return efdteste::CarregaLeiaute203(pasta);
+    case 2010: return CompletaCD(efdteste::CarregaLeiaute200(pasta));
+    case 2011: return CompletaCD(efdteste::CarregaLeiaute203(pasta));
     case 2012: return mes.month() < 7 ? efdteste::CarregaLeiaute207(pasta) : efdteste::CarregaLeiaute210(pasta);
     case 2013: return efdteste::CarregaLeiaute212(pasta);
     case 2014: return efdteste::CarregaLeiaute213(pasta);

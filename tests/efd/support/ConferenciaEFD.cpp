@@ -439,38 +439,42 @@ void AplicaVigencia(TabelaLeiaute& tabela, const QDate& inicio)
 
 namespace {
 
-// Registers in force from a date (first to last code of a range, in the guide's order), and
-// whether the guide requires them of every file from then.
+// Registers in force from a date (first to last code of a range, in the guide's order), and the
+// date from which the guide requires them of every file (none: only when there is data).
 struct Vigencia {
     const char* primeiro;
     const char* ultimo;
     QDate desde;
-    bool sempre;
+    QDate sempreDesde;
 };
 
 const Vigencia Vigencias[] = {
-    {"C105", "C105", QDate(2010, 1, 1), false},
-    {"1700", "1710", QDate(2010, 1, 1), false},
-    {"1800", "1800", QDate(2010, 1, 1), false},
+    {"C105", "C105", QDate(2010, 1, 1), {}},
+    {"1700", "1710", QDate(2010, 1, 1), {}},
+    {"1800", "1800", QDate(2010, 1, 1), {}},
     // Block G and the asset registers of block 0: from July 2010 in guide 2.0.0, from January
     // 2011 since guide 2.0.3.
-    {"0300", "0305", QDate(2011, 1, 1), false},
-    {"0500", "0500", QDate(2011, 1, 1), false},
-    {"0600", "0600", QDate(2011, 1, 1), false},
-    {"G001", "G001", QDate(2011, 1, 1), true},
-    {"G110", "G140", QDate(2011, 1, 1), false},
-    {"G990", "G990", QDate(2011, 1, 1), true},
-    {"1900", "1926", QDate(2011, 1, 1), false},
-    {"1010", "1010", QDate(2012, 7, 1), true},
+    {"0300", "0305", QDate(2011, 1, 1), {}},
+    {"0500", "0500", QDate(2011, 1, 1), {}},
+    {"0600", "0600", QDate(2011, 1, 1), {}},
+    {"G001", "G001", QDate(2011, 1, 1), QDate(2011, 1, 1)},
+    {"G110", "G140", QDate(2011, 1, 1), {}},
+    {"G990", "G990", QDate(2011, 1, 1), QDate(2011, 1, 1)},
+    {"1900", "1926", QDate(2011, 1, 1), {}},
+    // Guide 2.0.9's registers of July 2012; 1010 of every file.
+    {"D195", "D197", QDate(2012, 7, 1), {}},
+    {"H020", "H020", QDate(2012, 7, 1), {}},
+    {"1010", "1010", QDate(2012, 7, 1), QDate(2012, 7, 1)},
+    {"1390", "1391", QDate(2012, 7, 1), {}},
     // Block K and 0210 from 2016; K001 and K990 in every file from 2017, the rest for those the
     // production ledger obliges.
-    {"0210", "0210", QDate(2016, 1, 1), false},
-    {"K001", "K001", QDate(2017, 1, 1), true},
-    {"K100", "K302", QDate(2016, 1, 1), false},
-    {"K990", "K990", QDate(2017, 1, 1), true},
-    {"C101", "C101", QDate(2016, 1, 1), false},
-    {"E300", "E316", QDate(2016, 1, 1), false},
-    {"B001", "B990", QDate(2019, 1, 1), false},
+    {"0210", "0210", QDate(2016, 1, 1), {}},
+    {"K001", "K001", QDate(2016, 1, 1), QDate(2017, 1, 1)},
+    {"K100", "K302", QDate(2016, 1, 1), {}},
+    {"K990", "K990", QDate(2016, 1, 1), QDate(2017, 1, 1)},
+    {"C101", "C101", QDate(2016, 1, 1), {}},
+    {"E300", "E316", QDate(2016, 1, 1), {}},
+    {"B001", "B990", QDate(2019, 1, 1), {}},
 };
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -502,9 +506,9 @@ QStringList ConfereVigencia(const QByteArray& arquivo)
         }
     }
     for (std::size_t k = 0; k < std::size(Vigencias); ++k)
-        if (Vigencias[k].sempre && !visto[k] && inicio >= Vigencias[k].desde)
+        if (Vigencias[k].sempreDesde.isValid() && !visto[k] && inicio >= Vigencias[k].sempreDesde)
             faltas << QStringLiteral("sem o registro %1, obrigatório a partir de %2")
-                          .arg(QLatin1String(Vigencias[k].primeiro), Data(Vigencias[k].desde));
+                          .arg(QLatin1String(Vigencias[k].primeiro), Data(Vigencias[k].sempreDesde));
     return faltas;
 }
 
@@ -857,8 +861,11 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
                     exigido = exigidoNaSituacao(situacao, c.nome) ||
                               (c.nome == QLatin1String("CHV_NFE") && situacao == QLatin1String("08") && modelo == QLatin1String("55") &&
                                inicio.isValid() && inicio >= QDate(2012, 4, 1));
-                // An NFC-e names no participant.
+                // An NFC-e names no participant; only an NF-e or NFC-e has a key.
                 if (reg == QLatin1String("C100") && modelo == QLatin1String("65") && c.nome == QLatin1String("COD_PART"))
+                    exigido = false;
+                if (reg == QLatin1String("C100") && c.nome == QLatin1String("CHV_NFE") && modelo != QLatin1String("55") &&
+                    modelo != QLatin1String("65"))
                     exigido = false;
                 if (exigido)
                     faltas << onde + QStringLiteral(" obrigatório vazio");
