@@ -793,8 +793,9 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
     static const QRegularExpression numero(QStringLiteral("^-?([0-9]+)(,([0-9]+))?$"));
     QStringList faltas;
     int n = 0;
-    // The direction of the document being read (IND_OPER), over the registers of its group
-    // ("C1" for C100 and its children), and a special-regime C100 waiting for its C190.
+    // The direction of the document being read (IND_OPER of C100, C500, D100, D500), over the
+    // registers of its group ("C1" for C100 and its children), and a special-regime C100 waiting
+    // for its C190.
     int direcao = -1;
     QString grupo;
     int especialSemC190 = 0;
@@ -840,7 +841,8 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
                 cancelado = QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")}.contains(campos[i]);
             } else if (nome == QLatin1String("COD_MOD")) {
                 modelo = campos[i];
-            } else if (nome == QLatin1String("IND_OPER") && !campos[i].isEmpty()) {
+            } else if (nome == QLatin1String("IND_OPER") && !campos[i].isEmpty() &&
+                       QStringList{QStringLiteral("C100"), QStringLiteral("C500"), QStringLiteral("D100"), QStringLiteral("D500")}.contains(reg)) {
                 direcao = campos[i] == QLatin1String("0") ? 0 : 1;
                 grupo = reg.left(2);
             }
@@ -861,6 +863,10 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
                     exigido = exigidoNaSituacao(situacao, c.nome) ||
                               (c.nome == QLatin1String("CHV_NFE") && situacao == QLatin1String("08") && modelo == QLatin1String("55") &&
                                inicio.isValid() && inicio >= QDate(2012, 4, 1));
+                // A referenced document of the informant's own issue names no participant (the
+                // guide's key of C113 leaves it out).
+                if (reg == QLatin1String("C113") && c.nome == QLatin1String("COD_PART") && campos.value(2) == QLatin1String("0"))
+                    exigido = false;
                 // An NFC-e names no participant; only an NF-e or NFC-e has a key.
                 if (reg == QLatin1String("C100") && modelo == QLatin1String("65") && c.nome == QLatin1String("COD_PART"))
                     exigido = false;
