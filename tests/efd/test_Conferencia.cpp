@@ -246,9 +246,11 @@ TEST(ConferenciaEFD, RequiredFieldsFollowTheLinesDirection)
           QStringLiteral("|C100|1|0|P1|55|08|1|10||05012024||||||||||||||||||||"), kC190},
          "linha 2: C100.CHV_NFE \"\" obrigatório vazio"},
     };
+    // The table's one column alone does not see the entry's date.
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo(casos[1].linhas), t), QStringList());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QStringList f = efdteste::ConfereLeiaute(arquivo(c.linhas), t);
+        const QStringList f = efdteste::ConfereLeiaute(arquivo(c.linhas), t, {}, efdteste::Obrigacoes::PorDirecao);
         if (!c.falta)
             EXPECT_EQ(f, QStringList());
         else

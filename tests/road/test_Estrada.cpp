@@ -583,7 +583,7 @@ protected:
         QStringList f = efdteste::ConfereContagens(b);
         f << efdteste::ConfereVigencia(b);
         f << efdteste::ConferePerfil(b);
-        f << efdteste::ConfereLeiaute(b, leiaute_);
+        f << efdteste::ConfereLeiaute(b, leiaute_, {}, efdteste::Obrigacoes::PorDirecao);
         f << efdteste::ConfereReferencias(b, leiaute_);
         f << efdteste::ConfereDeclaracoes(b, leiaute_);
         f << efdteste::ConfereBlocoE(b, leiaute_);

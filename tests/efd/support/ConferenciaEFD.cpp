@@ -788,8 +788,9 @@ bool exigidoNaSituacao(const QString& sit, const QString& nome)
 
 }  // namespace
 
-QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros)
+QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros, Obrigacoes obrigacoes)
 {
+    const bool porDirecao = obrigacoes == Obrigacoes::PorDirecao;
     static const QRegularExpression numero(QStringLiteral("^-?([0-9]+)(,([0-9]+))?$"));
     QStringList faltas;
     int n = 0;
@@ -800,7 +801,7 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
     QString grupo;
     int especialSemC190 = 0;
     const auto fechaEspecial = [&] {
-        if (especialSemC190)
+        if (especialSemC190 && porDirecao)
             faltas << QStringLiteral("linha %1: C100 de COD_SIT 08 sem C190").arg(especialSemC190);
         especialSemC190 = 0;
     };
@@ -858,7 +859,12 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
             const CampoLeiaute& c = def[size_t(i)];
             const QString onde = QStringLiteral("linha %1: %2.%3 \"%4\"").arg(n).arg(reg, c.nome, v);
             if (v.isEmpty()) {
-                bool exigido = c.obrigatorioEm(reg.left(2) == grupo ? direcao : -1) && !cancelado;
+                bool exigido = (porDirecao ? c.obrigatorioEm(reg.left(2) == grupo ? direcao : -1) : c.obrigatorio) && !cancelado;
+                if (!porDirecao) {
+                    if (exigido)
+                        faltas << onde + QStringLiteral(" obrigatório vazio");
+                    continue;
+                }
                 if (situacaoPropria)
                     exigido = exigidoNaSituacao(situacao, c.nome) ||
                               (c.nome == QLatin1String("CHV_NFE") && situacao == QLatin1String("08") && modelo == QLatin1String("55") &&

@@ -143,13 +143,19 @@ QStringList ConfereVigencia(const QByteArray& arquivo);
 // C410 not in profile C.
 QStringList ConferePerfil(const QByteArray& arquivo);
 
+// Which obligations ConfereLeiaute reads: the table's one column (what a field requires whatever
+// the line), or the guide's whole rule (PorDirecao): a field is required when the guide marks it
+// so for the line's direction, IND_OPER of its document (C100, C500, D100, D500 and their
+// children), else the register's own; a complementary document (COD_SIT 06, 07) and one of a
+// special regime (08) require only the fields the guide lists for them, and a document of a
+// special regime has its C190 lines.
+enum class Obrigacoes { DaTabela, PorDirecao };
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
-// know is a fault when it is among them. A field is required when the guide marks it so for the
-// line's direction: IND_OPER of its document (C100, C500, D100, D500 and their children), else
-// the register's own. A cancelled, denied or voided document carries only its identification;
-// a complementary one (COD_SIT 06, 07) and one of a special regime (08) only the fields the guide
-// lists for them, and a document of a special regime has its C190 lines.
-QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
+// know is a fault when it is among them. A cancelled, denied or voided document carries only its
+// identification.
+QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {},
+                           Obrigacoes obrigacoes = Obrigacoes::DaTabela);
 
 // Consistency: every participant, item, unit, nature, document information and observation
 // code a line names (by the guide's field names COD_PART, COD_ITEM and the item codes of
