@@ -46,6 +46,7 @@ $$;
 -- document's rows are read through the index (a double precision key compares as a float and
 -- scans the whole table on every call). The float forms of earlier builds go first, or a caller
 -- could still resolve to them.
+SET LOCAL client_min_messages = warning;  -- no notice for a database that never had them
 DROP FUNCTION IF EXISTS torva_fis.base_icms(double precision);
 DROP FUNCTION IF EXISTS torva_fis.valor_icms(double precision);
 DROP FUNCTION IF EXISTS torva_fis.aliquota_icms(double precision);

@@ -6,6 +6,7 @@
 -- through the indexes (a double precision key compares as a float and scans the whole table).
 -- Companies are bigint: the integer column's index serves it, and callers pass either width.
 -- The float forms of earlier builds go first, or a caller could still resolve to them.
+SET LOCAL client_min_messages = warning;  -- no notice for a database that never had them
 DROP FUNCTION IF EXISTS torva_mat.estoque_atual(double precision, timestamp, double precision);
 DROP FUNCTION IF EXISTS torva_mat.estoque_atual_almoxarifado(double precision, text, timestamp);
 DROP FUNCTION IF EXISTS torva_mat.custo_medio(double precision, timestamp, double precision);
