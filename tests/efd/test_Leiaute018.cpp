@@ -130,8 +130,11 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
          {efd::kSemConfiguracaoExercicio, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
         {"company without CEP", 300, false,
          {efd::kEmpresaSemCepCidade, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
-        // One error box: the run's text, then the system's reason in Portuguese.
-        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível criar o arquivo %1: Não é um diretório")}, true},
+        // One error box: the run's text, then the system's reason in Portuguese with its own text.
+        {"unwritable folder", 100, true,
+         {QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível gravar o arquivo %1: parte do caminho não "
+                         "é uma pasta (Not a directory).")},
+         true},
     };
     // A previous run's rows and the previous file stay.
     gera(100);
@@ -192,9 +195,10 @@ TEST_F(Leiaute018, AWriteRefusedMidwayKeepsTheSystemsReason)
     std::signal(SIGXFSZ, tratador);
     EXPECT_TRUE(silencio);
     ASSERT_EQ(i.mensagens.size(), 1);
-    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nErro ao gravar o arquivo ")))
+    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível gravar o arquivo ")))
         << i.mensagens[0].toStdString();
-    EXPECT_TRUE(i.mensagens[0].endsWith(QStringLiteral(": Arquivo muito grande"))) << i.mensagens[0].toStdString();
+    EXPECT_TRUE(i.mensagens[0].endsWith(QStringLiteral(": o arquivo passou do limite de tamanho de arquivo do sistema (File too large).")))
+        << i.mensagens[0].toStdString();
     EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
     EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
