@@ -202,7 +202,6 @@ BEGIN
 END
 $$;
 
-DROP TRIGGER IF EXISTS cabecalho_fechado ON torva_fis.apuracao_icms;
 CREATE TRIGGER cabecalho_fechado BEFORE INSERT OR UPDATE ON torva_fis.apuracao_icms
   FOR EACH ROW EXECUTE FUNCTION torva.verifica_cabecalho_fechado();
 
