@@ -394,9 +394,26 @@ void writeXls(const Table& t, const QString& fileName)
 
 }  // namespace
 
-void ExportGridToXlsx(DBGrid& grid, const QString& fileName) { writeXlsx(gridTable(grid), fileName); }
+// The target file's own failures reach the windows as the export's errors.
+template <typename F>
+void asExportError(F&& write)
+{
+    try {
+        write();
+    } catch (const textfile::Error& e) {
+        throw Error(e.Message());
+    }
+}
 
-void ExportGridToXls(DBGrid& grid, const QString& fileName) { writeXls(gridTable(grid), fileName); }
+void ExportGridToXlsx(DBGrid& grid, const QString& fileName)
+{
+    asExportError([&] { writeXlsx(gridTable(grid), fileName); });
+}
+
+void ExportGridToXls(DBGrid& grid, const QString& fileName)
+{
+    asExportError([&] { writeXls(gridTable(grid), fileName); });
+}
 
 void ExportQueryToXlsx(sql::Query& query, const QString& fileName, const QString& sheetName)
 {
@@ -423,7 +440,7 @@ void ExportQueryToXlsx(sql::Query& query, const QString& fileName, const QString
             query.VisitRow(r, [&] { v = query.Fields(int(c)).Value(); });
         return v;
     };
-    writeXlsx(t, fileName);
+    asExportError([&] { writeXlsx(t, fileName); });
 }
 
 }  // namespace ui
