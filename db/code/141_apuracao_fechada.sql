@@ -205,13 +205,25 @@ $$;
 CREATE TRIGGER cabecalho_fechado BEFORE INSERT OR UPDATE ON torva_fis.apuracao_icms
   FOR EACH ROW EXECUTE FUNCTION torva.verifica_cabecalho_fechado();
 
--- The assessment and its partials, locked, for a closing or a reopening.
-CREATE OR REPLACE FUNCTION torva.apuracao_e_parciais(p_id_apuracao_icms bigint) RETURNS bigint[]
+-- Writes the closing stamps (null: reopened) on the assessment, its partials and their IPI rows,
+-- after checking that the assessment is in the other state (p_deve_estar_fechada).
+CREATE OR REPLACE PROCEDURE torva.carimba_fechamento(p_id_apuracao_icms bigint, p_deve_estar_fechada boolean,
+                                                     p_data timestamp(0), p_usuario text)
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v_ids bigint[];
+  v_fechada boolean;
 BEGIN
-  SELECT array_agg(a.id_apuracao_icms ORDER BY a.id_apuracao_icms) INTO v_ids
+  SELECT torva.apuracao_fechada(a) INTO v_fechada FROM torva_fis.apuracao_icms a
+   WHERE a.id_apuracao_icms = p_id_apuracao_icms FOR UPDATE;
+  IF v_fechada IS NULL THEN
+    RAISE EXCEPTION 'Operação não permitida! A apuração % não existe.', p_id_apuracao_icms;
+  ELSIF v_fechada AND NOT p_deve_estar_fechada THEN
+    RAISE EXCEPTION 'Operação não permitida! A apuração % já está fechada.', p_id_apuracao_icms;
+  ELSIF NOT v_fechada AND p_deve_estar_fechada THEN
+    RAISE EXCEPTION 'Operação não permitida! A apuração % não está fechada.', p_id_apuracao_icms;
+  END IF;
+  SELECT array_agg(a.id_apuracao_icms) INTO v_ids
     FROM (SELECT a.id_apuracao_icms FROM torva_fis.apuracao_icms a
            WHERE a.id_apuracao_icms = p_id_apuracao_icms
               OR a.id_apuracao_icms IN (SELECT r.id_apuracao_icms_parcial FROM torva_fis.relacionamento_apuracao_icms r
@@ -221,53 +233,27 @@ BEGIN
   INSERT INTO torva.apuracao_fechamento_autorizado (id_apuracao_icms, transacao)
   SELECT unnest(v_ids), pg_current_xact_id()
   ON CONFLICT (id_apuracao_icms) DO UPDATE SET transacao = EXCLUDED.transacao;
-  RETURN v_ids;
+  UPDATE torva_fis.apuracao_icms SET data_fechamento = p_data, usuario_fechamento = p_usuario
+   WHERE id_apuracao_icms = ANY (v_ids);
+  UPDATE torva_fis.apuracao_ipi SET data_fechamento = p_data, usuario_fechamento = p_usuario
+   WHERE id_apuracao_ipi = ANY (v_ids);
+  DELETE FROM torva.apuracao_fechamento_autorizado WHERE transacao = pg_current_xact_id();
 END
 $$;
-REVOKE ALL ON FUNCTION torva.apuracao_e_parciais(bigint) FROM PUBLIC;
+REVOKE ALL ON PROCEDURE torva.carimba_fechamento(bigint, boolean, timestamp, text) FROM PUBLIC;
 
--- "Fechar": the assessment, its partials and their IPI rows get the session's user and the
--- server's time (to the second, cut). The frozen summary is the caller's, saved before.
+-- "Fechar": the session's user and the server's time (to the second, cut). The frozen summary
+-- is the caller's, saved before.
 CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.fechar_apuracao(p_id_apuracao_icms bigint)
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_ids bigint[];
-  v_agora timestamp(0) := date_trunc('second', LOCALTIMESTAMP)::timestamp(0);
-  v_usuario text := upper(session_user::text);
-BEGIN
-  IF EXISTS (SELECT 1 FROM torva_fis.apuracao_icms a WHERE a.id_apuracao_icms = p_id_apuracao_icms
-                                                      AND torva.apuracao_fechada(a)) THEN
-    RAISE EXCEPTION 'Operação não permitida! A apuração % já está fechada.', p_id_apuracao_icms;
-  END IF;
-  v_ids := torva.apuracao_e_parciais(p_id_apuracao_icms);
-  IF v_ids IS NULL THEN
-    RAISE EXCEPTION 'Operação não permitida! A apuração % não existe.', p_id_apuracao_icms;
-  END IF;
-  UPDATE torva_fis.apuracao_icms SET data_fechamento = v_agora, usuario_fechamento = v_usuario
-   WHERE id_apuracao_icms = ANY (v_ids);
-  UPDATE torva_fis.apuracao_ipi SET data_fechamento = v_agora, usuario_fechamento = v_usuario
-   WHERE id_apuracao_ipi = ANY (v_ids);
-  DELETE FROM torva.apuracao_fechamento_autorizado WHERE transacao = pg_current_xact_id();
-END
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  CALL torva.carimba_fechamento(p_id_apuracao_icms, false, date_trunc('second', LOCALTIMESTAMP)::timestamp(0),
+                                upper(session_user::text))
 $$;
 
--- "Reabrir": the stamps of the assessment, its partials and their IPI rows emptied.
+-- "Reabrir": the stamps emptied.
 CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.reabrir_apuracao(p_id_apuracao_icms bigint)
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_ids bigint[];
-BEGIN
-  IF NOT EXISTS (SELECT 1 FROM torva_fis.apuracao_icms a WHERE a.id_apuracao_icms = p_id_apuracao_icms
-                                                          AND torva.apuracao_fechada(a)) THEN
-    RAISE EXCEPTION 'Operação não permitida! A apuração % não está fechada.', p_id_apuracao_icms;
-  END IF;
-  v_ids := torva.apuracao_e_parciais(p_id_apuracao_icms);
-  UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL
-   WHERE id_apuracao_icms = ANY (v_ids);
-  UPDATE torva_fis.apuracao_ipi SET data_fechamento = NULL, usuario_fechamento = NULL
-   WHERE id_apuracao_ipi = ANY (v_ids);
-  DELETE FROM torva.apuracao_fechamento_autorizado WHERE transacao = pg_current_xact_id();
-END
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  CALL torva.carimba_fechamento(p_id_apuracao_icms, true, NULL, NULL)
 $$;
 
 REVOKE ALL ON PROCEDURE pkg_apuracao_icms.fechar_apuracao(bigint), pkg_apuracao_icms.reabrir_apuracao(bigint) FROM PUBLIC;

@@ -100,6 +100,27 @@ QString KindOf(mode_t mode)
 
 }  // namespace
 
+// The target's mode into st; false when it does not exist. Refuses one that is no regular file or
+// may not be written.
+bool TargetFile::CheckTargetMode(const QString& path, const QString& final, struct stat& st)
+{
+    const QByteArray target = QFile::encodeName(final);
+    const bool exists = ::stat(target.constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        FailFor(path, KindOf(st.st_mode), QString());
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        const int e = errno;
+        FailFor(path, SystemReason(e), SystemText(e));
+    }
+    return exists;
+}
+
+void CheckTarget(const QString& path)
+{
+    struct stat st {};
+    TargetFile::CheckTargetMode(path, FollowLinks(path), st);
+}
+
 QString SystemReason(int errorNumber)
 {
     const QString system = SystemText(errorNumber);
@@ -136,13 +157,8 @@ TargetFile::TargetFile(const QString& path) : path_(path)
         Fail(QStringLiteral("o nome do arquivo não foi informado"));
     KeepFileSizeLimitFromKilling();
     final_ = FollowLinks(path);
-    const QByteArray target = QFile::encodeName(final_);
     struct stat st {};
-    const bool exists = ::stat(target.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        Fail(KindOf(st.st_mode));
-    if (exists && ::access(target.constData(), W_OK) != 0)
-        Fail(errno);
+    const bool exists = CheckTargetMode(path_, final_, st);
     const QFileInfo fi(final_);
     const QDir folder = fi.absoluteDir();
     RemoveAbandonedTemporaries(folder);
@@ -180,10 +196,12 @@ void TargetFile::Cancel()
 
 void TargetFile::Fail(int errorNumber) const { Fail(SystemReason(errorNumber), SystemText(errorNumber)); }
 
-void TargetFile::Fail(const QString& reason, const QString& systemText) const
+void TargetFile::Fail(const QString& reason, const QString& systemText) const { FailFor(path_, reason, systemText); }
+
+void TargetFile::FailFor(const QString& path, const QString& reason, const QString& systemText)
 {
-    Error e(Error::Kind::Write, QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path_, reason));
-    e.Path = path_;
+    Error e(Error::Kind::Write, QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, reason));
+    e.Path = path;
     e.SystemText = systemText;
     throw e;
 }

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+struct stat;
+
 namespace textfile {
 
 // The reason of a failed system call in Portuguese, followed by the system's own text between
@@ -23,6 +25,10 @@ QString SystemReason(const QString& systemText);
 // From now on a write beyond the process's file-size limit fails with EFBIG instead of ending
 // the process with SIGXFSZ (a handler the host installed is kept).
 void KeepFileSizeLimitFromKilling();
+
+// Raises Error(Write) when Path (its links followed) exists and is not a regular file, or may not
+// be written: for a writer that puts its own temporary files under the target's name.
+void CheckTarget(const QString& path);
 
 class TargetFile {
 public:
@@ -49,6 +55,10 @@ public:
     // Raises Error(Write) for a failure of the target: "Não foi possível gravar o arquivo ...".
     [[noreturn]] void Fail(int errorNumber) const;
     [[noreturn]] void Fail(const QString& reason, const QString& systemText = QString()) const;
+
+    // The checks of CheckTarget; the mode of an existing target into st.
+    static bool CheckTargetMode(const QString& path, const QString& final, struct stat& st);
+    [[noreturn]] static void FailFor(const QString& path, const QString& reason, const QString& systemText);
 
 private:
     QString path_;   // as given, for the messages
