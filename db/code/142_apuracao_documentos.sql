@@ -187,10 +187,9 @@ $$;
 
 -- For a closed assessment, the first total that no longer comes out as closing froze it, with
 -- both values and where it comes from: the documents (one added, changed or removed after
--- closing), or the assessment's own summary (its items, or the previous period's carried credit,
--- changed since, or a summary frozen without them). No row when they agree or the assessment is
--- open; a summary value closing left empty is not compared. Compared to the cent, as the files
--- write them.
+-- closing), or the assessment's items (one changed after closing, or a summary frozen without
+-- them). No row when they agree or the assessment is open; a value closing left empty is not
+-- compared. Compared to the cent, as the files write them.
 CREATE OR REPLACE FUNCTION torva_fis.apuracao_alterada_apos_fechamento(p_id_apuracao_icms bigint)
 RETURNS TABLE (total text, fechado numeric, documentos numeric, origem text)
 LANGUAGE sql STABLE AS $$
@@ -216,25 +215,27 @@ LANGUAGE sql STABLE AS $$
       (2, 'ICMS das entradas', COALESCE(cab.valor_entrada, 0), d.icms_credito, true, 'documentos'),
       (3, 'IPI das saídas', COALESCE(cab.ipi_saida, 0), d.ipi_debito, cab.id_apuracao_ipi IS NOT NULL, 'documentos'),
       (4, 'IPI das entradas', COALESCE(cab.ipi_entrada, 0), d.ipi_credito, cab.id_apuracao_ipi IS NOT NULL, 'documentos'),
-      (10, 'Saldo credor do período anterior do ICMS', cab.saldo_credor_periodo_anterior, r.saldo_credor_icms, true, 'resumo'),
-      (11, 'Total dos débitos do ICMS', cab.total_debito, r.total_debito_imposto_icms, true, 'resumo'),
-      (12, 'Total dos créditos do ICMS', cab.total_credito, r.total_credito_imposto_icms, true, 'resumo'),
-      (13, 'Estornos de créditos do ICMS', cab.estorno_credito, r.estornos_credito_icms, true, 'resumo'),
-      (14, 'Estornos de débitos do ICMS', cab.estorno_debito, r.estornos_debito_icms, true, 'resumo'),
-      (15, 'Deduções do ICMS', cab.deducao, r.deducao_icms, true, 'resumo'),
-      (16, 'Saldo devedor do ICMS', cab.saldo_devedor, r.saldo_devedor_icms, true, 'resumo'),
-      (17, 'ICMS a recolher', cab.imposto_recolher, r.imposto_recolher_icms, true, 'resumo'),
-      (18, 'Saldo credor a transportar do ICMS', cab.saldo_credor_transportar, r.saldocr_trans_seguinte_icms, true, 'resumo'),
-      (20, 'Saldo credor do período anterior do IPI', cab.ipi_saldo_anterior, r.saldo_credor_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (21, 'Total dos débitos do IPI', cab.ipi_total_debito, r.total_debito_imposto_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (22, 'Total dos créditos do IPI', cab.ipi_total_credito, r.total_credito_imposto_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (23, 'Estornos de créditos do IPI', cab.ipi_estorno_credito, r.estornos_credito_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (24, 'Estornos de débitos do IPI', cab.ipi_estorno_debito, r.estornos_debito_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (25, 'Deduções do IPI', cab.ipi_deducao, r.deducao_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (26, 'Saldo devedor do IPI', cab.ipi_saldo_devedor, r.saldo_devedor_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (27, 'IPI a recolher', cab.ipi_imposto_recolher, r.imposto_recolher_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
-      (28, 'Saldo credor a transportar do IPI', cab.ipi_saldo_transportar, r.saldocr_trans_seguinte_ipi,
-       cab.id_apuracao_ipi IS NOT NULL, 'resumo')
+      -- What the items give to the summary: their own totals, and the other debits and credits
+      -- inside the total debit and credit (what those hold beyond the documents, the reversals and
+      -- the previous credit).
+      (10, 'Outros débitos do ICMS', cab.total_debito - COALESCE(cab.valor_saida, 0) - COALESCE(cab.estorno_credito, 0),
+       r.outros_debitos_icms, true, 'resumo'),
+      (11, 'Estornos de créditos do ICMS', cab.estorno_credito, r.estornos_credito_icms, true, 'resumo'),
+      (12, 'Outros créditos do ICMS', cab.total_credito - COALESCE(cab.valor_entrada, 0) - COALESCE(cab.estorno_debito, 0)
+                                      - COALESCE(cab.saldo_credor_periodo_anterior, 0),
+       r.outros_credito_icms, true, 'resumo'),
+      (13, 'Estornos de débitos do ICMS', cab.estorno_debito, r.estornos_debito_icms, true, 'resumo'),
+      (14, 'Deduções do ICMS', cab.deducao, r.deducao_icms, true, 'resumo'),
+      (20, 'Outros débitos do IPI', cab.ipi_total_debito - COALESCE(cab.ipi_saida, 0) - COALESCE(cab.ipi_estorno_credito, 0),
+       r.outros_debitos_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
+      (21, 'Estornos de créditos do IPI', cab.ipi_estorno_credito, r.estornos_credito_ipi, cab.id_apuracao_ipi IS NOT NULL,
+       'resumo'),
+      (22, 'Outros créditos do IPI', cab.ipi_total_credito - COALESCE(cab.ipi_entrada, 0) - COALESCE(cab.ipi_estorno_debito, 0)
+                                     - COALESCE(cab.ipi_saldo_anterior, 0),
+       r.outros_credito_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo'),
+      (23, 'Estornos de débitos do IPI', cab.ipi_estorno_debito, r.estornos_debito_ipi, cab.id_apuracao_ipi IS NOT NULL,
+       'resumo'),
+      (24, 'Deduções do IPI', cab.ipi_deducao, r.deducao_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo')
     ) t (ordem, total, fechado, documentos, conferido, origem)
     WHERE t.conferido AND t.fechado IS NOT NULL
   )

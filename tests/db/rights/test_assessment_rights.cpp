@@ -369,7 +369,7 @@ TEST_F(AssessmentRights, AClosedHeaderHoldsAndStampsComeFromTheProcedures) {
         // The header still holds the summary of 1100,75: the exporters refuse it.
         EXPECT_EQ(adm.value("SELECT total || '|' || fechado || '|' || documentos || '|' || origem "
                             "FROM torva_fis.apuracao_alterada_apos_fechamento(7100)"),
-                  Opt("Total dos débitos do ICMS|1100.75|1600.75|resumo"));
+                  Opt("Estornos de créditos do ICMS|1100.75|1600.75|resumo"));
     }
     adm.exec("DELETE FROM torva_fis.apuracao_icms");
 }
