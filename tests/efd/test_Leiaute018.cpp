@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QPointer>
 #include <QTest>

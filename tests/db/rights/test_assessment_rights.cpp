@@ -260,7 +260,10 @@ TEST_F(AssessmentRights, AClosedAssessmentHoldsItsRows) {
         // Rows of an open assessment stay free.
         adm.exec("INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, valor) VALUES (7111, 7102, 1)");
         EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms_item SET valor = 2 WHERE id_apuracao_icms = 7102").first, "");
-        // The closed assessment goes with every row that hangs on it.
+        // The closed assessment goes with every row that hangs on it (the partial that closed with
+        // it is reopened first: the link that goes with the principal is the partial's too).
+        adm.exec("UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+                 "WHERE id_apuracao_icms = 7101");
         EXPECT_EQ(run(*c, "DELETE FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = 7100").first, "");
         for (const auto& t : children) {
             const std::string onde = t == "torva_fis.apuracao_icms_item" ? " WHERE id_apuracao_icms = 7100" : "";

@@ -315,7 +315,7 @@ TEST(LineReader, ControlsAndUndefinedBytesAreRefusedWhenAsked)
         EXPECT_NO_THROW(ReadAll(path, false));
     }
     EXPECT_EQ(Failure([&] { LineReader r(dir.filePath("x.txt")); }),
-              "Não foi possível ler o arquivo " + dir.filePath("x.txt") + ": No such file or directory");
+              "Não foi possível ler o arquivo " + dir.filePath("x.txt") + ": arquivo ou pasta inexistente (No such file or directory)");
 }
 
 }  // namespace
