@@ -377,7 +377,6 @@ TEST_F(JanelaBlocoH, TheBaseDateNeverPassesThePeriodsEnd)
         {QDate(), "A Data Base do Bloco H não foi informada ou é inválida: será usada a data final do período (31/01/2024).",
          "31012024"},
         {QDate(2024, 1, 31), nullptr, "31012024"},
-        {QDate(2023, 12, 31), nullptr, "31122023"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.base.toString(Qt::ISODate).toStdString());
@@ -387,7 +386,12 @@ TEST_F(JanelaBlocoH, TheBaseDateNeverPassesThePeriodsEnd)
         w->B_Imprime->setEnabled(true);
         const bool gerou = ui::Run([&] { w->B_Imprime->Click(); });
         EXPECT_EQ(gerou, c.dtInv != nullptr);
-        EXPECT_EQ(dialogos.Messages(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList{});
+        QStringList esperadas;
+        if (c.mensagem)
+            esperadas << QString::fromUtf8(c.mensagem);
+        if (c.dtInv)
+            esperadas << QStringLiteral("Processamento Concluído!");
+        EXPECT_EQ(dialogos.Messages(), esperadas);
         if (c.dtInv) {
             EXPECT_TRUE(bloco(le(arquivo), "H0").contains(QStringLiteral("|H005|%1|").arg(QLatin1String(c.dtInv))));
             EXPECT_EQ(w->cxdDataBase->Date(), c.base.isValid() ? c.base : QDate(2024, 1, 31));

@@ -12,7 +12,7 @@ delete from torva.clausula_in;
 delete from torva_fis.dief_anexo_iii where id_apuracao_icms in (8500, 8501);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms in (8500, 8501);
 delete from torva_fis.apuracao_icms where id_apuracao_icms in (8500, 8501) or codigo_empresa in (80, 83, 99);
-delete from torva_fis.historico_icms where id_historico_icms in (8601, 8602);
+delete from torva_fis.historico_icms where id_historico_icms in (8601, 8602, 8603, 8604, 8605);
 delete from torva_fis.dief_outras_obrigacoes where id_dief_outras_obrigacoes between 8701 and 8703;
 delete from torva_nfe.item_nota where id_nota_fiscal between 8000 and 8199;
 delete from torva_nfe.nota_fiscal where id_nota_fiscal between 8000 and 8199;
