@@ -624,6 +624,7 @@ private:
     void AvisaParametrosDifal();
     void FechaApuracao();
     void ReabreApuracao();
+    void MudaSituacaoApuracao(const char* bloco, qint64 id);
     void FimReabrirFechar();
     // Reopens a per-state summary (a typed change posted first); shows its page exactly when it
     // holds a row.

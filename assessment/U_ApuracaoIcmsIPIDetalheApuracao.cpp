@@ -16,6 +16,10 @@
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -86,6 +90,13 @@ void LigaCampo(sql::Param& p, const sql::Field& f)
     }
 }
 
+// Drops a button's double clicks (Qt takes one as a second press).
+class SemCliqueDuplo : public QObject {
+public:
+    explicit SemCliqueDuplo(QObject* dono) : QObject(dono) {}
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::MouseButtonDblClick; }
+};
+
 bool TemLinha(sql::Query& q)
 {
     q.Open();
@@ -118,7 +129,28 @@ const char* const TF_ApuracaoIcmsIPIDetalhe::TotaisResumo[11][2] = {
 void TF_ApuracaoIcmsIPIDetalhe::LigaApuracao()
 {
     btnApurar->OnClick = [this] { btnApurarClick(); };
-    btnReabrir->OnClick = [this] { btnReabrirClick(); };
+    // One closing or reopening per click the user sees: the second click of a double click is
+    // not one, and clicks that reach the button while its action runs find it disabled.
+    btnReabrir->installEventFilter(new SemCliqueDuplo(btnReabrir));
+    btnReabrir->OnClick = [this, emCurso = std::make_shared<bool>(false)] {
+        if (*emCurso)
+            return;
+        *emCurso = true;
+        const bool habilitado = btnReabrir->isEnabled();
+        btnReabrir->setEnabled(false);
+        struct Libera {
+            ui::SpeedButton* botao;
+            bool habilitado;
+            std::shared_ptr<bool> emCurso;
+            ~Libera()
+            {
+                QCoreApplication::processEvents();
+                botao->setEnabled(habilitado);
+                *emCurso = false;
+            }
+        } libera{btnReabrir, habilitado, emCurso};
+        btnReabrirClick();
+    };
     Q_DiferencialAliquota.SetSQL(sqlDaJanela("Q_DiferencialAliquota"));
 }
 
@@ -554,32 +586,18 @@ void TF_ApuracaoIcmsIPIDetalhe::FechaApuracao()
         h.FieldByName(QStringLiteral("ANO")).SetInteger(inicio.year());
         h.FieldByName(QStringLiteral("MES")).SetInteger(inicio.month());
         const qint64 id = IdApuracaoAtual();
-        if (id != 0) {
-            h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).SetDateTime(DataHoraServidor());
-            h.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).SetString(BuscaUsuarioBanco());
-            // The summary frozen into the header.
-            if (temResumo)
-                for (const auto& c : TotaisResumo)
-                    h.FieldByName(QLatin1String(c[0])).SetValue(QryResumo.FieldByName(QLatin1String(c[1])).Value());
-        }
+        // The summary frozen into the header.
+        if (id != 0 && temResumo)
+            for (const auto& c : TotaisResumo)
+                h.FieldByName(QLatin1String(c[0])).SetValue(QryResumo.FieldByName(QLatin1String(c[1])).Value());
         Grava();
         GravaAtualizaApuracaoIPI(id, h.FieldByName(QStringLiteral("DATA_APURACAO")).AsDateTime());
         GravaAtualizaApuracaoIcmsST();
         GravaAtualizaApuracaoDIFAL();
-        // The partial assessments close with their principal, with the same stamps.
-        if (!h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).IsNull()) {
-            for (const char* bloco : {"FechaParciais", "FechaParciaisIPI"}) {
-                sql::Query q(QStringLiteral("Data_Base"));
-                q.SetSQL(sqlDaJanela(bloco));
-                q.ParamByName(QStringLiteral("data_fechamento"))
-                    .SetDateTime(h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).AsDateTime());
-                q.ParamByName(QStringLiteral("usuario_fechamento"))
-                    .SetString(h.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).AsString());
-                q.ParamByName(QLatin1String(bloco == QLatin1String("FechaParciais") ? "id_apuracao_icms" : "id_apuracao_ipi"))
-                    .SetInteger(h.FieldByName(QStringLiteral("ID_APURACAO_ICMS")).AsInteger());
-                q.ExecSQL();
-            }
-        }
+        // The database stamps the assessment, its partials and their IPI rows with the session's
+        // user and its own time; the header shows what it wrote.
+        if (id != 0)
+            MudaSituacaoApuracao("FechaApuracao", h.FieldByName(QStringLiteral("ID_APURACAO_ICMS")).AsInteger());
     });
     AtualizaSituacaoApuracao();
 }
@@ -625,21 +643,29 @@ void TF_ApuracaoIcmsIPIDetalhe::ReabreApuracao()
     // The header is saved first: its save still compares the closing stamps it read, so an
     // assessment changed elsewhere meanwhile is not reopened.
     EmTransacaoDoCabecalho([&] {
-        if (!CabecalhoEditando())
-            h.Edit();
-        h.FieldByName(QStringLiteral("DATA_FECHAMENTO")).Clear();
-        h.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).Clear();
         Grava();
-        const qint64 id = h.FieldByName(QStringLiteral("ID_APURACAO_ICMS")).AsInteger();
-        for (const char* bloco : {"ReabreApuracao", "ReabreApuracaoIPI"}) {
-            sql::Query q(QStringLiteral("Data_Base"));
-            q.SetSQL(sqlDaJanela(bloco));
-            q.ParamByName(QLatin1String(bloco == QLatin1String("ReabreApuracao") ? "ID_APURACAO_ICMS" : "ID_APURACAO_IPI"))
-                .SetInteger(id);
-            q.ExecSQL();
-        }
+        MudaSituacaoApuracao("ReabreApuracao", h.FieldByName(QStringLiteral("ID_APURACAO_ICMS")).AsInteger());
     });
     AtualizaSituacaoApuracao();
+}
+
+// Runs the closing or reopening procedure and puts the stamps it wrote into the header, as saved.
+void TF_ApuracaoIcmsIPIDetalhe::MudaSituacaoApuracao(const char* bloco, qint64 id)
+{
+    sql::Query muda(QStringLiteral("Data_Base"));
+    muda.SetSQL(sqlDaJanela(bloco));
+    muda.ParamByName(QStringLiteral("ID_APURACAO_ICMS")).SetInteger(id);
+    muda.ExecSQL();
+    sql::Query q(QStringLiteral("Data_Base"));
+    q.SetSQL(sqlDaJanela("ApuracaoFechada"));
+    q.ParamByName(QStringLiteral("ID_APURACAO_ICMS")).SetInteger(id);
+    q.Open();
+    sql::Query& h = Cabecalho();
+    if (!CabecalhoEditando())
+        h.Edit();
+    for (const char* c : {"DATA_FECHAMENTO", "USUARIO_FECHAMENTO"})
+        h.FieldByName(QLatin1String(c)).SetValue(q.FieldByName(QLatin1String(c)).Value());
+    h.Post();
 }
 
 void TF_ApuracaoIcmsIPIDetalhe::FimReabrirFechar()

@@ -245,9 +245,35 @@ qint64 TF_ExportacaoEFD316::v_Registro(const QString& codigo) const
     return it == contadores_.end() ? 0 : it->second;
 }
 
+void TF_ExportacaoEFD316::confereDataBase(const QDate& fimPeriodo, bool vaziaViraFim)
+{
+    const QString fim = fimPeriodo.toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate base = cxdDataBase->Date();
+    if (!base.isValid()) {
+        if (!vaziaViraFim)
+            return;
+        cxdDataBase->SetDate(fimPeriodo);
+        Mensagem(QStringLiteral("A Data Base do Bloco H não foi informada ou é inválida: será usada a data final do "
+                                "período (%1).")
+                     .arg(fim),
+                 ui::MsgType::Information);
+        return;
+    }
+    if (fimPeriodo.isValid() && base > fimPeriodo) {
+        Mensagem(QStringLiteral("Atenção! A Data Base do Bloco H (%1) não pode ser posterior à data final do período (%2).")
+                     .arg(base.toString(QStringLiteral("dd/MM/yyyy")), fim),
+                 ui::MsgType::Warning);
+        if (cxdDataBase->isEnabled() && cxdDataBase->isVisible())
+            cxdDataBase->setFocus();
+        ui::Abort();
+    }
+}
+
 void TF_ExportacaoEFD316::B_ImprimeClick()
 {
     TF_Print_Form5::B_ImprimeClick();
+    if (CheckBox2->Checked())
+        confereDataBase(GroupBoxEntradas ? Edit_Data_Final->Date() : v_DataFinal, true);
     efd::Entradas e = Entradas();
     contadores_.clear();
     arquivoAberto_ = false;

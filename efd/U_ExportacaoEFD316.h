@@ -242,6 +242,10 @@ private:
     static const QString OpcoesInclusao[3];
     static const QString PerguntasInclusao[3];
     void confereDireitosInclusao(int opcao);
+    // The block-H base date against the period's end (H005 DT_INV may not pass DT_FIN): a later
+    // date is refused with a message; an empty or invalid one, where an empty one is allowed,
+    // becomes the period's end, and the user is told.
+    void confereDataBase(const QDate& fimPeriodo, bool vaziaViraFim);
     void FormShowEntradas();
     void monta();
     void montaBlocoH();

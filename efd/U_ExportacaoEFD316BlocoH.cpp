@@ -448,6 +448,8 @@ void TF_ExportacaoEFD316::SpeedButton1Click()
         return;
     }
     const int opcao = std::clamp(cxRadioGroup3->ItemIndex(), 0, 2);
+    // No snapshot of a date after the period.
+    confereDataBase(v_DataFinal, false);
     // The apply deletes and (but for "Vazio") inserts snapshot rows.
     confereDireitosInclusao(opcao);
     // Nothing changes on No: the base date stays and generating stays as it was.

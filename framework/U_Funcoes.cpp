@@ -55,17 +55,20 @@ void GravaLogAuditoria(QString& Observacao, const QString& Acao, const QString& 
 
 namespace {
 
-// The refusal for the first differing total of the query's row (total, closed value, documents'
-// value); nothing when the query has no row.
+// The refusal for the first differing total of the query's row (total, closed value, value now,
+// where it comes from: the documents or the assessment's summary); nothing when it has no row.
 void recusaApuracaoAlterada(sql::Query& q) {
     q.Open();
     if (q.Eof()) return;
     const QLocale br = ui::ScreenLocale();
+    const bool documentos = q.Fields(3).AsString() == QLatin1String("documentos");
     const QString mensagem =
-        QStringLiteral("Atenção! Os documentos do período foram alterados depois do fechamento da apuração. "
-                       "Reabra a apuração e apure novamente.\r\n%1: %2 na apuração fechada, %3 nos documentos.")
-            .arg(q.Fields(0).AsString(), br.toString(q.Fields(1).AsFloat(), 'f', 2),
-                 br.toString(q.Fields(2).AsFloat(), 'f', 2));
+        QStringLiteral("Atenção! %1 Reabra a apuração e apure novamente.\r\n%2: %3 na apuração fechada, %4 %5.")
+            .arg(documentos ? QStringLiteral("Os documentos do período foram alterados depois do fechamento da apuração.")
+                            : QStringLiteral("Os lançamentos da apuração foram alterados depois do seu fechamento."),
+                 q.Fields(0).AsString(), br.toString(q.Fields(1).AsFloat(), 'f', 2),
+                 br.toString(q.Fields(2).AsFloat(), 'f', 2),
+                 documentos ? QStringLiteral("nos documentos") : QStringLiteral("nos lançamentos"));
     q.Close();
     throw ui::Error(mensagem);
 }
@@ -74,14 +77,14 @@ void recusaApuracaoAlterada(sql::Query& q) {
 
 void ConfereApuracaoFechada(sql::Database& Banco, qint64 IdApuracao) {
     sql::Query q(Banco);
-    q.SetSQL(QStringLiteral("SELECT total, fechado, documentos FROM torva_fis.apuracao_alterada_apos_fechamento(:id)"));
+    q.SetSQL(QStringLiteral("SELECT total, fechado, documentos, origem FROM torva_fis.apuracao_alterada_apos_fechamento(:id)"));
     q.ParamByName(QStringLiteral("id")).SetInteger(IdApuracao);
     recusaApuracaoAlterada(q);
 }
 
 void ConfereApuracaoFechada(sql::Database& Banco, int CodigoEmpresa, const QDate& DataInicial, const QDate& DataFinal) {
     sql::Query q(Banco);
-    q.SetSQL(QStringLiteral("SELECT r.total, r.fechado, r.documentos\n"
+    q.SetSQL(QStringLiteral("SELECT r.total, r.fechado, r.documentos, r.origem\n"
                             "FROM torva_fis.apuracao_icms a\n"
                             "CROSS JOIN LATERAL torva_fis.apuracao_alterada_apos_fechamento(a.id_apuracao_icms) r\n"
                             "WHERE a.codigo_empresa = :empresa AND a.tipo = 'P'\n"

@@ -37,9 +37,11 @@ void GravaLogAuditoria(sql::Database& Banco, QString& Observacao, const QString&
 // Before an exporter writes a file from a closed assessment: when the period's documents no
 // longer give the totals that closing froze (a document added, changed or removed after
 // closing), raises ui::Error with "Atenção! Os documentos do período foram alterados depois do
-// fechamento da apuração. Reabra a apuração e apure novamente." and the first differing total
-// with both values. An open assessment, or one whose documents agree, passes. Read on the given
-// connection, inside the run's transaction when one is open.
+// fechamento da apuração. Reabra a apuração e apure novamente."; when the assessment's summary
+// (its items, the previous period's carried credit) no longer gives the frozen summary, with
+// "Atenção! Os lançamentos da apuração foram alterados depois do seu fechamento. ..."; either
+// with the first differing total and both values. An open assessment, or one that agrees,
+// passes. Read on the given connection, inside the run's transaction when one is open.
 void ConfereApuracaoFechada(sql::Database& Banco, qint64 IdApuracao);
 // The same for the company's monthly assessments (type 'P') of the period, for the exporters
 // that find their assessment by company and period.

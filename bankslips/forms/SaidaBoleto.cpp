@@ -6,6 +6,7 @@
 #include "Boleto5SemRegistro.h"
 
 #include "report/Document.h"
+#include "textfile/TargetFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ QString CriarArquivoExclusivo(const QString& caminho)
         if (existente.exists() || existente.isSymLink())
             continue;
         throw ECobranca(Formatar(QStringLiteral("Não foi possível criar o arquivo PDF \"%s\": %s"),
-                                 {nome, arquivo.errorString()}));
+                                 {nome, textfile::SystemReason(arquivo.errorString())}));
     }
     throw ECobranca(Formatar(QStringLiteral("Não há nome livre para o arquivo PDF \"%s\""), {caminho}));
 }

@@ -126,3 +126,136 @@ END
 $$;
 
 CALL torva.protege_apuracao_fechada();
+
+-- The header of a closed assessment holds too. Closing and reopening go through
+-- pkg_apuracao_icms.fechar_apuracao and pkg_apuracao_icms.reabrir_apuracao (the record window's
+-- "Fechar" and "Reabrir"), which stamp the session's user and the server's time: a closing
+-- always carries new stamps, so a month reopened and closed again shows it. While the
+-- assessment is closed the columns closing froze refuse changes; only the export stamps and the
+-- DIEF declaration's own columns (its window works on a closed assessment) stay writable. The
+-- database's owner, who can drop any trigger, is not held: the rule is for the application's
+-- logins.
+
+-- The assessments whose stamps the procedures change in the running transaction; nobody but
+-- them writes here.
+CREATE TABLE torva.apuracao_fechamento_autorizado (
+  id_apuracao_icms bigint PRIMARY KEY,
+  transacao        xid8 NOT NULL
+);
+REVOKE ALL ON torva.apuracao_fechamento_autorizado FROM PUBLIC, torva_user;
+
+-- Columns of a closed header that may still change.
+CREATE OR REPLACE FUNCTION torva.colunas_livres_apuracao_fechada() RETURNS text[]
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT ARRAY['usuario_geracao_efd', 'data_geracao_efd', 'usuario_geracao_sintegra', 'data_geracao_sintegra',
+               'usuario_geracao_gia', 'data_geracao_gia', 'usuario_geracao_dma', 'data_geracao_dma',
+               'usuario_geracao_dime', 'data_geracao_dime', 'usuario_geracao_pgvat', 'data_geracao_pgvat',
+               'usuario_geracao_dief', 'data_geracao_dief', 'tipo_declaracao_dief', 'tipo_tributacao_imposto_dief',
+               'forma_tributacao_imposto_dief', 'tipo_contribuinte_dief', 'troca_municipio_dief', 'nome_contador_dief',
+               'cpf_contador_dief', 'crc_contador_dief', 'email_contador_dief', 'telefone_contador_dief',
+               'uf_contador_dief', 'gera_dados_ano_anterior', 'arquivo_dief']
+$$;
+
+-- The session's user owns the assessment tables (or is a superuser).
+CREATE OR REPLACE FUNCTION torva.sessao_dona_da_apuracao() RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT r.rolsuper OR pg_has_role(session_user, c.relowner, 'MEMBER')
+    FROM pg_roles r, pg_class c
+   WHERE r.rolname = session_user AND c.oid = 'torva_fis.apuracao_icms'::regclass
+$$;
+
+CREATE OR REPLACE FUNCTION torva.verifica_cabecalho_fechado() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_coluna text;
+BEGIN
+  IF torva.sessao_dona_da_apuracao() THEN
+    RETURN NEW;
+  END IF;
+  IF (TG_OP = 'INSERT' AND torva.apuracao_fechada(NEW))
+     OR (TG_OP = 'UPDATE' AND (OLD.data_fechamento IS DISTINCT FROM NEW.data_fechamento
+                               OR OLD.usuario_fechamento IS DISTINCT FROM NEW.usuario_fechamento)) THEN
+    IF NOT EXISTS (SELECT 1 FROM torva.apuracao_fechamento_autorizado f
+                    WHERE f.id_apuracao_icms = NEW.id_apuracao_icms AND f.transacao = pg_current_xact_id()) THEN
+      RAISE EXCEPTION USING ERRCODE = '42501',
+        MESSAGE = 'Operação não permitida! A apuração é fechada e reaberta somente pelos botões "Fechar" e "Reabrir".',
+        DETAIL = format('A apuração %s: os carimbos de fechamento são gravados por pkg_apuracao_icms.fechar_apuracao '
+                        'e pkg_apuracao_icms.reabrir_apuracao.', NEW.id_apuracao_icms);
+    END IF;
+    RETURN NEW;
+  END IF;
+  IF TG_OP = 'UPDATE' AND torva.apuracao_fechada(OLD) THEN
+    SELECT n.key INTO v_coluna
+      FROM jsonb_each(to_jsonb(NEW)) n
+     WHERE n.key <> ALL (torva.colunas_livres_apuracao_fechada())
+       AND n.value IS DISTINCT FROM to_jsonb(OLD) -> n.key
+     ORDER BY n.key
+     LIMIT 1;
+    IF v_coluna IS NOT NULL THEN
+      RAISE EXCEPTION USING
+        MESSAGE = E'Operação não permitida! \r O Regsitro de Apuração está fechado.',
+        DETAIL = format('A apuração %s está fechada: a coluna %s não pode ser alterada sem reabri-la.',
+                        OLD.id_apuracao_icms, v_coluna);
+    END IF;
+  END IF;
+  RETURN NEW;
+END
+$$;
+
+CREATE TRIGGER cabecalho_fechado BEFORE INSERT OR UPDATE ON torva_fis.apuracao_icms
+  FOR EACH ROW EXECUTE FUNCTION torva.verifica_cabecalho_fechado();
+
+-- Writes the closing stamps (null: reopened) on the assessment, its partials and their IPI rows,
+-- after checking that the assessment is in the other state (p_deve_estar_fechada).
+CREATE OR REPLACE PROCEDURE torva.carimba_fechamento(p_id_apuracao_icms bigint, p_deve_estar_fechada boolean,
+                                                     p_data timestamp(0), p_usuario text)
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_ids bigint[];
+  v_fechada boolean;
+BEGIN
+  SELECT torva.apuracao_fechada(a) INTO v_fechada FROM torva_fis.apuracao_icms a
+   WHERE a.id_apuracao_icms = p_id_apuracao_icms FOR UPDATE;
+  IF v_fechada IS NULL THEN
+    RAISE EXCEPTION 'Operação não permitida! A apuração % não existe.', p_id_apuracao_icms;
+  ELSIF v_fechada AND NOT p_deve_estar_fechada THEN
+    RAISE EXCEPTION 'Operação não permitida! A apuração % já está fechada.', p_id_apuracao_icms;
+  ELSIF NOT v_fechada AND p_deve_estar_fechada THEN
+    RAISE EXCEPTION 'Operação não permitida! A apuração % não está fechada.', p_id_apuracao_icms;
+  END IF;
+  SELECT array_agg(a.id_apuracao_icms) INTO v_ids
+    FROM (SELECT a.id_apuracao_icms FROM torva_fis.apuracao_icms a
+           WHERE a.id_apuracao_icms = p_id_apuracao_icms
+              OR a.id_apuracao_icms IN (SELECT r.id_apuracao_icms_parcial FROM torva_fis.relacionamento_apuracao_icms r
+                                         WHERE r.id_apuracao_icms_principal = p_id_apuracao_icms)
+           ORDER BY a.id_apuracao_icms
+           FOR UPDATE) a;
+  INSERT INTO torva.apuracao_fechamento_autorizado (id_apuracao_icms, transacao)
+  SELECT unnest(v_ids), pg_current_xact_id()
+  ON CONFLICT (id_apuracao_icms) DO UPDATE SET transacao = EXCLUDED.transacao;
+  UPDATE torva_fis.apuracao_icms SET data_fechamento = p_data, usuario_fechamento = p_usuario
+   WHERE id_apuracao_icms = ANY (v_ids);
+  UPDATE torva_fis.apuracao_ipi SET data_fechamento = p_data, usuario_fechamento = p_usuario
+   WHERE id_apuracao_ipi = ANY (v_ids);
+  DELETE FROM torva.apuracao_fechamento_autorizado WHERE transacao = pg_current_xact_id();
+END
+$$;
+REVOKE ALL ON PROCEDURE torva.carimba_fechamento(bigint, boolean, timestamp, text) FROM PUBLIC;
+
+-- "Fechar": the session's user and the server's time (to the second, cut). The frozen summary
+-- is the caller's, saved before.
+CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.fechar_apuracao(p_id_apuracao_icms bigint)
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  CALL torva.carimba_fechamento(p_id_apuracao_icms, false, date_trunc('second', LOCALTIMESTAMP)::timestamp(0),
+                                upper(session_user::text))
+$$;
+
+-- "Reabrir": the stamps emptied.
+CREATE OR REPLACE PROCEDURE pkg_apuracao_icms.reabrir_apuracao(p_id_apuracao_icms bigint)
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+  CALL torva.carimba_fechamento(p_id_apuracao_icms, true, NULL, NULL)
+$$;
+
+REVOKE ALL ON PROCEDURE pkg_apuracao_icms.fechar_apuracao(bigint), pkg_apuracao_icms.reabrir_apuracao(bigint) FROM PUBLIC;
+GRANT EXECUTE ON PROCEDURE pkg_apuracao_icms.fechar_apuracao(bigint), pkg_apuracao_icms.reabrir_apuracao(bigint)
+  TO torva_user;

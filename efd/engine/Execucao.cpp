@@ -201,14 +201,7 @@ void Execucao::descarrega()
 {
     if (pendente_.isEmpty())
         return;
-    // A short write is followed by one that fails with the system's reason.
-    for (qsizetype feito = 0; feito < pendente_.size();) {
-        const qint64 n = arquivo_->write(pendente_.constData() + feito, pendente_.size() - feito);
-        if (n <= 0)
-            throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                .arg(entradas.CaminhoArquivo, ui::SystemReason(arquivo_->errorString())));
-        feito += n;
-    }
+    arquivo_->Write(pendente_);
     pendente_.clear();
 }
 
@@ -475,14 +468,8 @@ void Execucao::AbreArquivo()
     const QString& caminho = entradas.CaminhoArquivo;
     if (caminho.trimmed().isEmpty())
         throw ui::Error(QStringLiteral("Informe o caminho do arquivo."));
-    arquivo_ = std::make_unique<QSaveFile>(caminho);
+    arquivo_ = std::make_unique<textfile::TargetFile>(caminho);
     pendente_.clear();
-    // Unbuffered: the pieces of descarrega() reach the system at once and a failure keeps its reason.
-    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QString erro = ui::SystemReason(arquivo_->errorString());
-        arquivo_.reset();
-        throw ui::Error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, erro));
-    }
     gravado_ = false;
     interacao.ArquivoAberto();
 }
@@ -493,11 +480,7 @@ void Execucao::ConcluiArquivo()
         throw ui::Error(QStringLiteral("O arquivo não está aberto."));
     ListaIn.Grava();
     descarrega();
-    if (!arquivo_->commit()) {
-        const QString erro = ui::SystemReason(arquivo_->errorString());
-        arquivo_.reset();
-        throw ui::Error(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(entradas.CaminhoArquivo, erro));
-    }
+    arquivo_->Commit();
     arquivo_.reset();
     gravado_ = true;
     if (transacao_) {
@@ -578,7 +561,7 @@ void Execucao::DesfazTransacao() noexcept
     ListaIn.Descarta();
     pendente_.clear();
     if (arquivo_) {
-        arquivo_->cancelWriting();
+        arquivo_->Cancel();
         arquivo_.reset();
     }
     try {

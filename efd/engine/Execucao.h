@@ -9,11 +9,11 @@
 #include "engine/Perfil.h"
 
 #include "sql/Transaction.h"
+#include "textfile/TargetFile.h"
 #include "ui/Dialogs.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QSaveFile>
 #include <QVariant>
 #include <map>
 #include <memory>
@@ -154,7 +154,7 @@ private:
     QHash<QString, std::shared_ptr<sql::Query>> consultas_;
     // Each derived statement's base (ConsultaDerivada).
     QHash<QString, QString> bases_;
-    std::unique_ptr<QSaveFile> arquivo_;
+    std::unique_ptr<textfile::TargetFile> arquivo_;
     // Lines not yet handed to the file: written in large pieces, each write of which reports
     // the system's own reason when it fails (a full disk, a file-size limit).
     QByteArray pendente_;

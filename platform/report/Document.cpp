@@ -1,7 +1,9 @@
 #include "report/Document.h"
 
+#include "textfile/TargetFile.h"
 #include "ui/Dialogs.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,10 +14,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -292,11 +294,17 @@ void Document::SavePdf(const QString& path) const
 {
     if (path.isEmpty())
         throw ReportError(QStringLiteral("Nome do arquivo PDF não informado."));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    // The target is checked first; the pages are drawn in memory and go to disk as one file.
+    std::optional<textfile::TargetFile> file;
+    try {
+        file.emplace(path);
+    } catch (const textfile::Error& e) {
+        throw ReportError(e.Message());
+    }
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&bytes);
         writer.setResolution(int(kDotsPerInch));
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Apuração ICMS e IPI"));
@@ -314,8 +322,12 @@ void Document::SavePdf(const QString& path) const
         }
         p.end();
     }
-    if (!file.commit())
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    try {
+        file->Write(bytes.data());
+        file->Commit();
+    } catch (const textfile::Error& e) {
+        throw ReportError(e.Message());
+    }
 }
 
 void Document::Print(QPrinter& printer) const

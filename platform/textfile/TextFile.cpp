@@ -1,5 +1,6 @@
 #include "textfile/TextFile.h"
 
+#include "textfile/TargetFile.h"
 #include "textfile/Windows1252.h"
 
 namespace textfile {
@@ -125,29 +126,12 @@ QByteArray EncodeWindows1252(QStringView text, Unmappable rule)
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-Writer::Writer(const QString& path, Unmappable rule) : path_(path), rule_(rule), file_(path)
+Writer::Writer(const QString& path, Unmappable rule)
+    : path_(path), rule_(rule), file_(std::make_unique<TargetFile>(path))
 {
-    // Unbuffered, so that every write reports its own failure with the system's text (a
-    // buffered save file may drop a failed flush and still commit a cut file).
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail();
 }
 
-Writer::~Writer()
-{
-    if (!committed_)
-        file_.cancelWriting();
-}
-
-void Writer::Fail()
-{
-    Error e(Error::Kind::Write,
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path_, file_.errorString()));
-    e.Path = path_;
-    e.SystemText = file_.errorString();
-    file_.cancelWriting();
-    throw e;
-}
+Writer::~Writer() = default;
 
 void Writer::Write(const Line& line)
 {
@@ -189,13 +173,7 @@ void Writer::WriteBytes(const QByteArray& bytes)
 
 void Writer::Flush()
 {
-    qsizetype done = 0;
-    while (done < buffer_.size()) {
-        const qint64 n = file_.write(buffer_.constData() + done, buffer_.size() - done);
-        if (n <= 0)
-            Fail();
-        done += n;
-    }
+    file_->Write(buffer_);
     buffer_.clear();
 }
 
@@ -204,8 +182,7 @@ void Writer::Commit()
     if (committed_)
         return;
     Flush();
-    if (!file_.commit())
-        Fail();
+    file_->Commit();
     committed_ = true;
 }
 
@@ -217,7 +194,7 @@ LineReader::LineReader(const QString& path, bool refuseControls)
 {
     if (!file_.open(QIODevice::ReadOnly)) {
         Error e(Error::Kind::Read,
-                QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, file_.errorString()));
+                QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, SystemReason(file_.errorString())));
         e.Path = path_;
         e.SystemText = file_.errorString();
         throw e;
@@ -231,7 +208,7 @@ bool LineReader::Fill()
     QByteArray chunk = file_.read(kBlock);
     if (chunk.isEmpty() && file_.error() != QFileDevice::NoError) {
         Error e(Error::Kind::Read,
-                QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, file_.errorString()));
+                QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path_, SystemReason(file_.errorString())));
         e.Path = path_;
         e.SystemText = file_.errorString();
         throw e;

@@ -4,19 +4,16 @@
 #include "ui/Handler.h"
 #include "ui/XlsWriter.h"
 
+#include "textfile/TargetFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <limits>
-#include <sys/file.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zlib.h>
 
@@ -92,75 +89,13 @@ QString cannotWrite(const QString& fileName, const QString& why)
     return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, why);
 }
 
-QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemError(int err) { return textfile::SystemReason(err); }
 
-// Temporary files of the exports are named ".~exportacao-<16 hex digits>.tmp" in the target
-// folder and locked while an export writes them; one whose lock is free was left by an export
-// that was killed, and the next export to that folder removes it.
-const QRegularExpression& temporaryPattern()
+// The spreadsheet library's own text of a failure, after what it means to the user.
+QString libraryError(lxw_error err)
 {
-    static const QRegularExpression re(QStringLiteral("^\\.~exportacao-[0-9a-f]{16}\\.tmp$"));
-    return re;
+    return QStringLiteral("falha ao montar a planilha (%1)").arg(QString::fromUtf8(lxw_strerror(err)));
 }
-
-void removeAbandonedTemporaries(const QDir& folder)
-{
-    const QStringList names = folder.entryList({QStringLiteral(".~exportacao-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!temporaryPattern().match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
-// A temporary file beside the target, locked while it is written, renamed over the target only
-// when complete and removed otherwise.
-class TargetFile {
-public:
-    explicit TargetFile(const QString& fileName) : final_(fileName)
-    {
-        const QFileInfo fi(fileName);
-        removeAbandonedTemporaries(fi.absoluteDir());
-        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-            temp_ = fi.absoluteDir().filePath(
-                QStringLiteral(".~exportacao-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
-            fd_ = ::open(QFile::encodeName(temp_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST)
-                throw Error(cannotWrite(final_, systemError(errno)));
-        }
-        if (fd_ < 0)
-            throw Error(cannotWrite(final_, systemError(EEXIST)));
-        ::flock(fd_, LOCK_EX);
-    }
-    ~TargetFile()
-    {
-        if (!done_)
-            ::unlink(QFile::encodeName(temp_).constData());
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    const QString& Temp() const { return temp_; }
-    // Makes the written data durable, then puts it under the final name.
-    void Commit()
-    {
-        if (::fsync(fd_) != 0)
-            throw Error(cannotWrite(final_, systemError(errno)));
-        if (::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(final_).constData()) != 0)
-            throw Error(cannotWrite(final_, systemError(errno)));
-        done_ = true;
-    }
-
-private:
-    QString final_, temp_;
-    int fd_ = -1;
-    bool done_ = false;
-};
 
 // The spreadsheet library writes each part of the workbook to a temporary file before zipping
 // it and does not notice when those writes fail (a full disk, a file-size limit): the zip is then
@@ -170,7 +105,7 @@ QString incompletePart(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
+        return textfile::SystemReason(f.errorString());
     const qint64 size = f.size();
     const uchar* zip = size > 0 ? f.map(0, size) : nullptr;
     if (!zip)
@@ -249,13 +184,6 @@ QString incompletePart(const QString& path)
             return name;
     }
     return {};
-}
-
-void checkFolder(const QString& fileName)
-{
-    const QFileInfo fi(fileName);
-    if (!fi.absoluteDir().exists())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe.").arg(fileName));
 }
 
 }  // namespace
@@ -342,7 +270,7 @@ void check(lxw_error err, const QString& fileName, int row = -1, size_t col = 0)
 {
     if (err == LXW_NO_ERROR)
         return;
-    QString why = QString::fromUtf8(lxw_strerror(err));
+    QString why = libraryError(err);
     if (row >= 0)
         why = QStringLiteral("linha %1, coluna %2: %3").arg(row + 1).arg(col + 1).arg(why);
     throw Error(cannotWrite(fileName, why));
@@ -350,8 +278,7 @@ void check(lxw_error err, const QString& fileName, int row = -1, size_t col = 0)
 
 void writeXlsx(const Table& t, const QString& fileName)
 {
-    checkFolder(fileName);
-    TargetFile target(fileName);
+    textfile::TargetFile target(fileName);
     const QByteArray tempName = QFile::encodeName(target.Temp());
     // The library's own temporary files go in the target folder too, so they count against the
     // same disk as the result.
@@ -417,7 +344,7 @@ void writeXlsx(const Table& t, const QString& fileName)
         errno = 0;
         const lxw_error err = workbook_close(wb);
         if (err != LXW_NO_ERROR && errno != 0)
-            throw Error(cannotWrite(fileName, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(lxw_strerror(err)), systemError(errno))));
+            throw Error(cannotWrite(fileName, systemError(errno)));
         check(err, fileName);
     } catch (...) {
         if (!closed)
@@ -432,7 +359,8 @@ void writeXlsx(const Table& t, const QString& fileName)
 
 void writeXls(const Table& t, const QString& fileName)
 {
-    checkFolder(fileName);
+    // The target is checked before the workbook is built.
+    textfile::TargetFile target(fileName);
     if (t.rows + 1 + (t.footer.empty() ? 0 : 1) > XlsWriter::MaxRows)
         throw Error(QStringLiteral("O formato XLS comporta no máximo %1 linhas.").arg(XlsWriter::MaxRows));
     XlsWriter xls(t.sheet);
@@ -460,22 +388,32 @@ void writeXls(const Table& t, const QString& fileName)
     for (size_t c = 0; c < t.footer.size(); ++c)
         if (t.footer[c].isValid())
             xls.WriteNumber(t.rows + 1, int(c), t.footer[c].toDouble(), bold);
-    const QByteArray bytes = xls.Bytes();
-    TargetFile target(fileName);
-    QFile f(target.Temp());
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
-        throw Error(cannotWrite(fileName, f.errorString()));
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        throw Error(cannotWrite(fileName, f.errorString()));
+    target.Write(xls.Bytes());
     target.Commit();
 }
 
 }  // namespace
 
-void ExportGridToXlsx(DBGrid& grid, const QString& fileName) { writeXlsx(gridTable(grid), fileName); }
+// The target file's own failures reach the windows as the export's errors.
+template <typename F>
+void asExportError(F&& write)
+{
+    try {
+        write();
+    } catch (const textfile::Error& e) {
+        throw Error(e.Message());
+    }
+}
 
-void ExportGridToXls(DBGrid& grid, const QString& fileName) { writeXls(gridTable(grid), fileName); }
+void ExportGridToXlsx(DBGrid& grid, const QString& fileName)
+{
+    asExportError([&] { writeXlsx(gridTable(grid), fileName); });
+}
+
+void ExportGridToXls(DBGrid& grid, const QString& fileName)
+{
+    asExportError([&] { writeXls(gridTable(grid), fileName); });
+}
 
 void ExportQueryToXlsx(sql::Query& query, const QString& fileName, const QString& sheetName)
 {
@@ -502,7 +440,7 @@ void ExportQueryToXlsx(sql::Query& query, const QString& fileName, const QString
             query.VisitRow(r, [&] { v = query.Fields(int(c)).Value(); });
         return v;
     };
-    writeXlsx(t, fileName);
+    asExportError([&] { writeXlsx(t, fileName); });
 }
 
 }  // namespace ui

@@ -4,8 +4,8 @@
 #include "ui/Dialogs.h"
 #include "ui/Form.h"
 
-#include <cerrno>
-#include <cstring>
+#include "textfile/TargetFile.h"
+
 #include <optional>
 #include <utility>
 
@@ -36,32 +36,7 @@ QString ExceptionText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-QString SystemReason(const QString& text)
-{
-    // The machine has no Portuguese messages of its own: the reasons a file write meets.
-    static const std::pair<int, const char*> motivos[] = {
-        {ENOENT, "Arquivo ou diretório inexistente"},
-        {EACCES, "Permissão negada"},
-        {EPERM, "Operação não permitida"},
-        {ENOSPC, "Não há espaço disponível no dispositivo"},
-        {EFBIG, "Arquivo muito grande"},
-        {EDQUOT, "Cota de disco excedida"},
-        {EROFS, "Sistema de arquivos somente para leitura"},
-        {EISDIR, "É um diretório"},
-        {ENOTDIR, "Não é um diretório"},
-        {EEXIST, "Arquivo já existe"},
-        {ENAMETOOLONG, "Nome de arquivo muito longo"},
-        {EIO, "Erro de entrada/saída"},
-        {EMFILE, "Muitos arquivos abertos"},
-        {EBUSY, "Dispositivo ou recurso está ocupado"},
-        {ETXTBSY, "Arquivo de texto ocupado"},
-    };
-    const QString t = text.trimmed();
-    for (const auto& [numero, pt] : motivos)
-        if (t.compare(QString::fromLocal8Bit(std::strerror(numero)), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(pt);
-    return text;
-}
+QString SystemReason(const QString& text) { return textfile::SystemReason(text); }
 
 bool Run(const std::function<void()>& fn)
 {

@@ -32,7 +32,7 @@ inline std::function<void()> Guarded(std::function<void()> fn)
 QString ExceptionText(const std::exception& error);
 
 // The system's reason for a failed file operation (Qt's or the C library's English text, as
-// "No space left on device") in Portuguese; a text it does not know comes back as it is.
+// "No space left on device") in Portuguese, the system's text kept after it for support.
 QString SystemReason(const QString& text);
 
 // An error of the system's own (a refusal raised as an exception, a failed export).

@@ -4,7 +4,9 @@
 
 #include "U_Funcoes.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QMouseEvent>
 
 namespace {
 
@@ -539,4 +541,55 @@ TEST_F(Geracao, Reopening)
                             .arg(c.id)),
                   c.erro ? QStringLiteral("False") : QStringLiteral("True"));
     }
+}
+
+// One action per click the user sees: the second click of a double click does nothing, and clicks
+// that reach "Fechar"/"Reabrir" while its action runs find it disabled; after the action the button
+// is as it was.
+TEST_F(Geracao, AClickWhileTheActionRunsOrADoubleClickActsOnce)
+{
+    exec(QStringLiteral("insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao, descricao) "
+                        "values (905, '000', 'ICMS A RECOLHER') on conflict do nothing"));
+    abre(123);
+    const auto fechada = [] {
+        return valor(QStringLiteral("select data_fechamento is not null from torva_fis.apuracao_icms where id_apuracao_icms = 30"));
+    };
+    altera(30, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        ASSERT_TRUE(clica(j.btnApurar));
+        campo("ID_TABELA_OBRIGACAO_ICMS").SetInteger(905);
+        campo("CODIGO_RECEITA_EFD").SetString(QStringLiteral("100-2"));
+        campo("DATA_VENCIMENTO_RECOLHER").SetDate(QDate(2019, 4, 10));
+        j.PageControl1->SetActivePage(j.TabSheet4);
+        ativa(j);
+        ui::SpeedButton* b = j.btnReabrir;
+        const QPointF meio = QRectF(b->rect()).center();
+        const auto envia = [&](QEvent::Type tipo, Qt::MouseButtons botoes) {
+            QCoreApplication::postEvent(b, new QMouseEvent(tipo, meio, b->mapToGlobal(meio), Qt::LeftButton, botoes,
+                                                           Qt::NoModifier));
+        };
+        const auto clique = [&] {
+            envia(QEvent::MouseButtonPress, Qt::LeftButton);
+            envia(QEvent::MouseButtonRelease, Qt::NoButton);
+        };
+        ASSERT_EQ(b->Caption(), QStringLiteral("Fechar"));
+        // Two clicks queued: the second arrives while the closing runs.
+        clique();
+        clique();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b->Caption(), QStringLiteral("Reabrir"));
+        EXPECT_EQ(fechada(), QStringLiteral("True"));
+        EXPECT_TRUE(b->isEnabled());
+        // A double click after the action: its second click is none.
+        envia(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        envia(QEvent::MouseButtonRelease, Qt::NoButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b->Caption(), QStringLiteral("Reabrir"));
+        EXPECT_EQ(fechada(), QStringLiteral("True"));
+        // A plain click still reopens.
+        clique();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(b->Caption(), QStringLiteral("Fechar"));
+        EXPECT_EQ(fechada(), QStringLiteral("False"));
+    });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
 }

@@ -356,6 +356,52 @@ TEST_F(JanelaBlocoH, StatesOfTheBlockHControlsWithTheLockBoundary)
     EXPECT_TRUE(w->DBEdtConta->Text().isEmpty());
 }
 
+// H005 DT_INV may not pass the period's end: a later base date is refused with a message and
+// writes nothing; an empty one becomes the period's end, and the user is told so.
+TEST_F(JanelaBlocoH, TheBaseDateNeverPassesThePeriodsEnd)
+{
+    auto w = abre();
+    w->CheckBox2->SetChecked(true);
+    const QString arquivo = caminho(QStringLiteral("janela.txt"));
+    struct Caso {
+        QDate base;
+        const char* mensagem;  // nullptr: none
+        const char* dtInv;     // nullptr: no file
+    } casos[] = {
+        {QDate(2024, 3, 31),
+         "Atenção! A Data Base do Bloco H (31/03/2024) não pode ser posterior à data final do período (31/01/2024).", nullptr},
+        {QDate(9999, 12, 31),
+         "Atenção! A Data Base do Bloco H (31/12/9999) não pode ser posterior à data final do período (31/01/2024).", nullptr},
+        {QDate(2024, 2, 1),
+         "Atenção! A Data Base do Bloco H (01/02/2024) não pode ser posterior à data final do período (31/01/2024).", nullptr},
+        {QDate(), "A Data Base do Bloco H não foi informada ou é inválida: será usada a data final do período (31/01/2024).",
+         "31012024"},
+        {QDate(2024, 1, 31), nullptr, "31012024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.base.toString(Qt::ISODate).toStdString());
+        QFile::remove(arquivo);
+        dialogos.Clear();
+        w->cxdDataBase->SetDate(c.base);
+        w->B_Imprime->setEnabled(true);
+        const bool gerou = ui::Run([&] { w->B_Imprime->Click(); });
+        EXPECT_EQ(gerou, c.dtInv != nullptr);
+        QStringList esperadas;
+        if (c.mensagem)
+            esperadas << QString::fromUtf8(c.mensagem);
+        if (c.dtInv)
+            esperadas << QStringLiteral("Processamento Concluído!");
+        EXPECT_EQ(dialogos.Messages(), esperadas);
+        if (c.dtInv) {
+            EXPECT_TRUE(bloco(le(arquivo), "H0").contains(QStringLiteral("|H005|%1|").arg(QLatin1String(c.dtInv))));
+            EXPECT_EQ(w->cxdDataBase->Date(), c.base.isValid() ? c.base : QDate(2024, 1, 31));
+        } else {
+            EXPECT_FALSE(QFile::exists(arquivo));
+            EXPECT_EQ(w->cxdDataBase->Date(), c.base);
+        }
+    }
+}
+
 // After a run with editing ticked, generating waits for the next apply.
 TEST_F(JanelaBlocoH, GenerateDisabledAfterARunWithEditingUntilTheNextApply)
 {

@@ -14,10 +14,10 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QPointer>
 #include <QTest>
-#include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <thread>
@@ -131,8 +131,11 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
          {efd::kSemConfiguracaoExercicio, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
         {"company without CEP", 300, false,
          {efd::kEmpresaSemCepCidade, QStringLiteral("Erro ao tentar gerar o arquivo!")}, true},
-        // One error box: the run's text, then the system's reason in Portuguese.
-        {"unwritable folder", 100, true, {QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível criar o arquivo %1: Não é um diretório")}, true},
+        // One error box: the run's text, then the system's reason in Portuguese with its own text.
+        {"unwritable folder", 100, true,
+         {QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível gravar o arquivo %1: parte do caminho não "
+                         "é uma pasta (Not a directory).")},
+         true},
     };
     // A previous run's rows and the previous file stay.
     gera(100);
@@ -172,14 +175,15 @@ TEST_F(Leiaute018, RefusalsAndFailuresLeaveTheTargetAndTheWorkTablesAsTheyWere)
 }
 
 // A write that the system refuses midway (here a file-size limit, as a full disk would) ends the
-// run with the system's reason, in one error box, and leaves no file under the final name.
+// run with its cause in Portuguese and the system's text, in one error box, and leaves no file
+// under the final name.
 TEST_F(Leiaute018, AWriteRefusedMidwayKeepsTheSystemsReason)
 {
     efd::Entradas e = entradas(100, QStringLiteral("limitado.txt"));
     InteracaoRegistrada i;
     rlimit antes{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
-    const auto tratador = std::signal(SIGXFSZ, SIG_IGN);
+    // No handler of the test's own: the limit must not end the process.
     rlimit limite = antes;
     limite.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
@@ -190,15 +194,29 @@ TEST_F(Leiaute018, AWriteRefusedMidwayKeepsTheSystemsReason)
         silencio = true;
     }
     setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, tratador);
     EXPECT_TRUE(silencio);
     ASSERT_EQ(i.mensagens.size(), 1);
-    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nErro ao gravar o arquivo ")))
+    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível gravar o arquivo ")))
         << i.mensagens[0].toStdString();
-    EXPECT_TRUE(i.mensagens[0].endsWith(QStringLiteral(": Arquivo muito grande"))) << i.mensagens[0].toStdString();
+    EXPECT_TRUE(i.mensagens[0].endsWith(QStringLiteral(": o arquivo passou do limite de tamanho de arquivo do sistema (File too large).")))
+        << i.mensagens[0].toStdString();
     EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
     EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no temporary file left";
+}
+
+// A target that exists and is not a regular file (a device) is refused before the run writes, and
+// stays the device it was.
+TEST_F(Leiaute018, ADeviceAsTargetIsRefused)
+{
+    efd::Entradas e = entradas(100, QStringLiteral("x.txt"));
+    e.CaminhoArquivo = QStringLiteral("/dev/full");
+    InteracaoRegistrada i;
+    EXPECT_THROW(efd::Executa(efd::PerfilEFD018(), e, i), sql::SilentAbort);
+    EXPECT_EQ(i.mensagens, QStringList{QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\nNão foi possível gravar o "
+                                                      "arquivo /dev/full: o destino é um dispositivo, não um arquivo comum.")});
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists() && !QFileInfo(QStringLiteral("/dev/full")).isFile());
+    EXPECT_FALSE(link->InTransaction());
 }
 
 // Inside a caller's transaction a run works under a savepoint: the caller's work and its

@@ -379,11 +379,11 @@ TEST(GerarRemessa, PastaInexistenteFalhaComMensagem)
     c.NomeArquivo = dir.filePath("nao-existe/remessa.rem");
     c.Titulos.Add(TituloA104());
     EXPECT_EQ(Mensagem([&] { c.GerarRemessa(); }),
-              "Não foi possível gravar o arquivo " + c.NomeArquivo + ": No such file or directory");
+              "Não foi possível gravar o arquivo " + c.NomeArquivo + ": arquivo ou pasta inexistente (No such file or directory).");
 }
 
-// A file-size limit stands for a full disk: the message carries the system's text (not "Unknown
-// error") and the previous remittance stays whole.
+// A file-size limit stands for a full disk: the message names the cause, with the system's text
+// (not "Unknown error"), and the previous remittance stays whole.
 TEST(GerarRemessa, ErroDeGravacaoDizACausaEMantemOArquivoAnterior)
 {
     QTemporaryDir dir;
@@ -405,7 +405,8 @@ TEST(GerarRemessa, ErroDeGravacaoDizACausaEMantemOArquivoAnterior)
     setrlimit(RLIMIT_FSIZE, &antes);
     std::signal(SIGXFSZ, tratador);
 
-    EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo " + c.NomeArquivo + ": File too large");
+    EXPECT_EQ(mensagem, "Não foi possível gravar o arquivo " + c.NomeArquivo +
+                            ": o arquivo passou do limite de tamanho de arquivo do sistema (File too large).");
     EXPECT_EQ(Bytes(c.NomeArquivo), anterior);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"remessa.rem"});
 }

@@ -195,8 +195,6 @@ TEST_F(AssessmentRights, AClosedAssessmentHoldsItsRows) {
     adm.exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (1) ON CONFLICT DO NOTHING");
     const std::string fecha = "UPDATE torva_fis.apuracao_icms SET data_fechamento = LOCALTIMESTAMP(0), "
                               "usuario_fechamento = 'ADM' WHERE id_apuracao_icms = 7100";
-    const std::string reabre = "UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
-                               "WHERE id_apuracao_icms = 7100";
     auto make = [&] {
         adm.exec("DELETE FROM torva_fis.apuracao_icms");
         adm.exec(R"(
@@ -248,11 +246,11 @@ TEST_F(AssessmentRights, AClosedAssessmentHoldsItsRows) {
         // Reopened ("Reabrir"), the rows change again; closing them with the header in one
         // transaction writes them too; closed again, they hold.
         c->exec("BEGIN");
-        c->exec(reabre);
+        c->exec("CALL pkg_apuracao_icms.reabrir_apuracao(7100)");
         c->exec("UPDATE torva_fis.apuracao_icms_item SET valor = 4 WHERE id_apuracao_icms_item = 7110");
         c->exec("COMMIT");
         c->exec("BEGIN");
-        c->exec(fecha);
+        c->exec("CALL pkg_apuracao_icms.fechar_apuracao(7100)");
         c->exec("UPDATE torva_fis.apuracao_ipi SET data_fechamento = LOCALTIMESTAMP(0) WHERE id_apuracao_ipi = 7100");
         c->exec("INSERT INTO torva_fis.apuracao_icms_st_item (id_apuracao_icms_st, id_apuracao_icms, valor) VALUES (710, 7100, 8)");
         c->exec("COMMIT");
@@ -262,13 +260,119 @@ TEST_F(AssessmentRights, AClosedAssessmentHoldsItsRows) {
         // Rows of an open assessment stay free.
         adm.exec("INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, valor) VALUES (7111, 7102, 1)");
         EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms_item SET valor = 2 WHERE id_apuracao_icms = 7102").first, "");
-        // The closed assessment goes with every row that hangs on it.
+        // The closed assessment goes with every row that hangs on it (the partial that closed with
+        // it is reopened first: the link that goes with the principal is the partial's too).
+        adm.exec("UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL "
+                 "WHERE id_apuracao_icms = 7101");
         EXPECT_EQ(run(*c, "DELETE FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = 7100").first, "");
         for (const auto& t : children) {
             const std::string onde = t == "torva_fis.apuracao_icms_item" ? " WHERE id_apuracao_icms = 7100" : "";
             EXPECT_EQ(adm.value("SELECT count(*) FROM " + t + onde), Opt("0")) << t;
         }
         make();
+    }
+    adm.exec("DELETE FROM torva_fis.apuracao_icms");
+}
+
+// The header of a closed assessment holds for a login without a rights row: what closing froze
+// (the summary, the payment data, the stamps) refuses plain SQL; closing and reopening go only
+// through the procedures, which stamp the session's user and the server's time, so a month
+// reopened, changed and closed again never keeps its first stamps; the exporters' check then
+// finds the summary no longer given by its items. The export stamps and the DIEF's own columns
+// stay writable.
+TEST_F(AssessmentRights, AClosedHeaderHoldsAndStampsComeFromTheProcedures) {
+    Connection adm(db->connect());
+    adm.exec("INSERT INTO torva_fis.empresa (codigo_empresa) VALUES (1) ON CONFLICT DO NOTHING");
+    adm.exec("INSERT INTO torva_fis.historico_icms (id_historico_icms, tipo, estorno) VALUES (7190, 'C', 1) "
+             "ON CONFLICT DO NOTHING");
+    const std::string recusa = "Operação não permitida! \r O Regsitro de Apuração está fechado.";
+    const std::string soPelosBotoes =
+        "Operação não permitida! A apuração é fechada e reaberta somente pelos botões \"Fechar\" e \"Reabrir\".";
+    auto make = [&] {
+        adm.exec("DELETE FROM torva_fis.apuracao_icms");
+        // Closed as the summary of its one item gives it: a reversal of credits of 1100,75.
+        adm.exec(R"(
+            INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,
+              valor_saida, valor_entrada, estorno_credito, estorno_debito, saldo_credor_periodo_anterior, deducao,
+              imposto_recolher, saldo_credor_transportar, saldo_devedor, total_debito, total_credito,
+              codigo_receita_efd, data_fechamento, usuario_fechamento) VALUES
+              (7100, 1, 'P', '2024-02-01', '2024-02-29', 0, 0, 1100.75, 0, 0, 0, 1100.75, 0, 1100.75, 1100.75, 0,
+               '046-2', '2024-03-05 10:00:00', 'ADM'),
+              (7101, 1, 'P', '2024-02-01', '2024-02-10', null, null, null, null, null, null, null, null, null, null,
+               null, null, null, null),
+              (7102, 1, 'P', '2024-03-01', '2024-03-31', null, null, null, null, null, null, null, null, null, null,
+               null, null, null, null);
+            INSERT INTO torva_fis.relacionamento_apuracao_icms (id_apuracao_icms_parcial, id_apuracao_icms_principal) VALUES (7101, 7100);
+            INSERT INTO torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, data_fechamento, usuario_fechamento)
+              VALUES (7100, 1, '2024-03-05 10:00:00', 'ADM');
+            INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor)
+              VALUES (7110, 7100, 7190, 1100.75);
+        )");
+    };
+    const std::string estado =
+        "SELECT string_agg(a.id_apuracao_icms || ':' || coalesce(a.usuario_fechamento, '-') || ':' || "
+        "coalesce((a.data_fechamento = '2024-03-05 10:00:00')::text, '-'), ' ' ORDER BY a.id_apuracao_icms) "
+        "FROM torva_fis.apuracao_icms a";
+    for (bool setRole : {false, true}) {
+        make();
+        auto c = connectAs(users[4], setRole);
+        const std::string eu = upper(users[4].name);
+        EXPECT_EQ(c->value("SELECT count(*) FROM torva_fis.apuracao_alterada_apos_fechamento(7100)"), Opt("0"));
+        // What closing froze: the E110 values, the payment data of E116, the period, the stamps.
+        for (const std::string set : {"estorno_credito = 1000, saldo_devedor = 1000, imposto_recolher = 1000",
+                                      "codigo_receita_efd = '999'", "data_vencimento_recolher = '2024-03-20'",
+                                      "data_final = '2024-02-28'", "gera_bloco_k = 1"}) {
+            const auto [state, msg] = run(*c, "UPDATE torva_fis.apuracao_icms SET " + set + " WHERE id_apuracao_icms = 7100");
+            EXPECT_EQ(msg, recusa) << set;
+        }
+        for (const std::string set : {"data_fechamento = NULL, usuario_fechamento = NULL",
+                                      "data_fechamento = '2024-03-06 10:00:00'", "usuario_fechamento = 'OUTRO'"}) {
+            const auto [state, msg] = run(*c, "UPDATE torva_fis.apuracao_icms SET " + set + " WHERE id_apuracao_icms = 7100");
+            EXPECT_EQ(state, "42501") << set;
+            EXPECT_EQ(msg, soPelosBotoes) << set;
+        }
+        // Nor is an open one closed, or a closed one made, by plain SQL.
+        EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms SET data_fechamento = LOCALTIMESTAMP(0), usuario_fechamento = 'X' "
+                          "WHERE id_apuracao_icms = 7102").second,
+                  soPelosBotoes);
+        EXPECT_EQ(run(*c, "INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_fechamento) "
+                          "VALUES (7103, 1, 'P', LOCALTIMESTAMP(0))").second,
+                  soPelosBotoes);
+        EXPECT_EQ(run(*c, "INSERT INTO torva.apuracao_fechamento_autorizado VALUES (7100, pg_current_xact_id())").first,
+                  "42501");
+        // The export stamps and the DIEF declaration's columns stay writable.
+        EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms SET data_geracao_efd = LOCALTIMESTAMP(0), usuario_geracao_efd = 'X', "
+                          "tipo_declaracao_dief = '01' WHERE id_apuracao_icms = 7100").first,
+                  "");
+        EXPECT_EQ(adm.value(estado), Opt("7100:ADM:true 7101:-:- 7102:-:-"));
+        EXPECT_EQ(adm.value("SELECT imposto_recolher::text FROM torva_fis.apuracao_icms WHERE id_apuracao_icms = 7100"),
+                  Opt("1100.75"));
+
+        // Through the procedures: reopened with its partial and IPI row, the item changed, closed
+        // again with new stamps on all three.
+        EXPECT_EQ(run(*c, "CALL pkg_apuracao_icms.reabrir_apuracao(7102)").second,
+                  "Operação não permitida! A apuração 7102 não está fechada.");
+        c->exec("CALL pkg_apuracao_icms.reabrir_apuracao(7100)");
+        EXPECT_EQ(adm.value(estado), Opt("7100:-:- 7101:-:- 7102:-:-"));
+        EXPECT_EQ(adm.value("SELECT coalesce(usuario_fechamento, '-') FROM torva_fis.apuracao_ipi WHERE id_apuracao_ipi = 7100"),
+                  Opt("-"));
+        c->exec("UPDATE torva_fis.apuracao_icms_item SET valor = 1600.75 WHERE id_apuracao_icms_item = 7110");
+        c->exec("CALL pkg_apuracao_icms.fechar_apuracao(7100)");
+        EXPECT_EQ(adm.value(estado), Opt("7100:" + eu + ":false 7101:" + eu + ":false 7102:-:-"));
+        EXPECT_EQ(adm.value("SELECT count(DISTINCT (data_fechamento, usuario_fechamento)) || ' ' || "
+                            "bool_and(data_fechamento > LOCALTIMESTAMP - INTERVAL '1 minute') FROM ("
+                            "SELECT data_fechamento, usuario_fechamento FROM torva_fis.apuracao_icms WHERE id_apuracao_icms IN (7100, 7101) "
+                            "UNION ALL SELECT data_fechamento, usuario_fechamento FROM torva_fis.apuracao_ipi) s"),
+                  Opt("1 true"));
+        EXPECT_EQ(run(*c, "CALL pkg_apuracao_icms.fechar_apuracao(7100)").second,
+                  "Operação não permitida! A apuração 7100 já está fechada.");
+        EXPECT_EQ(run(*c, "UPDATE torva_fis.apuracao_icms SET data_fechamento = '2024-03-05 10:00:00', usuario_fechamento = 'ADM' "
+                          "WHERE id_apuracao_icms = 7100").second,
+                  soPelosBotoes);
+        // The header still holds the summary of 1100,75: the exporters refuse it.
+        EXPECT_EQ(adm.value("SELECT total || '|' || fechado || '|' || documentos || '|' || origem "
+                            "FROM torva_fis.apuracao_alterada_apos_fechamento(7100)"),
+                  Opt("Estornos de créditos do ICMS|1100.75|1600.75|resumo"));
     }
     adm.exec("DELETE FROM torva_fis.apuracao_icms");
 }

@@ -1,6 +1,6 @@
 // The record-file writer and line reader: the Windows-1252 table both ways, the two rules for a
 // character the code page cannot hold, a target replaced only by a whole file (the previous one
-// stays on every error, the system's error text in the message), and lines read back one at a
+// stays on every error, the cause named in Portuguese with the system's text), and lines read back one at a
 // time whatever their breaks, encoding or block boundaries.
 #include "textfile/TextFile.h"
 #include "textfile/Windows1252.h"
@@ -11,11 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace textfile;
 
@@ -158,9 +160,10 @@ TEST(Writer, LastLineWithoutLineEnd)
     EXPECT_EQ(Read(path), "primeira\r\na\xE7\xE3o");
 }
 
-// A file-size limit stands for a full disk: the write fails, the message carries the system's
-// text, and the previous file stays.
-TEST(Writer, WriteErrorsCarryTheSystemText)
+// A file-size limit stands for a full disk: the write fails without ending the process (no
+// handler is set here), the message names the cause in Portuguese with the system's text after
+// it, and the previous file stays.
+TEST(Writer, WriteErrorsNameTheCauseAndKeepThePreviousFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("r.txt");
@@ -168,7 +171,6 @@ TEST(Writer, WriteErrorsCarryTheSystemText)
 
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = before;
     small.rlim_cur = 200000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -184,14 +186,60 @@ TEST(Writer, WriteErrorsCarryTheSystemText)
         EXPECT_EQ(e.SystemText, "File too large");
     }
     setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(message, "Não foi possível gravar o arquivo " + path + ": File too large");
+    EXPECT_EQ(message, "Não foi possível gravar o arquivo " + path +
+                           ": o arquivo passou do limite de tamanho de arquivo do sistema (File too large).");
     EXPECT_EQ(Read(path), "anterior\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"r.txt"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"r.txt"});
+}
 
-    const QString missing = dir.filePath("nao/existe.txt");
-    EXPECT_EQ(Failure([&] { Writer w(missing, Unmappable::Replace); }),
-              "Não foi possível gravar o arquivo " + missing + ": No such file or directory");
+// A target that exists and is not a regular file is refused before anything is written, and stays
+// what it was; a missing folder names its cause; a link is followed and stays a link.
+TEST(Writer, TargetsThatAreNoRegularFile)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath("pasta");
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    const QString fifo = dir.filePath("fila");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString target;
+        QString reason;
+    } cases[] = {
+        {QStringLiteral("/dev/full"), QStringLiteral("o destino é um dispositivo, não um arquivo comum.")},
+        {QStringLiteral("/dev/null"), QStringLiteral("o destino é um dispositivo, não um arquivo comum.")},
+        {pasta, QStringLiteral("o destino é uma pasta, não um arquivo.")},
+        {fifo, QStringLiteral("o destino é um pipe, não um arquivo comum.")},
+        {dir.filePath("nao/existe.txt"), QStringLiteral("arquivo ou pasta inexistente (No such file or directory).")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        struct stat antes {};
+        const bool existia = ::stat(QFile::encodeName(c.target).constData(), &antes) == 0;
+        EXPECT_EQ(Failure([&] {
+                      Writer w(c.target, Unmappable::Replace);
+                      w.WriteLine(u"linha");
+                      w.Commit();
+                  }),
+                  "Não foi possível gravar o arquivo " + c.target + ": " + c.reason);
+        struct stat depois {};
+        if (existia) {
+            ASSERT_EQ(::stat(QFile::encodeName(c.target).constData(), &depois), 0);
+            EXPECT_EQ(depois.st_mode & S_IFMT, antes.st_mode & S_IFMT);
+            EXPECT_EQ(depois.st_rdev, antes.st_rdev);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("fila")});
+
+    const QString real = dir.filePath("real.txt");
+    Put(real, "antes\r\n");
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(QFile::link(real, link));
+    Writer w(link, Unmappable::Replace);
+    w.WriteLine(u"depois");
+    w.Commit();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(real), "depois\r\n");
 }
 
 QStringList ReadAll(const QString& path, bool refuse = false)
@@ -267,7 +315,7 @@ TEST(LineReader, ControlsAndUndefinedBytesAreRefusedWhenAsked)
         EXPECT_NO_THROW(ReadAll(path, false));
     }
     EXPECT_EQ(Failure([&] { LineReader r(dir.filePath("x.txt")); }),
-              "Não foi possível ler o arquivo " + dir.filePath("x.txt") + ": No such file or directory");
+              "Não foi possível ler o arquivo " + dir.filePath("x.txt") + ": arquivo ou pasta inexistente (No such file or directory)");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/Handler.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
@@ -102,6 +103,33 @@ TEST_F(UiDbTest, XlsxExportReportsFaultsAndKeepsThePreviousFile)
             EXPECT_EQ(cells.at(QStringLiteral("C30001")).value, QStringLiteral("45000")) << c.name;
         }
     }
+}
+
+// A target that exists and is not a regular file is refused and stays what it was.
+TEST_F(UiDbTest, XlsxExportRefusesATargetThatIsNoRegularFile)
+{
+    QTemporaryDir dir;
+    const QString pasta = dir.filePath(QStringLiteral("pasta.xlsx"));
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    sql::Query query(*db);
+    query.SetSQL(QStringLiteral("select 1 as um"));
+    query.Open();
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/full"), QStringLiteral("o destino é um dispositivo, não um arquivo comum.")},
+        {pasta, QStringLiteral("o destino é uma pasta, não um arquivo.")},
+    };
+    for (const auto& [target, reason] : cases) {
+        QString error;
+        try {
+            ui::ExportQueryToXlsx(query, target, QStringLiteral("Plan1"));
+        } catch (const ui::Error& e) {
+            error = e.Message();
+        }
+        EXPECT_EQ(error, QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(target, reason));
+        EXPECT_EQ(QFileInfo(target).isFile(), false) << target.toStdString();
+    }
+    EXPECT_TRUE(QDir(pasta).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 // Temporary files of exports that were killed go at the next export to the folder; one an export

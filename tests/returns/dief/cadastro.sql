@@ -12,7 +12,7 @@ delete from torva.clausula_in;
 delete from torva_fis.dief_anexo_iii where id_apuracao_icms in (8500, 8501);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms in (8500, 8501);
 delete from torva_fis.apuracao_icms where id_apuracao_icms in (8500, 8501) or codigo_empresa in (80, 83, 99);
-delete from torva_fis.historico_icms where id_historico_icms in (8601, 8602);
+delete from torva_fis.historico_icms where id_historico_icms in (8601, 8602, 8603, 8604, 8605);
 delete from torva_fis.dief_outras_obrigacoes where id_dief_outras_obrigacoes between 8701 and 8703;
 delete from torva_nfe.item_nota where id_nota_fiscal between 8000 and 8199;
 delete from torva_nfe.nota_fiscal where id_nota_fiscal between 8000 and 8199;
@@ -97,8 +97,12 @@ insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, ano
    'jose@contab.com', '(91) 9876-5432', 'PA'),
   (8501, 80, 'P', 2024, 2, '2024-02-01', '2024-02-29', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'TESTE',
    '2024-03-05 10:00:00', '02', 1, 1, 3, 1, 'JOSE CONTADOR', '12.345.678/0001-95', 'PA12345', null, null, 'PA');
+-- The items the closed January's summary was frozen from.
+insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno) values
+  (8603, 'ESTORNO DE CREDITOS', 'C', 1), (8604, 'ESTORNO DE DEBITOS', 'D', 1), (8605, 'DEDUCOES', 'E', 0);
 insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem) values
-  (85001, 8500, 8601, 20.00, 'M'), (85002, 8500, 8602, 6.00, 'M');
+  (85001, 8500, 8601, 20.00, 'M'), (85002, 8500, 8602, 6.00, 'M'), (85003, 8500, 8603, 4.00, 'M'),
+  (85004, 8500, 8604, 3.00, 'M'), (85005, 8500, 8605, 7.50, 'M');
 insert into torva_fis.dief_outras_obrigacoes (id_dief_outras_obrigacoes, codigo, descricao) values
   (8701, 1120, 'ICMS SUBSTITUIÇÃO TRIBUTÁRIA'), (8702, 1295, 'ICMS DIFERENCIAL DE ALÍQUOTA'), (8703, 1113, 'ICMS IMPORTAÇÃO');
 insert into torva_fis.dief_anexo_iii (id_dief_anexo_iii, id_apuracao_icms, id_dief_outras_obrigacoes, valor,

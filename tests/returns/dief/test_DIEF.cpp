@@ -160,7 +160,13 @@ TEST_F(DIEF, RefusalsNameTheFieldAndKeepFileAndCopy)
          "Tp_Contribuinte"},
         {"negative annex III total", "UPDATE torva_fis.dief_anexo_iii SET ressarcimento = 200, valor_total = -50 WHERE id_dief_anexo_iii = 8801",
          "V_TOTAL"},
-        {"negative 88-20 subtotal", "UPDATE torva_fis.apuracao_icms SET deducao = 100 WHERE id_apuracao_icms = 8500", "V_SUBTOTAL"},
+        // The deduction changed with its item, as a new closing would freeze it.
+        {"negative 88-20 subtotal",
+         "UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL WHERE id_apuracao_icms = 8500;"
+         "UPDATE torva_fis.apuracao_icms_item SET valor = 100 WHERE id_apuracao_icms_item = 85005;"
+         "UPDATE torva_fis.apuracao_icms SET deducao = 100, usuario_fechamento = 'TESTE', "
+         "data_fechamento = '2024-02-05 10:00:00' WHERE id_apuracao_icms = 8500",
+         "V_SUBTOTAL"},
         {"an amount of 10^12 reais", "UPDATE torva_fis.dief_anexo_iii SET valor = 1000000000000.00 WHERE id_dief_anexo_iii = 8802",
          "V_VALOR_ICMS"},
         {"participant CNPJ of 13 digits", "UPDATE torva_ven.entidade SET cpf_cnpj = '44.555.666/0001-9' WHERE id_entidade = 8901",

@@ -1,11 +1,10 @@
 #pragma once
-// Record files: lines in Windows-1252 ended by CR LF, written through a QSaveFile in the target's
-// folder that replaces the target only once the whole file was written (on any error the
-// previous file stays as it was), and read back line by line.
+// Record files: lines in Windows-1252 ended by CR LF, written through a TargetFile (a temporary
+// file in the target's folder that replaces the target only once the whole file was written: on
+// any error the previous file stays as it was), and read back line by line.
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -15,6 +14,8 @@
 #include <vector>
 
 namespace textfile {
+
+class TargetFile;
 
 // What becomes of a character that Windows-1252 cannot hold (the five undefined bytes'
 // characters included): written as "?", or refused with an error naming the line and field.
@@ -75,7 +76,8 @@ QByteArray EncodeWindows1252(QStringView text, Unmappable rule);
 
 class Writer {
 public:
-    // Opens the temporary file beside Path; Error(Write) with the system's text when it cannot.
+    // Opens the temporary file beside Path; Error(Write) with the cause when it cannot (a target
+    // that exists and is not a regular file included).
     Writer(const QString& path, Unmappable rule);
     ~Writer();
     Writer(const Writer&) = delete;
@@ -97,11 +99,10 @@ public:
 private:
     void WriteBytes(const QByteArray& bytes);
     void Flush();
-    [[noreturn]] void Fail();
 
     QString path_;
     Unmappable rule_;
-    QSaveFile file_;
+    std::unique_ptr<TargetFile> file_;
     QByteArray buffer_;
     int lines_ = 0;
     bool committed_ = false;
