@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <cmath>
 #include <optional>
@@ -724,6 +725,29 @@ void DBGrid::SetColumnsFitWidth(bool on)
         applyColumns();
 }
 
+int DBGrid::FitColumnsToContents(int maxWidth)
+{
+    // Enough rows to see what the column holds, not a whole table's worth.
+    constexpr int linhasMedidas = 500;
+    const QFontMetrics fm(font());
+    const QFontMetrics fmTitulo(horizontalHeader()->font());
+    const int folga = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 14;
+    const int linhas = std::min(model_->rowCount(), linhasMedidas);
+    int total = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (!Columns(c).Visible())
+            continue;
+        int w = fmTitulo.horizontalAdvance(Columns(c).Caption()) + folga + 8;
+        for (int r = 0; r < linhas; ++r)
+            w = std::max(w, fm.horizontalAdvance(CellText(r, c)) + folga);
+        if (maxWidth > 0)
+            w = std::min(w, maxWidth);
+        Columns(c).SetWidth(w);
+        total += w;
+    }
+    return total;
+}
+
 void DBGrid::fitColumns()
 {
     const int largura = viewport()->width();
@@ -1061,6 +1085,9 @@ void DBGrid::updateGeometries()
     inLayout_ = true;
     layoutBars();
     fitColumns();
+    // Columns fitted or a scroll bar come or gone change the viewport: the band captions and
+    // the totals row follow it, never under the scroll bar.
+    layoutBars();
     inLayout_ = false;
 }
 
