@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -430,6 +431,71 @@ TEST(Controls, DateEditCalendarOpensAtTheDateOrThePeriodAndInsideTheScreen)
     QTest::mouseClick(c, Qt::LeftButton);  // focus only
     emit c->clicked(QDate(2024, 2, 21));
     EXPECT_EQ(d->Date(), QDate(2024, 2, 21));
+}
+
+// ---- a size the user gives a window ----
+
+// Kept whenever the window hides and given back at every later show, in this run and the next:
+// never maximised over, never creeping, and the user's size also where no window manager
+// carries out the maximised state.
+TEST(Windows, AKeptSizeHoldsAtEveryShowAndThePositionDoesNotCreep)
+{
+    const QString chave = QStringLiteral("testeKit/Janela");
+    WindowSettings().remove(chave);
+    auto nova = [&] {
+        auto f = std::make_unique<Form>();
+        f->SetBorderStyle(Form::BorderStyle::Sizeable);
+        f->SetMaximized(true);
+        f->SetSettingsKey(chave);
+        f->resize(500, 400);
+        return f;
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->RestoredGeometry());
+    EXPECT_TRUE(f->isMaximized());
+    // The user's size, given while the window still counts as maximised: it is the one kept.
+    f->resize(900, 600);
+    QApplication::processEvents();
+    const QRect dada = f->geometry();
+    ASSERT_EQ(dada.size(), QSize(900, 600));
+    f->hide();
+    // The same window shown again in this run: the user's size, not maximised again.
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        f->Show();
+        QApplication::processEvents();
+        EXPECT_TRUE(f->RestoredGeometry());
+        EXPECT_FALSE(f->isMaximized());
+        EXPECT_EQ(f->geometry(), dada);
+        f->hide();
+    }
+    // The next run: a new window under the same key; a rectangle that no longer fits the
+    // screen comes back inside it.
+    f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(f->geometry(), dada);
+    f->setGeometry(area.right() - 200, area.top() + 10, area.width() + 50, 300);
+    QApplication::processEvents();
+    f->hide();
+    f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y() << " "
+                                              << f->geometry().width() << "x" << f->geometry().height();
+    // Left maximised: maximised again next time.
+    f->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    f->hide();
+    f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->isMaximized());
+    f->hide();
+    WindowSettings().remove(chave);
 }
 
 // ---- feedback while a handler works ----
