@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QScreen>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -529,6 +531,33 @@ TEST(Windows, HandlersShowTheWaitCursorAndDialogsTheArrow)
     EXPECT_EQ(aoMostrar, -1);
     SetErrorHook({});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A closed list narrower than its entry ends the text in an ellipsis and shows it whole as its
+// tooltip; an entry that fits has no tooltip.
+TEST(Controls, AClosedListTooNarrowForItsEntryShowsItWholeAsATooltip)
+{
+    QWidget w;
+    auto* caixa = new ComboBox(&w, QStringLiteral("cmbCodigoObrigadoDIFAL"));
+    const QString longa = QStringLiteral("(999) - ICMS da substituição tributária pelas saídas para outro Estado");
+    caixa->AddItem(QStringLiteral("(000) - ICMS"), 1);
+    caixa->AddItem(longa, 9);
+    caixa->setGeometry(10, 10, 150, 24);
+    w.resize(200, 50);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto dica = [&] {
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, QPoint(20, 10), caixa->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(caixa, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    caixa->SetItemIndex(1);
+    EXPECT_EQ(dica(), longa);
+    EXPECT_TRUE(caixa->grab().save(QStringLiteral(GRAB_DIR "/combo-elided.png")));
+    caixa->SetItemIndex(0);
+    EXPECT_EQ(dica(), QString());
+    QToolTip::hideText();
 }
 
 TEST(Controls, ADisabledButtonLooksDisabled)
