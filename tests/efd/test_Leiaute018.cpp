@@ -3,7 +3,6 @@
 #include "EFDTeste.h"
 
 #include "C_PesquisaGlobal5.h"
-#include "ui/DBGrid.h"
 #include "U_ExportacaoEFD316.h"
 #include "U_Fabricas.h"
 #include "layouts/Leiaute017.h"
