@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolTip>
 #include <QTest>
 #include <QVBoxLayout>
@@ -558,6 +559,38 @@ TEST(Controls, AClosedListTooNarrowForItsEntryShowsItWholeAsATooltip)
     caixa->SetItemIndex(0);
     EXPECT_EQ(dica(), QString());
     QToolTip::hideText();
+}
+
+// Inside a modal window that a handler opened, a click of the user's runs under the wait cursor
+// from its start to its end, also after a message box it showed; the window itself, waiting
+// for the user, shows the arrow.
+TEST(Windows, AModalWindowsOwnActionShowsTheWaitCursorThroughout)
+{
+    auto forma = [] { return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1; };
+    std::vector<int> vistas;
+    int esperando = -2;
+    EXPECT_TRUE(ui::Run([&] {
+        Form janela;
+        auto* lay = new QVBoxLayout(&janela);
+        auto* botao = new SpeedButton(&janela, QStringLiteral("botao"), QStringLiteral("&Gerar"));
+        lay->addWidget(botao);
+        botao->OnClick = [&] {
+            vistas.push_back(forma());
+            DialogScript script;
+            ShowInformation(QStringLiteral("Processamento Concluído!"));
+            vistas.push_back(forma());
+        };
+        // The user's click comes from the event loop, as a real one does.
+        QTimer::singleShot(0, &janela, [&] {
+            esperando = forma();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            janela.SetModalResult(mrOk);
+        });
+        janela.ShowModal();
+    }));
+    EXPECT_EQ(esperando, Qt::ArrowCursor);
+    EXPECT_EQ(vistas, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(Controls, ADisabledButtonLooksDisabled)
