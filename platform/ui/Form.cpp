@@ -412,8 +412,9 @@ bool CancelCellEdit(QWidget& window)
     QWidget* f = QApplication::focusWidget();
     if (!f || !window.isAncestorOf(f))
         return false;
+    // A cell's editor lives on its view's viewport.
     for (QWidget* w = f->parentWidget(); w && w != &window; w = w->parentWidget())
-        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->state() == QAbstractItemView::EditingState) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget()); view && w == view->viewport()) {
             // The delegate's own Esc: the editor closes and the cell keeps its value.
             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(f, &esc);

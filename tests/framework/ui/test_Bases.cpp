@@ -345,7 +345,7 @@ TEST(PrintForm, EscClosesThroughTheExitButtonAfterAnEditedCell)
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(g.isVisible());
     EXPECT_EQ(g.sair, 0);
-    EXPECT_NE(grade->state(), QAbstractItemView::EditingState);
+    EXPECT_EQ(QApplication::focusWidget(), grade) << "the editor is gone";
     EXPECT_EQ(grade->item(0, 0)->text(), QStringLiteral("10"));
     g.date->setFocus();
     QTest::keyClick(g.date, Qt::Key_Escape);

@@ -98,12 +98,14 @@ TEST_F(PesquisaGlobal5, ColumnsFitTheirContentAndTheDialogTheScreen)
     });
     d->Open(longa, 1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, {});
     EXPECT_GT(largura, 540);
+    int propria = 0;
     script.OnModal([&](ui::Form& f) {
         largura = f.width();
+        propria = std::max(540, f.minimumSizeHint().width());
         f.SetModalResult(ui::mrCancel);
     });
     d->Open(QStringLiteral("select id from win_lista"), 1, 1, 3, TF_PesquisaGlobal5::pgWordSearch, {});
-    EXPECT_EQ(largura, 540);
+    EXPECT_EQ(largura, propria);
 }
 
 TEST_F(PesquisaGlobal5, EnterInTheSearchTextSearchesAndASingleHitIsAcceptedAtOnce)

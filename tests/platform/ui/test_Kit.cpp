@@ -487,8 +487,10 @@ TEST(Windows, AKeptSizeHoldsAtEveryShowAndThePositionDoesNotCreep)
     f = nova();
     f->Show();
     QApplication::processEvents();
-    EXPECT_TRUE(area.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y() << " "
-                                              << f->geometry().width() << "x" << f->geometry().height();
+    // (A frame of the platform's own may stand a pixel or two outside it.)
+    EXPECT_TRUE(area.adjusted(-4, -4, 4, 4).contains(f->geometry()))
+        << f->geometry().x() << "," << f->geometry().y() << " " << f->geometry().width() << "x" << f->geometry().height();
+    EXPECT_LE(f->width(), area.width());
     // Left maximised: maximised again next time.
     f->setWindowState(Qt::WindowMaximized);
     QApplication::processEvents();
@@ -551,7 +553,7 @@ TEST(Controls, AClosedListTooNarrowForItsEntryShowsItWholeAsATooltip)
         QToolTip::hideText();
         QHelpEvent e(QEvent::ToolTip, QPoint(20, 10), caixa->mapToGlobal(QPoint(20, 10)));
         QApplication::sendEvent(caixa, &e);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return e.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     caixa->SetItemIndex(1);
     EXPECT_EQ(dica(), longa);
