@@ -662,10 +662,10 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
         VerificaPagamento(q.FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")), q.FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")),
                           q.FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")), QStringLiteral("ICMS Próprio."));
     }
-    const std::tuple<sql::Query*, const char*, const char*, QWidget*> estados[] = {
-        {&Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST", tbsICMSST},
-        {&Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL", tbsDIFAL}};
-    for (const auto& [r, valor, imposto, pagina] : estados) {
+    const std::tuple<sql::Query*, const char*, const char*, QWidget*, ui::DBCtrlGrid*> estados[] = {
+        {&Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST", tbsICMSST, dcgICMSST},
+        {&Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL", tbsDIFAL, dcgDIFAL}};
+    for (const auto& [r, valor, imposto, pagina, grade] : estados) {
         if (!r->Active())
             continue;
         r->DisableControls();
@@ -681,6 +681,9 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
             // The message names a state: its page and its panel are the ones in sight.
             r->EnableControls();
             cxPageControl1->SetActivePage(pagina);
+            if (QWidget* faixa = grade->widget(); faixa && faixa->layout())
+                faixa->layout()->activate();
+            grade->ensureWidgetVisible(grade->Panel(), 0, 0);
             throw;
         }
         r->EnableControls();

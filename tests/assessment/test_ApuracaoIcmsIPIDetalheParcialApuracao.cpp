@@ -39,8 +39,10 @@ TEST_F(ParcialApuracao, TheStepsRunWithThePartialsArgumentsInOneTransaction)
             EXPECT_EQ(jp.dbtUsuarioApuracao->text(), valor(QStringLiteral("select upper(current_user)")));
             EXPECT_EQ(linha("USUARIO_APURACAO").AsString(), valor(QStringLiteral("select upper(current_user)")));
             // At its default size: the summary beside a whole state panel, inside the screen.
-            for (ui::DBCtrlGrid* g : {jp.dcgICMSST, jp.dcgDIFAL}) {
+            for (auto [pagina, g] : {std::pair{jp.tbsICMSST, jp.dcgICMSST}, std::pair{jp.tbsDIFAL, jp.dcgDIFAL}}) {
                 SCOPED_TRACE(g->objectName().toStdString());
+                jp.cxPageControl1->SetActivePage(pagina);
+                QCoreApplication::processEvents();
                 EXPECT_GE(g->viewport()->width(), g->PanelSize().width());
             }
             EXPECT_LE(jp.width(), 1366);
@@ -171,6 +173,10 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
                         sql::Query& r = st ? jp.Q_ResumoIcmsST : jp.Q_ResumoDIFAL;
                         EXPECT_EQ(r.FieldByName(QStringLiteral("UF")).AsString(), QLatin1String(c.uf));
                         QApplication::processEvents();
+                        // The state the message names is the panel in sight, whole.
+                        ui::DBCtrlGrid* g = st ? jp.dcgICMSST : jp.dcgDIFAL;
+                        const QRect painel(g->Panel()->mapTo(g->viewport(), QPoint()), g->Panel()->size());
+                        EXPECT_TRUE(g->viewport()->rect().contains(painel));
                         grava(jp, st ? "apuracao-parcial-erro-st" : "apuracao-parcial-erro-difal");
                     }
                 } else {
