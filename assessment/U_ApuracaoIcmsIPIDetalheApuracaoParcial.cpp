@@ -681,8 +681,6 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
             // The message names a state: its page and its panel are the ones in sight.
             r->EnableControls();
             cxPageControl1->SetActivePage(pagina);
-            if (QWidget* faixa = grade->widget(); faixa && faixa->layout())
-                faixa->layout()->activate();
             grade->ensureWidgetVisible(grade->Panel(), 0, 0);
             throw;
         }

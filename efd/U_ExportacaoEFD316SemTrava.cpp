@@ -90,8 +90,16 @@ void TF_ExportacaoEFD316::ajustaTelaSemTrava(bool expandir)
 
 void TF_ExportacaoEFD316::cabeNaTelaSemTrava(int altura)
 {
-    if (QLayout* l = layout())
+    // Shown or hidden while the window is not on screen, the options' sizes are stale in the
+    // layouts' caches: read them afresh.
+    for (QWidget* c : findChildren<QWidget*>())
+        c->updateGeometry();
+    for (QLayout* l : findChildren<QLayout*>())
+        l->invalidate();
+    if (QLayout* l = layout()) {
+        l->invalidate();
         l->activate();
+    }
     const QSize pede = minimumSizeHint();
     QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);

@@ -196,6 +196,12 @@ void DBCtrlGrid::Repaint()
         row_->addWidget(w);
     }
     row_->addStretch(1);
+    // The current row's panel is the one in sight.
+    if (cur >= 0) {
+        if (widget() && widget()->layout())
+            widget()->layout()->activate();
+        ensureWidgetVisible(panel_, 0, 0);
+    }
 }
 
 }  // namespace ui

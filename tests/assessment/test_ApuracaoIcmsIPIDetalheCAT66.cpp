@@ -374,7 +374,9 @@ TEST_F(PortariaCAT, EnteringAPageRunsTheProcedureOnceThenShowsTheRowsAdjustments
         // At the window's default size both totals rows stand whole above their scroll bars.
         j.setWindowState(Qt::WindowNoState);
         j.resize(TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial());
-        QApplication::processEvents();
+        // A scroll bar that comes lays the grid out once more.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         for (ui::DBGrid* g : {j.Grd_DebitoPortariaCAT, j.Grd_DebitoPortariaC197D197}) {
             SCOPED_TRACE(g->objectName().toStdString());
             QWidget* totais = g->FooterBar();

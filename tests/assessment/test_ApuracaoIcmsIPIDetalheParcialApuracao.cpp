@@ -172,7 +172,8 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
                         EXPECT_EQ(jp.cxPageControl1->ActivePage(), st ? jp.tbsICMSST : jp.tbsDIFAL);
                         sql::Query& r = st ? jp.Q_ResumoIcmsST : jp.Q_ResumoDIFAL;
                         EXPECT_EQ(r.FieldByName(QStringLiteral("UF")).AsString(), QLatin1String(c.uf));
-                        QApplication::processEvents();
+                        for (int i = 0; i < 3; ++i)
+                            QApplication::processEvents();
                         // The state the message names is the panel in sight, whole.
                         ui::DBCtrlGrid* g = st ? jp.dcgICMSST : jp.dcgDIFAL;
                         const QRect painel(g->Panel()->mapTo(g->viewport(), QPoint()), g->Panel()->size());

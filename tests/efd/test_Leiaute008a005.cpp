@@ -22,6 +22,7 @@
 #include "ui/Controls.h"
 #include "ui/DBGrid.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLayout>
 #include <QScreen>
@@ -34,6 +35,7 @@ namespace {
 // 1366x768 screen (room left for a title bar); shown, it is inside the screen's free area.
 void esperaQueCaiba(TF_ExportacaoEFD316& w)
 {
+    QApplication::processEvents();
     w.layout()->activate();
     for (QWidget* c : w.GroupBox2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!c->isVisibleTo(&w))
@@ -351,6 +353,9 @@ TEST_F(JanelaEFD008, TheH010SwitchSizesTheWindowWithoutALock)
 {
     exec(QStringLiteral("update torva_fis.apuracao_icms set gera_bloco_k = 1 where id_apuracao_icms = 88"));
     auto w = abre();
+    // On screen, as the user meets it.
+    w->show();
+    QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(835, 350));
     EXPECT_EQ(w->CheckBox1, w->chkRegistroH010);
     auto* grade = qobject_cast<QGridLayout*>(w->cxRadioGroup1->layout());
