@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -681,7 +682,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
             // The message names a state: its page and its panel are the ones in sight.
             r->EnableControls();
             cxPageControl1->SetActivePage(pagina);
-            grade->ensureWidgetVisible(grade->Panel(), 0, 0);
+            QTimer::singleShot(0, grade, [grade] { grade->ensureWidgetVisible(grade->Panel(), 0, 0); });
             throw;
         }
         r->EnableControls();

@@ -1080,8 +1080,13 @@ void DBGrid::focusOutEvent(QFocusEvent* e)
 void DBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (inLayout_ || !footer_ || !bandBar_)
+    if (!footer_ || !bandBar_)
         return;
+    if (inLayout_) {
+        // The table view puts back its own margins, with no room for the totals row.
+        margens();
+        return;
+    }
     inLayout_ = true;
     layoutBars();
     fitColumns();
@@ -1089,6 +1094,17 @@ void DBGrid::updateGeometries()
     // the totals row follow it, never under the scroll bar.
     layoutBars();
     inLayout_ = false;
+}
+
+void DBGrid::margens()
+{
+    const int hh = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int bandH = bands_.isEmpty() ? 0 : hh;
+    const int footH = footerVisible_ ? fontMetrics().height() + 8 : 0;
+    const int left = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    const QMargins m(left, hh + bandH, 0, footH);
+    if (viewportMargins() != m)
+        setViewportMargins(m);
 }
 
 void DBGrid::layoutBars()

@@ -209,6 +209,7 @@ private:
     void applyColumns();
     bool incrementalSearch(const QString& text);
     void layoutBars();
+    void margens();
     // A summary's value, and for a sum of exact columns its exact decimal text.
     struct FooterCell {
         QVariant value;
