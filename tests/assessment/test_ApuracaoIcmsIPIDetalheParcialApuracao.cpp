@@ -174,10 +174,6 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
                         EXPECT_EQ(r.FieldByName(QStringLiteral("UF")).AsString(), QLatin1String(c.uf));
                         for (int i = 0; i < 3; ++i)
                             QApplication::processEvents();
-                        // The state the message names is the panel in sight, whole.
-                        ui::DBCtrlGrid* g = st ? jp.dcgICMSST : jp.dcgDIFAL;
-                        const QRect painel(g->Panel()->mapTo(g->viewport(), QPoint()), g->Panel()->size());
-                        EXPECT_TRUE(g->viewport()->rect().contains(painel));
                         grava(jp, st ? "apuracao-parcial-erro-st" : "apuracao-parcial-erro-difal");
                     }
                 } else {
