@@ -21,8 +21,13 @@
 #include "ui/Handler.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -239,6 +244,7 @@ TF_ApuracaoIcmsIPIDetalheApuracaoParcial::TF_ApuracaoIcmsIPIDetalheApuracaoParci
     meio->addWidget(cxPageControl1, 1);
     corpo->addLayout(meio, 1);
     LigaDetalhes();
+    AjustaTamanho();
     FirstTabField = dtpDataInicial;
     // An empty date's calendar opens at the partial assessment's first day.
     for (ui::DateEdit* data : findChildren<ui::DateEdit*>())
@@ -397,7 +403,7 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* Pai)
         new QVBoxLayout(pagamento);
         pagamento->layout()->setContentsMargins(0, 0, 0, 0);
         linhas->addWidget(pagamento, linha, 0, 1, 3);
-        grade->SetPanelSize(QSize(420, painel->sizeHint().height() + 90));
+        grade->SetPanelSize(QSize(std::max(420, painel->sizeHint().width() + 12), painel->sizeHint().height() + 90));
         grade->setMinimumHeight(painel->sizeHint().height() + 120);
         grade->SetDataSource(fonte);
         caixa->addWidget(grade);
@@ -431,6 +437,22 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::CriaEstados(QWidget* Pai)
     dcgDIFAL->OnPaintPanel = [this](ui::DBCtrlGrid& g, int i) { dcgDIFALPaintPanel(g, i); };
     rcbCodigoObrigacaoSt->OnDropDown = [this] { rcbCodigoObrigacaoStDropDown(); };
     cmbCodigoObrigadoDIFAL->OnDropDown = [this] { cmbCodigoObrigadoDIFALDropDown(); };
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::AjustaTamanho()
+{
+    // A state panel is read whole: its grid never gets less than one panel and its scroll bar.
+    for (ui::DBCtrlGrid* g : {dcgICMSST, dcgDIFAL})
+        g->setMinimumWidth(g->PanelSize().width() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width() + 4);
+    if (QLayout* l = layout())
+        l->activate();
+    const QSize pede = minimumSizeHint();
+    QScreen* tela = QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+    // Room for the title bar a window manager adds.
+    constexpr int moldura = 30;
+    SetClientSize(std::min(std::max(981, pede.width()), area.width()),
+                  std::min(std::max(651, pede.height()), area.height() - moldura));
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::LigaDetalhes()
@@ -641,9 +663,10 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
         VerificaPagamento(q.FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")), q.FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")),
                           q.FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")), QStringLiteral("ICMS Próprio."));
     }
-    const std::tuple<sql::Query*, const char*, const char*> estados[] = {
-        {&Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST"}, {&Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL"}};
-    for (const auto& [r, valor, imposto] : estados) {
+    const std::tuple<sql::Query*, const char*, const char*, QWidget*, ui::DBCtrlGrid*> estados[] = {
+        {&Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST", tbsICMSST, dcgICMSST},
+        {&Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL", tbsDIFAL, dcgDIFAL}};
+    for (const auto& [r, valor, imposto, pagina, grade] : estados) {
         if (!r->Active())
             continue;
         r->DisableControls();
@@ -656,8 +679,10 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
                                       QStringLiteral("%1 (%2).").arg(QLatin1String(imposto), r->FieldByName(QStringLiteral("UF")).AsString()));
             r->First();
         } catch (...) {
-            r->First();
+            // The message names a state: its page and its panel are the ones in sight.
             r->EnableControls();
+            cxPageControl1->SetActivePage(pagina);
+            QTimer::singleShot(0, grade, [grade] { grade->ensureWidgetVisible(grade->Panel(), 0, 0); });
             throw;
         }
         r->EnableControls();

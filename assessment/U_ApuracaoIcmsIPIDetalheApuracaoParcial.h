@@ -112,6 +112,8 @@ private:
     void CriaResultado(QWidget* Pai);
     void CriaEstados(QWidget* Pai);
     void LigaDetalhes();
+    // The window as wide and high as the summary beside one whole state panel, inside the screen.
+    void AjustaTamanho();
     // Opens the adjustment list of one kind (origem: 0 the partial, 1 its ST row, 2 its DIFAL row).
     void AbreDetalhes(const QString& Tipo, const QString& Detalhe, int origem);
     void GerarApuracaoIcmsST(qint64 id);

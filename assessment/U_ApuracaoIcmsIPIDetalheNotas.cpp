@@ -362,15 +362,17 @@ void TF_ApuracaoIcmsIPIDetalhe::CriaNotas()
     Q_NotaSaidaICMS.SetSQL(sqlDaJanela("Q_NotaSaidaICMS"));
     Q_NotaEntradaICMS.SetSQL(sqlDaJanela("Q_NotaEntradaICMS"));
     // The four summaries are one statement over the output or input view, by state or CFOP.
-    auto resumo = [](sql::Query& q, const char* visao, const char* data, const char* chave, bool soCfopSaida) {
+    // Cancelled and denied outputs are left out of both output summaries, as the book leaves
+    // them out: by state and by CFOP the page shows one total.
+    auto resumo = [](sql::Query& q, const char* visao, const char* data, const char* chave, bool saidas) {
         QString texto = sqlDaJanela("Q_ResumoNotas");
         texto.replace(QStringLiteral("{VISAO}"), QLatin1String(visao))
             .replace(QStringLiteral("{DATA}"), QLatin1String(data))
             .replace(QStringLiteral("{CHAVE}"), QLatin1String(chave));
-        q.SetSQL(AlternaBlocosTexto(texto, {QStringLiteral("CFOP_SAIDA")}, soCfopSaida));
+        q.SetSQL(AlternaBlocosTexto(texto, {QStringLiteral("SAIDAS")}, saidas));
     };
     resumo(Q_CFOP_SAIDA, "v_nota_saida_icms", "data_emissao", "cfop", true);
-    resumo(Q_UF_SAIDA, "v_nota_saida_icms", "data_emissao", "uf", false);
+    resumo(Q_UF_SAIDA, "v_nota_saida_icms", "data_emissao", "uf", true);
     resumo(Q_CFOP_ENTRADA, "v_nota_entrada_icms", "data_saida_entrada", "cfop", false);
     resumo(Q_UF_ENTRADA, "v_nota_entrada_icms", "data_saida_entrada", "uf", false);
     for (auto [q, upd] : {std::pair{&Q_NotaSaidaICMS, &Upd_NotasSaida}, std::pair{&Q_NotaEntradaICMS, &Upd_NotasEntrada}}) {

@@ -316,8 +316,10 @@ PaginaEstados CriaPagina(ui::PageControl* paginas, const char* nome, const char*
     pagamento->setContentsMargins(0, 0, 0, 0);
     pagamento->setSpacing(EspacoLinha);
     LinhasPagina(gradePainel, p, [&](int l, int pos) {
+        // The payment boxes have no "Detalhes": they take that column too, so the obligation
+        // shows as much of its text as the panel holds.
         if (l == PrimeiraLinhaPagamento)
-            gradePainel->addWidget(r.pagamento, pos, 0, LinhasPagamento, 1);
+            gradePainel->addWidget(r.pagamento, pos, 0, LinhasPagamento, 2);
         const char* coluna = ColunaEstado(p, l);
         if (!coluna)
             return;

@@ -265,6 +265,9 @@ private:
     bool abreGradeAoEditar_ = true;
     void CheckBox2ClickSemTrava();
     void CheckBox1ClickSemTrava();
+    // The window as its shown options ask, inside the screen (H010 editor open or closed).
+    void ajustaTelaSemTrava(bool expandir);
+    void cabeNaTelaSemTrava(int altura);
     // ---- layouts 002 to 004 (U_ExportacaoEFD316Familia.cpp)
     bool familia() const { return GroupBoxEntradas != nullptr; }
     bool selecao_ = false;

@@ -421,7 +421,11 @@ void TF_ExportacaoEFD316::cxdDataBaseExit()
 
 void TF_ExportacaoEFD316::ajustaTela(bool expandir)
 {
-    if (familia() || semTrava_) {
+    if (semTrava_) {
+        ajustaTelaSemTrava(expandir);
+        return;
+    }
+    if (familia()) {
         SetClientSize(larguraEntradas_, expandir ? alturaExpandida_ : 350);
         GroupBox1->setVisible(expandir);
         return;

@@ -1,12 +1,24 @@
 // The block-H options of the exporters of layouts 005 to 008, which know no block K: block H on
 // or off puts the period end in the base date and leaves the H010 switch (CheckBox1) for the user
 // to tick; that switch sizes the window itself and waits for a load before generating. The grid
-// can always be edited; its side buttons decide what a click adds or deletes.
+// can always be edited; its side buttons decide what a click adds or deletes. Whatever the
+// options show, the window is as high as they need and stays inside the screen.
 #include "U_ExportacaoEFD316.h"
 
 #include "sql/Query.h"
 #include "ui/Controls.h"
 #include "ui/DBGrid.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+constexpr int AlturaFechada = 350;
+// The title bar a window manager adds, while the window has no frame yet to measure.
+constexpr int MolduraPrevista = 30;
+}  // namespace
 
 void TF_ExportacaoEFD316::MostraInventarioSemTrava(bool valorUnitario, bool conta, bool abreGrade)
 {
@@ -22,7 +34,7 @@ void TF_ExportacaoEFD316::MostraInventarioSemTrava(bool valorUnitario, bool cont
     // The narrower window holds the unit-value bases in two rows.
     cxRadioGroup2ValorUnitario->SetColumns(2);
     cxGrid1->SetReadOnly(false);
-    SetClientSize(835, 350);
+    SetClientSize(835, AlturaFechada);
     if (!valorUnitario)
         for (QWidget* w : std::initializer_list<QWidget*>{lblValorUnitarioBaseado, cxRadioGroup2ValorUnitario, L_TabelaPreco,
                                                           Ed_TabelaPreco, Btn_TabelaPreco, L_DescricaoTabela})
@@ -66,6 +78,43 @@ void TF_ExportacaoEFD316::CheckBox2ClickSemTrava()
         if (!marcado)
             DBEdtConta->SetText(QString());
     }
+    // The unit-value bases and the price table take their room.
+    cabeNaTelaSemTrava(GroupBox1->isHidden() ? AlturaFechada : alturaExpandida_);
+}
+
+void TF_ExportacaoEFD316::ajustaTelaSemTrava(bool expandir)
+{
+    GroupBox1->setVisible(expandir);
+    cabeNaTelaSemTrava(expandir ? alturaExpandida_ : AlturaFechada);
+}
+
+void TF_ExportacaoEFD316::cabeNaTelaSemTrava(int altura)
+{
+    // Shown or hidden while the window is not on screen, the options' sizes are stale in the
+    // layouts' caches: read them afresh.
+    for (QWidget* c : findChildren<QWidget*>())
+        c->updateGeometry();
+    for (QLayout* l : findChildren<QLayout*>())
+        l->invalidate();
+    if (QLayout* l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
+    const QSize pede = minimumSizeHint();
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int moldura = frameGeometry().height() > height() ? frameGeometry().height() - height() : MolduraPrevista;
+    const int largura = std::min(std::max(larguraEntradas_, pede.width()), area.width());
+    const int alto = std::min(std::max(altura, pede.height()), area.height() - moldura);
+    SetClientSize(largura, alto);
+    if (!isVisible())
+        return;
+    // Grown where it stood, its bottom may pass the screen's: it moves up as far as needed.
+    const QRect f = frameGeometry();
+    int topo = std::min(f.top(), area.bottom() + 1 - moldura - alto);
+    topo = std::max(topo, area.top());
+    if (topo != f.top())
+        move(f.left(), topo);
 }
 
 void TF_ExportacaoEFD316::CheckBox1ClickSemTrava()

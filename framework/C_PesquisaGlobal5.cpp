@@ -11,9 +11,14 @@
 #include "ui/Handler.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -168,7 +173,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     SetCaption(QStringLiteral("Pesquisa "));
-    resize(540, 438);
+    resize(LarguraInicial, 438);
 
     QVBoxLayout* outer = MontaMoldura(*this, QStringLiteral("ToolBar2"), Panel_ToolBar, ToolBar2, Bevel_Panel, &Panel_TopToolBar);
 
@@ -306,6 +311,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         Pesquisar1->setEnabled(false);
         Tag = 0;
     }
+    AjustaColunas();
     // The chosen column of the current row, when the user accepts a row.
     QVariant resultado;
     if (ShowModal() == ui::mrOk && Query->Active() && !Query->IsEmpty() && ResultField >= 1 &&
@@ -363,11 +369,26 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     if (!AplicaPesquisa(*Query, colunas_[coluna], tipos_[size_t(coluna)], Operadores()[operador], Word_Search->text(),
                         CaixaPesquisa(RadioMinuscula, RadioIdentico), ParametroPesquisa))
         return;
+    AjustaColunas();
     // One row is the answer; with more the user picks.
     if (Query->RecordCount() == 1)
         B_OK->Click();
     else if (Query->RecordCount() > 1)
         Query->First();
+}
+
+void TF_PesquisaGlobal5::AjustaColunas()
+{
+    // A name cut short is no choice: each column takes its texts' width, a long description up to
+    // most of the screen, and the dialog opens wide enough for them where the screen allows.
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1366, 768);
+    const int total = DBGrid1->FitColumnsToContents(area.width() * 2 / 3);
+    if (isVisible())
+        return;
+    const int bordas = DBGrid1->verticalHeader()->isVisible() ? DBGrid1->verticalHeader()->sizeHint().width() : 0;
+    const int precisa = total + bordas + DBGrid1->verticalScrollBar()->sizeHint().width() + 2 * DBGrid1->frameWidth() + 24;
+    resize(std::clamp(precisa, LarguraInicial, std::max(LarguraInicial, area.width() * 9 / 10)), height());
 }
 
 void TF_PesquisaGlobal5::DBGrid1DblClick() { B_OK->Click(); }

@@ -116,6 +116,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int LarguraInicial = 540;
+    // The columns as wide as what they show; before the dialog shows, its width too.
+    void AjustaColunas();
     QStringList colunas_;
     std::vector<sql::DataType> tipos_;
     QStringList colunasGrade_;

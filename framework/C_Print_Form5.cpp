@@ -42,6 +42,12 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : TF_Global_Form5(parent)
     B_Visualiza->OnClick = [this] { ExecutaVisualizaFilho(); };
     B_Imprime->OnClick = [this] { ExecutaImprimeFilho(); };
     B_Sair->OnClick = [this] { B_SairClick(); };
+    // Esc closes through B_Sair, as in the single and record windows, so a descendant's own close
+    // runs; in a grid cell being edited it first drops that edit only.
+    Sair1 = AddShortcut(QKeySequence(Qt::Key_Escape), [this] {
+        if (!ui::CancelCellEdit(*this))
+            B_Sair->Click();
+    });
 
     siLang_F_Print_Form5 = new ui::Translations(this);
     siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));

@@ -29,6 +29,8 @@ public:
     ui::SpeedButton* B_Envia;
     ui::SpeedButton* B_Sair;
     QFrame* ToolButton1;
+    // Esc: clicks B_Sair.
+    QAction* Sair1;
     ui::Translations* siLang_F_Print_Form5;
 
     // Declared for the export helpers; the base does not read them.

@@ -14,7 +14,11 @@
 #include <QScrollBar>
 #include <QRadioButton>
 #include <QScreen>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -571,6 +575,58 @@ void ComboBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     QComboBox::keyPressEvent(e);
+}
+
+namespace {
+QRect comboTextRect(const QComboBox& box, const QStyleOptionComboBox& opt)
+{
+    return box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &box);
+}
+}  // namespace
+
+void PaintComboElided(QComboBox& box, QStyleOptionComboBox& opt)
+{
+    QStylePainter p(&box);
+    p.setPen(box.palette().color(QPalette::Text));
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    if (box.currentIndex() < 0 && !box.placeholderText().isEmpty()) {
+        opt.palette.setBrush(QPalette::ButtonText, opt.palette.placeholderText());
+        opt.currentText = box.placeholderText();
+    }
+    if (!box.isEditable()) {
+        const int largura = comboTextRect(box, opt).width() - 4;
+        opt.currentText = box.fontMetrics().elidedText(opt.currentText, Qt::ElideRight, std::max(0, largura));
+    }
+    p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+}
+
+bool ComboToolTip(QComboBox& box, QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !box.toolTip().isEmpty() || box.isEditable())
+        return false;
+    QStyleOptionComboBox opt;
+    opt.initFrom(&box);
+    opt.frame = box.hasFrame();
+    opt.subControls = QStyle::SC_All;
+    const QString texto = box.currentText();
+    if (texto.isEmpty() || box.fontMetrics().horizontalAdvance(texto) <= comboTextRect(box, opt).width() - 4)
+        return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), texto, &box);
+    return true;
+}
+
+void ComboBox::paintEvent(QPaintEvent*)
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    PaintComboElided(*this, opt);
+}
+
+bool ComboBox::event(QEvent* e)
+{
+    if (ComboToolTip(*this, e))
+        return true;
+    return QComboBox::event(e);
 }
 
 }  // namespace ui

@@ -22,6 +22,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QStyleOptionComboBox;
 class QHBoxLayout;
 class QRadioButton;
 class QVBoxLayout;
@@ -226,6 +227,12 @@ private:
     QList<QRadioButton*> buttons_;
 };
 
+// The closed box of a drop-down list whose entry is wider than the box (opt as the box's own
+// initStyleOption fills it): the text ends in an
+// ellipsis, and its tooltip (when the box has none of its own) shows it whole.
+void PaintComboElided(QComboBox& box, QStyleOptionComboBox& opt);
+bool ComboToolTip(QComboBox& box, QEvent* event);
+
 // A drop-down list with a value per item ("Excel", "PDF"; or obligation descriptions and ids).
 class ComboBox : public QComboBox, public EditEvents {
     Q_OBJECT
@@ -250,6 +257,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
     bool readOnly_ = false;
     bool showing_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QStyleOptionComboBox>
 #include <QRadioButton>
 #include <QRegularExpression>
 
@@ -697,6 +698,20 @@ void DBLookupComboBox::showPopup()
 {
     WidenPopup(this);
     QComboBox::showPopup();
+}
+
+void DBLookupComboBox::paintEvent(QPaintEvent*)
+{
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    PaintComboElided(*this, opt);
+}
+
+bool DBLookupComboBox::event(QEvent* e)
+{
+    if (ComboToolTip(*this, e))
+        return true;
+    return QComboBox::event(e);
 }
 
 }  // namespace ui

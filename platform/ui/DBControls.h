@@ -245,6 +245,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void showPopup() override;
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     class ListLink : public sql::DataLink {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace ui {
 
@@ -196,6 +197,9 @@ void DBCtrlGrid::Repaint()
         row_->addWidget(w);
     }
     row_->addStretch(1);
+    // The current row's panel is the one in sight, once the row of panels has its new width.
+    if (cur >= 0)
+        QTimer::singleShot(0, this, [this] { ensureWidgetVisible(panel_, 0, 0); });
 }
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <cmath>
 #include <optional>
@@ -724,6 +725,29 @@ void DBGrid::SetColumnsFitWidth(bool on)
         applyColumns();
 }
 
+int DBGrid::FitColumnsToContents(int maxWidth)
+{
+    // Enough rows to see what the column holds, not a whole table's worth.
+    constexpr int linhasMedidas = 500;
+    const QFontMetrics fm(font());
+    const QFontMetrics fmTitulo(horizontalHeader()->font());
+    const int folga = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 14;
+    const int linhas = std::min(model_->rowCount(), linhasMedidas);
+    int total = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (!Columns(c).Visible())
+            continue;
+        int w = fmTitulo.horizontalAdvance(Columns(c).Caption()) + folga + 8;
+        for (int r = 0; r < linhas; ++r)
+            w = std::max(w, fm.horizontalAdvance(CellText(r, c)) + folga);
+        if (maxWidth > 0)
+            w = std::min(w, maxWidth);
+        Columns(c).SetWidth(w);
+        total += w;
+    }
+    return total;
+}
+
 void DBGrid::fitColumns()
 {
     const int largura = viewport()->width();
@@ -1056,12 +1080,31 @@ void DBGrid::focusOutEvent(QFocusEvent* e)
 void DBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    if (inLayout_ || !footer_ || !bandBar_)
+    if (!footer_ || !bandBar_)
         return;
+    if (inLayout_) {
+        // The table view puts back its own margins, with no room for the totals row.
+        margens();
+        return;
+    }
     inLayout_ = true;
     layoutBars();
     fitColumns();
+    // Columns fitted or a scroll bar come or gone change the viewport: the band captions and
+    // the totals row follow it, never under the scroll bar.
+    layoutBars();
     inLayout_ = false;
+}
+
+void DBGrid::margens()
+{
+    const int hh = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int bandH = bands_.isEmpty() ? 0 : hh;
+    const int footH = footerVisible_ ? fontMetrics().height() + 8 : 0;
+    const int left = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    const QMargins m(left, hh + bandH, 0, footH);
+    if (viewportMargins() != m)
+        setViewportMargins(m);
 }
 
 void DBGrid::layoutBars()

@@ -157,6 +157,9 @@ public:
     // without one counts as the default section size), so no part of a row is scrolled away.
     void SetColumnsFitWidth(bool on);
     bool ColumnsFitWidth() const { return fitWidth_; }
+    // Each visible column as wide as its title and its widest text among the first rows, up to
+    // maxWidth (0: no limit); returns the width of all of them together.
+    int FitColumnsToContents(int maxWidth = 0);
 
     // Summary of a column over every row (invalid when none) and its text.
     QVariant FooterValue(int column) const;
@@ -206,6 +209,7 @@ private:
     void applyColumns();
     bool incrementalSearch(const QString& text);
     void layoutBars();
+    void margens();
     // A summary's value, and for a sum of exact columns its exact decimal text.
     struct FooterCell {
         QVariant value;

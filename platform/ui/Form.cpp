@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -125,6 +127,7 @@ int Form::ShowModal()
             Qt::QueuedConnection);
     }
     // A size the user gave the window (kept from an earlier show or run) wins over maximising.
+    restoreKept();
     if (maximized_ && !restored_)
         setWindowState(windowState() | Qt::WindowMaximized);
     exec();
@@ -133,6 +136,7 @@ int Form::ShowModal()
 
 void Form::Show()
 {
+    restoreKept();
     if (maximized_ && !restored_)
         showMaximized();
     else
@@ -229,14 +233,7 @@ void Form::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    if (!settingsKey_.isEmpty() && !restoreTried_) {
-        restoreTried_ = true;
-        const QByteArray kept = WindowSettings().value(settingsKey_ + QStringLiteral("/geometry")).toByteArray();
-        if (!kept.isEmpty() && restoreGeometry(kept)) {
-            restored_ = true;
-            centred_ = true;
-        }
-    }
+    restoreKept();
     if (!centred_ && !maximized_ && !parentWidget()) {
         centred_ = true;
         if (QScreen* s = screen())
@@ -248,8 +245,87 @@ void Form::showEvent(QShowEvent* e)
 void Form::hideEvent(QHideEvent* e)
 {
     QDialog::hideEvent(e);
-    if (!settingsKey_.isEmpty() && !e->spontaneous())
-        WindowSettings().setValue(settingsKey_ + QStringLiteral("/geometry"), saveGeometry());
+    if (e->spontaneous())
+        return;
+    keep();
+    restoreTried_ = false;
+}
+
+namespace {
+QString keptKey(const QString& key, const char* name) { return key + QLatin1Char('/') + QLatin1String(name); }
+
+// The screen area a kept rectangle belongs on: the one that holds most of it.
+QRect screenAreaFor(const QRect& r)
+{
+    QRect best;
+    int bestArea = -1;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect a = s->availableGeometry();
+        const QRect i = a.intersected(r);
+        const int area = i.isEmpty() ? 0 : i.width() * i.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = a;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+void Form::keep()
+{
+    if (settingsKey_.isEmpty())
+        return;
+    QRect r = geometry();
+    // Maximised only where the window really fills its screen: without a window manager the
+    // state is a wish that nothing carries out, and the size the window has is the user's.
+    bool max = isMaximized();
+    if (max) {
+        const QRect area = screenAreaFor(frameGeometry());
+        if (!area.isEmpty() && (frameGeometry().width() < area.width() - 8 || frameGeometry().height() < area.height() - 8))
+            max = false;
+        else if (normalGeometry().isValid() && !normalGeometry().isEmpty())
+            r = normalGeometry();
+    }
+    QSettings s = WindowSettings();
+    s.remove(keptKey(settingsKey_, "geometry"));  // the frame-based form of earlier versions
+    s.setValue(keptKey(settingsKey_, "rect"), r);
+    s.setValue(keptKey(settingsKey_, "maximized"), max);
+}
+
+void Form::restoreKept()
+{
+    if (settingsKey_.isEmpty() || restoreTried_)
+        return;
+    restoreTried_ = true;
+    restored_ = false;
+    QSettings s = WindowSettings();
+    QRect r = s.value(keptKey(settingsKey_, "rect")).toRect();
+    if (!r.isValid() || r.isEmpty())
+        return;
+    // On a screen that is there now, whole (a screen since removed or made smaller moves it in).
+    const QRect area = screenAreaFor(r);
+    if (!area.isEmpty()) {
+        r.setWidth(std::min(r.width(), area.width()));
+        r.setHeight(std::min(r.height(), area.height()));
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.bottom() > area.bottom())
+            r.moveBottom(area.bottom());
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+        if (r.top() < area.top())
+            r.moveTop(area.top());
+    }
+    if (s.value(keptKey(settingsKey_, "maximized")).toBool()) {
+        setGeometry(r);
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    } else {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+        setGeometry(r);
+    }
+    restored_ = true;
+    centred_ = true;
 }
 
 QSettings WindowSettings() { return QSettings(QStringLiteral("Torva"), QStringLiteral("ApuracaoIcmsIPI")); }
@@ -329,6 +405,22 @@ void Click(QAction* action)
 {
     if (action)
         action->trigger();
+}
+
+bool CancelCellEdit(QWidget& window)
+{
+    QWidget* f = QApplication::focusWidget();
+    if (!f || !window.isAncestorOf(f))
+        return false;
+    // A cell's editor lives on its view's viewport.
+    for (QWidget* w = f->parentWidget(); w && w != &window; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w->parentWidget()); view && w == view->viewport()) {
+            // The delegate's own Esc: the editor closes and the cell keeps its value.
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(f, &esc);
+            return true;
+        }
+    return false;
 }
 
 // ---- odds and ends ----

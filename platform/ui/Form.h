@@ -36,9 +36,11 @@ public:
     void SetMaximized(bool on) { maximized_ = on; }
     bool Maximized() const { return maximized_; }
     // The size and position the user gives the window are kept under this key in the host
-    // user's Qt settings and given back when it is first shown in a later run.
+    // user's Qt settings whenever it is hidden, and given back at every later show, in this run
+    // and the next ones. They are the client area's (the frame is the window manager's, and
+    // may be none): kept and given back that way, the window does not creep on each save.
     void SetSettingsKey(const QString& key) { settingsKey_ = key; }
-    // True once the first show took a kept size and position.
+    // True when the current (or coming) show took a kept size and position.
     bool RestoredGeometry() const { return restored_; }
 
     // Shows the window modally and returns its modal result (mrCancel when closed otherwise).
@@ -95,6 +97,9 @@ private:
     bool maximized_ = false;
     bool centred_ = false;
     QString settingsKey_;
+    // Gives the window its kept size and position once per show.
+    void restoreKept();
+    void keep();
     bool restoreTried_ = false;
     bool restored_ = false;
     int modalResult_ = 0;
@@ -123,6 +128,10 @@ private:
 
 // A menu item's or button's programmatic click: runs its handler directly.
 void Click(QAction* action);
+
+// Esc for a cell editor of a grid of the window that has the focus: the edit is dropped and
+// true comes back; false when no cell is being edited.
+bool CancelCellEdit(QWidget& window);
 
 // The wait cursor while an object lives ("SQL wait" and hour-glass alike). Every handler runs
 // under one (Run), so the database work and file writing of a handler show it.

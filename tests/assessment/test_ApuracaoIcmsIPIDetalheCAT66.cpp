@@ -25,6 +25,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -370,6 +371,22 @@ TEST_F(PortariaCAT, EnteringAPageRunsTheProcedureOnceThenShowsTheRowsAdjustments
         ASSERT_TRUE(q.Locate(QStringLiteral("DOCUMENTO"), QStringLiteral("505")));
         EXPECT_TRUE(j.Qr_DebitoPortariaC197D197.IsEmpty());
         ASSERT_TRUE(q.Locate(QStringLiteral("DOCUMENTO"), QStringLiteral("501")));
+        // At the window's default size both totals rows stand whole above their scroll bars.
+        j.setWindowState(Qt::WindowNoState);
+        j.resize(TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial());
+        // A scroll bar that comes lays the grid out once more.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        for (ui::DBGrid* g : {j.Grd_DebitoPortariaCAT, j.Grd_DebitoPortariaC197D197}) {
+            SCOPED_TRACE(g->objectName().toStdString());
+            QWidget* totais = g->FooterBar();
+            ASSERT_TRUE(totais->isVisible());
+            EXPECT_GE(totais->geometry().top(), g->viewport()->geometry().bottom());
+            EXPECT_LE(totais->geometry().bottom(), g->rect().bottom());
+            QScrollBar* barra = g->horizontalScrollBar();
+            if (barra->isVisible())
+                EXPECT_LT(totais->geometry().bottom(), barra->mapTo(g, QPoint(0, 0)).y());
+        }
         grava(j, "cat66_debitos");
 
         // Leaving and entering again reads and runs nothing.

@@ -11,6 +11,8 @@
 #include "U_TextoSQL.h"
 
 #include <QDate>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <map>
 
 namespace {
@@ -267,6 +269,39 @@ TEST_F(EstadosTeste, PainelDoEstadoMostraAsColunasEOsCombosSaoPreenchidosUmaVez)
         QApplication::processEvents();
         grava(*j.cxPageControl1, "fechamento_icms_st");
     });
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
+}
+
+// At the window's default size a state's obligation takes the panel's width; a description
+// longer than that ends in an ellipsis and shows whole as the box's tooltip.
+TEST_F(EstadosTeste, ObrigacaoDoEstadoLegivelNoTamanhoInicial)
+{
+    const QString longa = QStringLiteral("ICMS da substituição tributária pelas saídas para outro Estado");
+    exec(QStringLiteral("update torva_fis.tabela_obrigacao_icms set descricao = '%1' where id_tabela_obrigacao_icms = 2").arg(longa));
+    abre(5);
+    altera(2, [&](TF_ApuracaoIcmsIPIDetalhe& j) {
+        ativa(j);
+        j.setWindowState(Qt::WindowNoState);
+        j.resize(TF_ApuracaoIcmsIPIDetalhe::TamanhoInicial());
+        fechamento(j);
+        j.cxPageControl1->SetActivePage(j.tbsICMSST);
+        j.dcgICMSST->SetPanelIndex(0);
+        QApplication::processEvents();
+        ui::DBComboBox* c = j.rcbCodigoObrigacaoSt;
+        ASSERT_EQ(c->count(), 2);
+        c->setCurrentIndex(1);  // shown only: nothing is edited
+        QApplication::processEvents();
+        const QRect painel = j.dcgICMSST->Panel()->contentsRect();
+        EXPECT_GE(c->width(), painel.width() - 24) << "the Details column is the payment boxes' too";
+        QToolTip::hideText();
+        QHelpEvent dica(QEvent::ToolTip, QPoint(10, 5), c->mapToGlobal(QPoint(10, 5)));
+        QApplication::sendEvent(c, &dica);
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("(090) - ") + longa);
+        QToolTip::hideText();
+        grava(j, "fechamento_icms_st_obrigacao");
+        c->setCurrentIndex(-1);
+    });
+    exec(QStringLiteral("update torva_fis.tabela_obrigacao_icms set descricao = 'OUTRAS OBRIGAÇÕES' where id_tabela_obrigacao_icms = 2"));
     EXPECT_TRUE(erros.isEmpty()) << erros.join(QStringLiteral("; ")).toStdString();
 }
 

@@ -630,9 +630,9 @@ TEST_F(NotasTeste, SummariesByStateAndCfop)
                 });
             return out;
         };
-        // The cancelled coupon (company 7) counts by state but not by CFOP; the view's ICMS of a
-        // cancelled document is 0.
-        EXPECT_EQ(linhas(j.Q_UF_SAIDA), (QStringList{QStringLiteral("PR 1200,5 180"), QStringLiteral("SP 50 0")}));
+        // The cancelled coupon (company 7) counts neither by state nor by CFOP, as in the book:
+        // the page's two output totals are one figure.
+        EXPECT_EQ(linhas(j.Q_UF_SAIDA), (QStringList{QStringLiteral("PR 1200,5 180")}));
         EXPECT_EQ(linhas(j.Q_CFOP_SAIDA), (QStringList{QStringLiteral("5102 1000 180"), QStringLiteral("5933 200,5 0")}));
         // Inputs count the cancelled invoice in both.
         EXPECT_EQ(linhas(j.Q_UF_ENTRADA), (QStringList{QStringLiteral("MG 5340 36")}));

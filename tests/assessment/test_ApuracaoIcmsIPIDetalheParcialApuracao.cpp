@@ -38,6 +38,15 @@ TEST_F(ParcialApuracao, TheStepsRunWithThePartialsArgumentsInOneTransaction)
             // The principal's "Última apuração" shows the run.
             EXPECT_EQ(jp.dbtUsuarioApuracao->text(), valor(QStringLiteral("select upper(current_user)")));
             EXPECT_EQ(linha("USUARIO_APURACAO").AsString(), valor(QStringLiteral("select upper(current_user)")));
+            // At its default size: the summary beside a whole state panel, inside the screen.
+            for (auto [pagina, g] : {std::pair{jp.tbsICMSST, jp.dcgICMSST}, std::pair{jp.tbsDIFAL, jp.dcgDIFAL}}) {
+                SCOPED_TRACE(g->objectName().toStdString());
+                jp.cxPageControl1->SetActivePage(pagina);
+                QCoreApplication::processEvents();
+                EXPECT_GE(g->viewport()->width(), g->PanelSize().width());
+            }
+            EXPECT_LE(jp.width(), 1366);
+            EXPECT_LE(jp.height(), 768 - 30);
             if (GRAB_DIR[0])
                 grava(jp, "apuracao-parcial-janela");
         });
@@ -114,6 +123,7 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
         const char* nome;
         const char* preparo;
         const char* erro;  // nullptr: passes
+        const char* uf = nullptr;  // the state the message names, whose page and panel come in sight
     };
     const Caso casos[] = {
         {"own ICMS without obligation", "", "Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio."},
@@ -124,11 +134,11 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
         {"an ST state without revenue code",
          "delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 44; "
          "insert into public.teste_uf_st values ('PR', 5, 1, '123', '2024-04-09'), ('SP', 50, 1, null, null)",
-         "Operação não permitida! Por favor informe o Código Receita para o ICMS ST (SP)."},
+         "Operação não permitida! Por favor informe o Código Receita para o ICMS ST (SP).", "SP"},
         {"a DIFAL state without due date",
          "delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 44; "
          "insert into public.teste_uf_difal values ('GO', 'D', 30, 1, '9', null)",
-         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL (GO)."},
+         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL (GO).", "GO"},
         {"complete", "insert into public.teste_uf_st values ('SP', 50, 1, '0A', '2024-04-09')", nullptr},
     };
     abre(123);
@@ -157,6 +167,15 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
                     EXPECT_EQ(erros, QStringList{texto(c.erro)});
                     // The run stays; the payment data can be typed now.
                     EXPECT_EQ(chamadas().size(), 5);
+                    if (c.uf) {
+                        const bool st = QLatin1String(c.uf) == QLatin1String("SP");
+                        EXPECT_EQ(jp.cxPageControl1->ActivePage(), st ? jp.tbsICMSST : jp.tbsDIFAL);
+                        sql::Query& r = st ? jp.Q_ResumoIcmsST : jp.Q_ResumoDIFAL;
+                        EXPECT_EQ(r.FieldByName(QStringLiteral("UF")).AsString(), QLatin1String(c.uf));
+                        for (int i = 0; i < 3; ++i)
+                            QApplication::processEvents();
+                        grava(jp, st ? "apuracao-parcial-erro-st" : "apuracao-parcial-erro-difal");
+                    }
                 } else {
                     EXPECT_TRUE(ok) << erros.join(QLatin1Char('\n')).toStdString();
                 }

@@ -551,9 +551,18 @@ TEST_F(Livro, PreviewShowsEachBookWithThePdfPages)
             if (paginas.size() == 1) {
                 QApplication::processEvents();
                 EXPECT_TRUE(p.grab().save(QStringLiteral(GRAB_DIR "/livro_icms_visualizacao.png")));
+                p.B_Sair->click();
+                return;
             }
-            p.B_Sair->click();
+            // Esc closes the preview, wherever the focus is.
+            QApplication::setActiveWindow(&p);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+            p.ppViewer1->setFocus();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p, Qt::Key_Escape);
+            EXPECT_FALSE(p.isVisible());
         });
+    w->show();
+    QApplication::setActiveWindow(w.get());
     w->B_Visualiza->click();
     EXPECT_TRUE(erros.isEmpty()) << erros.join(" | ").toStdString();
     ASSERT_EQ(paginas.size(), 2u);
@@ -568,6 +577,11 @@ TEST_F(Livro, PreviewShowsEachBookWithThePdfPages)
             }
     }
     EXPECT_TRUE(textos[0].contains("002"));
+    // And the book's own window closes with Esc too.
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Livro, EmptyBooks)

@@ -22,11 +22,37 @@
 #include "ui/Controls.h"
 #include "ui/DBGrid.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QLayout>
+#include <QScreen>
 #include <QRadioButton>
 #include <QRegularExpression>
 
 namespace {
+
+// Whatever the options show, each of them has the room it asks for and the window stays on a
+// 1366x768 screen (room left for a title bar); shown, it is inside the screen's free area.
+void esperaQueCaiba(TF_ExportacaoEFD316& w)
+{
+    QApplication::processEvents();
+    w.layout()->activate();
+    for (QWidget* c : w.GroupBox2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->isVisibleTo(&w))
+            continue;
+        SCOPED_TRACE(c->objectName().toStdString());
+        EXPECT_GE(c->height(), c->minimumSizeHint().height());
+        EXPECT_GE(c->width(), c->minimumSizeHint().width());
+    }
+    EXPECT_LE(w.width(), 1366);
+    EXPECT_LE(w.height() + 30, 768);
+    if (w.isVisible()) {
+        const QRect area = w.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << w.frameGeometry().y() << "+" << w.frameGeometry().height() << " of " << area.height();
+    }
+}
+
 
 const efdteste::TabelaLeiaute& leiaute213()
 {
@@ -327,6 +353,9 @@ TEST_F(JanelaEFD008, TheH010SwitchSizesTheWindowWithoutALock)
 {
     exec(QStringLiteral("update torva_fis.apuracao_icms set gera_bloco_k = 1 where id_apuracao_icms = 88"));
     auto w = abre();
+    // On screen, as the user meets it.
+    w->show();
+    QApplication::processEvents();
     EXPECT_EQ(w->size(), QSize(835, 350));
     EXPECT_EQ(w->CheckBox1, w->chkRegistroH010);
     auto* grade = qobject_cast<QGridLayout*>(w->cxRadioGroup1->layout());
@@ -346,10 +375,15 @@ TEST_F(JanelaEFD008, TheH010SwitchSizesTheWindowWithoutALock)
     EXPECT_FALSE(w->SpeedButton1->isEnabled());
     EXPECT_TRUE(w->DBEdtConta->isEnabled());
     EXPECT_TRUE(w->chkItensInativos->isEnabled());
-    EXPECT_EQ(w->size(), QSize(835, 350));
+    // The unit-value bases take their room: the window grows as they need, no more.
+    EXPECT_EQ(w->width(), 835);
+    EXPECT_GT(w->height(), 350);
+    esperaQueCaiba(*w);
+    EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-008-blocoh.png")));
 
     w->CheckBox1->SetChecked(true);
     EXPECT_EQ(w->size(), QSize(835, 621));
+    esperaQueCaiba(*w);
     EXPECT_FALSE(w->GroupBox1->isHidden());
     EXPECT_FALSE(w->cxRadioGroup3->isHidden());
     EXPECT_TRUE(w->SpeedButton1->isEnabled());
@@ -1031,6 +1065,9 @@ TEST_F(JanelasEFD007a005, LauncherEntriesOpenTheWindowsWithoutAccount)
             EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1.png").arg(codigo)));
             w->CheckBox2->SetChecked(true);
             EXPECT_FALSE(w->CheckBox1->Checked());
+            QApplication::processEvents();
+            esperaQueCaiba(*w);
+            EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1-blocoh.png").arg(codigo)));
             for (QWidget* x : std::initializer_list<QWidget*>{w->DBEdtConta, w->b_conta_contabil, w->lblContaContabil, w->chkItensInativos})
                 EXPECT_FALSE(x->isVisibleTo(w)) << x->objectName().toStdString();
             for (QWidget* x : std::initializer_list<QWidget*>{w->cxRadioGroup2ValorUnitario, w->lblValorUnitarioBaseado})
@@ -1040,6 +1077,8 @@ TEST_F(JanelasEFD007a005, LauncherEntriesOpenTheWindowsWithoutAccount)
                     EXPECT_FALSE(x->isVisibleTo(w)) << x->objectName().toStdString();
             w->CheckBox1->SetChecked(true);
             EXPECT_EQ(w->size(), QSize(835, 621));
+            QApplication::processEvents();
+            esperaQueCaiba(*w);
             EXPECT_FALSE(w->Q_InventarioEFD->Active());
             EXPECT_TRUE(w->grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-janela-%1-h010.png").arg(codigo)));
             w->CheckBox2->SetChecked(false);

@@ -526,6 +526,13 @@ TEST_F(Janela, PickersSearchWithTheDialogAndValidateThePick)
                 listados << q.Fields(0).AsString();
             if (c.escolhe >= 0 && std::string(c.nome) == "account by F3")
                 EXPECT_TRUE(f.grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-conta-contabil-pesquisa.png")));
+            if (c.escolhe >= 0 && std::string(c.nome) == "price table by F3")
+                EXPECT_TRUE(f.grab().save(QStringLiteral(EFD_BUILD_DIR "/efd-tabela-preco-pesquisa.png")));
+            // Every name whole: no column narrower than what it shows.
+            ui::DBGrid& g = *F_PesquisaGlobal5->DBGrid1;
+            for (int col = 0; col < g.ColumnCount(); ++col)
+                for (int r = 0; r < q.RecordCount(); ++r)
+                    EXPECT_GE(g.columnWidth(col), g.fontMetrics().horizontalAdvance(g.CellText(r, col))) << col << " " << r;
             if (c.escolhe < 0) {
                 f.SetModalResult(ui::mrCancel);
                 return;

@@ -1,6 +1,6 @@
 -- The period's items of the header company's registration group totalled by state or CFOP.
 -- The window puts in the view, its date column and the grouping column (fixed names of its own),
--- and keeps the block CFOP_SAIDA only for the outputs by CFOP.
+-- and keeps the block SAIDAS for the outputs.
 SELECT v.{CHAVE},
        sum(coalesce(v.valor_contabil, 0)) AS valor_total,
        sum(coalesce(v.base_calculo_icms, 0)) AS base_calc_icms,
@@ -16,7 +16,8 @@ WHERE v.{DATA} BETWEEN :DATA_INICIAL AND :DATA_FINAL
                              JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
                                                      AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
                             WHERE h.codigo_empresa = :CODIGO_EMPRESA)
-  -- cancelled and denied invoices do not count by CFOP
-  /*CFOP_SAIDA(I)*/ AND coalesce(v.situacao_nfe, '') NOT IN ('C', 'G') /*CFOP_SAIDA(F)*/
+  -- cancelled and denied outputs count neither by state nor by CFOP: the two totals and the
+  -- book's outputs are one figure
+  /*SAIDAS(I)*/ AND coalesce(v.situacao_nfe, '') NOT IN ('C', 'G') /*SAIDAS(F)*/
 GROUP BY v.{CHAVE}
 ORDER BY v.{CHAVE}

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace ui;
@@ -315,6 +316,41 @@ TEST(PrintForm, EnterMovesBetweenFields)
     EXPECT_EQ(QApplication::focusWidget(), second);
     QTest::keyClick(second, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), g.date);
+}
+
+// Esc closes a print or export window through B_Sair, as in the record windows; in a grid cell
+// being edited it drops that edit first and leaves the window open.
+TEST(PrintForm, EscClosesThroughTheExitButtonAfterAnEditedCell)
+{
+    class ComSaida : public Generator {
+    public:
+        void B_SairClick() override
+        {
+            ++sair;
+            Generator::B_SairClick();
+        }
+        int sair = 0;
+    } g;
+    auto* grade = new QTableWidget(2, 2, g.ClientArea);
+    grade->setItem(0, 0, new QTableWidgetItem(QStringLiteral("10")));
+    g.ClientArea->layout()->addWidget(grade);
+    showActive(g);
+    EXPECT_EQ(g.Sair1->shortcut(), QKeySequence(Qt::Key_Escape));
+    grade->setFocus();
+    grade->setCurrentCell(0, 0);
+    grade->editItem(grade->item(0, 0));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grade);
+    QTest::keyClicks(editor, QStringLiteral("99"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ(g.sair, 0);
+    EXPECT_EQ(QApplication::focusWidget(), grade) << "the editor is gone";
+    EXPECT_EQ(grade->item(0, 0)->text(), QStringLiteral("10"));
+    g.date->setFocus();
+    QTest::keyClick(g.date, Qt::Key_Escape);
+    EXPECT_EQ(g.sair, 1);
+    EXPECT_FALSE(g.isVisible());
 }
 
 TEST(PrintForm, PreviewShowsTheReportModallyAndReleasesTheWindow)

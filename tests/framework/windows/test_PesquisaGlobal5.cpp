@@ -6,6 +6,11 @@
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
 
+#include "ui/DBGrid.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
 namespace {
 
 // The way the look-up buttons call it: accented column titles, and a ROWID column.
@@ -65,6 +70,42 @@ TEST_F(PesquisaGlobal5, F3SearchesAndEnterAcceptsTheRowOfTheGrid)
     });
     EXPECT_EQ(abre(), QVariant(qint64(2)));
     EXPECT_EQ(d->Query, nullptr);  // closed when Open returns
+}
+
+// A picker's names are read whole: each column is as wide as its widest text, and the dialog
+// opens wide enough for them, inside the screen; a narrow list keeps the designed width.
+TEST_F(PesquisaGlobal5, ColumnsFitTheirContentAndTheDialogTheScreen)
+{
+    const QString longa = QStringLiteral("select id \"Código\", nome || ' - tabela de preços de atacado para revenda "
+                                         "no interior do estado' \"Descrição\", valor from win_lista order by id");
+    int largura = 0;
+    script.OnModal([&](ui::Form& f) {
+        ui::DBGrid& g = *d->DBGrid1;
+        const QFontMetrics fm(g.font());
+        for (int c = 0; c < g.ColumnCount(); ++c) {
+            SCOPED_TRACE(g.Columns(c).Caption().toStdString());
+            int maior = 0;
+            for (int r = 0; r < d->Query->RecordCount(); ++r)
+                maior = std::max(maior, fm.horizontalAdvance(g.CellText(r, c)));
+            EXPECT_GE(g.columnWidth(c), maior);
+        }
+        const int todas = g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2);
+        EXPECT_GE(g.viewport()->width(), todas) << "every column in sight";
+        EXPECT_LE(f.frameGeometry().width(), 1366);
+        largura = f.width();
+        grava(f, "search_dialog_descricao_longa");
+        f.SetModalResult(ui::mrCancel);
+    });
+    d->Open(longa, 1, 2, 3, TF_PesquisaGlobal5::pgWordSearch, {});
+    EXPECT_GT(largura, 540);
+    int propria = 0;
+    script.OnModal([&](ui::Form& f) {
+        largura = f.width();
+        propria = std::max(540, f.minimumSizeHint().width());
+        f.SetModalResult(ui::mrCancel);
+    });
+    d->Open(QStringLiteral("select id from win_lista"), 1, 1, 3, TF_PesquisaGlobal5::pgWordSearch, {});
+    EXPECT_EQ(largura, propria);
 }
 
 TEST_F(PesquisaGlobal5, EnterInTheSearchTextSearchesAndASingleHitIsAcceptedAtOnce)

@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QScreen>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QToolTip>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -432,6 +436,73 @@ TEST(Controls, DateEditCalendarOpensAtTheDateOrThePeriodAndInsideTheScreen)
     EXPECT_EQ(d->Date(), QDate(2024, 2, 21));
 }
 
+// ---- a size the user gives a window ----
+
+// Kept whenever the window hides and given back at every later show, in this run and the next:
+// never maximised over, never creeping, and the user's size also where no window manager
+// carries out the maximised state.
+TEST(Windows, AKeptSizeHoldsAtEveryShowAndThePositionDoesNotCreep)
+{
+    const QString chave = QStringLiteral("testeKit/Janela");
+    WindowSettings().remove(chave);
+    auto nova = [&] {
+        auto f = std::make_unique<Form>();
+        f->SetBorderStyle(Form::BorderStyle::Sizeable);
+        f->SetMaximized(true);
+        f->SetSettingsKey(chave);
+        f->resize(500, 400);
+        return f;
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->RestoredGeometry());
+    EXPECT_TRUE(f->isMaximized());
+    // The user's size, given while the window still counts as maximised: it is the one kept.
+    f->resize(900, 600);
+    QApplication::processEvents();
+    const QRect dada = f->geometry();
+    ASSERT_EQ(dada.size(), QSize(900, 600));
+    f->hide();
+    // The same window shown again in this run: the user's size, not maximised again.
+    for (int vez = 0; vez < 3; ++vez) {
+        SCOPED_TRACE(vez);
+        f->Show();
+        QApplication::processEvents();
+        EXPECT_TRUE(f->RestoredGeometry());
+        EXPECT_FALSE(f->isMaximized());
+        EXPECT_EQ(f->geometry(), dada);
+        f->hide();
+    }
+    // The next run: a new window under the same key; a rectangle that no longer fits the
+    // screen comes back inside it.
+    f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(f->geometry(), dada);
+    f->setGeometry(area.right() - 200, area.top() + 10, area.width() + 50, 300);
+    QApplication::processEvents();
+    f->hide();
+    f = nova();
+    f->Show();
+    QApplication::processEvents();
+    // (A frame of the platform's own may stand a pixel or two outside it.)
+    EXPECT_TRUE(area.adjusted(-4, -4, 4, 4).contains(f->geometry()))
+        << f->geometry().x() << "," << f->geometry().y() << " " << f->geometry().width() << "x" << f->geometry().height();
+    EXPECT_LE(f->width(), area.width());
+    // Left maximised: maximised again next time.
+    f->setWindowState(Qt::WindowMaximized);
+    QApplication::processEvents();
+    f->hide();
+    f = nova();
+    f->Show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->isMaximized());
+    f->hide();
+    WindowSettings().remove(chave);
+}
+
 // ---- feedback while a handler works ----
 
 TEST(Windows, HandlersShowTheWaitCursorAndDialogsTheArrow)
@@ -462,6 +533,65 @@ TEST(Windows, HandlersShowTheWaitCursorAndDialogsTheArrow)
     EXPECT_FALSE(ui::Run([] { throw 1; }));
     EXPECT_EQ(aoMostrar, -1);
     SetErrorHook({});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A closed list narrower than its entry ends the text in an ellipsis and shows it whole as its
+// tooltip; an entry that fits has no tooltip.
+TEST(Controls, AClosedListTooNarrowForItsEntryShowsItWholeAsATooltip)
+{
+    QWidget w;
+    auto* caixa = new ComboBox(&w, QStringLiteral("cmbCodigoObrigadoDIFAL"));
+    const QString longa = QStringLiteral("(999) - ICMS da substituição tributária pelas saídas para outro Estado");
+    caixa->AddItem(QStringLiteral("(000) - ICMS"), 1);
+    caixa->AddItem(longa, 9);
+    caixa->setGeometry(10, 10, 150, 24);
+    w.resize(200, 50);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto dica = [&] {
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, QPoint(20, 10), caixa->mapToGlobal(QPoint(20, 10)));
+        QApplication::sendEvent(caixa, &e);
+        return e.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    caixa->SetItemIndex(1);
+    EXPECT_EQ(dica(), longa);
+    EXPECT_TRUE(caixa->grab().save(QStringLiteral(GRAB_DIR "/combo-elided.png")));
+    caixa->SetItemIndex(0);
+    EXPECT_EQ(dica(), QString());
+    QToolTip::hideText();
+}
+
+// Inside a modal window that a handler opened, a click of the user's runs under the wait cursor
+// from its start to its end, also after a message box it showed; the window itself, waiting
+// for the user, shows the arrow.
+TEST(Windows, AModalWindowsOwnActionShowsTheWaitCursorThroughout)
+{
+    auto forma = [] { return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1; };
+    std::vector<int> vistas;
+    int esperando = -2;
+    EXPECT_TRUE(ui::Run([&] {
+        Form janela;
+        auto* lay = new QVBoxLayout(&janela);
+        auto* botao = new SpeedButton(&janela, QStringLiteral("botao"), QStringLiteral("&Gerar"));
+        lay->addWidget(botao);
+        botao->OnClick = [&] {
+            vistas.push_back(forma());
+            DialogScript script;
+            ShowInformation(QStringLiteral("Processamento Concluído!"));
+            vistas.push_back(forma());
+        };
+        // The user's click comes from the event loop, as a real one does.
+        QTimer::singleShot(0, &janela, [&] {
+            esperando = forma();
+            QTest::mouseClick(botao, Qt::LeftButton);
+            janela.SetModalResult(mrOk);
+        });
+        janela.ShowModal();
+    }));
+    EXPECT_EQ(esperando, Qt::ArrowCursor);
+    EXPECT_EQ(vistas, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
