@@ -372,10 +372,10 @@ TEST_F(Blocos010, AnExportByItsCustomerOrder)
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"1100", "1105"}), QStringList());
 }
 
-// Three assets of company 10: BEM-A at its 48th and last instalment, in use; BEM-C written off on
+// Four assets of company 10: BEM-A at its 48th and last instalment, in use; BEM-C written off on
 // the 20th with later instalments in its ledger; BEM-D in use, its instalment inactive, with a
-// later one. 010 takes every instalment of the period, BA at the row of the asset's highest
-// instalment, OT for the write-off, SALDO_IN_ICMS of the SI lines and SOM_PARC of G110's own
+// later one; BEM-E at its 15th, its ledger kept month by month. 010 takes every instalment of the
+// period, BA at the row of the asset's highest instalment once it is the 48th, OT for the write-off, SALDO_IN_ICMS of the SI lines and SOM_PARC of G110's own
 // sum; 011 the active instalments, BA for the write-off and SOM_PARC from G125.
 TEST_F(Blocos010, CiapByTheLastInstalment)
 {
@@ -383,11 +383,12 @@ TEST_F(Blocos010, CiapByTheLastInstalment)
         insert into torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, data_baixa, valor_original_ciap,
                                    vida_util) values
           (10601, 'BEM-A', 'TRATOR', 10, '2020-02-10', null, 480, 10), (10603, 'BEM-C', 'BALANCA', 10, '2023-04-03', '2024-01-20', 240, 10),
-          (10604, 'BEM-D', 'CAMARA', 10, '2023-09-01', null, 120, 10);
+          (10604, 'BEM-D', 'CAMARA', 10, '2023-09-01', null, 120, 10), (10605, 'BEM-E', 'PRENSA', 10, '2022-11-01', null, 96, 10);
         insert into torva_fis.conta_corrente_ciap (id_bem, numero_parcela, valor, data_referencia, ativo) values
           (10601, 47, 10, '2023-12-01', 1), (10601, 48, 10, '2024-01-01', 1),
           (10603, 10, 5, '2024-01-01', 0), (10603, 11, 5, '2024-02-01', 0),
-          (10604, 5, 2.5, '2024-01-01', 0), (10604, 6, 2.5, '2024-02-01', 1);
+          (10604, 5, 2.5, '2024-01-01', 0), (10604, 6, 2.5, '2024-02-01', 1),
+          (10605, 14, 2, '2023-12-01', 1), (10605, 15, 2, '2024-01-01', 1);
     )"));
     geraAmbos();
     EXPECT_EQ(linhasDe(de010, {QStringLiteral("G110"), QStringLiteral("G125")}).mid(1),
@@ -395,10 +396,11 @@ TEST_F(Blocos010, CiapByTheLastInstalment)
                            "|G125|BEM-A|01012024|SI|480,00|0,00|0,00|0,00|048|10,00|",
                            "|G125|BEM-C|20012024|OT|0,00|0,00|0,00|0,00|000|0,00|",
                            "|G125|BEM-C|01012024|SI|240,00|0,00|0,00|0,00|010|5,00|",
-                           "|G125|BEM-D|01012024|SI|120,00|0,00|0,00|0,00|005|2,50|"}));
+                           "|G125|BEM-D|01012024|SI|120,00|0,00|0,00|0,00|005|2,50|",
+                           "|G125|BEM-E|01012024|SI|96,00|0,00|0,00|0,00|015|2,00|"}));
     const std::vector<QStringList> g110 = camposDe(de010, QStringLiteral("G110"));
     ASSERT_EQ(g110.size(), 1u);
-    EXPECT_EQ(g110[0].mid(3, 2), (QStringList{"840,00", "17,50"}));
+    EXPECT_EQ(g110[0].mid(3, 2), (QStringList{"936,00", "19,50"}));
     EXPECT_FALSE(linhasDe(de011, {QStringLiteral("G125")}).contains(QStringLiteral("|G125|BEM-A|01012024|BA|0,00|0,00|0,00|0,00|000|0,00|")));
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"G110", "G125"}), QStringList());
 }

@@ -178,4 +178,18 @@ TEST_F(BlocoC016, BankAgenciesAreNeitherParticipantsNorReported)
     EXPECT_EQ(mensagens016, QStringList{QStringLiteral("Processamento Concluído!")});
 }
 
+// A cancelled CF-e SAT coupon keeps its number in C860's range and adds nothing to C890, in 016
+// and 017 alike: of the two coupons of 21 January on one equipment, only number 10's amounts.
+TEST_F(BlocoC016, CancelledSatCouponsAreLeftOutOfC890)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QStringLiteral("update torva_nfe.nota_fiscal set situacao = 'C' where id_nota_fiscal = 1103"));
+    geraAmbos();
+    for (const QByteArray* arquivo : {&de016, &de017}) {
+        EXPECT_EQ(linhasDe(*arquivo, {QStringLiteral("C860"), QStringLiteral("C890")}),
+                  (QStringList{QStringLiteral("|C860|59|900005678|21012024|9|10|"),
+                               QStringLiteral("|C890|000|5102|18,00|15,00|15,00|2,70||")}));
+    }
+}
+
 }  // namespace

@@ -4,13 +4,17 @@
 -- An item under a document's adjustment code (10 characters, as the presumed credit) is C197's,
 -- not written here. The item id binds the children. 012 lists every item, whatever its origin;
 -- 009 too, each with its historic code's description, and (without C197) those of a document's code.
--- 005 gives an item of type "E" no code.
+-- 007 builds the code from the historic code's type and reversal after the company's state; an
+-- extra-assessment debit, which E110 counts among the special debits, keeps its item's
+-- special-debit code (xx05), else gets the state's. 005 gives an item of type "E" no code.
 SELECT 'E111' AS reg,
        /*TIPO-E-005(R) CASE WHEN h.tipo IS DISTINCT FROM 'E' THEN TIPO-E-005(R)*/
        /*CODIGO-013(I)*/i.codigo_ajuste/*CODIGO-013(F)*/
-       /*CODIGO-007(R) (SELECT trim(e.uf || CASE WHEN h.tipo = 'D' AND h.estorno = 0 THEN '009999' WHEN h.tipo = 'C' AND h.estorno = 1 THEN '019999'
+       /*CODIGO-007(R) (SELECT CASE WHEN h.tipo = 'D' AND h.estorno = 0 AND coalesce(h.extra_apuracao, 0) = 1
+                                     THEN coalesce(substring(trim(i.codigo_ajuste) FROM '^[A-Z]{2}05[0-9]{4}$'), e.uf || '059999') ELSE
+                      trim(e.uf || CASE WHEN h.tipo = 'D' AND h.estorno = 0 THEN '009999' WHEN h.tipo = 'C' AND h.estorno = 1 THEN '019999'
                                      WHEN h.tipo = 'C' AND h.estorno = 0 THEN '029999' WHEN h.tipo = 'D' AND h.estorno = 1 THEN '039999'
-                                     WHEN h.tipo = 'E' AND h.estorno = 0 THEN '049999' WHEN h.tipo = 'E' AND h.estorno = 1 THEN '149999' END)
+                                     WHEN h.tipo = 'E' AND h.estorno = 0 THEN '049999' WHEN h.tipo = 'E' AND h.estorno = 1 THEN '149999' END) END
         FROM torva_fis.empresa e WHERE e.codigo_empresa = a.codigo_empresa) CODIGO-007(R)*/
        /*TIPO-E-005(R) END TIPO-E-005(R)*/ AS cod_aj_apur,
        /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-011(R) trim(h.descricao) FEEF-011(R)*/ AS descr_compl_aj,
