@@ -228,9 +228,9 @@ BEGIN
   SELECT v_id + e.codigo_empresa, e.codigo_empresa, 'P', NULL, extract(year FROM v_ini), extract(month FROM v_ini), v_ini, v_fim,
          0, 0, 0, de.atividade, CASE WHEN de.industrial THEN 0 ELSE 9 END,
          c.contador_nome, c.contador_cpf, c.contador_crc, 110, e.gera_bloco_1400,
-         -- Block K from 2017; the head office's from 2015, so the files of layouts 009 and 010 have one.
-         CASE WHEN de.industrial AND v_ini >= CASE WHEN e.codigo_empresa = 1 THEN DATE '2015-01-01' ELSE DATE '2017-01-01' END
-              THEN 1 ELSE 0 END,
+         -- Block K from 2017, when the guides put it in force (the 2015 guide gave 2016, the 2016
+         -- one moved it to 2017, K001 and K990 alone before).
+         CASE WHEN de.industrial AND v_ini >= DATE '2017-01-01' THEN 1 ELSE 0 END,
          CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END, CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END,
          1, 1, 0, 1, 1, 1, 7, e.codigo_empresa * 1000 + 4, 0, 0,
          (v_fim + CASE e.uf WHEN 'SP' THEN 20 WHEN 'MS' THEN 10 WHEN 'MT' THEN 10 WHEN 'BA' THEN 9 WHEN 'SC' THEN 10 ELSE 15 END),
