@@ -232,7 +232,9 @@ BEGIN
          -- one moved it to 2017, K001 and K990 alone before).
          CASE WHEN de.industrial AND v_ini >= DATE '2017-01-01' THEN 1 ELSE 0 END,
          CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END, CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END,
-         1, 1, 0, 1, 1, 1, 7, e.codigo_empresa * 1000 + 4, 0, 0,
+         -- Before 2017 the files have no C197: the presumed credit goes to E111 under the
+         -- assessment's code of the state's table (8 characters), not the document's.
+         1, 1, CASE WHEN v_ini < DATE '2017-01-01' THEN 1 ELSE 0 END, 1, 1, 1, 7, e.codigo_empresa * 1000 + 4, 0, 0,
          (v_fim + CASE e.uf WHEN 'SP' THEN 20 WHEN 'MS' THEN 10 WHEN 'MT' THEN 10 WHEN 'BA' THEN 9 WHEN 'SC' THEN 10 ELSE 15 END),
          CASE e.uf WHEN 'SP' THEN '046-2' WHEN 'MS' THEN '310' WHEN 'MT' THEN '1112' WHEN 'BA' THEN '0759' WHEN 'SC' THEN '1015' ELSE '1113' END,
          1,
