@@ -63,9 +63,9 @@ TEST(PerfilEFD010, ParentIs011WithItsOwnFolderFirst)
     }
     for (const QString& nome : p.Consultas())
         EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
-    // 011's tree without 0220, C116 and C197.
+    // 011's tree without C116 and C197; 0220 of three fields, bound with UNID_INV too.
     QStringList arvore = efdteste::RegistrosDaArvore(efd::PerfilEFD011());
-    for (const char* r : {"0220", "C116", "C197"}) {
+    for (const char* r : {"C116", "C197"}) {
         EXPECT_TRUE(arvore.removeOne(QLatin1String(r))) << r;
         EXPECT_EQ(p.RegistroNomeado(QLatin1String(r)), nullptr) << r;
     }
@@ -74,7 +74,7 @@ TEST(PerfilEFD010, ParentIs011WithItsOwnFolderFirst)
     const struct {
         const char* registro;
         int campos;
-    } campos[] = {{"0200", 12}, {"C113", 9}, {"E310", 14}, {"D100", 23}, {"K220", 5}, {"C170", 37}, {"1010", 10}};
+    } campos[] = {{"0200", 12}, {"0220", 3}, {"C113", 9}, {"E310", 14}, {"D100", 23}, {"K220", 5}, {"C170", 37}, {"1010", 10}};
     for (const auto& c : campos)
         EXPECT_EQ(p.RegistroNomeado(QString::fromLatin1(c.registro))->Campos, c.campos) << c.registro;
     // The 2016 DIFAL registers by the DIFAL row's id; C141 without the document date; K255 by
@@ -370,6 +370,53 @@ TEST_F(Blocos010, AnExportByItsCustomerOrder)
               (QStringList{"-|1100|1|2400013000|05012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|",
                            "+|1100|0|10301|10012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|"}));
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"1100", "1105"}), QStringList());
+}
+
+// A material kept in KG bought in boxes and in units on two inputs: 010's 0200 takes UNID_INV
+// from the first document (CX), so its 0220 converts the other unit into it (12 units a box: 1 UN
+// is 0,083333 CX); 011's 0200 takes the material's unit, and its 0220 converts both into KG.
+TEST_F(Blocos010, ConversionsIntoTheInventoryUnitTheDocumentsGive)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values
+          ('KG', 'QUILOGRAMA'), ('CX', 'CAIXA'), ('UN', 'UNIDADE') on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida) values
+          (13701, 'PARAFUSO', 'M', 'KG');
+        insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) values
+          (13701, 'CX', 6), (13701, 'UN', 0.5);
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1370, 1370, 'FORNECEDOR DE PARAFUSOS LTDA', '66.777.888/0001-99', 'J', 'SP', '01310-100');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo, gerarregistroitem) values
+          (1371, 10, 0, 1, '1', 71, '2024-01-05', '2024-01-05', 60.00, 60.00, 1, 9, 1370, '55', 1),
+          (1372, 10, 0, 1, '1', 72, '2024-01-06', '2024-01-06', 5.00, 5.00, 1, 9, 1370, '55', 1);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, nota_entrada, serie) values
+          (1371, 10, 1371, '71', '1'), (1372, 10, 1372, '72', '1');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_material, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+          (13711, 1371, 13701, 2, 'CX', 60.00, 0, 1102, 60.00, 18, 10.80),
+          (13721, 1372, 13701, 10, 'UN', 5.00, 0, 1102, 5.00, 18, 0.90);
+    )"));
+    geraAmbos();
+    // The material's 0200 line (its UNID_INV) and the 0220 lines under it.
+    const auto doMaterial = [](const QByteArray& arquivo) {
+        QStringList r;
+        bool dele = false;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+            if (l.value(0) == QLatin1String("0200"))
+                dele = l.value(1) == QLatin1String("M13701");
+            if (dele && l.value(0) == QLatin1String("0200"))
+                r << QStringLiteral("0200 ") + l.value(5);
+            else if (dele && l.value(0) == QLatin1String("0220"))
+                r << QStringLiteral("0220 ") + l.mid(1).join(u' ');
+        }
+        return r;
+    };
+    const QStringList r010 = doMaterial(de010), r011 = doMaterial(de011);
+    EXPECT_EQ(r010, (QStringList{"0200 CX", "0220 UN 0,083333"}));
+    EXPECT_EQ(r011, (QStringList{"0200 KG", "0220 CX 6", "0220 UN 0,5"}));
+    EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"0200", "0220"}), QStringList());
 }
 
 // Four assets of company 10: BEM-A at its 48th and last instalment, in use; BEM-C written off on
