@@ -44,7 +44,7 @@ Perfil PerfilEFD007()
                      {"Q_Registro0200", "NCM-99-018", nullptr},
                      // E111: the code from the historic code's type and reversal after the company's
                      // state; E220 the company's state; E250 the main assessment's obligation.
-                     {"Q_RegistroE111", "CODIGO-013", "CODIGO-007"},
+                     {"Q_RegistroE111", "CODIGO-010", "CODIGO-007"},
                      {"Q_RegistroE220", "UF-ST-018", "UF-ST-007"},
                      {"Q_RegistroE250", "OBRIGACAO-018", "OBRIGACAO-007"},
                      // H010: every situation; the snapshot's source likewise, its item value truncated.

@@ -242,6 +242,8 @@ Perfil PerfilEFD009()
                   // Without C197 a document's adjustment code stays in E111 and E110's totals.
                   {"Q_RegistroE110", "DOCUMENTO-013", nullptr},
                   {"Q_RegistroE111", "DOCUMENTO-013", nullptr},
+                  // E111 takes a document code's item under the state's assessment code its documents hold.
+                  {"Q_RegistroE111", "CODIGO-013", "CODIGO-010"},
                   // 0460: one line per observation, model-65 exits included.
                   {"Q_Registro0460", "MODELO65-018", "POR-OBSERVACAO-009"},
                   // 0190: no material's own unit (0200 declares the document item's); an asset's

@@ -123,6 +123,8 @@ Perfil PerfilEFD010()
         // Without C197 a document's adjustment code stays in E111 and E110's totals.
         {"Q_RegistroE110", "DOCUMENTO-013", nullptr},
         {"Q_RegistroE111", "DOCUMENTO-013", nullptr},
+        // E111 takes a document code's item under the state's assessment code its documents hold.
+        {"Q_RegistroE111", "CODIGO-013", "CODIGO-010"},
         // 1100: the export by its customer order and bill-of-lading date.
         {"Q_Registro1100", "DECLARACAO-EXP-018", "DECLARACAO-EXP-010"},
     };

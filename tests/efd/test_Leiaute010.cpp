@@ -11,6 +11,8 @@
 #include "U_ExportacaoEFD218.h"
 #include "U_ExportacaoEFD219.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute008.h"
+#include "layouts/Leiaute009.h"
 #include "layouts/Leiaute010.h"
 #include "layouts/Leiaute011.h"
 #include "layouts/Leiaute018.h"
@@ -370,6 +372,41 @@ TEST_F(Blocos010, AnExportByItsCustomerOrder)
               (QStringList{"-|1100|1|2400013000|05012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|",
                            "+|1100|0|10301|10012024|0|240013001001|10012024|BL1301|10012024|12012024|10|249|"}));
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"1100", "1105"}), QStringList());
+}
+
+// The automatic presumed credit under a document's code (10 characters): the files of 2014 to
+// 2016 have no C197, so E111 carries it under the assessment code of the state's table that the
+// document holds (8 characters) and E110 totals it among the other credits, in 010, 009 and 008.
+TEST_F(Blocos010, PresumedCreditUnderADocumentCodeIsAnE111OfTheAssessmentsCode)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 11.89,
+               imposto_recolher = 11.89 where id_apuracao_icms = 100;
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo, gerarregistroitem) values
+          (13901, 10, 1, 0, '1', 901, '2024-01-07', '2024-01-07', 401.57, 401.57, 0, 9, 501, '55', 1);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cod_ajuste_credito_presumido, cod_ajuste_presumido_apuracao,
+            aliquota_credito_presumido, base_credito_presumido, valor_credito_presumido) values
+          (139011, 13901, 'PECA', 1, 'UN', 401.57, 0, 5102, 401.57, 18, 72.28, 'SP20000007', 'SP020007', 7, 401.57, 28.11);
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (13903, 'CREDITO PRESUMIDO', 'C', 0, 0, 1), (13904, 'CREDITO DO ATIVO', 'C', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (13913, 100, 13903, 28.11, 'M', 'SP20000007', 1, null),
+          (13914, 100, 13904, 10, 'M', 'SP020009', 0, null);
+    )"));
+    for (const efd::Perfil& perfil : {efd::PerfilEFD010(), efd::PerfilEFD009(), efd::PerfilEFD008()}) {
+        SCOPED_TRACE(perfil.Codigo.toStdString());
+        const QByteArray b = gera(perfil);
+        EXPECT_EQ(linhasDe(b, {QStringLiteral("E111")}),
+                  (QStringList{QStringLiteral("|E111|SP020007|CREDITO PRESUMIDO|28,11|"),
+                               QStringLiteral("|E111|SP020009|CREDITO DO ATIVO|10|")}));
+        const std::vector<QStringList> e110 = camposDe(b, QStringLiteral("E110"));
+        ASSERT_EQ(e110.size(), 1u);
+        EXPECT_EQ(e110[0].mid(6, 2), (QStringList{"0,00", "38,11"}));
+    }
 }
 
 // A material kept in KG bought in boxes and in units on two inputs: 010's 0200 takes UNID_INV
