@@ -33,7 +33,8 @@ protected:
 
 // Denied (04) and voided (05) documents: 017 leaves them out, 016 writes them, a goods document
 // blanked after its key fields and without children, and the voided NF-e and NFC-e numbers of the
-// CNPJ group's ranges of the period as voided lines after the documents.
+// CNPJ group's ranges of the period as voided lines after the documents, an NF-e number of the
+// raw-material series without an operation of its own as an input.
 TEST_F(BlocoC016, DeniedAndVoidedDocumentsAndNumbersAreWrittenBy016Only)
 {
     exec(QStringLiteral("delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'LT', 'KWH', 'M3')"));
@@ -67,6 +68,8 @@ TEST_F(BlocoC016, DeniedAndVoidedDocumentsAndNumbersAreWrittenBy016Only)
           (20, '2024-01-15 10:00', 1630, 1630, '1', 1);
         insert into torva_pdv.inutilizacao_nfce (codigo_empresa, serie, data_criacao, numero_inicial, numero_final) values
           (11, '2', '2024-01-31 23:00', 90, 90);
+        -- Series 1 is the company's raw-material series: its voided numbers are inputs.
+        insert into torva_ven.parametros (codigo_empresa, serie, serie_materia_prima) values (10, '5', '1');
     )"));
     // The fixture's input of mixed desoneration takes part in the next test.
     exec(QStringLiteral("update torva_nfe.item_nota set possui_regime_especial = 0 where id_item_nota = 10061"));
@@ -81,8 +84,8 @@ TEST_F(BlocoC016, DeniedAndVoidedDocumentsAndNumbersAreWrittenBy016Only)
               (QStringList{
                   QStringLiteral("|C100|1|0||55|04|1|1611|35240111222333000181550010000016111000016110|||||||||||||||||||||"),
                   QStringLiteral("|C100|1|0||55|05|1|1612|35240111222333000181550010000016121000016120|||||||||||||||||||||"),
-                  QStringLiteral("|C100|1|0||55|05|1|1620||||||||||||||||||||||"),
-                  QStringLiteral("|C100|1|0||55|05|1|1621||||||||||||||||||||||"),
+                  QStringLiteral("|C100|0|0||55|05|1|1620||||||||||||||||||||||"),
+                  QStringLiteral("|C100|0|0||55|05|1|1621||||||||||||||||||||||"),
                   QStringLiteral("|C100|1|0||65|05|2|90||||||||||||||||||||||"),
                   QStringLiteral("|C460|2D|04|150|||||||"),
                   QStringLiteral("|C500|1|0|601|06|04|1|||888|16012024|16012024|80,00|0,00|80,00|0|0|0,00|80,00|0,00|0|0||0,00|"

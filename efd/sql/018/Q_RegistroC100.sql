@@ -156,8 +156,9 @@ FROM (
 INUTILIZADAS-016(R)*/
 /*NUMEROS-016(R)
       SELECT coalesce(i.indicador_operacao,
-                      CASE WHEN i.serie IN (pr.serie, pr.serie_devolucao_entrada, pr.serie_dev_materia_prima, pr.serie_nfse) THEN 1
-                           WHEN i.serie IN (pr.serie_materia_prima, pr.serie_devolucao_saida) THEN 0
+                      CASE WHEN trim(i.serie) IN (trim(pr.serie), trim(pr.serie_devolucao_entrada), trim(pr.serie_dev_materia_prima),
+                                                  trim(pr.serie_nfse)) THEN 1
+                           WHEN trim(i.serie) IN (trim(pr.serie_materia_prima), trim(pr.serie_devolucao_saida)) THEN 0
                            ELSE 1 END) AS ind_oper,
              '55' AS cod_mod, substr(torva.retira_espacos(i.serie), 1, 3) AS serie, i.numero
       FROM pkg_inutilizacao_nfe.ppl_inutilizacao_nfe(CAST(::data_inicial AS timestamp), CAST(::data_final AS timestamp)) i
