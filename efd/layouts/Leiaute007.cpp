@@ -3,6 +3,9 @@
 #include "layouts/Leiaute008.h"
 #include "layouts/Leiaute018.h"
 
+#include "engine/Execucao.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace efd {
@@ -54,19 +57,20 @@ Perfil PerfilEFD007()
                      // 1100: by the bill-of-lading date alone.
                      {"Q_Registro1100", "AVERBACAO-018", nullptr}});
     // The window names no ledger account: H010 names the assessment's, which 0500 declares as it
-    // declares any account a register names ("246" only for an assessment without one).
-    Passo* inventario = p.PassoNomeado(passo::ColetaBlocoH).Parte(parte::Inventario);
-    if (!inventario)
-        throw std::logic_error("layout 007: no inventory pass");
-    inventario->Executa = [coleta = inventario->Executa](Execucao& e) {
-        coleta(e);
+    // declares any account a register names ("246" only for an assessment without one). Read
+    // once 0000 has the assessment's row, after the block-H pass set the inventory's values.
+    const auto depois0000 = std::find_if(p.Passos.begin(), p.Passos.end(),
+                                         [](const Passo& s) { return s.Nome == passo::Registro0000; });
+    if (depois0000 == p.Passos.end())
+        throw std::logic_error("layout 007: no step of 0000");
+    p.Passos.insert(depois0000 + 1, Passo{QStringLiteral("ContaInventario"), [](Execucao& e) {
         if (!e.Valor(QStringLiteral("h_codigo_conta_contabil")).isNull())
             return;
         const QVariant conta = e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("codigo_conta_contabil"));
         e.DefineValor(QStringLiteral("h_codigo_conta_contabil"), conta);
         if (e.TotalInventario != QStringLiteral("0"))
             e.DefineValor(QStringLiteral("conta_inventario"), conta);
-    };
+    }});
     // 1400 and 0015 are files of 007's folder: the parents' named parts go with them.
     for (const char* consulta : {"Q_Registro1400", "Q_inscricao_estadual_0015"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
