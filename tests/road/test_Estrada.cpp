@@ -63,19 +63,6 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layouts 010, 009 and 008 have no C197: the presumed credit under its document code
-    // (10 characters) stays an E111 line, counted in the total of credit adjustments, where E111
-    // takes 8-character codes.
-    {3, "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
-    {3, "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    // Layout 007's E111 codes (006 and 005 inherit them) come from the historic codes' type and
-    // reversal: an extra-assessment debit is written under an "other debits" code (xx00) while E110,
-    // as 009's, counts it among the special debits, where the assessment put it.
-    {0, "2012-01|2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
-    {0, "2012-01|2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
-    // Layout 007's H010 (006's and 005's too) names the account "246" whatever the assessment's, which
-    // no 0500 line declares.
-    {1, "2012-01|2012-07|2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
