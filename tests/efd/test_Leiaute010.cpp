@@ -496,7 +496,9 @@ TEST_F(Blocos010, BlockCAndTheParticipantsInTheFormsOf2016)
     exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
     exec(QStringLiteral("update torva_nfe.nota_fiscal set situacao = 'C' where id_nota_fiscal = 1101;"
                         "update torva_nfe.nota_fiscal set cnpj_cpf_dest = '99.999.999/0001-91' where tipo_documento = 0"
-                        " and id_entidade_dest = 602"));
+                        " and id_entidade_dest = 602;"
+                        // The rate differential with its own code, which 011 writes in C197.
+                        "update torva_nfe.item_nota set cod_ajuste_difal = 'SP10090718' where id_item_nota = 10062"));
     geraAmbos();
     // IND_FRT: 011 maps the outputs' freight mode, 010 the inputs' too.
     const auto c100 = camposDe(de010, QStringLiteral("C100")), c100de011 = camposDe(de011, QStringLiteral("C100"));
