@@ -5,8 +5,7 @@
 -- inconsistency report lists its document), since the guide requires COD_AJ; an output item its
 -- FUNDERSUL from March 2019. Under the assessment's switch a document's presumed credit, per adjustment code and
 -- rate, as 018 writes an output's: E110 counts it among the adjustments of credit, not in E111.
--- The documents' item rows are read once, only the columns used. 012 writes the differential as
--- ICMS (other values 0) and no FUNDERSUL.
+-- The documents' item rows are read once, only the columns used. 012 writes no FUNDERSUL.
 WITH pais AS (
   SELECT p.id, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -31,8 +30,7 @@ WITH pais AS (
 ), ajustes AS (
   SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
-         /*DIFERENCIAL-013(I)*/ 0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros /*DIFERENCIAL-013(F)*/
-         /*DIFERENCIAL-012(R) coalesce(n.valor_icms_diferencial, 0) AS icms, 0 AS outros DIFERENCIAL-012(R)*/
+         0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros
   FROM entradas n
   WHERE n.gerar_registro_c197 = 1 AND n.diferencial_aliquota_icms > 0 AND n.codigo_difal IS NOT NULL
   /*FUNDERSUL-013(I)*/
