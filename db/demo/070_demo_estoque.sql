@@ -228,11 +228,13 @@ BEGIN
   SELECT v_id + e.codigo_empresa, e.codigo_empresa, 'P', NULL, extract(year FROM v_ini), extract(month FROM v_ini), v_ini, v_fim,
          0, 0, 0, de.atividade, CASE WHEN de.industrial THEN 0 ELSE 9 END,
          c.contador_nome, c.contador_cpf, c.contador_crc, 110, e.gera_bloco_1400,
-         -- Block K from 2017; the head office's from 2015, so the files of layouts 009 and 010 have one.
-         CASE WHEN de.industrial AND v_ini >= CASE WHEN e.codigo_empresa = 1 THEN DATE '2015-01-01' ELSE DATE '2017-01-01' END
-              THEN 1 ELSE 0 END,
+         -- Block K from 2017, when the guides put it in force (the 2015 guide gave 2016, the 2016
+         -- one moved it to 2017, K001 and K990 alone before).
+         CASE WHEN de.industrial AND v_ini >= DATE '2017-01-01' THEN 1 ELSE 0 END,
          CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END, CASE WHEN e.codigo_empresa = 6 THEN 1 ELSE 0 END,
-         1, 1, 0, 1, 1, 1, 7, e.codigo_empresa * 1000 + 4, 0, 0,
+         -- Before 2017 the files have no C197: the presumed credit goes to E111 under the
+         -- assessment's code of the state's table (8 characters), not the document's.
+         1, 1, CASE WHEN v_ini < DATE '2017-01-01' THEN 1 ELSE 0 END, 1, 1, 1, 7, e.codigo_empresa * 1000 + 4, 0, 0,
          (v_fim + CASE e.uf WHEN 'SP' THEN 20 WHEN 'MS' THEN 10 WHEN 'MT' THEN 10 WHEN 'BA' THEN 9 WHEN 'SC' THEN 10 ELSE 15 END),
          CASE e.uf WHEN 'SP' THEN '046-2' WHEN 'MS' THEN '310' WHEN 'MT' THEN '1112' WHEN 'BA' THEN '0759' WHEN 'SC' THEN '1015' ELSE '1113' END,
          1,
@@ -248,19 +250,45 @@ BEGIN
   ORDER BY e.codigo_empresa;
   PERFORM setval('torva_fis.sq_apuracao_icms', (SELECT max(id_apuracao_icms) FROM torva_fis.apuracao_icms));
 
+  -- The CIAP credit is the month's instalments of the assets not written off before the month
+  -- (each truncated to cents) times the share of taxed and exported outputs in all outputs, to
+  -- 4 decimals, as the CIAP control (G110) reckons it.
   INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, observacao, origem,
                                             codigo_ajuste, automatico, tipo_ajuste)
+  WITH parcelas AS (
+    SELECT b.codigo_empresa, sum(trunc(c.valor, 2)) AS valor
+    FROM torva_fis.bem b
+    JOIN torva_fis.conta_corrente_ciap c ON c.id_bem = b.id_bem AND c.data_referencia BETWEEN v_ini AND v_fim
+    WHERE b.data_baixa IS NULL OR b.data_baixa >= v_ini
+    GROUP BY b.codigo_empresa
+  ), itens AS (
+    SELECT v.codigo_empresa, v.valor_icms, v.base_calculo_icms, v.valor_total, v.sub_operacao_categoria,
+           row_number() OVER (PARTITION BY v.id_nota_fiscal ORDER BY v.id_item_nota) AS ordem
+    FROM torva_fis.v_nota_saida_icms v
+    WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM parcelas)
+      AND v.data_emissao BETWEEN v_ini AND v_fim
+      AND coalesce(v.cod_sit, '00') NOT IN ('02', '03', '04', '05')
+      AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
+  ), indice AS (
+    SELECT i.codigo_empresa,
+           CASE WHEN sum(i.valor_total) > 0
+                THEN round(sum(CASE WHEN coalesce(i.sub_operacao_categoria, '') <> 'exp' AND i.valor_icms > 0 THEN i.base_calculo_icms
+                                    WHEN i.sub_operacao_categoria = 'exp' AND i.ordem = 1 THEN i.valor_total
+                                    ELSE 0 END) / sum(i.valor_total), 4)
+                ELSE 0 END AS indice
+    FROM itens i
+    GROUP BY i.codigo_empresa
+  )
   SELECT coalesce((SELECT max(id_apuracao_icms_item) FROM torva_fis.apuracao_icms_item), 0)
            + row_number() OVER (ORDER BY a.id_apuracao_icms),
-         a.id_apuracao_icms, 3, round(sum(trunc(c.valor, 2)) * 0.85, 2),
+         a.id_apuracao_icms, 3, round(p.valor * coalesce(x.indice, 0), 2),
          'Crédito do CIAP do mês: 1/48 das aquisições do ativo, proporcional às saídas tributadas', 'M',
          e.uf || '020009', 0, NULL
   FROM torva_fis.apuracao_icms a
   JOIN torva_fis.empresa e ON e.codigo_empresa = a.codigo_empresa
-  JOIN torva_fis.bem b ON b.codigo_empresa = a.codigo_empresa
-  JOIN torva_fis.conta_corrente_ciap c ON c.id_bem = b.id_bem AND c.data_referencia BETWEEN v_ini AND v_fim AND c.ativo = 1
-  WHERE a.data_inicial = v_ini AND a.tipo = 'P'
-  GROUP BY a.id_apuracao_icms, e.uf;
+  JOIN parcelas p ON p.codigo_empresa = a.codigo_empresa
+  LEFT JOIN indice x ON x.codigo_empresa = a.codigo_empresa
+  WHERE a.data_inicial = v_ini AND a.tipo = 'P' AND round(p.valor * coalesce(x.indice, 0), 2) > 0;
   PERFORM setval('torva_fis.sq_apuracao_icms_item', greatest((SELECT max(id_apuracao_icms_item) FROM torva_fis.apuracao_icms_item), 1));
 END
 $$;

@@ -3,6 +3,9 @@
 #include "layouts/Leiaute008.h"
 #include "layouts/Leiaute018.h"
 
+#include "engine/Execucao.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace efd {
@@ -36,23 +39,38 @@ Perfil PerfilEFD007()
                      {"Q_RegistroC114", "MODELO65-018", nullptr},
                      {"Q_RegistroC130", "MODELO65-018", nullptr},
                      {"Q_RegistroC195", "MODELO65-018", nullptr},
+                     // The voided NF-e numbers alone (no NFC-e), each an output.
+                     {"Q_RegistroC100", "NUMEROS-016", "NUMEROS-007"},
                      // 0190: the inventory's units only through the unit list.
                      {"Q_Registro0190", "INVENTARIO-018", nullptr},
                      // 0200: an NCM of 99999999 as it stands.
                      {"Q_Registro0200", "NCM-99-018", nullptr},
                      // E111: the code from the historic code's type and reversal after the company's
                      // state; E220 the company's state; E250 the main assessment's obligation.
-                     {"Q_RegistroE111", "CODIGO-013", "CODIGO-007"},
+                     {"Q_RegistroE111", "CODIGO-010", "CODIGO-007"},
                      {"Q_RegistroE220", "UF-ST-018", "UF-ST-007"},
                      {"Q_RegistroE250", "OBRIGACAO-018", "OBRIGACAO-007"},
-                     // H010: every situation, the account "246"; the snapshot's source likewise, its
-                     // item value truncated.
+                     // H010: every situation; the snapshot's source likewise, its item value truncated.
                      {"Q_RegistroH005_H010", "SITUACAO-018", nullptr},
-                     {"Q_RegistroH005_H010", "CONTA-018", nullptr},
                      {"Q_Inventario", "SITUACAO-018", nullptr},
                      {"Q_Inventario", "VALOR-018", "VALOR-007"},
                      // 1100: by the bill-of-lading date alone.
                      {"Q_Registro1100", "AVERBACAO-018", nullptr}});
+    // The window names no ledger account: H010 names the assessment's, which 0500 declares as it
+    // declares any account a register names ("246" only for an assessment without one). Read
+    // once 0000 has the assessment's row, after the block-H pass set the inventory's values.
+    const auto depois0000 = std::find_if(p.Passos.begin(), p.Passos.end(),
+                                         [](const Passo& s) { return s.Nome == passo::Registro0000; });
+    if (depois0000 == p.Passos.end())
+        throw std::logic_error("layout 007: no step of 0000");
+    p.Passos.insert(depois0000 + 1, Passo{QStringLiteral("ContaInventario"), [](Execucao& e) {
+        if (!e.Valor(QStringLiteral("h_codigo_conta_contabil")).isNull())
+            return;
+        const QVariant conta = e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("codigo_conta_contabil"));
+        e.DefineValor(QStringLiteral("h_codigo_conta_contabil"), conta);
+        if (e.TotalInventario != QStringLiteral("0"))
+            e.DefineValor(QStringLiteral("conta_inventario"), conta);
+    }});
     // 1400 and 0015 are files of 007's folder: the parents' named parts go with them.
     for (const char* consulta : {"Q_Registro1400", "Q_inscricao_estadual_0015"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));

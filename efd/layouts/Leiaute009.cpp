@@ -1,5 +1,6 @@
 #include "layouts/Leiaute009.h"
 
+#include "layouts/Leiaute010.h"
 #include "layouts/Leiaute013.h"
 #include "layouts/Leiaute018.h"
 #include "layouts/Leiaute018Montagem.h"
@@ -185,9 +186,10 @@ Perfil PerfilEFD009()
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("009")));
     p.EscopoGrupo = QStringLiteral("E");
     // The 2015 guide has no block B and none of these (C850, C890, E310 to E316 go with their
-    // parents); without C197 and 1600 their passes go too.
+    // parents); without C197 and 1600 their passes go too. Its 0220 converts into the UNID_INV
+    // 0200 takes from the documents, as 010's.
     p.RetiraBloco(QStringLiteral("B"));
-    for (const char* codigo : {"C101", "C116", "C191", "C197", "C800", "C860", "D101", "E300", "0220", "1600"})
+    for (const char* codigo : {"C101", "C116", "C191", "C197", "C800", "C860", "D101", "E300", "1600"})
         if (!p.RetiraRegistro(QString::fromLatin1(codigo)))
             throw std::logic_error(std::string("layout 009: register ") + codigo + " not in the tree");
     // No carriers of C160 among the participants.
@@ -201,6 +203,7 @@ Perfil PerfilEFD009()
     } campos[] = {{"0200", 12}, {"C113", 9}, {"C170", 37}, {"D100", 23}, {"1010", 10}};
     for (const auto& c : campos)
         registroDoPerfil(p, QString::fromLatin1(c.codigo)).Campos = c.campos;
+    Conversoes0220(p);
     // C113 names the returned documents alone, no producer among the participants.
     registroDoPerfil(p, QStringLiteral("C113")).PorLinha = {};
     // C141 by the document and the title alone.
@@ -239,6 +242,8 @@ Perfil PerfilEFD009()
                   // Without C197 a document's adjustment code stays in E111 and E110's totals.
                   {"Q_RegistroE110", "DOCUMENTO-013", nullptr},
                   {"Q_RegistroE111", "DOCUMENTO-013", nullptr},
+                  // E111 takes a document code's item under the state's assessment code its documents hold.
+                  {"Q_RegistroE111", "CODIGO-013", "CODIGO-010"},
                   // 0460: one line per observation, model-65 exits included.
                   {"Q_Registro0460", "MODELO65-018", "POR-OBSERVACAO-009"},
                   // 0190: no material's own unit (0200 declares the document item's); an asset's

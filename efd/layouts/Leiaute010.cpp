@@ -45,6 +45,14 @@ void terceiros2016(Perfil& p)
 
 }  // namespace
 
+void Conversoes0220(Perfil& p)
+{
+    Registro& r0220 = registroDoPerfil(p, QStringLiteral("0220"));
+    r0220.Campos = 3;
+    r0220.Ligacoes = {{QStringLiteral("codigo_material"), QStringLiteral("codigo_material"), TipoArray::Inteiro},
+                      {QStringLiteral("unid_inv"), QStringLiteral("unid_inv"), TipoArray::Texto}};
+}
+
 Perfil PerfilEFD010()
 {
     Perfil p = PerfilEFD011();
@@ -52,14 +60,15 @@ Perfil PerfilEFD010()
     p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 2.0.18");
     p.CodVer = [](const Entradas&) { return QStringLiteral("010"); };
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("010")));
-    // The 2016 guide has no 0220, C116 or C197 (C195 has no children); without C197 its
-    // validation pass reads nothing and key 16 is not this layout's.
-    for (const char* codigo : {"0220", "C116", "C197"})
+    // The 2016 guide has no C116 or C197 (C195 has no children); without C197 its validation
+    // pass reads nothing and key 16 is not this layout's.
+    for (const char* codigo : {"C116", "C197"})
         if (!p.RetiraRegistro(QString::fromLatin1(codigo)))
             throw std::logic_error(std::string("layout 010: register ") + codigo + " not in the tree");
     p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     // 0200 without CEST, C113 without CHV_DOCE.
     registroDoPerfil(p, QStringLiteral("0200")).Campos = 12;
+    Conversoes0220(p);
     registroDoPerfil(p, QStringLiteral("C113")).Campos = 9;
     // C113 names the returned documents alone, no producer among the participants.
     registroDoPerfil(p, QStringLiteral("C113")).PorLinha = {};
@@ -114,6 +123,8 @@ Perfil PerfilEFD010()
         // Without C197 a document's adjustment code stays in E111 and E110's totals.
         {"Q_RegistroE110", "DOCUMENTO-013", nullptr},
         {"Q_RegistroE111", "DOCUMENTO-013", nullptr},
+        // E111 takes a document code's item under the state's assessment code its documents hold.
+        {"Q_RegistroE111", "CODIGO-013", "CODIGO-010"},
         // 1100: the export by its customer order and bill-of-lading date.
         {"Q_Registro1100", "DECLARACAO-EXP-018", "DECLARACAO-EXP-010"},
     };

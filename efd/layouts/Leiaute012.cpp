@@ -50,8 +50,9 @@ Perfil PerfilEFD012()
     difere012(p, QStringLiteral("Q_RegistroE110"), QStringLiteral("FUNDERSUL"), "013", true);
     difere012(p, QStringLiteral("Q_RegistroE111"), QStringLiteral("ORIGEM"), "013");
     difere012(p, QStringLiteral("Q_RegistroE116"), QStringLiteral("FUNDERSUL"), "013");
-    // The input's rate differential as ICMS, other values 0.
-    difere012(p, QStringLiteral("Q_RegistroC197"), QStringLiteral("DIFERENCIAL"), "013", true);
+    // The input's rate differential stays in other values, as 013 writes it: E110 counts it among
+    // the special debits through its E111 line, which its ICMS under a special-debit code in
+    // C197 would count a second time.
     // A document of situation '08' is emptied from DT_E_S on, as a cancelled one.
     p.BlocosSQL[QStringLiteral("Q_RegistroC100")][QStringLiteral("SITUACAO08-012")] = true;
     // No complement-note source of C113.

@@ -58,12 +58,18 @@ Perfil PerfilEFD013()
 
     // Files of 013's folder: 0150's participants, none that is no legal person with a
     // registration; C113 with the producer invoices of model 7 too; C197 with the input's differential as other values under its
-    // category's code, even an empty one; D100 with an output's municipalities from the company
+    // item's or its category's code; D100 with an output's municipalities from the company
     // and the document; E110, E111 and E116 over every historic code, without the rate
     // differential.
     for (const char* consulta : {"Q_Inscricao_0150", "Q_RegistroC113", "Q_RegistroC197", "Q_RegistroD100", "Q_RegistroE110",
                                  "Q_RegistroE111", "Q_RegistroE116"})
         p.BlocosSQL.remove(QString::fromLatin1(consulta));
+    // C197 names an input's differential by its item's code before its category's, as 016 does:
+    // the check reports the inputs with neither, which C197 leaves out; 0190 and 0200 declare the
+    // items and units of the lines it writes.
+    p.BlocosSQL[QStringLiteral("Q_ValidaRegistroC197")][QStringLiteral("CODIGO-NOTA-016")] = true;
+    for (const char* consulta : {"Q_Registro0190", "Q_Registro0200"})
+        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("AJUSTE-NOTA-018")] = true;
     // The composed items of input notes: one line per stock posting.
     p.BlocosSQL[QStringLiteral("Q_RegistroK220")][QStringLiteral("POR-MOVIMENTO-013")] = true;
     // Exports: NAT_EXP 0, the registration's number and date whatever the declaration type.

@@ -71,6 +71,7 @@ Perfil PerfilEFD016()
         forma016("Q_RegistroC100", "SITUACOES");
         forma016("Q_RegistroC100", "TOTAL");
         p.BlocosSQL[QStringLiteral("Q_RegistroC100")][QStringLiteral("INUTILIZADAS-016")] = true;
+        p.BlocosSQL[QStringLiteral("Q_RegistroC100")][QStringLiteral("NUMEROS-016")] = true;
         forma016("Q_RegistroC460", "SITUACOES", true);
         for (const char* consulta : {"Q_RegistroC500", "Q_RegistroC800"})
             forma016(consulta, "SITUACOES");

@@ -512,6 +512,55 @@ TEST_F(Diferencas007, TheAdjustmentCodesFromTheHistoricCodes)
     EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
 }
 
+// An extra-assessment debit, which E110 counts among the special debits, is written under a
+// special-debit code: the item's own (SP050001) when it is one, else the state's (SP059999);
+// E110's debit adjustments and special debits add up to their E111 lines.
+TEST_F(Diferencas007, AnExtraAssessmentDebitUnderASpecialDebitCode)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (12718, 'OUTROS DEBITOS', 'D', 0, 0, 0), (12719, 'DEBITO EXTRA-APURACAO', 'D', 0, 1, 0);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            observacao, origem, codigo_ajuste, automatico) values
+          (12728, 100, 12718, 1, null, 'M', 'SP000001', 0), (12729, 100, 12719, 8, null, 'M', 'SP050001', 0),
+          (12730, 100, 12719, 9, null, 'M', 'SP000002', 0);
+    )"));
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("E111")}),
+              (QStringList{"|E111|SP009999|OUTROS DEBITOS|1|", "|E111|SP050001|DEBITO EXTRA-APURACAO|8|",
+                           "|E111|SP059999|DEBITO EXTRA-APURACAO|9|"}));
+    const QStringList e110 = linhasDe(de007, {QStringLiteral("E110")});
+    ASSERT_EQ(e110.size(), 1);
+    EXPECT_EQ(e110[0].section(u'|', 4, 4), QStringLiteral("1,00"));
+    EXPECT_EQ(e110[0].section(u'|', 15, 15), QStringLiteral("17,00"));
+}
+
+// Voided numbers: an NF-e range of the company's raw-material series without an operation of its
+// own and an NFC-e number. 008 writes both, the NF-e numbers as inputs by the series; 007 the NF-e
+// numbers alone, each as an output.
+TEST_F(Diferencas007, VoidedNfeNumbersAloneEachAnOutput)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_ven.parametros (codigo_empresa, serie, serie_materia_prima) values (10, '5', '1');
+        insert into torva_mat.inutilizacao_nfe (codigo_empresa, data_criacao, numero_inicial, numero_final, serie,
+                                                indicador_operacao) values (10, '2024-01-15 10:00', 1620, 1621, '1', null);
+        insert into torva_pdv.inutilizacao_nfce (codigo_empresa, serie, data_criacao, numero_inicial, numero_final) values
+          (10, '2', '2024-01-20 10:00', 90, 90);
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    const auto inutilizadas = [](const QByteArray& arquivo) {
+        QStringList r;
+        for (const QString& l : linhasDe(arquivo, {QStringLiteral("C100")}))
+            if (l.section(u'|', 6, 6) == QLatin1String("05"))
+                r << l.section(u'|', 1, 8);
+        return r;
+    };
+    EXPECT_EQ(inutilizadas(de008), (QStringList{"C100|0|0||55|05|1|1620", "C100|0|0||55|05|1|1621", "C100|1|0||65|05|2|90"}));
+    EXPECT_EQ(inutilizadas(de007), (QStringList{"C100|1|0||55|05|1|1620", "C100|1|0||55|05|1|1621"}));
+    EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
+}
+
 // E220 after the company's state and E250 by the main assessment's obligation.
 TEST_F(Diferencas007, TheStAdjustmentsByTheCompanysStateAndTheMainObligation)
 {
@@ -558,7 +607,7 @@ TEST_F(Diferencas007, RegisterOf1400InMtWhateverTheOption)
 }
 
 // Block H of two own warehouses holding the same stock (each counted), an item without a
-// situation, the account "246"; the second of two runs in a row declares its own inventory only.
+// situation, the account "246" for an assessment without one, else the assessment's; the second of two runs in a row declares its own inventory only.
 TEST_F(Diferencas007, TheInventoryOfEverySituationWithItsOwnItems)
 {
     exec(QString::fromUtf8(ESTOQUE));
@@ -585,6 +634,12 @@ TEST_F(Diferencas007, TheInventoryOfEverySituationWithItsOwnItems)
     EXPECT_FALSE(segundo.contains("|H010|M12802|"));
     EXPECT_EQ(efdteste::ConfereContagens(segundo), QStringList());
     EXPECT_EQ(efdteste::ConfereLeiaute(segundo, leiaute212(), {"H005", "H010"}), QStringList());
+    // The window names no account: with one on the assessment, H010 names it and 0500 declares it.
+    exec(QStringLiteral("update torva_fis.apuracao_icms set codigo_conta_contabil = 7001 where id_apuracao_icms = 100"));
+    const QByteArray comConta = comBlocoH(efd::PerfilEFD007(), base);
+    EXPECT_EQ(linhasDe(comConta, {QStringLiteral("H010")}).value(0), QStringLiteral("|H010|M12802|CX8|4,000|1,000000|4,00|0|||1.1.04.001|"));
+    EXPECT_EQ(linhasDe(comConta, {QStringLiteral("0500")}).size(), 1);
+    EXPECT_TRUE(linhasDe(comConta, {QStringLiteral("0500")}).value(0).endsWith(QStringLiteral("|1.1.04.001|ESTOQUE DE MERCADORIAS|")));
 }
 
 // An NCM of 99999999 stays in 0200 (008 blanks it).

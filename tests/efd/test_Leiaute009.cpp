@@ -28,7 +28,7 @@ const efdteste::TabelaLeiaute& leiaute215()
 
 // The registers of 013 that the 2015 guide does not have.
 const char* const kSem009[] = {"C101", "C116", "C191", "C197", "C800", "C850", "C860", "C890", "D101",
-                               "E300", "E310", "E311", "E316", "0220", "1600"};
+                               "E300", "E310", "E311", "E316", "1600"};
 
 TEST(PerfilEFD009, ParentIs013WithItsOwnFolderFirst)
 {

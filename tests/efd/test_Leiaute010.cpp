@@ -11,6 +11,8 @@
 #include "U_ExportacaoEFD218.h"
 #include "U_ExportacaoEFD219.h"
 #include "U_TextoSQL.h"
+#include "layouts/Leiaute008.h"
+#include "layouts/Leiaute009.h"
 #include "layouts/Leiaute010.h"
 #include "layouts/Leiaute011.h"
 #include "layouts/Leiaute018.h"
@@ -63,9 +65,9 @@ TEST(PerfilEFD010, ParentIs011WithItsOwnFolderFirst)
     }
     for (const QString& nome : p.Consultas())
         EXPECT_NO_THROW(p.TextoConsulta(nome)) << nome.toStdString();
-    // 011's tree without 0220, C116 and C197.
+    // 011's tree without C116 and C197; 0220 of three fields, bound with UNID_INV too.
     QStringList arvore = efdteste::RegistrosDaArvore(efd::PerfilEFD011());
-    for (const char* r : {"0220", "C116", "C197"}) {
+    for (const char* r : {"C116", "C197"}) {
         EXPECT_TRUE(arvore.removeOne(QLatin1String(r))) << r;
         EXPECT_EQ(p.RegistroNomeado(QLatin1String(r)), nullptr) << r;
     }
@@ -74,7 +76,7 @@ TEST(PerfilEFD010, ParentIs011WithItsOwnFolderFirst)
     const struct {
         const char* registro;
         int campos;
-    } campos[] = {{"0200", 12}, {"C113", 9}, {"E310", 14}, {"D100", 23}, {"K220", 5}, {"C170", 37}, {"1010", 10}};
+    } campos[] = {{"0200", 12}, {"0220", 3}, {"C113", 9}, {"E310", 14}, {"D100", 23}, {"K220", 5}, {"C170", 37}, {"1010", 10}};
     for (const auto& c : campos)
         EXPECT_EQ(p.RegistroNomeado(QString::fromLatin1(c.registro))->Campos, c.campos) << c.registro;
     // The 2016 DIFAL registers by the DIFAL row's id; C141 without the document date; K255 by
@@ -372,10 +374,92 @@ TEST_F(Blocos010, AnExportByItsCustomerOrder)
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"1100", "1105"}), QStringList());
 }
 
-// Three assets of company 10: BEM-A at its 48th and last instalment, in use; BEM-C written off on
+// The automatic presumed credit under a document's code (10 characters): the files of 2014 to
+// 2016 have no C197, so E111 carries it under the assessment code of the state's table that the
+// document holds (8 characters) and E110 totals it among the other credits, in 010, 009 and 008.
+TEST_F(Blocos010, PresumedCreditUnderADocumentCodeIsAnE111OfTheAssessmentsCode)
+{
+    exec(QStringLiteral(R"(
+        update torva_fis.apuracao_icms set valor_saida = 100, valor_entrada = 50, saldo_devedor = 11.89,
+               imposto_recolher = 11.89 where id_apuracao_icms = 100;
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo, gerarregistroitem) values
+          (13901, 10, 1, 0, '1', 901, '2024-01-07', '2024-01-07', 401.57, 401.57, 0, 9, 501, '55', 1);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, cod_ajuste_credito_presumido, cod_ajuste_presumido_apuracao,
+            aliquota_credito_presumido, base_credito_presumido, valor_credito_presumido) values
+          (139011, 13901, 'PECA', 1, 'UN', 401.57, 0, 5102, 401.57, 18, 72.28, 'SP20000007', 'SP020007', 7, 401.57, 28.11);
+        insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao, efd_gia) values
+          (13903, 'CREDITO PRESUMIDO', 'C', 0, 0, 1), (13904, 'CREDITO DO ATIVO', 'C', 0, 0, 1);
+        insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor,
+            origem, codigo_ajuste, automatico, tipo_ajuste) values
+          (13913, 100, 13903, 28.11, 'M', 'SP20000007', 1, null),
+          (13914, 100, 13904, 10, 'M', 'SP020009', 0, null);
+    )"));
+    for (const efd::Perfil& perfil : {efd::PerfilEFD010(), efd::PerfilEFD009(), efd::PerfilEFD008()}) {
+        SCOPED_TRACE(perfil.Codigo.toStdString());
+        const QByteArray b = gera(perfil);
+        EXPECT_EQ(linhasDe(b, {QStringLiteral("E111")}),
+                  (QStringList{QStringLiteral("|E111|SP020007|CREDITO PRESUMIDO|28,11|"),
+                               QStringLiteral("|E111|SP020009|CREDITO DO ATIVO|10|")}));
+        const std::vector<QStringList> e110 = camposDe(b, QStringLiteral("E110"));
+        ASSERT_EQ(e110.size(), 1u);
+        EXPECT_EQ(e110[0].mid(6, 2), (QStringList{"0,00", "38,11"}));
+    }
+}
+
+// A material kept in KG bought in boxes and in units on two inputs: 010's 0200 takes UNID_INV
+// from the first document (CX), so its 0220 converts the other unit into it (12 units a box: 1 UN
+// is 0,083333 CX); 011's 0200 takes the material's unit, and its 0220 converts both into KG.
+TEST_F(Blocos010, ConversionsIntoTheInventoryUnitTheDocumentsGive)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values
+          ('KG', 'QUILOGRAMA'), ('CX', 'CAIXA'), ('UN', 'UNIDADE') on conflict do nothing;
+        insert into torva_mat.material (codigo_material, nome, tipo_material, codigo_unidade_medida) values
+          (13701, 'PARAFUSO', 'M', 'KG');
+        insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao) values
+          (13701, 'CX', 6), (13701, 'UN', 0.5);
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep) values
+          (1370, 1370, 'FORNECEDOR DE PARAFUSOS LTDA', '66.777.888/0001-99', 'J', 'SP', '01310-100');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, serie, numero_documento,
+            data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
+            modelo, gerarregistroitem) values
+          (1371, 10, 0, 1, '1', 71, '2024-01-05', '2024-01-05', 60.00, 60.00, 1, 9, 1370, '55', 1),
+          (1372, 10, 0, 1, '1', 72, '2024-01-06', '2024-01-06', 5.00, 5.00, 1, 9, 1370, '55', 1);
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, id_nota_fiscal, nota_entrada, serie) values
+          (1371, 10, 1371, '71', '1'), (1372, 10, 1372, '72', '1');
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_material, quantidade, unidade_medida, total_item,
+            cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+          (13711, 1371, 13701, 2, 'CX', 60.00, 0, 1102, 60.00, 18, 10.80),
+          (13721, 1372, 13701, 10, 'UN', 5.00, 0, 1102, 5.00, 18, 0.90);
+    )"));
+    geraAmbos();
+    // The material's 0200 line (its UNID_INV) and the 0220 lines under it.
+    const auto doMaterial = [](const QByteArray& arquivo) {
+        QStringList r;
+        bool dele = false;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+            if (l.value(0) == QLatin1String("0200"))
+                dele = l.value(1) == QLatin1String("M13701");
+            if (dele && l.value(0) == QLatin1String("0200"))
+                r << QStringLiteral("0200 ") + l.value(5);
+            else if (dele && l.value(0) == QLatin1String("0220"))
+                r << QStringLiteral("0220 ") + l.mid(1).join(u' ');
+        }
+        return r;
+    };
+    const QStringList r010 = doMaterial(de010), r011 = doMaterial(de011);
+    EXPECT_EQ(r010, (QStringList{"0200 CX", "0220 UN 0,083333"}));
+    EXPECT_EQ(r011, (QStringList{"0200 KG", "0220 CX 6", "0220 UN 0,5"}));
+    EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"0200", "0220"}), QStringList());
+}
+
+// Four assets of company 10: BEM-A at its 48th and last instalment, in use; BEM-C written off on
 // the 20th with later instalments in its ledger; BEM-D in use, its instalment inactive, with a
-// later one. 010 takes every instalment of the period, BA at the row of the asset's highest
-// instalment, OT for the write-off, SALDO_IN_ICMS of the SI lines and SOM_PARC of G110's own
+// later one; BEM-E at its 15th, its ledger kept month by month. 010 takes every instalment of the
+// period, BA at the row of the asset's highest instalment once it is the 48th, OT for the write-off, SALDO_IN_ICMS of the SI lines and SOM_PARC of G110's own
 // sum; 011 the active instalments, BA for the write-off and SOM_PARC from G125.
 TEST_F(Blocos010, CiapByTheLastInstalment)
 {
@@ -383,11 +467,12 @@ TEST_F(Blocos010, CiapByTheLastInstalment)
         insert into torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, data_baixa, valor_original_ciap,
                                    vida_util) values
           (10601, 'BEM-A', 'TRATOR', 10, '2020-02-10', null, 480, 10), (10603, 'BEM-C', 'BALANCA', 10, '2023-04-03', '2024-01-20', 240, 10),
-          (10604, 'BEM-D', 'CAMARA', 10, '2023-09-01', null, 120, 10);
+          (10604, 'BEM-D', 'CAMARA', 10, '2023-09-01', null, 120, 10), (10605, 'BEM-E', 'PRENSA', 10, '2022-11-01', null, 96, 10);
         insert into torva_fis.conta_corrente_ciap (id_bem, numero_parcela, valor, data_referencia, ativo) values
           (10601, 47, 10, '2023-12-01', 1), (10601, 48, 10, '2024-01-01', 1),
           (10603, 10, 5, '2024-01-01', 0), (10603, 11, 5, '2024-02-01', 0),
-          (10604, 5, 2.5, '2024-01-01', 0), (10604, 6, 2.5, '2024-02-01', 1);
+          (10604, 5, 2.5, '2024-01-01', 0), (10604, 6, 2.5, '2024-02-01', 1),
+          (10605, 14, 2, '2023-12-01', 1), (10605, 15, 2, '2024-01-01', 1);
     )"));
     geraAmbos();
     EXPECT_EQ(linhasDe(de010, {QStringLiteral("G110"), QStringLiteral("G125")}).mid(1),
@@ -395,10 +480,11 @@ TEST_F(Blocos010, CiapByTheLastInstalment)
                            "|G125|BEM-A|01012024|SI|480,00|0,00|0,00|0,00|048|10,00|",
                            "|G125|BEM-C|20012024|OT|0,00|0,00|0,00|0,00|000|0,00|",
                            "|G125|BEM-C|01012024|SI|240,00|0,00|0,00|0,00|010|5,00|",
-                           "|G125|BEM-D|01012024|SI|120,00|0,00|0,00|0,00|005|2,50|"}));
+                           "|G125|BEM-D|01012024|SI|120,00|0,00|0,00|0,00|005|2,50|",
+                           "|G125|BEM-E|01012024|SI|96,00|0,00|0,00|0,00|015|2,00|"}));
     const std::vector<QStringList> g110 = camposDe(de010, QStringLiteral("G110"));
     ASSERT_EQ(g110.size(), 1u);
-    EXPECT_EQ(g110[0].mid(3, 2), (QStringList{"840,00", "17,50"}));
+    EXPECT_EQ(g110[0].mid(3, 2), (QStringList{"936,00", "19,50"}));
     EXPECT_FALSE(linhasDe(de011, {QStringLiteral("G125")}).contains(QStringLiteral("|G125|BEM-A|01012024|BA|0,00|0,00|0,00|0,00|000|0,00|")));
     EXPECT_EQ(efdteste::ConfereLeiaute(de010, leiaute218(), {"G110", "G125"}), QStringList());
 }
@@ -410,7 +496,9 @@ TEST_F(Blocos010, BlockCAndTheParticipantsInTheFormsOf2016)
     exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
     exec(QStringLiteral("update torva_nfe.nota_fiscal set situacao = 'C' where id_nota_fiscal = 1101;"
                         "update torva_nfe.nota_fiscal set cnpj_cpf_dest = '99.999.999/0001-91' where tipo_documento = 0"
-                        " and id_entidade_dest = 602"));
+                        " and id_entidade_dest = 602;"
+                        // The rate differential with its own code, which 011 writes in C197.
+                        "update torva_nfe.item_nota set cod_ajuste_difal = 'SP10090718' where id_item_nota = 10062"));
     geraAmbos();
     // IND_FRT: 011 maps the outputs' freight mode, 010 the inputs' too.
     const auto c100 = camposDe(de010, QStringLiteral("C100")), c100de011 = camposDe(de011, QStringLiteral("C100"));

@@ -211,14 +211,12 @@ TEST_F(Blocos012, BlockCOfThe2018Guide)
                   QStringLiteral("-|C191|20,20|0,00|0,00|"),
                   QStringLiteral("-|C191|3,50|0,00|0,00|"),
                   QStringLiteral("-|C197|MS70000002||P-3001|0,00|0,00|5,00|0,00|"),
-                  QStringLiteral("-|C197|||M3002|100,00|6,00|0,00|6,00|"),
                   QStringLiteral("-|C100|1|0|601|55|08|1|1228||20012024|20012024|50,00||0,00|0|50,00||0,00|0|0,00|50,00|6,00|0,00|0,00|"
                                  "0,00|0,00|0,00|0|0|"),
                   QStringLiteral("-|C113|0|1|602|55|1||5006|10012024|31240166777888000199550010000050061000050060|"),
                   QStringLiteral("-|C500|1|0|601|06|00|1|||888|16012024|16012024|80,00|0,00|80,00|0|0|0,00|80,00|14,40|0|0||0,00|0,00|||"),
                   QStringLiteral("-|C510|1|P-3001||100,000|KWH|80,00|0,00|000|5252|80,00|18,00|14,40|0,00|0,00|0,00|0|601|0,00|0,00||"),
                   QStringLiteral("-|C590|000|5252|18,00|80,00|80,00|14,40|0,00|0,00|0,00||"),
-                  QStringLiteral("+|C197|||M3002|100,00|6,00|6,00|0,00|"),
                   QStringLiteral("+|C100|1|0|601|55|08|1|1228||20012024||||||||||||||||||||"),
               }));
     // C170: 013's lines but for the last field.
@@ -229,7 +227,8 @@ TEST_F(Blocos012, BlockCOfThe2018Guide)
         EXPECT_EQ(c170de012[i].count(u'|'), 38) << c170de012[i].toStdString();
         EXPECT_TRUE(c170de013[i].startsWith(c170de012[i])) << c170de012[i].toStdString();
     }
-    // The input's two observations, its adjustment once; the NFC-e's summary without items.
+    // The input's two observations and no adjustment (its differential has no code: the report
+    // lists it); the NFC-e's summary without items.
     QStringList doDocumento, daNfce;
     QString documento;
     for (const QStringList& l : efdteste::LinhasEFD(de012)) {
@@ -240,8 +239,7 @@ TEST_F(Blocos012, BlockCOfThe2018Guide)
         else if (documento == QStringLiteral("1227") && l.value(0) != QStringLiteral("C990"))
             daNfce << l.value(0);
     }
-    EXPECT_EQ(doDocumento, (QStringList{QStringLiteral("C190"), QStringLiteral("C190"), QStringLiteral("C195"), QStringLiteral("C197"),
-                                        QStringLiteral("C195")}));
+    EXPECT_EQ(doDocumento, (QStringList{QStringLiteral("C190"), QStringLiteral("C190"), QStringLiteral("C195"), QStringLiteral("C195")}));
     EXPECT_TRUE(daNfce.contains(QStringLiteral("C190"))) << daNfce.join(u' ').toStdString();
     EXPECT_FALSE(daNfce.contains(QStringLiteral("C170"))) << daNfce.join(u' ').toStdString();
     EXPECT_EQ(efdteste::ConfereLeiaute(de012, leiaute221(), {QStringLiteral("C100"), QStringLiteral("C170"), QStringLiteral("C197")}),

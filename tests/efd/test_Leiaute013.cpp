@@ -353,10 +353,12 @@ TEST_F(Blocos013, ExportsWithTheirRegistrationAndNoSuppliersOf1110)
               QStringList());
 }
 
-// Two inputs with a rate differential, one of a category with an adjustment code and one of a
-// category without, under either booking of the company: 013 writes both, ICMS 0 and the
-// differential as other values; 014 the coded one alone, its amount where the company books it.
-TEST_F(Blocos013, RateDifferentialAsOtherValuesWhateverTheBookingAndTheCode)
+// Three inputs with a rate differential: one of a category with an adjustment code, one of a
+// category without whose item holds its own code, and one with neither, under either booking of
+// the company. 013 writes the first two, the item's code before the category's, ICMS 0 and the
+// differential as other values, and reports the third; 014 writes the first alone, its amount
+// where the company books it, and reports the other two.
+TEST_F(Blocos013, RateDifferentialAsOtherValuesUnderTheItemsOrTheCategorysCode)
 {
     exec(QStringLiteral(R"(
         update torva_fis.apuracao_icms set gera_registro_c197 = 1 where id_apuracao_icms = 100;
@@ -371,16 +373,21 @@ TEST_F(Blocos013, RateDifferentialAsOtherValuesWhateverTheBookingAndTheCode)
             data_emissao, data_saida_entrada, valor_total, total_produtos, forma_pagamento, modalidade_frete, id_entidade_dest,
             modelo, gerarregistroitem) values
           (1361, 10, 0, 1, '1', 61, '2024-01-05', '2024-01-05', 100.00, 100.00, 1, 9, 1320, '55', 1),
-          (1362, 10, 0, 1, '1', 62, '2024-01-06', '2024-01-06', 100.00, 100.00, 1, 9, 1320, '55', 1);
+          (1362, 10, 0, 1, '1', 62, '2024-01-06', '2024-01-06', 100.00, 100.00, 1, 9, 1320, '55', 1),
+          (1363, 10, 0, 1, '1', 63, '2024-01-07', '2024-01-07', 100.00, 100.00, 1, 9, 1320, '55', 1);
         insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, id_nota_fiscal,
-                                            nota_entrada, serie) values (1361, 1351, 10, 1361, '61', '1'), (1362, 1352, 10, 1362, '62', '1');
+                                            nota_entrada, serie) values (1361, 1351, 10, 1361, '61', '1'), (1362, 1352, 10, 1362, '62', '1'),
+                                                                        (1363, 1352, 10, 1363, '63', '1');
         insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_material, quantidade, unidade_medida, total_item,
             cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, diferencial_aliquota_icms, base_calculo_icms_diferencial,
             aliquota_icms_diferencial, valor_icms_diferencial) values
           (13611, 1361, 13501, 1, 'UN', 100.00, 0, 2556, 100.00, 12, 12.00, 6, 100.00, 6, 6.01),
-          (13621, 1362, 13501, 1, 'UN', 100.00, 0, 2556, 100.00, 12, 12.00, 6, 100.00, 6, 6.01);
+          (13621, 1362, 13501, 1, 'UN', 100.00, 0, 2556, 100.00, 12, 12.00, 6, 100.00, 6, 6.01),
+          (13631, 1363, 13501, 1, 'UN', 100.00, 0, 2556, 100.00, 12, 12.00, 6, 100.00, 6, 6.01);
+        update torva_nfe.item_nota set cod_ajuste_difal = 'SP10090719' where id_item_nota = 13621;
         insert into torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) values
-          (1360001, 1361, 'DIFERENCIAL DE ALIQUOTA'), (1360002, 1362, 'DIFERENCIAL SEM CODIGO NA CATEGORIA');
+          (1360001, 1361, 'DIFERENCIAL DE ALIQUOTA'), (1360002, 1362, 'DIFERENCIAL SEM CODIGO NA CATEGORIA'),
+          (1360003, 1363, 'DIFERENCIAL SEM CODIGO');
     )"));
     const struct {
         const char* lancamento;
@@ -394,12 +401,16 @@ TEST_F(Blocos013, RateDifferentialAsOtherValuesWhateverTheBookingAndTheCode)
         exec(QStringLiteral("update torva_fis.empresa set gerar_registro_c197 = 1, cons_dif_aliquota_c197 = '%1' where codigo_empresa = 10")
                  .arg(QLatin1String(c.lancamento)));
         const QByteArray de014 = gera(efd::PerfilEFD014());
-        const QByteArray de013 = gera(efd::PerfilEFD013());
         EXPECT_EQ(linhasDe(de014, {QStringLiteral("C197")}), c.de014);
+        const QStringList relatorio014 = linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero"));
+        const QByteArray de013 = gera(efd::PerfilEFD013());
         EXPECT_EQ(linhasDe(de013, {QStringLiteral("C197")}),
                   (QStringList{QStringLiteral("|C197|SP10090718||M13501|100,00|6,00|0,00|6,01|"),
-                               QStringLiteral("|C197|||M13501|100,00|6,00|0,00|6,01|")}));
+                               QStringLiteral("|C197|SP10090719||M13501|100,00|6,00|0,00|6,01|")}));
         EXPECT_EQ(efdteste::ConfereContagens(de013), QStringList());
+        EXPECT_EQ(relatorio014, (QStringList{QStringLiteral("1362"), QStringLiteral("1363")}));
+        EXPECT_EQ(linhas(QStringLiteral("select numero from torva.clausula_in where chave = 16 order by numero")),
+                  QStringList{QStringLiteral("1363")});
     }
 }
 

@@ -33,7 +33,8 @@ protected:
 
 // Denied (04) and voided (05) documents: 017 leaves them out, 016 writes them, a goods document
 // blanked after its key fields and without children, and the voided NF-e and NFC-e numbers of the
-// CNPJ group's ranges of the period as voided lines after the documents.
+// CNPJ group's ranges of the period as voided lines after the documents, an NF-e number of the
+// raw-material series without an operation of its own as an input.
 TEST_F(BlocoC016, DeniedAndVoidedDocumentsAndNumbersAreWrittenBy016Only)
 {
     exec(QStringLiteral("delete from torva_mat.unidade_medida where codigo_unidade_medida in ('UN', 'LT', 'KWH', 'M3')"));
@@ -67,6 +68,8 @@ TEST_F(BlocoC016, DeniedAndVoidedDocumentsAndNumbersAreWrittenBy016Only)
           (20, '2024-01-15 10:00', 1630, 1630, '1', 1);
         insert into torva_pdv.inutilizacao_nfce (codigo_empresa, serie, data_criacao, numero_inicial, numero_final) values
           (11, '2', '2024-01-31 23:00', 90, 90);
+        -- Series 1 is the company's raw-material series: its voided numbers are inputs.
+        insert into torva_ven.parametros (codigo_empresa, serie, serie_materia_prima) values (10, '5', '1');
     )"));
     // The fixture's input of mixed desoneration takes part in the next test.
     exec(QStringLiteral("update torva_nfe.item_nota set possui_regime_especial = 0 where id_item_nota = 10061"));
@@ -81,8 +84,8 @@ TEST_F(BlocoC016, DeniedAndVoidedDocumentsAndNumbersAreWrittenBy016Only)
               (QStringList{
                   QStringLiteral("|C100|1|0||55|04|1|1611|35240111222333000181550010000016111000016110|||||||||||||||||||||"),
                   QStringLiteral("|C100|1|0||55|05|1|1612|35240111222333000181550010000016121000016120|||||||||||||||||||||"),
-                  QStringLiteral("|C100|1|0||55|05|1|1620||||||||||||||||||||||"),
-                  QStringLiteral("|C100|1|0||55|05|1|1621||||||||||||||||||||||"),
+                  QStringLiteral("|C100|0|0||55|05|1|1620||||||||||||||||||||||"),
+                  QStringLiteral("|C100|0|0||55|05|1|1621||||||||||||||||||||||"),
                   QStringLiteral("|C100|1|0||65|05|2|90||||||||||||||||||||||"),
                   QStringLiteral("|C460|2D|04|150|||||||"),
                   QStringLiteral("|C500|1|0|601|06|04|1|||888|16012024|16012024|80,00|0,00|80,00|0|0|0,00|80,00|0,00|0|0||0,00|"
@@ -176,6 +179,20 @@ TEST_F(BlocoC016, BankAgenciesAreNeitherParticipantsNorReported)
     EXPECT_EQ(soEm(de016, de017, {QStringLiteral("0150")}), QStringList());
     EXPECT_EQ(mensagens017, (QStringList{efd::kPerguntaInconsistencias, QStringLiteral("Processamento Concluído!")}));
     EXPECT_EQ(mensagens016, QStringList{QStringLiteral("Processamento Concluído!")});
+}
+
+// A cancelled CF-e SAT coupon keeps its number in C860's range and adds nothing to C890, in 016
+// and 017 alike: of the two coupons of 21 January on one equipment, only number 10's amounts.
+TEST_F(BlocoC016, CancelledSatCouponsAreLeftOutOfC890)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QStringLiteral("update torva_nfe.nota_fiscal set situacao = 'C' where id_nota_fiscal = 1103"));
+    geraAmbos();
+    for (const QByteArray* arquivo : {&de016, &de017}) {
+        EXPECT_EQ(linhasDe(*arquivo, {QStringLiteral("C860"), QStringLiteral("C890")}),
+                  (QStringList{QStringLiteral("|C860|59|900005678|21012024|9|10|"),
+                               QStringLiteral("|C890|000|5102|18,00|15,00|15,00|2,70||")}));
+    }
 }
 
 }  // namespace

@@ -102,39 +102,6 @@ const Esperada Esperadas[] = {
     {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "geração interrompida", 72},
     {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "Não existe Configuração do Exercício", 72},
     {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "sem arquivo", 72},
-    // ---- issue 73: layouts 005 to 018 ----
-    // The presumed credit under its 10-character document code in E111 (layouts 010-008), counted among the credit adjustments.
-    {"3", "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 73},
-    {"3", "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "fora dos totais de E110", 73},
-    {"3", "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 73},
-    // A C170 unit other than the item's UNID_INV with no 0220 factor (the guide's C170 field 06 rule).
-    {"1|2", "2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
-    {"4|5|6|7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
-    {"3", "2012-01|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
-    // C197 with an empty COD_AJ (layouts 011-013).
-    {"5|7", "2017-01|2018-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
-    {"1|6", "2017-01|2018-01|2019-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
-    {"3", "2017-01|2019-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
-    {"2", "2018-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
-    // An extra-assessment debit under an "other debits" E111 code (xx00) while E110 counts it among the special debits (layouts 007-005).
-    {"5", "2012-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
-    {"5", "2012-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
-    {"2|3|6", "2012-01|2012-07", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
-    {"2|3|6", "2012-01|2012-07", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
-    {"1", "2012-01|2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
-    {"1", "2012-01|2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
-    {"4", "2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
-    {"4", "2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
-    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP.
-    {"2", "2023-01", "gia", "CR 10 CFOP", "base", 73},
-    {"2", "2023-01", "gia", "CR 10 CFOP", "valor contábil", 73},
-    // H010 names the account "246" whatever the assessment's, which no 0500 line declares.
-    {"1", "2012-01|2012-07|2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 73},
-    // Block K and 0210 written for 2015, before they are in force.
-    {"1", "2015-01", "efd", "0210", "antes da sua vigência", 73},
-    {"1", "2015-01", "efd", "K001", "antes da sua vigência", 73},
-    {"1", "2015-01", "efd", "K100", "antes da sua vigência", 73},
-    {"1", "2015-01", "efd", "K990", "antes da sua vigência", 73},
     // ---- issue 79: profiles, 0015, unused units ----
     // C410 and C460-C470 in files of profiles B and C.
     {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil B", 79},

@@ -1,7 +1,8 @@
 -- G125 of layouts 010 and 009: per asset of the company not written off before the period, its
 -- instalments of the period as stored, active or not (IM when acquired in the period, dated by
 -- the acquisition, else SI at the period start); a BA line for the ledger row of the period that
--- holds the asset's highest instalment number (009: the 48th), dated by it, written off or not,
+-- holds the asset's highest instalment number once the 48 of the appropriation are reached (a
+-- ledger kept month by month holds no later one yet) (009: the 48th), dated by it, written off or not,
 -- and an OT line per instalment of the period of an asset written off in it (dated by the
 -- write-off), with zero values. 006 takes every asset of the ledger, and its BA line only of an
 -- asset not written off before the period. Every row carries G110's SALDO_IN_ICMS, the ICMS of the SI lines;
@@ -28,7 +29,7 @@ linhas AS (
   SELECT left(l.codigo_bem, 15), l.data_referencia, 'BA', 0, l.id_bem, 0, 0
   FROM ledger l
   WHERE l.numero_parcela = /*ULTIMA-010(I)*/(SELECT max(u.numero_parcela) FROM torva_fis.conta_corrente_ciap u
-                            WHERE u.id_bem = l.id_bem)/*ULTIMA-010(F)*//*ULTIMA-009(R) 48 ULTIMA-009(R)*/
+                            WHERE u.id_bem = l.id_bem) AND l.numero_parcela >= 48/*ULTIMA-010(F)*//*ULTIMA-009(R) 48 ULTIMA-009(R)*/
     /*BAIXA-006(R) AND (l.data_baixa IS NULL OR l.data_baixa >= CAST(::DATA_INICIAL AS date)) BAIXA-006(R)*/
   UNION ALL
   SELECT left(l.codigo_bem, 15), l.data_baixa, 'OT', 0, l.id_bem, 0, 0

@@ -1,11 +1,11 @@
 -- C197 of layout 013: the adjustment lines of a document after one of its C195 lines, bound with
 -- the document (null: no lines after that C195). An input item with a rate differential gives
--- its category's code (empty when the category has none), ICMS 0 and the differential (truncated
--- to cents) as other values, whatever the company books it as; an output item its FUNDERSUL from
--- March 2019. Under the assessment's switch a document's presumed credit, per adjustment code and
+-- its own adjustment code, else its category's, ICMS 0 and the differential (truncated to cents)
+-- as other values, whatever the company books it as; an item with neither code has no line (the
+-- inconsistency report lists its document), since the guide requires COD_AJ; an output item its
+-- FUNDERSUL from March 2019. Under the assessment's switch a document's presumed credit, per adjustment code and
 -- rate, as 018 writes an output's: E110 counts it among the adjustments of credit, not in E111.
--- The documents' item rows are read once, only the columns used. 012 writes the differential as
--- ICMS (other values 0) and no FUNDERSUL.
+-- The documents' item rows are read once, only the columns used. 012 writes no FUNDERSUL.
 WITH pais AS (
   SELECT p.id, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -14,7 +14,7 @@ WITH pais AS (
   SELECT d.ordem, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
          n.valor_icms_diferencial, e.gerar_registro_c197, n.base_credito_presumido, n.aliquota_credito_presumido,
          n.valor_credito_presumido, n.cod_ajuste_credito_presumido,
-         substr(nullif(trim(c.codigo_ajuste_dif_aliquota), ''), 1, 10) AS codigo_difal,
+         substr(coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')), 1, 10) AS codigo_difal,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
   FROM pais d
   JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
@@ -30,10 +30,9 @@ WITH pais AS (
 ), ajustes AS (
   SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
-         /*DIFERENCIAL-013(I)*/ 0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros /*DIFERENCIAL-013(F)*/
-         /*DIFERENCIAL-012(R) coalesce(n.valor_icms_diferencial, 0) AS icms, 0 AS outros DIFERENCIAL-012(R)*/
+         0 AS icms, trunc(coalesce(n.valor_icms_diferencial, 0), 2) AS outros
   FROM entradas n
-  WHERE n.gerar_registro_c197 = 1 AND n.diferencial_aliquota_icms > 0
+  WHERE n.gerar_registro_c197 = 1 AND n.diferencial_aliquota_icms > 0 AND n.codigo_difal IS NOT NULL
   /*FUNDERSUL-013(I)*/
   UNION
   SELECT n.ordem, 'MS70000002', ' ', n.item, 0, 0, coalesce(n.valor_fundersul, 0), 0

@@ -3,14 +3,21 @@
 -- for FEEF ('F') and the historic code's description otherwise; ordered by the historic code.
 -- An item under a document's adjustment code (10 characters, as the presumed credit) is C197's,
 -- not written here. The item id binds the children. 012 lists every item, whatever its origin;
--- 009 too, each with its historic code's description, and (without C197) those of a document's code.
--- 005 gives an item of type "E" no code.
+-- 009 too, each with its historic code's description, and (010 and 009, without C197) those of a
+-- document's code, under the assessment code of the state's table (8 characters) that the
+-- period's documents of that code hold, where E111 takes its codes from.
+-- 007 builds the code from the historic code's type and reversal after the company's state; an
+-- extra-assessment debit, which E110 counts among the special debits, keeps its item's
+-- special-debit code (xx05), else gets the state's. 005 gives an item of type "E" no code.
 SELECT 'E111' AS reg,
        /*TIPO-E-005(R) CASE WHEN h.tipo IS DISTINCT FROM 'E' THEN TIPO-E-005(R)*/
        /*CODIGO-013(I)*/i.codigo_ajuste/*CODIGO-013(F)*/
-       /*CODIGO-007(R) (SELECT trim(e.uf || CASE WHEN h.tipo = 'D' AND h.estorno = 0 THEN '009999' WHEN h.tipo = 'C' AND h.estorno = 1 THEN '019999'
+       /*CODIGO-010(R) coalesce(d.apuracao, i.codigo_ajuste) CODIGO-010(R)*/
+       /*CODIGO-007(R) (SELECT CASE WHEN h.tipo = 'D' AND h.estorno = 0 AND coalesce(h.extra_apuracao, 0) = 1
+                                     THEN coalesce(substring(trim(i.codigo_ajuste) FROM '^[A-Z]{2}05[0-9]{4}$'), e.uf || '059999') ELSE
+                      trim(e.uf || CASE WHEN h.tipo = 'D' AND h.estorno = 0 THEN '009999' WHEN h.tipo = 'C' AND h.estorno = 1 THEN '019999'
                                      WHEN h.tipo = 'C' AND h.estorno = 0 THEN '029999' WHEN h.tipo = 'D' AND h.estorno = 1 THEN '039999'
-                                     WHEN h.tipo = 'E' AND h.estorno = 0 THEN '049999' WHEN h.tipo = 'E' AND h.estorno = 1 THEN '149999' END)
+                                     WHEN h.tipo = 'E' AND h.estorno = 0 THEN '049999' WHEN h.tipo = 'E' AND h.estorno = 1 THEN '149999' END) END
         FROM torva_fis.empresa e WHERE e.codigo_empresa = a.codigo_empresa) CODIGO-007(R)*/
        /*TIPO-E-005(R) END TIPO-E-005(R)*/ AS cod_aj_apur,
        /*FEEF-013(I)*/CASE WHEN i.origem = 'F' THEN trim(i.observacao) ELSE trim(h.descricao) END/*FEEF-013(F)*//*FEEF-011(R) trim(h.descricao) FEEF-011(R)*/ AS descr_compl_aj,
@@ -19,6 +26,22 @@ SELECT 'E111' AS reg,
 FROM torva_fis.apuracao_icms a
 JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = a.id_apuracao_icms
 JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
+/*CODIGO-010(R)
+LEFT JOIN (SELECT x.documento, min(x.apuracao) AS apuracao
+           FROM (SELECT trim(v.cod_ajuste_credito_presumido) AS documento, trim(v.cod_ajuste_presumido_apuracao) AS apuracao
+                 FROM torva_fis.v_nota_saida_icms v
+                 WHERE v.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text))))
+                   AND v.data_emissao BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date)
+                   AND v.valor_credito_presumido > 0
+                 UNION ALL
+                 SELECT trim(v.cod_ajuste_credito_presumido), trim(v.cod_ajuste_presumido_apuracao)
+                 FROM torva_fis.v_nota_entrada_icms v
+                 WHERE v.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text))))
+                   AND v.data_saida_entrada BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date)
+                   AND v.valor_credito_presumido > 0) x
+           WHERE length(x.apuracao) = 8
+           GROUP BY x.documento) d ON d.documento = trim(i.codigo_ajuste) AND length(trim(i.codigo_ajuste)) > 8
+CODIGO-010(R)*/
 WHERE a.id_apuracao_icms = :id_apuracao_icms AND a.tipo = 'P'
   /*ORIGEM-013(I)*/ AND i.origem IS NOT NULL AND i.origem <> 'U' /*ORIGEM-013(F)*/
   /*DOCUMENTO-013(I)*/ AND coalesce(length(trim(i.codigo_ajuste)), 0) <= 8 /*DOCUMENTO-013(F)*/

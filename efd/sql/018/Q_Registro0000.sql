@@ -26,7 +26,8 @@ SELECT '0000' AS reg,
        coalesce(a.devolucao_saida_debito_e110, 0) AS devolucao_saida_debito_e110,
        coalesce(a.devolucao_saida_credito_e110, 0) AS devolucao_saida_credito_e110,
        coalesce(a.devolucao_saida_e111, 0) AS devolucao_saida_e111,
-       CASE coalesce(a.bloco_k_completo, 0) WHEN 2 THEN '0' WHEN 0 THEN '1' ELSE '2' END AS ind_tp_leiaute
+       CASE coalesce(a.bloco_k_completo, 0) WHEN 2 THEN '0' WHEN 0 THEN '1' ELSE '2' END AS ind_tp_leiaute,
+       a.codigo_conta_contabil AS codigo_conta_contabil
 FROM torva_fis.apuracao_icms a
 JOIN torva_fis.empresa e ON e.codigo_empresa = a.codigo_empresa
 JOIN torva_fin.cep c ON replace(c.cep, '-', '') = replace(trim(e.cep), '-', '')

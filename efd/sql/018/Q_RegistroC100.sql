@@ -2,7 +2,9 @@
 -- entry date, outputs by their issue date), voided and denied ones left out. Cancelled
 -- documents (02, 03) keep only their identification. 016 writes the voided and denied ones too,
 -- blanked as the cancelled, and each voided NF-e and NFC-e number of the group's ranges as a
--- voided line of its own, after the documents. 012 and 009 blank the documents of situation 08
+-- voided line of its own, after the documents: an NF-e number's operation is its voiding's, else
+-- an input for the company's raw-material and output-return series (0), an output for any other
+-- (1). 007 writes the NF-e numbers alone, each as an output. 012 and 009 blank the documents of situation 08
 -- from DT_E_S on as the cancelled ones; 010 and 009 map the freight mode of the guides of 2015 and 2016 (0 to 1, 1
 -- to 2, 2 to 0); 008 leaves a consumer invoice's ICMS base and amount empty; 005 reads the
 -- documents' stored payment and freight indicators in the place of the payment form and the
@@ -150,13 +152,27 @@ SELECT 'C100', v.ind_oper, 0, ' ', v.cod_mod, '05', v.serie, substr(CAST(v.numer
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
        NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
        v.numero
-FROM (SELECT coalesce(i.indicador_operacao, 1) AS ind_oper, '55' AS cod_mod,
-             substr(torva.retira_espacos(i.serie), 1, 3) AS serie, i.numero
+FROM (
+INUTILIZADAS-016(R)*/
+/*NUMEROS-016(R)
+      SELECT coalesce(i.indicador_operacao,
+                      CASE WHEN trim(i.serie) IN (trim(pr.serie), trim(pr.serie_devolucao_entrada), trim(pr.serie_dev_materia_prima),
+                                                  trim(pr.serie_nfse)) THEN 1
+                           WHEN trim(i.serie) IN (trim(pr.serie_materia_prima), trim(pr.serie_devolucao_saida)) THEN 0
+                           ELSE 1 END) AS ind_oper,
+             '55' AS cod_mod, substr(torva.retira_espacos(i.serie), 1, 3) AS serie, i.numero
       FROM pkg_inutilizacao_nfe.ppl_inutilizacao_nfe(CAST(::data_inicial AS timestamp), CAST(::data_final AS timestamp)) i
+      LEFT JOIN torva_ven.parametros pr ON pr.codigo_empresa = i.codigo_empresa
       WHERE i.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text)))
       UNION ALL
       SELECT 1, '65', substr(torva.retira_espacos(i.serie), 1, 3), i.numero
       FROM pkg_inutilizacao_nfce.ppl_inutilizacao_nfce(CAST(::data_inicial AS timestamp), CAST(::data_final AS timestamp)) i
-      WHERE i.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text)))) v
-INUTILIZADAS-016(R)*/
+      WHERE i.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text)))
+NUMEROS-016(R)*/
+/*NUMEROS-007(R)
+      SELECT 1 AS ind_oper, '55' AS cod_mod, substr(torva.retira_espacos(i.serie), 1, 3) AS serie, i.numero
+      FROM pkg_inutilizacao_nfe.ppl_inutilizacao_nfe(CAST(::data_inicial AS timestamp), CAST(::data_final AS timestamp)) i
+      WHERE i.codigo_empresa IN (SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text)))
+NUMEROS-007(R)*/
+/*INUTILIZADAS-016(R) ) v INUTILIZADAS-016(R)*/
 ORDER BY id_nota_fiscal, cod_mod, ser, numero_inutilizado

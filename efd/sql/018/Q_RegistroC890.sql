@@ -1,5 +1,6 @@
 -- C890: the items of the electronic coupons of one C860 line (its company, day and SAT
--- equipment) summed by CST, CFOP and rate.
+-- equipment) summed by CST, CFOP and rate. A cancelled coupon keeps its number in C860's range
+-- but none of its amounts, as in C850.
 WITH grupos AS (
   SELECT g.data, g.empresa, g.sat, g.ordem
   FROM unnest(CAST(:data_emissao AS date[]), CAST(:codigo_empresa AS integer[]),
@@ -20,5 +21,6 @@ JOIN torva_mat.nota_saida ns ON ns.sequencial_nota_saida = n.sequencial_nota_sai
 JOIN torva_pdv.cupom cu ON cu.id_cupom = ns.id_cupom
 JOIN torva_fin.pdv pv ON pv.sequencial_pdv = cu.sequencial_pdv AND pv.sat_numero_serie_equipamento IS NOT DISTINCT FROM g.sat
 WHERE n.data_emissao = ANY(CAST(:data_emissao AS date[])) AND n.registro_efd = 'C800'
+  AND n.cod_sit NOT IN ('02', '03')
 GROUP BY g.ordem, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0)
 ORDER BY g.ordem, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0)
