@@ -10,6 +10,7 @@
 
 #include "report/Report.h"
 #include "sql/Query.h"
+#include "U_Funcoes.h"
 
 #include <stdexcept>
 
@@ -65,7 +66,9 @@ void periodo003(Execucao& e)
 }
 
 // The inputs before anything is written: the period, a company typed, every typed company known
-// and permitted (the run's list, key 1), a path typed.
+// and permitted (the run's list, key 1), a path typed. No assessment id reaches these layouts, so
+// the closed month of each listed company is found by its period: one whose documents changed
+// after closing is refused as in every other layout.
 Passo verificaEntradas(RegraPeriodo periodo)
 {
     return {passo::VerificaEntradas, [periodo = std::move(periodo)](Execucao& e) {
@@ -76,6 +79,14 @@ Passo verificaEntradas(RegraPeriodo periodo)
                 e.PreencheListaEmpresas();
                 if (e.entradas.CaminhoArquivo.isEmpty())
                     e.Recusa(kSemArquivo, ui::MsgType::Information);
+                if (e.entradas.IdApuracao > 0)
+                    return;
+                for (const QString& linha : e.entradas.Empresas) {
+                    bool numero = false;
+                    const int codigo = linha.trimmed().toInt(&numero);
+                    if (numero)
+                        ConfereApuracaoFechada(e.banco, codigo, e.entradas.DataInicial, e.entradas.DataFinal);
+                }
             }};
 }
 
@@ -220,10 +231,11 @@ Perfil PerfilEFD003()
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n));
     difere(p, QStringLiteral("Q_Inscricao"), QStringLiteral("ECF-004"));
     // Item codes 'P'/'M', the material's unit first, the inventory's products by 'P' and their
-    // description, the assets of any company.
-    for (const char* n : {"CODIGO", "UNIDADE", "INVENTARIO", "BEM"})
+    // description; no assets (no block G names them).
+    for (const char* n : {"CODIGO", "UNIDADE", "INVENTARIO"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n) + QStringLiteral("-004"),
                QString::fromLatin1(n) + QStringLiteral("-003"));
+    p.BlocosSQL[QStringLiteral("Q_Registro0200")][QStringLiteral("BEM-003")] = true;
 
     defineRelatorio(p, kPerguntaInconsistencias003);
 

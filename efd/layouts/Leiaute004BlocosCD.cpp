@@ -241,12 +241,11 @@ void DiferencasBlocosCD003(Perfil& p)
     difere(p, QStringLiteral("Q_RegistroC500"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
     difere(p, QStringLiteral("Q_RegistroC510"), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
 
-    // D100 without voided numbers, its key for every exit, entries as third-party issues; item
+    // D100 without voided numbers, entries as third-party issues; item
     // codes 'P'/'M'; registrations as stored and the freight's own cities; volumes as stored;
     // every base summed; the communication bills' series as stored, their code from the text for
     // the tax authority and a subscriber type on every line.
     difere(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("INUTILIZADAS-004"));
-    difere(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("CHAVE-004"));
     difere(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("EMITENTE-004"), QStringLiteral("EMITENTE-003"));
     difere(p, QStringLiteral("Q_RegistroD110"), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
     difere(p, QStringLiteral("Q_RegistroD160"), QStringLiteral("CEP-004"), QStringLiteral("CEP-003"));

@@ -166,13 +166,17 @@ protected:
     }
 };
 
-// The adjustment code of an assessment item by its historic's type and reversal.
+// The adjustment code of an assessment item by its historic's type, reversal and extra-assessment
+// switch, for the own operations and for tax substitution.
 TEST_F(BlocosEGH1, AdjustmentCodesFollowTheHistoricsTypeAndReversal)
 {
-    EXPECT_EQ(linhas(QStringLiteral("select t, e, coalesce(torva_fis.efd_codigo_ajuste_apuracao('SP', t, e), '<null>')"
-                                    " from (values ('D', 0), ('C', 1), ('C', 0), ('D', 1), ('E', 0), ('D', 2)) v(t, e)")),
-              (QStringList{QStringLiteral("D;0;SP009999"), QStringLiteral("C;1;SP019999"), QStringLiteral("C;0;SP029999"),
-                           QStringLiteral("D;1;SP039999"), QStringLiteral("E;0;<null>"), QStringLiteral("D;2;<null>")}));
+    EXPECT_EQ(linhas(QStringLiteral("select t, e, x, a, coalesce(torva_fis.efd_codigo_ajuste_apuracao('SP', t, e, x, a), '<null>')"
+                                    " from (values ('D', 0, 0, '0'), ('C', 1, 0, '0'), ('C', 0, 0, '0'), ('D', 1, 0, '0'),"
+                                    " ('E', 0, 0, '0'), ('D', 0, 1, '0'), ('D', 2, 0, '0'), ('D', 0, 0, '1'), ('C', 0, 0, '1'))"
+                                    " v(t, e, x, a)")),
+              (QStringList{QStringLiteral("D;0;0;0;SP009999"), QStringLiteral("C;1;0;0;SP019999"), QStringLiteral("C;0;0;0;SP029999"),
+                           QStringLiteral("D;1;0;0;SP039999"), QStringLiteral("E;0;0;0;SP049999"), QStringLiteral("D;0;1;0;SP059999"),
+                           QStringLiteral("D;2;0;0;<null>"), QStringLiteral("D;0;0;1;SP109999"), QStringLiteral("C;0;0;1;SP129999")}));
 }
 
 // Block E of two listed companies: E110 and E111 from the principal assessment, one E210 per

@@ -128,7 +128,7 @@ unidades AS (
   SELECT trim(e.unidade_medida), u.descricao
   FROM entradas e JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = e.unidade_medida
   WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
-    AND coalesce(e.situacao, ' ') <> 'C' AND NOT (e.situacao = 'G' AND e.emitente = 0)
+    AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
 )
 SELECT DISTINCT '0190' AS reg, x.unid, x.descr

@@ -161,7 +161,7 @@ itens_entrada AS (
   UNION ALL
   SELECT 13, e.*, 'M' FROM entradas e
   WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
-    AND coalesce(e.situacao, ' ') <> 'C' AND NOT (e.situacao = 'G' AND e.emitente = 0)
+    AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
 ),
 ramos_entrada AS (
@@ -225,14 +225,10 @@ ramos_entrada AS (
                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1 AND ca.efd_registro0200 = 1
                   AND NOT EXISTS (SELECT 1 FROM torva_mat.item_entrada s WHERE s.sequencial_nota_entrada = ne.sequencial_nota_entrada))
   UNION ALL
-  -- The assets with a CIAP entry in the period, not written off in it.
+  -- The assets with a CIAP entry in the period, not written off in it, which G140 names (004;
+  -- 002 and 003 have no block G, so no register names them).
   SELECT DISTINCT 15,
-         /*BEM-004(I)*/
          CASE WHEN m.tipo_material = 'P' THEN p.codigo_produto ELSE 'M' || m.codigo_material::text END,
-         /*BEM-004(F)*/
-         /*BEM-003(R)
-         'M' || CAST(m.codigo_material AS text),
-         BEM-003(R)*/
          torva_fis.efd_nome(m.nome), torva.retira_espacos(p.codigo_barra), torva.retira_espacos(trim(m.codigo_unidade_medida)),
          coalesce(torva.retira_espacos(trim(ti.codigo_tipo_efd)), '04'), torva_fis.efd_ncm(coalesce(cp.codigo_ncm, cm.codigo_ncm)),
          m.codigo_ex_ipi, torva.retira_espacos(ge.codigo), m.codigo_lst, m.aliquota_icms_interno, m.codigo_material
@@ -245,7 +241,7 @@ ramos_entrada AS (
   LEFT JOIN torva_fis.genero_item ge ON ge.id_genero_item = m.id_genero_item
   LEFT JOIN torva_fis.classificacao_fiscal cp ON cp.id_classificacao_fiscal = p.id_classificacao_fiscal
   LEFT JOIN torva_fis.classificacao_fiscal cm ON cm.id_classificacao_fiscal = m.id_classificacao_fiscal
-  WHERE /*BEM-004(I)*/ ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-004(F)*/
+  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-003(R) false AND BEM-003(R)*/
         (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
