@@ -222,12 +222,12 @@ Perfil PerfilEFD003()
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("C114-004"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TOTAL-004"), QStringLiteral("TOTAL-003"));
-    // No fiscal printers, asset suppliers, MT producers and freight, or conversions in the own unit.
-    difere(p, k0150, QStringLiteral("ECF-004"));
+    // No asset suppliers, MT producers and freight, or conversions in the own unit; the fiscal
+    // printers' items as 004 has them (their C400 group is written).
     difere(p, k0150, QStringLiteral("FORNECEDOR-BEM-004"));
-    for (const char* n : {"ECF-004", "CONVERSAO-004", "MODELO07-004", "PRODUTOR-004"})
+    for (const char* n : {"CONVERSAO-004", "MODELO07-004", "PRODUTOR-004"})
         difere(p, QStringLiteral("Q_Registro0190"), QString::fromLatin1(n));
-    for (const char* n : {"ECF-004", "PRODUTOR-004", "FRETE-MT-004"})
+    for (const char* n : {"PRODUTOR-004", "FRETE-MT-004"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n));
     difere(p, QStringLiteral("Q_Inscricao"), QStringLiteral("ECF-004"));
     // Item codes 'P'/'M', the material's unit first, the inventory's products by 'P' and their
