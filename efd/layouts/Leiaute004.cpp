@@ -227,6 +227,8 @@ Perfil PerfilEFD003()
     difere(p, k0150, QStringLiteral("FORNECEDOR-BEM-004"));
     for (const char* n : {"CONVERSAO-004", "MODELO07-004", "PRODUTOR-004"})
         difere(p, QStringLiteral("Q_Registro0190"), QString::fromLatin1(n));
+    // The conversion units that 0220 (002 and 003 only) cites.
+    difere(p, QStringLiteral("Q_Registro0190"), QStringLiteral("CONVERSOES-004"), QStringLiteral("CONVERSOES-003"));
     for (const char* n : {"PRODUTOR-004", "FRETE-MT-004"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n));
     difere(p, QStringLiteral("Q_Inscricao"), QStringLiteral("ECF-004"));
@@ -275,7 +277,8 @@ Perfil PerfilEFD002()
 
     // Profile "B" always; the accountant's texts as stored; exports by the sales order's company;
     // a complement's item is no type of its own.
-    difere(p, QStringLiteral("Q_Registro0000"), QStringLiteral("PERFIL-004"), QStringLiteral("PERFIL-002"));
+    for (const char* n : {"Q_Registro0000", "Q_Registro0190", "Q_Registro0200"})
+        difere(p, QString::fromLatin1(n), QStringLiteral("PERFIL-004"), QStringLiteral("PERFIL-002"));
     difere(p, QStringLiteral("Q_Registro0100"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("EXPORTACAO-004"), QStringLiteral("EXPORTACAO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("COMPLEMENTO-003"));

@@ -323,6 +323,8 @@ void DiferencasBlocosCD002(Perfil& p)
     difere(p, QStringLiteral("Q_RegistroC510"), QStringLiteral("VALOR-004"), QStringLiteral("VALOR-002"));
     difere(p, QStringLiteral("Q_RegistroC590"), QStringLiteral("OPERACAO-004"), QStringLiteral("OPERACAO-002"));
     difere(p, QStringLiteral("Q_RegistroC590"), QStringLiteral("OBSERVACAO-004"), QStringLiteral("OBSERVACAO-002"));
+    // 0460 for the bills' observations C590 and D590 name.
+    p.BlocosSQL[QStringLiteral("Q_Registro0460")][QStringLiteral("CONTAS-002")] = true;
 
     // D100 without a key; communication bills of profile "B", 23 fields, values truncated, D590
     // naming the bill's observation.

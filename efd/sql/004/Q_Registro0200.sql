@@ -7,11 +7,20 @@
 -- code: exits first, then by branch, description and unit. Codes by torva_fis.efd_item_saida and
 -- efd_item_entrada; codigo_material (not written) is read by the NCM check.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+perfil AS (
+  SELECT /*PERFIL-004(I)*/ coalesce((SELECT nullif(trim(e.perfil_efd), '') FROM torva_fis.empresa e
+                                     WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
+         /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
+),
 saidas AS (
+  -- The consumer invoices' items of the group the file's profile writes (C321 under C300 in B
+  -- and C, C370 under C350 in A); the fiscal printers' (C470) in A.
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.cfop, it.total_item, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao,
-         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc370 AS rc370,
-         ca.efd_registroc400 AS rc400,
+         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170,
+         CASE WHEN (SELECT ind_perfil FROM perfil) <> 'A' AND ca.efd_registroc300 = 1 THEN ca.efd_registroc321 ELSE 0 END AS rc321,
+         CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' AND ca.efd_registroc350 = 1 THEN ca.efd_registroc370 ELSE 0 END AS rc370,
+         CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' THEN ca.efd_registroc400 ELSE 0 END AS rc400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
   FROM torva_nfe.nota_fiscal nf
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
