@@ -35,8 +35,8 @@ const Leiaute kLeiautes[] = {{"004", &efd::PerfilEFD004, 2011}, {"003", &efd::Pe
 // Documents of January of 2009, 2010 and 2011 for company 10 (each year's ids end in its two
 // digits): participants of the registration rule (PE, both registrations invalid, a person, a
 // foreign one, an electronic note's, a valid one), an ST entry from PE, and the items of every
-// code form: a product sold by C170 at 7% and by C321 at 12%, an item without product or
-// material, a product sold in boxes with a conversion factor, and electronic-note entries of a
+// code form: a product sold by C170 at 7% and at 12% by a category of C321 without C300, an item
+// without product or material, a product sold in boxes with a conversion factor, and electronic-note entries of a
 // material without NCM (type 01) and of one whose code starts with 'E' (type 07).
 constexpr const char* DOCUMENTOS_FAMILIA = R"(
     delete from torva.config_torva;
@@ -449,7 +449,9 @@ TEST_F(Leiaute004, StateRegistrationsOf0015And0150ByTheRule)
 }
 
 // 0190, 0200 and 0220 of each layout: one item per code form, the highest rate of an item sold
-// twice, the NCM check by type (keys 8 and 9; 002 checks none).
+// twice by the registers of the file (the 12% sale of a category that switches C321 on without
+// its C300 group is in no register, so C170's 7% stands), the NCM check by type (keys 8 and 9;
+// 002 checks none).
 TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
 {
     insereDocumentos();
@@ -465,21 +467,21 @@ TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
         {"004",
          {QStringLiteral("|0200|AVULSO-4111|ITEM AVULSO|||UN|01|||||0,00|"), QStringLiteral("|0200|E123|ÓLEO|||LT|01|||||12,00|"),
           QStringLiteral("|0200|E55|CAFÉ|||KG|07|||||7,00|"), QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"),
-          QStringLiteral("|0200|PRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||12,00|"),
+          QStringLiteral("|0200|PRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
           QStringLiteral("|0200|PRD2|PREGO 17X21|||CX|04|73170020||||18,00|")},
          {QStringLiteral("I;3102"), QStringLiteral("I;3102")},
          {QStringLiteral("ITEM AVULSO")}},
         {"003",
          {QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"), QStringLiteral("|0200|M3103|CAFÉ|||KG|07|||||7,00|"),
           QStringLiteral("|0200|PAVULSO-4110|ITEM AVULSO|||UN|01|||||0,00|"),
-          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||12,00|"),
+          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
           QStringLiteral("|0200|PPRD2|PREGO 17X21|||UN|04|73170020||||18,00|"), QStringLiteral("|0220|CX|10,500000|")},
          {QStringLiteral("I;3102")},
          {QStringLiteral("ITEM AVULSO")}},
         {"002",
          {QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"), QStringLiteral("|0200|M3103|CAFÉ|||KG|07|||||7,00|"),
           QStringLiteral("|0200|PAVULSO-4109|ITEM AVULSO|||UN|01|||||0,00|"),
-          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||12,00|"),
+          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
           QStringLiteral("|0200|PPRD2|PREGO 17X21|||UN|04|73170020||||18,00|"), QStringLiteral("|0220|CX|10,500000|")},
          {},
          {}},

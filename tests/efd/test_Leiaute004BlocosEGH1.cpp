@@ -160,9 +160,21 @@ protected:
     }
     static const efdteste::TabelaLeiaute& guiaDe(const Leiaute& l)
     {
-        // 004: guide 2.0.3 (its caption's); 003 and 002: 2.0.0.
-        static const efdteste::TabelaLeiaute g203 = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
-        static const efdteste::TabelaLeiaute g200 = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+        // 004: guide 2.0.3 (its caption's); 003 and 002: 2.0.0. E116 and E250 have MES_REF from
+        // January 2011 on, as the guides' note says (the tables carry it in 2.0.0 alone).
+        static const efdteste::TabelaLeiaute g200 = [] {
+            efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+            t[QStringLiteral("E116")].resize(9);
+            t[QStringLiteral("E250")].resize(9);
+            return t;
+        }();
+        static const efdteste::TabelaLeiaute g203 = [] {
+            efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
+            const efdteste::TabelaLeiaute com = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+            t[QStringLiteral("E116")] = com[QStringLiteral("E116")];
+            t[QStringLiteral("E250")] = com[QStringLiteral("E250")];
+            return t;
+        }();
         return l.ano == 2011 ? g203 : g200;
     }
     static void confereGuia(const Leiaute& l, const QByteArray& arquivo)
