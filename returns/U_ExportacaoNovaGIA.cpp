@@ -654,11 +654,16 @@ std::vector<TLinhaFixa> TF_ExportacaoNovaGIA::LinhasSaoPaulo()
     cab->Open();
     for (; !cab->Eof(); cab->Next()) {
         const QString cgc = campo(*cab, "cgc").AsString();
+        // The CNAE-Fiscal the layout asks for, from the company's record.
+        const QString cnae = campo(*cab, "cnae").AsString();
         TLinhaFixa l(QStringLiteral("05"));
+        if (cnae.size() != 7)
+            l.Recusa(QStringLiteral("CNAE"),
+                     QStringLiteral("a empresa %1 não tem um CNAE de 7 dígitos (\"%2\")").arg(v_empresa).arg(cnae));
         l.Literal(u"05")
             .Numero(QStringLiteral("IE"), campo(*cab, "ie").AsString(), 12)
             .Numero(QStringLiteral("CGC"), cgc, 14)
-            .Literal(u"0000000")
+            .Numero(QStringLiteral("CNAE"), cnae, 7)
             .Literal(u"01")
             .Data(QStringLiteral("REFGIA"), v_data_inicial, QStringLiteral("yyyyMM"))
             .Literal(u"000000")

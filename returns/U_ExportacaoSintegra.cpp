@@ -15,6 +15,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Handler.h"
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,8 +27,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <mutex>
+
+#include <signal.h>
+#include <unistd.h>
 
 using namespace SintegraCampos;
 
@@ -37,6 +44,8 @@ using retornos::Valor;
 namespace {
 
 const int TamanhoRegistro = 126;
+
+void ConfereAlvo(const QString& Digitado);
 
 const QStringList& Pastas()
 {
@@ -170,6 +179,7 @@ void TExecucaoSintegra::Executa()
     inconsistencias71_.clear();
     ChavesExportacao.clear();
     registro_74 = QStringLiteral("N");
+    ConfereAlvo(opcoes_.v_arquivo);
 
     // One snapshot for the whole file: the counts of type 90 and the lines agree.
     sql::Transaction transacao(banco_, banco_.TransactionOpen() ? sql::IsolationLevel::Default
@@ -215,19 +225,85 @@ void TExecucaoSintegra::GravaChave3(const QStringList& numeros)
 
 namespace {
 
-// A new file waits, hidden beside its target, under a name of its own run's main file (two runs
-// that write different main files into one folder keep apart).
-QString Temporario(const QString& alvo, const QString& principal)
+QString Falha(const QString& alvo, const QString& motivo)
 {
-    const QFileInfo a(alvo);
-    return a.dir().filePath(u'.' + a.fileName() + u'~' + QFileInfo(principal).fileName());
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(alvo, motivo);
 }
 
-void Renomeia(const QString& de, const QString& para)
+// A name in the main file's folder (the side files and the waiting files live there).
+QString NaPasta(const QString& principal, const QString& nome)
+{
+    return QDir(QFileInfo(principal).absolutePath()).filePath(nome);
+}
+
+// The folder's limit for one name (255 bytes on the usual file systems).
+long LimiteNome(const QString& pasta)
+{
+    const long n = ::pathconf(QFile::encodeName(pasta).constData(), _PC_NAME_MAX);
+    return n > 0 ? n : 255;
+}
+
+// The target as the user typed it, refused before anything is written when no file can take its
+// place: a folder (or a path ending in "/"), a name longer than the system takes, a folder that
+// does not exist; and neither it nor a side file may be anything but a plain file.
+void ConfereAlvo(const QString& digitado)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        throw ui::Error(QStringLiteral("Informe o caminho do arquivo."));
+    const QFileInfo a(t);
+    if (t.endsWith(u'/') || a.isDir())
+        throw ui::Error(Falha(t, QStringLiteral("é uma pasta; informe o nome do arquivo.")));
+    const QString pasta = a.absolutePath();
+    if (!QFileInfo(pasta).isDir())
+        throw ui::Error(Falha(t, QStringLiteral("a pasta %1 não existe.").arg(pasta)));
+    const qsizetype bytes = QFile::encodeName(a.fileName()).size();
+    const long limite = LimiteNome(pasta);
+    if (bytes > limite)
+        throw ui::Error(Falha(t, QStringLiteral("o nome do arquivo tem %1 bytes, e o sistema aceita no máximo %2.")
+                                     .arg(bytes)
+                                     .arg(limite)));
+    const QString alvos[] = {t, NaPasta(a.absoluteFilePath(), ArquivoInconsistencia54),
+                             NaPasta(a.absoluteFilePath(), ArquivoInconsistencia71)};
+    for (const QString& alvo : alvos) {
+        const QFileInfo f(alvo);
+        if (!f.exists())
+            continue;
+        if (f.isDir())
+            throw ui::Error(Falha(alvo, QStringLiteral("é uma pasta.")));
+        if (!f.isFile())
+            throw ui::Error(Falha(alvo, QStringLiteral("não é um arquivo comum.")));
+    }
+}
+
+// A run's waiting files and its note sit hidden beside the main file under a short name of their
+// own, a prefix and a digest of the main file's name: the target's name may be as long as the
+// system allows, and two main files of one folder keep apart.
+QString Prefixo(const QString& principal)
+{
+    const QFileInfo a(principal);
+    const QByteArray h =
+        QCryptographicHash::hash(QFile::encodeName(a.fileName()), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral(".sintegra-") + QString::fromLatin1(h);
+}
+
+// What a run of the main file left waiting (its note apart): files it had not put in place yet,
+// and the pieces of a write that never ended.
+void LimpaEspera(const QString& principal)
+{
+    const QString prefixo = Prefixo(principal);
+    const QDir pasta(QFileInfo(principal).absolutePath());
+    for (const QString& nome :
+         pasta.entryList({prefixo + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (nome != prefixo + QStringLiteral(".troca"))
+            QFile::remove(pasta.filePath(nome));
+}
+
+void Renomeia(const QString& de, const QString& para, const QString& nome)
 {
     // rename(2) replaces the target in one step.
     if (std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) != 0)
-        throw ui::Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(para, QString::fromLocal8Bit(std::strerror(errno))));
+        throw ui::Error(Falha(nome, ui::SystemReason(QString::fromLocal8Bit(std::strerror(errno)))));
 }
 
 void Apaga(const QString& caminho)
@@ -236,12 +312,60 @@ void Apaga(const QString& caminho)
         throw ui::Error(QStringLiteral("Não foi possível apagar o arquivo de inconsistência anterior %1.").arg(caminho));
 }
 
+// Termination signals (Ctrl+C, kill, a closed terminal) that arrive while the files are swapped
+// wait until the swap is over, so the program ends with the new files in place, never with a mix.
+// The first run to enter puts the catcher in, the last to leave puts the previous handlers back
+// and passes on what came meanwhile.
+class AdiaTermino {
+public:
+    AdiaTermino()
+    {
+        std::lock_guard<std::mutex> t(trava_);
+        if (dentro_++ > 0)
+            return;
+        struct sigaction sa {};
+        sa.sa_handler = &Anota;
+        sigemptyset(&sa.sa_mask);
+        for (std::size_t i = 0; i < std::size(Sinais); ++i)
+            sigaction(Sinais[i], &sa, &anteriores_[i]);
+    }
+    ~AdiaTermino()
+    {
+        int sinal = 0;
+        {
+            std::lock_guard<std::mutex> t(trava_);
+            if (--dentro_ > 0)
+                return;
+            for (std::size_t i = 0; i < std::size(Sinais); ++i)
+                sigaction(Sinais[i], &anteriores_[i], nullptr);
+            sinal = recebido_;
+            recebido_ = 0;
+        }
+        if (sinal)
+            std::raise(sinal);
+    }
+    AdiaTermino(const AdiaTermino&) = delete;
+    AdiaTermino& operator=(const AdiaTermino&) = delete;
+
+private:
+    static constexpr int Sinais[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    static void Anota(int sinal) { recebido_ = sinal; }
+    static inline std::mutex trava_;
+    static inline int dentro_ = 0;
+    static inline struct sigaction anteriores_[std::size(Sinais)];
+    static inline volatile std::sig_atomic_t recebido_ = 0;
+};
+
 }  // namespace
 
 QString TExecucaoSintegra::NotaTroca(const QString& arquivo)
 {
-    const QFileInfo a(arquivo);
-    return a.dir().filePath(u'.' + a.fileName() + QStringLiteral(".troca"));
+    return NaPasta(arquivo, Prefixo(arquivo) + QStringLiteral(".troca"));
+}
+
+QString TExecucaoSintegra::Espera(const QString& arquivo, int parte)
+{
+    return NaPasta(arquivo, Prefixo(arquivo) + u'.' + QString::number(parte));
 }
 
 // The note lists the steps, one a line: "R" with the new file and its target, or "D" with a side
@@ -249,41 +373,47 @@ QString TExecucaoSintegra::NotaTroca(const QString& arquivo)
 // by repeating them all; without a note, new files left waiting never became a result.
 void TExecucaoSintegra::CompletaTroca(const QString& arquivo)
 {
-    const QString principal = QFileInfo(arquivo).absoluteFilePath();
-    const QString pasta = QFileInfo(principal).absolutePath();
+    const QString principal = QFileInfo(arquivo.trimmed()).absoluteFilePath();
     const QString nota = NotaTroca(principal);
-    if (!QFileInfo::exists(nota)) {
-        for (const QString& alvo : {principal, QDir(pasta).filePath(ArquivoInconsistencia54),
-                                    QDir(pasta).filePath(ArquivoInconsistencia71)})
-            QFile::remove(Temporario(alvo, principal));
-        return;
+    if (QFileInfo::exists(nota)) {
+        QFile f(nota);
+        if (!f.open(QIODevice::ReadOnly))
+            throw ui::Error(QStringLiteral("Não foi possível ler %1.").arg(nota));
+        const QStringList passos = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        f.close();
+        AdiaTermino adia;
+        for (const QString& p : passos) {
+            const QStringList c = p.split(u'\t');
+            if (c.value(0) == u"R" && c.size() == 3 && QFileInfo::exists(c[1]))
+                Renomeia(c[1], c[2], c[2]);
+            else if (c.value(0) == u"D" && c.size() == 2)
+                Apaga(c[1]);
+        }
+        QFile::remove(nota);
     }
-    QFile f(nota);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ui::Error(QStringLiteral("Não foi possível ler %1.").arg(nota));
-    const QStringList passos = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    f.close();
-    for (const QString& p : passos) {
-        const QStringList c = p.split(u'\t');
-        if (c.value(0) == u"R" && c.size() == 3 && QFileInfo::exists(c[1]))
-            Renomeia(c[1], c[2]);
-        else if (c.value(0) == u"D" && c.size() == 2)
-            Apaga(c[1]);
-    }
-    QFile::remove(nota);
+    LimpaEspera(principal);
 }
 
 void TExecucaoSintegra::GravaArquivos()
 {
-    const QString principal = QFileInfo(opcoes_.v_arquivo).absoluteFilePath();
-    const QString pasta = QFileInfo(principal).absolutePath();
+    // Checked again: the target may have changed while the records were read.
+    ConfereAlvo(opcoes_.v_arquivo);
+    const QString digitado = opcoes_.v_arquivo.trimmed();
+    const QString principal = QFileInfo(digitado).absoluteFilePath();
     // A run that stopped while swapping is finished before this one starts.
     CompletaTroca(principal);
 
-    // Everything is written beside the targets first; the targets change only afterwards.
+    // Everything is written beside the targets first (the main file first, so that a folder that
+    // takes no file is reported under the name typed); the targets change only afterwards.
     QStringList passos;
-    {
-        const QString laterais[] = {QDir(pasta).filePath(ArquivoInconsistencia54), QDir(pasta).filePath(ArquivoInconsistencia71)};
+    QString atual = digitado;
+    try {
+        textfile::Writer arquivo(Espera(principal, 0), textfile::Unmappable::Replace);
+        for (std::size_t i = 0; i + 1 < linhas_.size(); ++i)
+            arquivo.Write(linhas_[i].Linha());
+        arquivo.WriteLast(linhas_.back().Linha());
+        arquivo.Commit();
+        const QString laterais[] = {NaPasta(principal, ArquivoInconsistencia54), NaPasta(principal, ArquivoInconsistencia71)};
         const QStringList* linhas[] = {&inconsistencias54_, &inconsistencias71_};
         for (int i = 0; i < 2; ++i) {
             const QString& alvo = laterais[i];
@@ -293,28 +423,32 @@ void TExecucaoSintegra::GravaArquivos()
                     passos << QStringLiteral("D\t") + alvo;
                 continue;
             }
-            textfile::Writer escritor(Temporario(alvo, principal), textfile::Unmappable::Replace);
+            atual = alvo;
+            textfile::Writer escritor(Espera(principal, i + 1), textfile::Unmappable::Replace);
             for (const QString& t : *linhas[i])
                 escritor.WriteLine(t);
             escritor.Commit();
-            passos << QStringLiteral("R\t%1\t%2").arg(Temporario(alvo, principal), alvo);
+            passos << QStringLiteral("R\t%1\t%2").arg(Espera(principal, i + 1), alvo);
         }
-        textfile::Writer arquivo(Temporario(principal, principal), textfile::Unmappable::Replace);
-        for (std::size_t i = 0; i + 1 < linhas_.size(); ++i)
-            arquivo.Write(linhas_[i].Linha());
-        arquivo.WriteLast(linhas_.back().Linha());
-        arquivo.Commit();
         // The main file last: until it changes, a reader sees the previous result's main file.
-        passos << QStringLiteral("R\t%1\t%2").arg(Temporario(principal, principal), principal);
+        passos << QStringLiteral("R\t%1\t%2").arg(Espera(principal, 0), principal);
+    } catch (const textfile::Error& e) {
+        LimpaEspera(principal);
+        throw ui::Error(Falha(atual, e.SystemText.isEmpty() ? e.Message() : ui::SystemReason(e.SystemText)));
+    } catch (...) {
+        LimpaEspera(principal);
+        throw;
     }
+
+    AdiaTermino adia;
     // The note is the point of no return: from it on the new three are the result.
     {
         QSaveFile nota(NotaTroca(principal));
         if (!nota.open(QIODevice::WriteOnly) || nota.write(passos.join(u'\n').toUtf8() + '\n') < 0 || !nota.commit()) {
-            for (const QString& p : passos)
-                if (p.startsWith(u'R'))
-                    QFile::remove(p.split(u'\t')[1]);
-            throw ui::Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(NotaTroca(principal)));
+            const QString motivo = ui::SystemReason(nota.errorString());
+            nota.cancelWriting();
+            LimpaEspera(principal);
+            throw ui::Error(Falha(digitado, motivo));
         }
     }
     int passo = 0;
@@ -323,7 +457,7 @@ void TExecucaoSintegra::GravaArquivos()
             AntesDoPasso(passo++);
         const QStringList c = p.split(u'\t');
         if (c[0] == u"R")
-            Renomeia(c[1], c[2]);
+            Renomeia(c[1], c[2], c[2] == principal ? digitado : c[2]);
         else
             Apaga(c[1]);
     }
@@ -413,6 +547,12 @@ void Contraparte(sql::Query& q, TLinhaFixa& l, bool semEspacos)
     l.Texto(QStringLiteral("UF"), TextoLimpo(uf), 2, ExcessoTexto::Corta);
 }
 
+// The issuer: "P" for the company's own document, "T" for one its counterpart issued.
+QString Emitente(sql::Query& q)
+{
+    return Texto(q, "EMITENTE") == u"T" ? QStringLiteral("T") : QStringLiteral("P");
+}
+
 // Model (ComModelo), series, number and CFOP of a document line.
 void Documento(sql::Query& q, TLinhaFixa& l, bool comModelo)
 {
@@ -433,7 +573,7 @@ void TExecucaoSintegra::Registro50()
         [](sql::Query& q, TLinhaFixa& l) {
             Contraparte(q, l, true);
             Documento(q, l, true);
-            l.Literal(u"P");
+            l.Literal(Emitente(q));
             Valor13(l, QStringLiteral("Valor total"), Valor(q, "VALOR_CONTABIL"));
             Valor13(l, QStringLiteral("Base de cálculo do ICMS"), Valor(q, "BASE_CALCULO_ICMS"));
             Valor13(l, QStringLiteral("Valor do ICMS"), Valor(q, "VALOR_ICMS"));
@@ -471,7 +611,7 @@ void TExecucaoSintegra::Registro53()
         [](sql::Query& q, TLinhaFixa& l) {
             Contraparte(q, l, false);
             Documento(q, l, true);
-            l.Literal(u"P");
+            l.Literal(Emitente(q));
             Valor13(l, QStringLiteral("Base de cálculo do ICMS ST"), Valor(q, "BASE_CALCULO_ICMS_ST"));
             Valor13(l, QStringLiteral("ICMS retido"), Valor(q, "VALOR_ICMS_ST"));
             l.Literal(u"0000000000000");
@@ -1460,6 +1600,13 @@ bool ExportacaoSintegra(QObject* AOwner, TContextoApuracao&, const TCamposSinteg
     w->v_data_final = campos.v_data_final;
     w->v_arquivo = campos.v_arquivo;
     w->v_uf_empresa = campos.v_uf_empresa;
+    // A run of this file that stopped while swapping its files is finished before anything is
+    // shown; should that fail, the next run reports why.
+    try {
+        if (!w->v_arquivo.trimmed().isEmpty())
+            TExecucaoSintegra::CompletaTroca(w->v_arquivo);
+    } catch (const std::exception&) {
+    }
     w->ShowModal();
     return w->ArquivoGravado;
 }

@@ -58,7 +58,9 @@ inline const QString ArquivoInconsistencia54 = QStringLiteral("Inconsistência R
 inline const QString ArquivoInconsistencia71 = QStringLiteral("Inconsistência Registro71.txt");
 
 // One run of the export. Executa raises on any failure (ErroCampoFixo for a value that does not
-// fit, ui::Error for a refused input, database and file errors); nothing is then written.
+// fit, ui::Error for a refused input or target, database and file errors); nothing is then
+// written. A target no file can take (a folder, a name too long, a folder that does not exist) is
+// refused before anything is read or written, naming it as typed.
 class TExecucaoSintegra {
 public:
     TExecucaoSintegra(sql::Database& Banco, TOpcoesSintegra Opcoes);
@@ -76,9 +78,11 @@ public:
     static const QStringList& Tipos();
 
     // The main file and the two side files are one result: they are swapped in under the note
-    // NotaTroca beside the main file, which the next run of that file completes first when a run
-    // stopped halfway.
+    // NotaTroca beside the main file, which the window's opening and the next run of that file
+    // complete first when a run stopped halfway. Espera is where a part of the result waits
+    // meanwhile (0 the main file, 1 and 2 the side files of types 54 and 71).
     static QString NotaTroca(const QString& Arquivo);
+    static QString Espera(const QString& Arquivo, int Parte);
     static void CompletaTroca(const QString& Arquivo);
     // Called before each step of the swap (tests stop a run there).
     std::function<void(int Passo)> AntesDoPasso;

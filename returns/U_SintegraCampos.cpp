@@ -104,9 +104,12 @@ QString Modelo(const QString& especie, const QString& modelo)
     if (especie.trimmed().compare(u"NFE", Qt::CaseInsensitive) == 0)
         return QStringLiteral("55");
     // The bills and the producer's invoice keep their own code; any other paper invoice is model 1.
+    // The agreement's table has no electronic energy bill (NF3e, 66): it is the energy bill, 06.
     static const QStringList proprios{QStringLiteral("04"), QStringLiteral("06"), QStringLiteral("21"), QStringLiteral("22"),
-                                      QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("55"), QStringLiteral("66")};
+                                      QStringLiteral("28"), QStringLiteral("29"), QStringLiteral("55")};
     const QString m = modelo.trimmed().rightJustified(2, u'0');
+    if (m == u"66")
+        return QStringLiteral("06");
     return proprios.contains(m) ? m : QStringLiteral("01");
 }
 

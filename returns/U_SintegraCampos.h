@@ -36,7 +36,8 @@ void InscricaoContraparte(TLinhaFixa& Linha, const QString& Uf, const QString& T
 // Date "YYYYMMDD".
 void DataDocumento(TLinhaFixa& Linha, const QDate& Data);
 // Model (2): "55" for the kind "NFE" in any case; the document's own model when it is one of the
-// bills or invoices the layout names by their code (04, 06, 21, 22, 28, 29, 55, 66); else "01".
+// bills or invoices the layout names by their code (04, 06, 21, 22, 28, 29, 55), "06" for the
+// electronic energy bill (66); else "01".
 QString Modelo(const QString& Especie, const QString& Modelo = QString());
 // Series (3): the digits of SERIE, "1" when it has none, left-aligned.
 QString Serie(const QVariant& Serie);

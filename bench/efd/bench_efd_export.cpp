@@ -7,14 +7,17 @@
 // own read rate; then the measured run exports in a fresh session of its own. The costliest
 // statements of the replay follow, and the whole-file checks (counts, layout, references) run
 // over the file against the layout's guide.
-//   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only]
+//   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--layout CODE]
 // --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month;
-// --export-only makes the measured run alone (for several exports at once).
+// --export-only makes the measured run alone (for several exports at once); --layout CODE
+// exports the month in that layout rather than the period's (to compare a layout's files on
+// any month). Layouts 002 to 004 take the company as their file's company list.
 
 #include "ConferenciaEFD.h"
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
+#include "layouts/Leiaute004.h"
 #include "layouts/Leiaute005.h"
 #include "layouts/Leiaute006.h"
 #include "layouts/Leiaute007.h"
@@ -82,6 +85,19 @@ QString comLiterais(sql::Query& q)
     return texto;
 }
 
+// The guides of 002 to 004 with the registers of blocks C and D their rows cut, as the demo's
+// checks take them (C113 keeps the guide's own 9 fields).
+efdteste::TabelaLeiaute completaCortados(efdteste::TabelaLeiaute t, const QString& pasta)
+{
+    const efdteste::TabelaLeiaute cortados = efdteste::CarregaCortadosCD2020(pasta);
+    for (auto r = cortados.constBegin(); r != cortados.constEnd(); ++r)
+        t[r.key()] = r.value();
+    t[QStringLiteral("C113")].resize(9);
+    return t;
+}
+efdteste::TabelaLeiaute tabela203(const QString& pasta) { return completaCortados(efdteste::CarregaLeiaute203(pasta), pasta); }
+efdteste::TabelaLeiaute tabela200(const QString& pasta) { return completaCortados(efdteste::CarregaLeiaute200(pasta), pasta); }
+
 // The layouts the engine writes: the profile and the field table of the layout's guide.
 struct LeiauteBench {
     const char* codigo;
@@ -103,6 +119,9 @@ const LeiauteBench Leiautes[] = {
     {"007", efd::PerfilEFD007, efdteste::CarregaLeiaute212},
     {"006", efd::PerfilEFD006, efdteste::CarregaLeiaute210},
     {"005", efd::PerfilEFD005, efdteste::CarregaLeiaute207},
+    {"004", efd::PerfilEFD004, tabela203},
+    {"003", efd::PerfilEFD003, tabela200},
+    {"002", efd::PerfilEFD002, tabela200},
 };
 
 // The peak memory since the last reset: the kernel's high-water mark of the resident set, which
@@ -192,7 +211,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--layout CODE]\n",
+                     argv[0]);
         return 2;
     }
     const QString conninfo = QString::fromLocal8Bit(argv[1]);
@@ -205,11 +225,14 @@ int main(int argc, char** argv)
     }
     int sinteticos = 0;
     bool soExportacao = false;
+    QString leiauteForcado;
     for (int i = 5; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--synthetic" && i + 1 < argc)
             sinteticos = std::atoi(argv[++i]);
         else if (QByteArray(argv[i]) == "--export-only")
             soExportacao = true;
+        else if (QByteArray(argv[i]) == "--layout" && i + 1 < argc)
+            leiauteForcado = QString::fromLatin1(argv[++i]);
         else {
             std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
             return 2;
@@ -255,7 +278,9 @@ int main(int argc, char** argv)
             q.SetSQL(QStringLiteral("SELECT pkg_apuracao_icms.buscaversaoefdfiscal(CAST(:inicio AS date))"));
             q.ParamByName(QStringLiteral("inicio")).SetDate(e.DataInicial);
             q.Open();
-            const QString codigo = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+            const QString codigo = !leiauteForcado.isEmpty() ? leiauteForcado
+                                   : q.IsEmpty()             ? QString()
+                                                             : q.Fields(0).AsString().trimmed();
             for (const LeiauteBench& l : Leiautes)
                 if (codigo == QLatin1String(l.codigo))
                     leiaute = &l;
@@ -265,6 +290,8 @@ int main(int argc, char** argv)
                 std::exit(1);
             }
             std::printf("layout: %s\n", leiaute->codigo);
+            if (QByteArray(leiaute->codigo) <= "004")
+                e.Empresas = QStringList{QString::number(empresa)};
         }
         e.Banco = &banco;
         e.CodigoEmpresa = empresa;

@@ -8,6 +8,10 @@ LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM set_config('datestyle', 'ISO, DMY', false);
   PERFORM set_config('intervalstyle', 'postgres', false);
+  -- The module's statements read a month or a few rows of it: compiling them costs seconds
+  -- once a big database makes the planner's estimates high (the record window's output grid:
+  -- 0.5 s to run, 5 s to compile at five years of history), and saves nothing.
+  PERFORM set_config('jit', 'off', false);
   -- The EFD export's month table (pg_temp.efd_mes) of a big month takes tens of megabytes:
   -- the session's temporary tables get room for it in memory, or each read of it goes to the
   -- file. Only before the session's first temporary table is used; afterwards the size stays.

@@ -42,21 +42,30 @@ END
 $$;
 
 -- ICMS base, value and rate of an output document (TORVA_FIS.TRIBUTACAO_SAIDA rows of tax 1);
--- null when it has none.
-CREATE OR REPLACE FUNCTION torva_fis.base_icms(p_sequencial_nota_saida double precision) RETURNS numeric
+-- null when it has none. Called once per document: the key is typed as its column, so the
+-- document's rows are read through the index (a double precision key compares as a float and
+-- scans the whole table on every call). The float forms of earlier builds go first, or a caller
+-- could still resolve to them.
+SET LOCAL client_min_messages = warning;  -- no notice for a database that never had them
+DROP FUNCTION IF EXISTS torva_fis.base_icms(double precision);
+DROP FUNCTION IF EXISTS torva_fis.valor_icms(double precision);
+DROP FUNCTION IF EXISTS torva_fis.aliquota_icms(double precision);
+DROP FUNCTION IF EXISTS torva_fis.conta_contabil_item(double precision, double precision);
+
+CREATE OR REPLACE FUNCTION torva_fis.base_icms(p_sequencial_nota_saida bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT sum(t.base_calculo) FROM torva_fis.tributacao_saida t
   WHERE t.sequencial_nota_saida = p_sequencial_nota_saida AND t.codigo_tipo_imposto = 1
 $$;
 
-CREATE OR REPLACE FUNCTION torva_fis.valor_icms(p_sequencial_nota_saida double precision) RETURNS numeric
+CREATE OR REPLACE FUNCTION torva_fis.valor_icms(p_sequencial_nota_saida bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT sum(t.imposto_debitado) FROM torva_fis.tributacao_saida t
   WHERE t.sequencial_nota_saida = p_sequencial_nota_saida AND t.codigo_tipo_imposto = 1
 $$;
 
 -- With several rates, the rate of the largest base.
-CREATE OR REPLACE FUNCTION torva_fis.aliquota_icms(p_sequencial_nota_saida double precision) RETURNS numeric
+CREATE OR REPLACE FUNCTION torva_fis.aliquota_icms(p_sequencial_nota_saida bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT t.aliquota FROM torva_fis.tributacao_saida t
   WHERE t.sequencial_nota_saida = p_sequencial_nota_saida AND t.codigo_tipo_imposto = 1
@@ -67,20 +76,26 @@ $$;
 -- The ledger account of an input item, as "<classification> - <description>": the account of the
 -- document's company whose classification is the item's COD_CTA_ITEM (the first such item of the
 -- material in the document). Null when the item has no account or the account is unknown.
+-- Called once per grid row: the document's items come through their index, and each item's
+-- account is looked up by itself rather than hashing the whole chart of accounts per call.
 CREATE OR REPLACE FUNCTION torva_fis.conta_contabil_item(
-  p_sequencial_nota_entrada double precision, p_codigo_material double precision) RETURNS text
+  p_sequencial_nota_entrada bigint, p_codigo_material bigint) RETURNS text
 LANGUAGE sql STABLE AS $$
-  SELECT trim(cc.classificacao) || coalesce(' - ' || cc.descricao, '')
+  SELECT a.conta
   FROM torva_mat.item_entrada ie
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
   JOIN torva_nfe.item_nota i ON i.id_item_nota = ie.id_item_nota
-  JOIN torva_fis.conta_contabil cc ON trim(cc.classificacao) = trim(i.cod_cta_item)
-   AND cc.codigo_empresa IS NOT DISTINCT FROM ne.codigo_empresa
+  CROSS JOIN LATERAL (
+    SELECT trim(cc.classificacao) || coalesce(' - ' || cc.descricao, '') AS conta
+    FROM torva_fis.conta_contabil cc
+    WHERE trim(cc.classificacao) = trim(i.cod_cta_item)
+      AND cc.codigo_empresa IS NOT DISTINCT FROM ne.codigo_empresa
+    LIMIT 1) a
   WHERE ie.sequencial_nota_entrada = p_sequencial_nota_entrada
     AND ie.codigo_material = p_codigo_material
   ORDER BY ie.sequencial_item_entrada
   LIMIT 1
 $$;
 
-GRANT EXECUTE ON FUNCTION torva_fis.formata_logradouro(text, text), torva_fis.conta_contabil_item(double precision, double precision), torva_fis.base_icms(double precision),
-  torva_fis.valor_icms(double precision), torva_fis.aliquota_icms(double precision) TO torva_user;
+GRANT EXECUTE ON FUNCTION torva_fis.formata_logradouro(text, text), torva_fis.conta_contabil_item(bigint, bigint),
+  torva_fis.base_icms(bigint), torva_fis.valor_icms(bigint), torva_fis.aliquota_icms(bigint) TO torva_user;

@@ -2,6 +2,18 @@
 -- the ICMS of an input document from its tax rows.
 -- Stock comes from the ledger TORVA_MAT.CONTA_CORRENTE_ESTOQUE: postings of TIPO 'E' add their
 -- quantity, 'S' subtract it; a posting's company is its warehouse's company.
+-- Keys are integers, as their columns, so that the calls made per item or per document read
+-- through the indexes (a double precision key compares as a float and scans the whole table).
+-- Companies are bigint: the integer column's index serves it, and callers pass either width.
+-- The float forms of earlier builds go first, or a caller could still resolve to them.
+SET LOCAL client_min_messages = warning;  -- no notice for a database that never had them
+DROP FUNCTION IF EXISTS torva_mat.estoque_atual(double precision, timestamp, double precision);
+DROP FUNCTION IF EXISTS torva_mat.estoque_atual_almoxarifado(double precision, text, timestamp);
+DROP FUNCTION IF EXISTS torva_mat.custo_medio(double precision, timestamp, double precision);
+DROP FUNCTION IF EXISTS torva_mat.f_valor_ultima_entrada(double precision, timestamp);
+DROP FUNCTION IF EXISTS torva_mat.f_base_icms(double precision);
+DROP FUNCTION IF EXISTS torva_mat.f_valor_icms(double precision);
+DROP FUNCTION IF EXISTS torva_mat.f_aliquota_icms(double precision);
 
 -- 'S' for a valid CNPJ (14 digits, formatting ignored, not all alike, both check digits right),
 -- 'N' otherwise, null or blank included.
@@ -33,7 +45,7 @@ $$;
 
 -- Stock quantity of a material in the company's warehouses at the end of the date; 0 when none.
 CREATE OR REPLACE FUNCTION torva_mat.estoque_atual(
-  p_codigo_material double precision, p_data timestamp, p_codigo_empresa double precision) RETURNS numeric
+  p_codigo_material bigint, p_data timestamp, p_codigo_empresa bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END), 0)
   FROM torva_mat.conta_corrente_estoque c
@@ -45,7 +57,7 @@ $$;
 
 -- Stock quantity of a material in one warehouse at the end of the date; 0 when none.
 CREATE OR REPLACE FUNCTION torva_mat.estoque_atual_almoxarifado(
-  p_codigo_material double precision, p_codigo_almoxarifado text, p_data timestamp) RETURNS numeric
+  p_codigo_material bigint, p_codigo_almoxarifado text, p_data timestamp) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END), 0)
   FROM torva_mat.conta_corrente_estoque c
@@ -59,7 +71,7 @@ $$;
 -- in at the current average, exits take quantity out at the average. An entry into empty (or
 -- negative) stock starts the average anew at its cost. 0 when the material has no costed entry.
 CREATE OR REPLACE FUNCTION torva_mat.custo_medio(
-  p_codigo_material double precision, p_data timestamp, p_codigo_empresa double precision) RETURNS numeric
+  p_codigo_material bigint, p_data timestamp, p_codigo_empresa bigint) RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
   q numeric := 0;
@@ -95,7 +107,7 @@ $$;
 -- Unit value of the last input item of the material entered up to the date (documents not
 -- cancelled, by entry date and then by item); null when there is none.
 CREATE OR REPLACE FUNCTION torva_mat.f_valor_ultima_entrada(
-  p_codigo_material double precision, p_data timestamp) RETURNS numeric
+  p_codigo_material bigint, p_data timestamp) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT coalesce(i.valor_unitario, CASE WHEN ie.quantidade <> 0 THEN round(i.total_item / ie.quantidade, 6) END)
   FROM torva_mat.item_entrada ie
@@ -110,20 +122,20 @@ $$;
 
 -- ICMS base, value and rate of an input document (TORVA_MAT.TRIBUTACAO_ENTRADA rows of tax 1);
 -- null when it has none.
-CREATE OR REPLACE FUNCTION torva_mat.f_base_icms(p_sequencial_nota_entrada double precision) RETURNS numeric
+CREATE OR REPLACE FUNCTION torva_mat.f_base_icms(p_sequencial_nota_entrada bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT sum(t.base_calculo) FROM torva_mat.tributacao_entrada t
   WHERE t.sequencial_nota_entrada = p_sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
 $$;
 
-CREATE OR REPLACE FUNCTION torva_mat.f_valor_icms(p_sequencial_nota_entrada double precision) RETURNS numeric
+CREATE OR REPLACE FUNCTION torva_mat.f_valor_icms(p_sequencial_nota_entrada bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT sum(t.imposto_creditado) FROM torva_mat.tributacao_entrada t
   WHERE t.sequencial_nota_entrada = p_sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
 $$;
 
 -- With several rates, the rate of the largest base.
-CREATE OR REPLACE FUNCTION torva_mat.f_aliquota_icms(p_sequencial_nota_entrada double precision) RETURNS numeric
+CREATE OR REPLACE FUNCTION torva_mat.f_aliquota_icms(p_sequencial_nota_entrada bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
   SELECT t.aliquota FROM torva_mat.tributacao_entrada t
   WHERE t.sequencial_nota_entrada = p_sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
@@ -132,9 +144,9 @@ LANGUAGE sql STABLE AS $$
 $$;
 
 GRANT EXECUTE ON FUNCTION torva_mat.cnpj(text),
-  torva_mat.estoque_atual(double precision, timestamp, double precision),
-  torva_mat.estoque_atual_almoxarifado(double precision, text, timestamp),
-  torva_mat.custo_medio(double precision, timestamp, double precision),
-  torva_mat.f_valor_ultima_entrada(double precision, timestamp),
-  torva_mat.f_base_icms(double precision), torva_mat.f_valor_icms(double precision),
-  torva_mat.f_aliquota_icms(double precision) TO torva_user;
+  torva_mat.estoque_atual(bigint, timestamp, bigint),
+  torva_mat.estoque_atual_almoxarifado(bigint, text, timestamp),
+  torva_mat.custo_medio(bigint, timestamp, bigint),
+  torva_mat.f_valor_ultima_entrada(bigint, timestamp),
+  torva_mat.f_base_icms(bigint), torva_mat.f_valor_icms(bigint),
+  torva_mat.f_aliquota_icms(bigint) TO torva_user;

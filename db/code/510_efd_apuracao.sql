@@ -4,9 +4,14 @@
 -- The rate-differential rows of a company's input invoices entered in the period (the company
 -- alone, not its group), not cancelled or denied: one row per item with a differential and an
 -- adjustment code (the item's, else its category's), the value truncated to 2 decimals.
+-- A function of its own (not inlined into the caller): the period and the company come into its
+-- statement as values, so it reads the company's month through the invoices' index whatever the
+-- history; inlined beside the assessment's header row, it read every input ever stored.
 CREATE OR REPLACE FUNCTION torva_fis.efd_difal_entrada(p_codigo_empresa integer, p_data_inicial date, p_data_final date)
 RETURNS TABLE (registro_efd varchar, id_nota_fiscal bigint, codigo_ajuste text, valor numeric)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN QUERY
   SELECT n.registro_efd, n.id_nota_fiscal,
          coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')),
          trunc(coalesce(n.valor_icms_diferencial, 0), 2)
@@ -16,7 +21,8 @@ LANGUAGE sql STABLE AS $$
     AND n.data_saida_entrada BETWEEN p_data_inicial AND p_data_final
     AND coalesce(n.cod_sit, '00') NOT IN ('02', '03', '04', '05')
     AND n.diferencial_aliquota_icms > 0
-    AND coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')) IS NOT NULL
+    AND coalesce(nullif(trim(n.cod_ajuste_difal), ''), nullif(trim(c.codigo_ajuste_dif_aliquota), '')) IS NOT NULL;
+END
 $$;
 
 -- The code of a material's principal product (the first one), null when it has none.

@@ -29,10 +29,13 @@ GRANT EXECUTE ON FUNCTION torva_fis.efd_substituto_k(varchar, bigint, varchar, b
 -- The input-invoice rate differential of a company as the layouts up to 015 take it: by the
 -- adjustment code of the input category alone (the note's own code is not read), one row per
 -- item, truncated to 2 decimals, in every register of the inputs.
+-- Not inlined into its caller, as efd_difal_entrada: it reads the company's month alone.
 CREATE OR REPLACE FUNCTION torva_fis.efd_difal_entrada_categoria(p_codigo_empresa integer, p_data_inicial date,
                                                                  p_data_final date)
 RETURNS TABLE (registro_efd varchar, id_nota_fiscal bigint, codigo_ajuste text, valor numeric)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  RETURN QUERY
   SELECT n.registro_efd, n.id_nota_fiscal, trim(c.codigo_ajuste_dif_aliquota)::text,
          trunc(coalesce(n.valor_icms_diferencial, 0), 2)
   FROM torva_fis.v_nota_entrada_icms n
@@ -41,7 +44,8 @@ LANGUAGE sql STABLE AS $$
     AND n.data_saida_entrada BETWEEN p_data_inicial AND p_data_final
     AND coalesce(n.cod_sit, '00') NOT IN ('02', '03', '04', '05')
     AND n.diferencial_aliquota_icms > 0
-    AND nullif(trim(c.codigo_ajuste_dif_aliquota), '') IS NOT NULL
+    AND nullif(trim(c.codigo_ajuste_dif_aliquota), '') IS NOT NULL;
+END
 $$;
 
 GRANT EXECUTE ON FUNCTION torva_fis.efd_difal_entrada_categoria(integer, date, date) TO torva_user;

@@ -151,7 +151,8 @@ qint64 Execucao::ExecutaComando(const QString& nome, const QVariantMap& extras)
 bool Execucao::TemLinhas(const QString& nome)
 {
     const QString contagem = nome + QStringLiteral(" (linhas)");
-    ConsultaDerivada(contagem, nome, QStringLiteral("SELECT count(*) AS linhas FROM (\n%1) t"));
+    // The first row answers: the statement is not run to its end only to be counted.
+    ConsultaDerivada(contagem, nome, QStringLiteral("SELECT count(*) AS linhas FROM (SELECT 1 FROM (\n%1) t LIMIT 1) u"));
     // Forward-only as the statement itself is read: planned for its values, as then.
     const bool tem = Abre(contagem, {}, true).Fields(0).AsInteger() > 0;
     Fecha(contagem);

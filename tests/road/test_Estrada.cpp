@@ -126,19 +126,6 @@ const Esperada Esperadas[] = {
     {"1", "2015-01", "efd", "K001", "antes da sua vigência", 73},
     {"1", "2015-01", "efd", "K100", "antes da sua vigência", 73},
     {"1", "2015-01", "efd", "K990", "antes da sua vigência", 73},
-    // ---- issue 74: the state returns ----
-    // DMA: the extra-assessment debits among record 14's other debits, left out of record 15's totals.
-    {"5", "2009-01|2010-01|2012-01|2014-01|2017-01|2018-01|2020-01|2021-01", "dma", "registro 15 campo 6", "do registro 14", 74},
-    {"5", "2009-01|2010-01|2012-01|2017-01|2018-01|2020-01|2021-01", "dma", "registro 15 campo 9", "do registro 14", 74},
-    {"5", "2014-01", "dma", "registro 15 campo 5", "do registro 14", 74},
-    {"5", "2014-01", "dma", "registro 15 campo 8", "do registro 14", 74},
-    // GIA MS section 02: the extra-assessment debits among the other debits, left out of the total debit.
-    {"3", "2009-01|2012-01|2012-07|2016-01|2017-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "gia-ms", "02 TotalDeb", nullptr, 74},
-    {"3", "2009-01|2012-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "gia-ms", "02 SaldoCredorTransportar", nullptr, 74},
-    {"3", "2012-07|2016-01|2017-01|2022-01|2024-01", "gia-ms", "02 ImpostoRecolher", nullptr, 74},
-    {"3", "2012-07|2016-01|2017-01|2022-01|2024-01", "gia-ms", "02 SaldoDevedor", nullptr, 74},
-    // GIA MT: the extra-assessment debits among the other debits, left out of the balance.
-    {"4", "2009-01|2013-01|2014-01|2020-01|2021-01|2022-01|2024-03", "gia-mt", "APURACAO valrSaldoDevedorFimPeriodo", nullptr, 74},
     // ---- issue 79: profiles, 0015, unused units ----
     // C410 and C460-C470 in files of profiles B and C.
     {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil B", 79},

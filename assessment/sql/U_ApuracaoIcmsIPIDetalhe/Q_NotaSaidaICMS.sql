@@ -22,12 +22,7 @@ SELECT 0 AS selecionado,
        v.descricao_consumidor_final,
        v.ncm, v.codigo_produto, v.descricao, v.quantidade, v.unidade_medida, v.valor_unitario, v.valor_desconto,
        v.despesas_acessorias, v.total_item, v.valor_contabil, v.cfop,
-       (SELECT max(cc.conta)
-          FROM torva_fis.conta_contabil cc
-         WHERE cc.classificacao = v.cod_cta_item
-           AND (cc.codigo_empresa = :CODIGOEMPRESA
-                OR cc.codigo_empresa IN (SELECT f.codigo_empresa FROM torva_fis.filial f
-                                          WHERE f.codigo_empresa_filial = :CODIGOEMPRESA))) AS conta_contabil,
+       ct.conta AS conta_contabil,
        v.cst_icms, v.base_calculo_icms, v.aliquota_icms, v.aliquota_reducao_icms, v.valor_icms, v.valor_icms_isentas,
        v.valor_icms_outras,
        coalesce(v.gera_estorno_debito_indevido, 0) AS gera_estorno_debito_indevido,
@@ -45,6 +40,13 @@ SELECT 0 AS selecionado,
        v.cod_ajuste_credito_presumido, v.cod_ajuste_presumido_apuracao, v.id_historico_cred_presumido,
        v.descricao_hist_cred_presumido
 FROM torva_fis.v_nota_saida_icms v
+-- the greatest account of each classification, once, not once per item
+LEFT JOIN (SELECT cc.classificacao, max(cc.conta) AS conta
+             FROM torva_fis.conta_contabil cc
+            WHERE cc.codigo_empresa = :CODIGOEMPRESA
+               OR cc.codigo_empresa IN (SELECT f.codigo_empresa FROM torva_fis.filial f
+                                         WHERE f.codigo_empresa_filial = :CODIGOEMPRESA)
+            GROUP BY cc.classificacao) ct ON ct.classificacao = v.cod_cta_item
 WHERE v.data_emissao BETWEEN :DataInicial AND :DataFinal
   AND v.codigo_empresa IN (SELECT e.codigo_empresa
                              FROM torva_fis.empresa e

@@ -19,6 +19,9 @@ itens AS (
          coalesce(v.aliquota_icms, 0) AS aliquota
     FROM torva_fis.{VISAO} v
    WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
+     -- the dates the two sides below read, so that the other months are never read
+     AND (v.{DATA_GIA} BETWEEN :DATA_INICIAL AND :DATA_FINAL
+          OR v.data_saida_entrada BETWEEN :DATA_INICIAL AND :DATA_FINAL)
 ),
 gia AS (
   SELECT v.codigo_empresa, v.id_nota_fiscal, v.documento, v.serie, v.data_saida_entrada, v.cst_texto AS cst_icms,

@@ -16,9 +16,9 @@ WITH grupo AS (
          s.observacoes, s.codigo_empresa, s.codigo_municipio, ct.chave_acesso AS chave,
          NULL::bigint AS municipio_origem, NULL::bigint AS municipio_destino,
          s.valor_desconto, s.base_calculo_icms, s.valor_icms, s.valor_icms_isentas, s.cod_cta_item
-  FROM torva_fis.v_nota_saida_icms s
+  FROM pg_temp.efd_mes s
   LEFT JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida
-  WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'D100'
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
   UNION ALL
@@ -27,8 +27,8 @@ WITH grupo AS (
          n.modalidade_frete, n.observacoes, n.codigo_empresa, n.codigo_municipio, n.chave_acesso,
          n.municipio_origem_frete, n.municipio_destino_frete,
          n.valor_desconto, n.base_calculo_icms, n.valor_icms, 0, n.cod_cta_item
-  FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  FROM pg_temp.efd_mes n
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'D100'
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION ALL

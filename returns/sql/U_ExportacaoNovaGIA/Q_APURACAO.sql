@@ -1,10 +1,13 @@
--- MT "APURACAO": the company's assessments of exactly the period, summed by month.
+-- MT "APURACAO": the company's assessments of exactly the period, summed by month. Other debits
+-- are those the total debit counts: extra-assessment debits (DIFAL, FUNDERSUL) and FEEF rows
+-- stand apart.
 SELECT to_char(a.data_inicial, 'MM') AS mesreferencia,
        sum(coalesce(a.valor_saida, 0)) AS debito_saidas,
        sum(coalesce(a.valor_entrada, 0)) AS credito_entradas,
        coalesce(sum((SELECT sum(i.valor) FROM torva_fis.apuracao_icms_item i
                      JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
-                     WHERE i.id_apuracao_icms = a.id_apuracao_icms AND h.tipo = 'D' AND coalesce(h.estorno, 0) = 0 /*HISTORICO_EFD(R) AND h.efd_gia = 1 HISTORICO_EFD(R)*/)), 0) AS outros_debitos,
+                     WHERE i.id_apuracao_icms = a.id_apuracao_icms AND h.tipo = 'D' AND coalesce(h.estorno, 0) = 0
+                       AND coalesce(i.origem, 'M') <> 'F' AND coalesce(h.extra_apuracao, 0) = 0 /*HISTORICO_EFD(R) AND h.efd_gia = 1 HISTORICO_EFD(R)*/)), 0) AS outros_debitos,
        coalesce(sum((SELECT sum(i.valor) FROM torva_fis.apuracao_icms_item i
                      JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
                      WHERE i.id_apuracao_icms = a.id_apuracao_icms AND h.tipo = 'C' AND coalesce(h.estorno, 0) = 0 /*HISTORICO_EFD(R) AND h.efd_gia = 1 HISTORICO_EFD(R)*/)), 0) AS outros_creditos,

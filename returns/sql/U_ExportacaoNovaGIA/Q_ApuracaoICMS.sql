@@ -1,7 +1,9 @@
 -- MS "02": the own assessment of exactly the period with its items of value; no row when it has
--- none.
+-- none. Other debits are those the total debit counts: extra-assessment debits (DIFAL, FUNDERSUL)
+-- and FEEF rows stand apart.
 SELECT a.valor_saida AS saidprestdebimposto,
-       sum(i.valor) FILTER (WHERE h.tipo = 'D' AND coalesce(h.estorno, 0) = 0) AS outrosdeb,
+       sum(i.valor) FILTER (WHERE h.tipo = 'D' AND coalesce(h.estorno, 0) = 0 AND coalesce(i.origem, 'M') <> 'F'
+                            AND coalesce(h.extra_apuracao, 0) = 0) AS outrosdeb,
        sum(i.valor) FILTER (WHERE h.tipo = 'C' AND coalesce(h.estorno, 0) = 1) AS estornocred,
        a.total_debito AS totaldeb,
        a.valor_entrada AS entraquiscredimposto,

@@ -1,8 +1,9 @@
 -- Type 53: the tax-substitution totals per counterpart, date, state, kind, series, number, whole
 -- CFOP and situation, over the registration group's outputs and inputs flagged for it with an ST
--- base above zero; nothing in GRF mode (the flag bound here is the non-GRF one).
+-- base above zero; nothing in GRF mode (the flag bound here is the non-GRF one). The issuer as in
+-- type 50: "P" for the company's own documents, "T" for its counterpart's.
 WITH itens AS (
-  SELECT 'S' AS lado, s.id_nota_fiscal, s.data_emissao AS data, s.tipo_entidade, s.cpf_cnpj, s.rg_inscricao, s.uf,
+  SELECT 'S' AS lado, 'P' AS emitente, s.id_nota_fiscal, s.data_emissao AS data, s.tipo_entidade, s.cpf_cnpj, s.rg_inscricao, s.uf,
          s.especie, s.modelo, s.serie, s.documento, trunc(s.cfop) AS cfop, s.situacao_nfe,
          s.base_calculo_icms_st, s.valor_icms_st
     FROM torva_fis.v_nota_saida_icms s
@@ -14,7 +15,7 @@ WITH itens AS (
      AND CAST(:saida AS text) = 'S'
      AND CAST(:registro_88_grf AS integer) = 1
   UNION ALL
-  SELECT 'E', n.id_nota_fiscal, n.data_saida_entrada, n.tipo_entidade, n.cpf_cnpj, n.rg_inscricao, n.uf,
+  SELECT 'E', CASE WHEN n.emitente = 0 THEN 'P' ELSE 'T' END, n.id_nota_fiscal, n.data_saida_entrada, n.tipo_entidade, n.cpf_cnpj, n.rg_inscricao, n.uf,
          n.especie, n.modelo, n.serie, n.documento, trunc(n.cfop), n.situacao_nfe,
          n.base_calculo_icms_st, n.valor_icms_st
     FROM torva_fis.v_nota_entrada_icms n
@@ -26,10 +27,10 @@ WITH itens AS (
      AND CAST(:entrada AS text) = 'S'
      AND CAST(:registro_88_grf AS integer) = 1
 )
-SELECT lado, min(id_nota_fiscal) AS id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie,
+SELECT lado, emitente, min(id_nota_fiscal) AS id_nota_fiscal, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie,
        documento, cfop, situacao_nfe,
        sum(coalesce(base_calculo_icms_st, 0)) AS base_calculo_icms_st,
        sum(coalesce(valor_icms_st, 0)) AS valor_icms_st
   FROM itens
- GROUP BY lado, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie, documento, cfop, situacao_nfe
+ GROUP BY lado, emitente, data, tipo_entidade, cpf_cnpj, rg_inscricao, uf, especie, modelo, serie, documento, cfop, situacao_nfe
  ORDER BY data, documento, min(id_nota_fiscal)

@@ -2,9 +2,12 @@
 -- nor denied): output items ("I") and complements ("C", item 997), input items ("I", "E", "L",
 -- "A"), and per document and CFOP the accessory expenses (999, both sides) and the input freight
 -- (991). Items are numbered within their document by item id; in GRF mode only flagged inputs.
+-- An item is named by its product's code, a material without product by "M" and the material's
+-- code (as in the EFD's 0200 and type 75).
 WITH itens AS (
   SELECT 'SAÍDA' AS origem, s.id_nota_fiscal, s.id_item_nota, s.uf, s.cpf_cnpj, s.especie, s.modelo, s.serie, s.documento,
-         trunc(s.cfop) AS cfop, s.cst_icms, s.codigo_produto, s.quantidade, s.total_item, s.valor_desconto,
+         trunc(s.cfop) AS cfop, s.cst_icms, coalesce(s.codigo_produto, 'M' || s.codigo_material::text) AS codigo_produto,
+         s.quantidade, s.total_item, s.valor_desconto,
          s.despesas_acessorias, s.valor_frete, s.base_calculo_icms, s.base_calculo_icms_st, s.vlr_ipi_item,
          s.aliquota_icms, s.tipo_registro_54
     FROM torva_fis.v_nota_saida_icms s
@@ -16,7 +19,7 @@ WITH itens AS (
      AND CAST(:saida AS text) = 'S'
   UNION ALL
   SELECT 'ENTRADA', n.id_nota_fiscal, n.id_item_nota, n.uf, n.cpf_cnpj, n.especie, n.modelo, n.serie, n.documento,
-         trunc(n.cfop), n.cst_icms, n.codigo_produto, n.quantidade, n.total_item, n.valor_desconto,
+         trunc(n.cfop), n.cst_icms, coalesce(n.codigo_produto, 'M' || n.codigo_material::text), n.quantidade, n.total_item, n.valor_desconto,
          n.despesas_acessorias, n.valor_frete, n.base_calculo_icms, n.base_calculo_icms_st, n.vlr_ipi_item,
          n.aliquota_icms, n.tipo_registro_54
     FROM torva_fis.v_nota_entrada_icms n

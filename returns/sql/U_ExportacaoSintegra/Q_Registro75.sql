@@ -1,8 +1,10 @@
 -- Type 75: one row per product code of the period's flagged outputs and inputs and, once the
 -- inventory had a row, of the products in stock at the base date; the greatest NCM, description,
 -- unit and rates, the summed ST base. Ordered by the code's digits as a number, then the code.
+-- An item is named as in type 54: its product's code, a material without product "M" and the
+-- material's code, so each material has a line of its own.
 WITH fontes AS (
-  SELECT s.codigo_produto,
+  SELECT coalesce(s.codigo_produto, 'M' || s.codigo_material::text) AS codigo_produto,
          CASE WHEN m.tipo_material = 'M' THEN m.nome ELSE coalesce(p.descricao_faturamento, s.descricao) END
            AS descricao,
          max(s.ncm) AS ncm, max(s.unidade_medida) AS unidade, coalesce(s.aliquota_ipi, 0) AS aliquota_ipi,
@@ -18,9 +20,9 @@ WITH fontes AS (
      AND CAST(:saida AS text) = 'S'
      AND s.registro_75 = 1
      AND s.tipo_registro_75 = 'I'
-   GROUP BY s.codigo_produto, 2, 5, 6, 7
+   GROUP BY 1, 2, 5, 6, 7
   UNION ALL
-  SELECT n.codigo_produto, n.descricao, max(n.ncm), max(n.unidade_medida), coalesce(n.aliquota_ipi, 0),
+  SELECT coalesce(n.codigo_produto, 'M' || n.codigo_material::text), n.descricao, max(n.ncm), max(n.unidade_medida), coalesce(n.aliquota_ipi, 0),
          coalesce(n.aliquota_icms, 0), coalesce(n.aliquota_reducao_icms, 0), sum(coalesce(n.base_calculo_icms_st, 0))
     FROM torva_fis.v_nota_entrada_icms n
    WHERE n.codigo_empresa = ANY (CAST(:grupo AS bigint[]))
@@ -31,7 +33,7 @@ WITH fontes AS (
      AND n.registro_75 = 1
      AND n.tipo_registro_75 IN ('I', 'L', 'E', 'A')
      AND (CAST(:registro_88_grf AS integer) = 0 OR n.registro_88_grf = 1)
-   GROUP BY n.codigo_produto, n.descricao, 5, 6, 7
+   GROUP BY 1, n.descricao, 5, 6, 7
   UNION ALL
   SELECT p.codigo_produto, p.descricao, cf.codigo_ncm, p.codigo_unidade_medida, 0, 0, 0, 0
     FROM torva_ven.produto p

@@ -90,6 +90,8 @@ TEST_F(StoredCode, SessionFormatsReadDatesDayFirst) {
     a->exec("SET datestyle = 'ISO, MDY'");
     a->exec("CALL torva.set_nls_parameters()");
     EXPECT_EQ(a->value("SELECT '01/02/2024'::date::text"), Opt("2024-02-01"));
+    // No compilation of the module's statements.
+    EXPECT_EQ(a->value("SELECT current_setting('jit')"), Opt("off"));
 }
 
 // Two login users with their own rights; roles are cluster-wide, so their names are unique per

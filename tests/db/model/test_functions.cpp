@@ -368,6 +368,50 @@ TEST_F(Functions, IcmsOfADocumentFromItsTaxRows) {
          {"torva_mat.f_aliquota_icms(NULL)", null}});
 }
 
+// The functions the statements call once per row take their keys as integers no narrower than
+// the column they look up, so that its index serves the call (a float or numeric key compares
+// as its own type and scans the whole table); and each has one form only, so no caller can
+// resolve to an older float overload.
+TEST_F(Functions, KeyArgumentsAreTypedAsTheirColumns) {
+    const struct {
+        const char* funcao;
+        const char* argumento;
+        const char* coluna;  // schema.table.column
+    } chaves[] = {
+        {"torva_fis.base_icms", "p_sequencial_nota_saida", "torva_fis.tributacao_saida.sequencial_nota_saida"},
+        {"torva_fis.valor_icms", "p_sequencial_nota_saida", "torva_fis.tributacao_saida.sequencial_nota_saida"},
+        {"torva_fis.aliquota_icms", "p_sequencial_nota_saida", "torva_fis.tributacao_saida.sequencial_nota_saida"},
+        {"torva_mat.f_base_icms", "p_sequencial_nota_entrada", "torva_mat.tributacao_entrada.sequencial_nota_entrada"},
+        {"torva_mat.f_valor_icms", "p_sequencial_nota_entrada", "torva_mat.tributacao_entrada.sequencial_nota_entrada"},
+        {"torva_mat.f_aliquota_icms", "p_sequencial_nota_entrada", "torva_mat.tributacao_entrada.sequencial_nota_entrada"},
+        {"torva_fis.conta_contabil_item", "p_sequencial_nota_entrada", "torva_mat.item_entrada.sequencial_nota_entrada"},
+        {"torva_fis.conta_contabil_item", "p_codigo_material", "torva_mat.item_entrada.codigo_material"},
+        {"torva_mat.estoque_atual", "p_codigo_material", "torva_mat.conta_corrente_estoque.codigo_material"},
+        {"torva_mat.estoque_atual", "p_codigo_empresa", "torva_mat.almoxarifado.codigo_empresa"},
+        {"torva_mat.estoque_atual_almoxarifado", "p_codigo_material", "torva_mat.conta_corrente_estoque.codigo_material"},
+        {"torva_mat.custo_medio", "p_codigo_material", "torva_mat.conta_corrente_estoque.codigo_material"},
+        {"torva_mat.custo_medio", "p_codigo_empresa", "torva_mat.almoxarifado.codigo_empresa"},
+        {"torva_mat.f_valor_ultima_entrada", "p_codigo_material", "torva_mat.item_entrada.codigo_material"},
+    };
+    for (const auto& k : chaves) {
+        const std::string funcao = k.funcao, coluna = k.coluna;
+        const std::string esquema = funcao.substr(0, funcao.find('.')), nome = funcao.substr(funcao.find('.') + 1);
+        const auto p2 = coluna.rfind('.');
+        // 'ok', or what is wrong: the number of forms, or both types.
+        const Value got = c.value(
+            "WITH f AS (SELECT p.oid, p.proargtypes::oid[] AS tipos, p.proargnames AS nomes FROM pg_proc p"
+            " JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = '" + esquema + "' AND p.proname = '" + nome + "'),"
+            " a AS (SELECT t.typname, t.typlen FROM f, unnest(f.tipos, f.nomes) u(tipo, nome)"
+            " JOIN pg_type t ON t.oid = u.tipo WHERE u.nome = '" + k.argumento + "'),"
+            " c AS (SELECT t.typname, t.typlen FROM pg_attribute at JOIN pg_type t ON t.oid = at.atttypid"
+            " WHERE at.attrelid = '" + coluna.substr(0, p2) + "'::regclass AND at.attname = '" + coluna.substr(p2 + 1) + "')"
+            " SELECT CASE WHEN (SELECT count(*) FROM f) <> 1 THEN (SELECT count(*) FROM f)::text || ' forms'"
+            " WHEN a.typname IN ('int2', 'int4', 'int8') AND c.typname IN ('int2', 'int4', 'int8') AND a.typlen >= c.typlen"
+            " THEN 'ok' ELSE coalesce(a.typname, '?') || ' for ' || coalesce(c.typname, '?') END FROM a FULL JOIN c ON true");
+        EXPECT_EQ(got, Value("ok")) << k.funcao << "(" << k.argumento << ") against " << k.coluna;
+    }
+}
+
 TEST_F(Functions, ValorContabilCfopAliquota) {
     const std::string f = "trim_scale(pkg_nota_saida.valor_contabil_cfop_aliquota('2024-03-01', '2024-03-31', ";
     run({{f + "1, 5102, 500, 18))", "150"},

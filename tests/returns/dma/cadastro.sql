@@ -15,7 +15,7 @@
 update torva_fis.apuracao_icms set data_fechamento = null, usuario_fechamento = null where id_apuracao_icms in (9500);
 delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 9500;
 delete from torva_fis.apuracao_icms where id_apuracao_icms = 9500;
-delete from torva_fis.historico_icms where id_historico_icms between 9601 and 9604;
+delete from torva_fis.historico_icms where id_historico_icms between 9601 and 9609;
 delete from torva_nfe.item_nota where id_nota_fiscal between 9000 and 9199;
 delete from torva_nfe.nota_fiscal where id_nota_fiscal between 9000 and 9199;
 delete from torva_fis.configuracao_exercicio where id_configuracao_exercicio in (9699, 9700);

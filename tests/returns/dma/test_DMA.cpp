@@ -120,6 +120,12 @@ TEST_F(DMA, Rules)
          "update torva_pec.parametros set imprime_imposto_livros = 1 where codigo_empresa = 70", 70, "08",
          {"08" + Inicio + "MS" + "000000030000" + "000000030000" + Zeros + Zeros + Zeros,
           "08" + Inicio + "SP" + "000000074900" + "000000065000" + "000000009900" + Zeros + "000000010000"}},
+        {"an extra-assessment debit and a FEEF row are no other debits: the total debit leaves them out",
+         "insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao) values"
+         " (9605, 'DIFAL EXTRA-APURAÇÃO', 'D', 0, 1);"
+         "insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem)"
+         " values (95005, 9500, 9605, 40.00, 'M'), (95006, 9500, 9601, 25.00, 'F')",
+         70, "14", {"14" + Inicio + "000000036000000000001500000000001000000000018000000000000800000000000500000000002000"}},
         {"a month without documents: no record 08 to 13 or 16, but 14, 15 and 17",
          "delete from torva_nfe.item_nota where id_nota_fiscal between 9000 and 9199", 70, "08 09 10 11 13 14 15 16 17",
          {"14" + Inicio + "000000036000000000001500000000001000000000018000000000000800000000000500000000002000",

@@ -165,11 +165,11 @@ protected:
           (804, 804, 'CLIENTE SEM CÓDIGO', '11.111.111/0001-91', 'J', 'SP', '15000-999'),
           (805, 805, 'FORNECEDOR DE CURITIBA', '76.535.764/0001-43', 'J', 'PR', '80000-999');
         insert into torva_fis.empresa (codigo_empresa, razao_social, tipo_pessoa, cgc, inscricao_estadual, uf, cep,
-                                       versao_front_end, versao_pref) values
-          (50, 'PAULISTA ALIMENTOS LTDA', 'J', '55.666.777/0001-88', '123.456.789.110', 'SP', '01000-999', '4.01', '02.10'),
-          (51, 'PAULISTA ALIMENTOS LTDA - FILIAL', 'J', '55.666.777/0001-88', '123.456.789.110', 'SP', '01000-999', '4.01', '02.10'),
-          (60, 'PANTANAL CARNES LTDA', 'J', '66.777.888/0001-99', '28.123.456-7', 'MS', null, '1.0', '0100'),
-          (70, 'CERRADO GRÃOS LTDA', 'J', '77.888.999/0001-00', '13.123.456-7', 'MT', null, '1.0', '0100');
+                                       versao_front_end, versao_pref, cnae) values
+          (50, 'PAULISTA ALIMENTOS LTDA', 'J', '55.666.777/0001-88', '123.456.789.110', 'SP', '01000-999', '4.01', '02.10', '1012-1/01'),
+          (51, 'PAULISTA ALIMENTOS LTDA - FILIAL', 'J', '55.666.777/0001-88', '123.456.789.110', 'SP', '01000-999', '4.01', '02.10', '4634-6/01'),
+          (60, 'PANTANAL CARNES LTDA', 'J', '66.777.888/0001-99', '28.123.456-7', 'MS', null, '1.0', '0100', null),
+          (70, 'CERRADO GRÃOS LTDA', 'J', '77.888.999/0001-00', '13.123.456-7', 'MT', null, '1.0', '0100', null);
 
         -- Outputs of company 50: inside the state, to RJ, to Manaus (free-trade zone, exempt), a CFOP
         -- with a decimal, a transfer 5927, a cancelled one, one without amounts, a CT-e.

@@ -76,7 +76,7 @@ TEST_F(GIA0210, RulesOfTheVersionByTheirCases)
          "update torva_fis.apuracao_icms set saldo_credor_periodo_anterior = 12.34 where id_apuracao_icms in (5000, 5001);"
          "insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final,"
          " saldo_credor_periodo_anterior) values (5100, 51, 'P', '2024-01-01', '2024-01-31', 99)",
-         "05", {QByteArray("05123456789110556667770001880000000012024010000000110") + "000000000002468"}},
+         "05", {QByteArray("05123456789110556667770001881012101012024010000000110") + "000000000002468"}},
         {"two items of one sub-item give one CR 20 with the summed value and counts",
          "insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor) values"
          " (57, 5000, 902, 25);"

@@ -218,6 +218,31 @@ TEST_F(GIAEstados, MTFilesWithAndWithoutAnnexes)
     }
 }
 
+// The assessment's total debit leaves the extra-assessment debits (DIFAL, FUNDERSUL) and the FEEF
+// rows out, and so do the other debits of both files: MS's "02" still adds up to its total, MT's
+// summary is as before.
+TEST_F(GIAEstados, ExtraAssessmentDebitsAndFEEFRowsAreNoOtherDebits)
+{
+    exec(QStringLiteral(
+        "insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, efd_gia, dief, extra_apuracao,"
+        " codigo_subitem) values (906, 'DIFAL EXTRA-APURAÇÃO', 'D', 0, 1, 0, 1, 1.20);"
+        "insert into torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem)"
+        " values (6005, 6000, 906, 40, 'M'), (6006, 6000, 905, 25, 'F'), (7002, 7000, 906, 40, 'M'), (7003, 7000, 905, 25, 'F')"));
+    const QString ms = caminho(QStringLiteral("gia-ms.txt"));
+    Execucao r = geraJanela(60, ms);
+    ASSERT_TRUE(r.gravado) << r.erro.toStdString();
+    confereDourado(le(ms), "gia-ms-tipo1.txt");
+
+    const QString hoje = QDate::fromString(valor(QStringLiteral("select to_char(current_date, 'YYYY-MM-DD')")), Qt::ISODate)
+                             .toString(QStringLiteral("dd/MM/yyyy"));
+    const QString mt = caminho(QStringLiteral("gia-mt.xml"));
+    r = geraJanela(70, mt);
+    ASSERT_TRUE(r.gravado) << r.erro.toStdString();
+    QByteArray bytes = le(mt);
+    bytes.replace(QByteArray("<dataGeracaoArquivo>") + hoje.toLatin1(), "<dataGeracaoArquivo>HOJE");
+    confereDourado(bytes, "gia-mt-anexos.xml");
+}
+
 TEST_F(GIAEstados, TheVersion0210TakesTheGroupAndTheGIAHistoricsOnly)
 {
     // A historic outside the GIA and a DIEF one; a document of a second code of the registration.

@@ -63,9 +63,9 @@ TEST_F(GIASaoPaulo, RecordRulesByTheirCases)
     } casos[] = {
         {"the generation date is the period's first day, versions as numbers", "", "01",
          {"010120240101"}},
-        {"an IE shorter than 12 is left-filled, a CPF as 14 digits",
+        {"an IE shorter than 12 is left-filled, a CPF as 14 digits, the company's CNAE as its digits",
          "update torva_fis.empresa set inscricao_estadual = ' 12.345-6 ', cgc = '123.456.789-09' where codigo_empresa = 50",
-         "05", {"05000000123456000123456789090000000"}},
+         "05", {"05000000123456000123456789091012101"}},
         {"5927 and 1602 and a cancelled or empty output in no CR 10; 6102.1 under 6102", "", "10",
          {"10110100", "10110200", "10210200", "10510200", "10535300", "10610200000000000061000", "10610900"}},
         {"an output to a state outside the free-trade zones carries benefit 0",
@@ -143,6 +143,8 @@ TEST_F(GIASaoPaulo, RefusalsLeaveThePreviousFileAndReportNothingWritten)
         {"a document number over 6 digits in CR 18", "update torva_nfe.nota_fiscal set numero_documento = 1234567 where id_nota_fiscal = 1003",
          false, QString(), QString()},
         {"an unwritable folder", "", true, QString(), QString()},
+        {"a company without a CNAE of 7 digits", "update torva_fis.empresa set cnae = '10121' where codigo_empresa = 50", false,
+         QString(), erro + QStringLiteral("Registro 05, campo CNAE: a empresa 50 não tem um CNAE de 7 dígitos (\"10121\").")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

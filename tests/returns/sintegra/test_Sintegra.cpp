@@ -6,7 +6,10 @@
 
 #include "ui/Handler.h"
 
+#include <csignal>
 #include <thread>
+
+#include <signal.h>
 
 namespace {
 
@@ -88,10 +91,11 @@ TEST_F(SintegraTeste, OptionsSelectTheDocuments)
 }
 
 // The model of types 50, 53 and 54: "55" for an NF-e, a bill's or producer invoice's own code,
-// "01" for any other paper invoice.
+// the energy bill's for the electronic one (the agreement's table has no 66), "01" for any other
+// paper invoice.
 TEST_F(SintegraTeste, TheModelIsTheDocumentsWhereTheLayoutHasItsCode)
 {
-    const std::pair<const char*, const char*> casos[] = {{"06", "06"}, {"22", "22"}, {"66", "66"}, {"04", "04"}, {"02", "01"}};
+    const std::pair<const char*, const char*> casos[] = {{"06", "06"}, {"22", "22"}, {"66", "06"}, {"04", "04"}, {"02", "01"}};
     for (const auto& [modelo, esperado] : casos) {
         SCOPED_TRACE(modelo);
         SetUp();
@@ -112,6 +116,54 @@ TEST_F(SintegraTeste, TheModelIsTheDocumentsWhereTheLayoutHasItsCode)
         EXPECT_TRUE(achou) << arquivo.toStdString();
         confere(arquivo);
     }
+}
+
+// The issuer of types 50 and 53: "P" for the company's own documents (every output, an input it
+// issued itself), "T" for an input its supplier issued.
+TEST_F(SintegraTeste, TheIssuerIsWhoeverIssuedTheDocument)
+{
+    for (const auto& [emitente, esperado] : {std::pair{1, 'T'}, std::pair{0, 'P'}}) {
+        SCOPED_TRACE(emitente);
+        SetUp();
+        exec(QStringLiteral("UPDATE torva_nfe.nota_fiscal SET emitente = %1 WHERE id_nota_fiscal = 8003").arg(emitente));
+        ASSERT_EQ(roda(opcoes(10)), QString());
+        const QByteArray arquivo = le(caminho(QStringLiteral("sintegra.txt")));
+        int vistas = 0;
+        for (const QByteArray& l : Corpo(arquivo)) {
+            if (!l.startsWith("50") && !l.startsWith("53"))
+                continue;
+            // Number and CFOP, then the issuer; the other inputs are their suppliers'.
+            const bool caso = l.mid(45, 6) == "000203";
+            EXPECT_EQ(l.at(55), caso ? esperado : l.at(51) < '5' ? 'T' : 'P') << l.toStdString();
+            vistas += caso;
+        }
+        EXPECT_EQ(vistas, 2);
+        confere(arquivo);
+    }
+}
+
+// Types 54 and 75 name every item by its own code: a product's code, a material without product
+// "M" and the material's code; each material has its own type-75 line and description.
+TEST_F(SintegraTeste, EveryItemLineNamesItsOwnItem)
+{
+    exec(QStringLiteral(
+        "UPDATE torva_mat.categoria_nota_entrada SET registro_75 = 1, tipo_registro_75 = 'I' WHERE sequencial_categoria_entrada = 11;"
+        "UPDATE torva_nfe.item_nota SET codigo_produto = NULL, codigo_material = 77, descricao = 'PARAFUSO' WHERE id_item_nota = 6;"
+        "INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_material, descricao, quantidade, cfop, cst_icms,"
+        "  total_item, valor_contabil, base_calculo_icms, aliquota_icms, valor_icms)"
+        "  VALUES (20, 8001, 78, 'ARRUELA', 4, 1102, 0, 8.00, 8.00, 8.00, 12, 0.96)"));
+    ASSERT_EQ(roda(opcoes(10)), QString());
+    const QByteArray arquivo = le(caminho(QStringLiteral("sintegra.txt")));
+    QStringList itens54;
+    for (const QString& l : sintegrateste::DoTipo(arquivo, "54"))
+        if (l.mid(18, 9) == u"2  000201" && l.mid(34, 3).toInt() < 990)
+            itens54 << l.mid(37, 14).trimmed();
+    EXPECT_EQ(itens54, (QStringList{"M77", "M78"}));
+    QStringList itens75;
+    for (const QString& l : sintegrateste::DoTipo(arquivo, "75"))
+        itens75 << l.mid(18, 14).trimmed() + u'|' + l.mid(40, 53).trimmed();
+    EXPECT_EQ(itens75, (QStringList{"M77|PARAFUSO", "M78|ARRUELA"}));
+    confere(arquivo);
 }
 
 TEST_F(SintegraTeste, SideFilesBelongToTheirRun)
@@ -145,7 +197,7 @@ TEST_F(SintegraTeste, TheMainAndSideFilesAreOneResult)
         poe(lado71, "71 ANTERIOR\r\n");
     };
     anteriores();
-    const QString espera54 = caminho(u'.' + ArquivoInconsistencia54 + QStringLiteral("~sintegra.txt"));
+    const QString espera54 = TExecucaoSintegra::Espera(principal, 1);
     ASSERT_TRUE(QDir().mkpath(espera54 + QStringLiteral("/bloqueio")));
     EXPECT_NE(roda(opcoes(10)), QString());
     EXPECT_EQ(le(principal), "ANTERIOR\r\n");
@@ -174,6 +226,98 @@ TEST_F(SintegraTeste, TheMainAndSideFilesAreOneResult)
         EXPECT_FALSE(QFileInfo::exists(TExecucaoSintegra::NotaTroca(principal)));
         EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
     }
+}
+
+// A target no file can take is refused before anything is read or written, with the text the user
+// typed in the message, and leaves the folder as it was; a name as long as the system allows is
+// written, its waiting files and note under short names of their own.
+TEST_F(SintegraTeste, ATargetIsRefusedAsTypedOrWrittenWhateverItsLength)
+{
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("saida")));
+    poe(caminho(QStringLiteral("anterior.txt")), "ANTERIOR\r\n");
+    const auto conteudo = [&] {
+        return QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList antes = conteudo();
+    const struct {
+        const char* nome;
+        QString alvo;
+        const char* motivo;
+    } recusas[] = {
+        {"a folder", caminho(QStringLiteral("saida")), "é uma pasta; informe o nome do arquivo."},
+        {"ending in /", caminho(QStringLiteral("nova/")), "é uma pasta; informe o nome do arquivo."},
+        {"256 bytes", caminho(QString(252, u'a') + QStringLiteral(".txt")),
+         "o nome do arquivo tem 256 bytes, e o sistema aceita no máximo 255."},
+        {"folder missing", caminho(QStringLiteral("sem-pasta/sintegra.txt")), "a pasta "},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.nome);
+        TOpcoesSintegra o = opcoes(10);
+        o.v_arquivo = r.alvo;
+        const QString erro = roda(o);
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(r.alvo, QString::fromUtf8(r.motivo))))
+            << erro.toStdString();
+        EXPECT_EQ(conteudo(), antes);
+    }
+    // A side file's name taken by a folder is refused alike.
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(ArquivoInconsistencia71));
+    EXPECT_EQ(roda(opcoes(10)), QStringLiteral("Não foi possível gravar o arquivo %1: é uma pasta.").arg(caminho(ArquivoInconsistencia71)));
+    QStringList comPasta = antes + QStringList{ArquivoInconsistencia71};
+    comPasta.sort();
+    QStringList agora = conteudo();
+    agora.sort();
+    EXPECT_EQ(agora, comPasta);
+    ASSERT_TRUE(QDir(pasta.path()).rmdir(ArquivoInconsistencia71));
+
+    for (int bytes : {127, 200, 255}) {
+        SCOPED_TRACE(bytes);
+        // Two bytes a letter: the limit counts bytes, not characters.
+        const QString nome = QString(bytes / 2 - 2, u'ç') + QString(bytes % 2, u'a') + QStringLiteral(".txt");
+        ASSERT_EQ(QFile::encodeName(nome).size(), bytes);
+        TOpcoesSintegra o = opcoes(10);
+        o.v_arquivo = caminho(nome);
+        ASSERT_EQ(roda(o), QString());
+        EXPECT_EQ(le(o.v_arquivo), dourado("sintegra-ambos.txt"));
+        EXPECT_EQ(QDir(pasta.path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(o.v_arquivo);
+    }
+}
+
+namespace {
+
+volatile std::sig_atomic_t terminos = 0;
+void ContaTermino(int) { terminos = terminos + 1; }
+
+}  // namespace
+
+// A termination signal that arrives while the files are swapped waits for the swap's end: the
+// program's own handler runs once, after the three new files are in place.
+TEST_F(SintegraTeste, ATerminationDuringTheSwapWaitsForItsEnd)
+{
+    struct sigaction sa {}, antes {};
+    sa.sa_handler = &ContaTermino;
+    sigemptyset(&sa.sa_mask);
+    ASSERT_EQ(sigaction(SIGTERM, &sa, &antes), 0);
+    const QString principal = caminho(QStringLiteral("sintegra.txt"));
+    poe(principal, "ANTERIOR\r\n");
+    poe(caminho(ArquivoInconsistencia71), "71 ANTERIOR\r\n");
+    terminos = 0;
+    int antesDoFim = -1;
+    TExecucaoSintegra e(*link, opcoes(10));
+    e.AntesDoPasso = [&](int passo) {
+        if (passo == 0)
+            std::raise(SIGTERM);
+        antesDoFim = terminos;
+    };
+    const QString erro = roda(e);
+    const int depois = terminos;
+    sigaction(SIGTERM, &antes, nullptr);
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(antesDoFim, 0);
+    EXPECT_EQ(depois, 1);
+    EXPECT_EQ(le(principal), dourado("sintegra-ambos.txt"));
+    EXPECT_EQ(le(caminho(ArquivoInconsistencia54)), dourado("inconsistencia-registro54.txt"));
+    EXPECT_FALSE(QFileInfo::exists(caminho(ArquivoInconsistencia71)));
 }
 
 namespace {

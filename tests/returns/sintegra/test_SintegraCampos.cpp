@@ -86,9 +86,10 @@ TEST(SintegraCampos, DocumentoModeloSerieNumeroCfopSituacao)
     EXPECT_EQ(Modelo(QStringLiteral("nfe")), u"55");
     EXPECT_EQ(Modelo(QStringLiteral("NF")), u"01");
     EXPECT_EQ(Modelo(QString()), u"01");
-    // Bills and the producer's invoice keep their own code; other paper invoices are model 1.
+    // Bills and the producer's invoice keep their own code, the electronic energy bill the paper
+    // one's; other paper invoices are model 1.
     const std::pair<const char*, const char*> modelos[] = {{"06", "06"}, {"21", "21"}, {"22", "22"}, {"28", "28"},
-                                                           {"29", "29"}, {"66", "66"}, {"4", "04"},  {"55", "55"},
+                                                           {"29", "29"}, {"66", "06"}, {"4", "04"},  {"55", "55"},
                                                            {"1B", "01"}, {"57", "01"}, {"65", "01"}, {"", "01"}};
     for (const auto& [modelo, esperado] : modelos)
         EXPECT_EQ(Modelo(QStringLiteral("NF"), QString::fromLatin1(modelo)), QString::fromLatin1(esperado)) << modelo;
