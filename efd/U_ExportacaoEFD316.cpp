@@ -218,7 +218,8 @@ efd::Entradas TF_ExportacaoEFD316::Entradas() const
             e.Empresas.clear();
         e.DataInicial = Edit_Data_Inicial->Date();
         e.DataFinal = Edit_Data_Final->Date();
-        e.CaminhoArquivo = Edit1->Text();
+        // A blank typed around the path would end up in the file's name.
+        e.CaminhoArquivo = Edit1->Text().trimmed();
         // 002's selection: the codes ticked in the grid (none while it is not loaded).
         if (selecao_ && chkRegistroH010->Checked()) {
             QStringList codigos;

@@ -54,18 +54,19 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 $$;
 
 -- Item code of layout '004' for an entry item: an electronic note's (origin 'FE') is its product
--- code with an 'E' in front unless it has one; otherwise by the item's material type: 'M'/'S'
--- keep a code starting with 'M', else 'M' and the material; 'P' the product code; any other 'M'
--- and the material, else 'M' and the product code.
+-- code with an 'E' in front unless it has one; otherwise (also an item without product code, as
+-- a producer's entry) by the item's material type: 'M'/'S' keep a code starting with 'M', else 'M'
+-- and the material; 'P' the product code; any other, or a 'P' without product code, 'M' and the
+-- material, else 'M' and the product code.
 CREATE OR REPLACE FUNCTION torva_fis.efd_item_entrada(p_origem text, p_tipo text, p_codigo_produto text,
                                                       p_codigo_material bigint)
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN p_origem = 'FE' AND p_codigo_produto LIKE 'E%' THEN p_codigo_produto
-              WHEN p_origem = 'FE' THEN 'E' || p_codigo_produto
+              WHEN p_origem = 'FE' AND p_codigo_produto IS NOT NULL THEN 'E' || p_codigo_produto
               WHEN p_tipo IN ('M', 'S') AND p_codigo_produto LIKE 'M%' THEN p_codigo_produto
-              WHEN p_tipo IN ('M', 'S') THEN 'M' || p_codigo_material::text
-              WHEN p_tipo = 'P' THEN p_codigo_produto
+              WHEN p_tipo IN ('M', 'S') AND p_codigo_material IS NOT NULL THEN 'M' || p_codigo_material::text
+              WHEN p_tipo = 'P' AND p_codigo_produto IS NOT NULL THEN p_codigo_produto
               ELSE 'M' || coalesce(p_codigo_material::text, p_codigo_produto) END
 $$;
 

@@ -1,18 +1,23 @@
 -- Rules of blocks E, G, H and 1 of the EFD layouts "002" to "004" (2009 to 2011).
 
--- The adjustment code of an assessment item (E111, E220): the company's state and the kind that
--- the historic's type and reversal give: '00' a debit, '01' a reversed credit, '02' a credit,
--- '03' a reversed debit, each followed by '9999'; null for any other historic.
-CREATE OR REPLACE FUNCTION torva_fis.efd_codigo_ajuste_apuracao(p_uf text, p_tipo text, p_estorno integer)
+-- The adjustment code of an assessment item (E111, E220): the state and the kind that the
+-- historic's type and reversal give: '0' a debit, '1' a reversed credit, '2' a credit, '3' a
+-- reversed debit, '4' a deduction ('E'), and '5' a debit kept out of the balance (extra-assessment:
+-- the guide's special debits, E110 DEB_ESP), each after the assessment's digit p_apuracao ('0' the
+-- own operations, '1' tax substitution) and followed by '9999'; null for any other historic.
+CREATE OR REPLACE FUNCTION torva_fis.efd_codigo_ajuste_apuracao(p_uf text, p_tipo text, p_estorno integer,
+                                                                p_extra integer DEFAULT 0, p_apuracao text DEFAULT '0')
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT trim(p_uf || CASE WHEN p_tipo = 'D' AND p_estorno = 0 THEN '009999'
-                           WHEN p_tipo = 'C' AND p_estorno = 1 THEN '019999'
-                           WHEN p_tipo = 'C' AND p_estorno = 0 THEN '029999'
-                           WHEN p_tipo = 'D' AND p_estorno = 1 THEN '039999' END)
+  SELECT trim(p_uf || p_apuracao || CASE WHEN p_tipo = 'D' AND p_estorno = 0 AND coalesce(p_extra, 0) = 1 THEN '59999'
+                                         WHEN p_tipo = 'D' AND p_estorno = 0 THEN '09999'
+                                         WHEN p_tipo = 'C' AND p_estorno = 1 THEN '19999'
+                                         WHEN p_tipo = 'C' AND p_estorno = 0 THEN '29999'
+                                         WHEN p_tipo = 'D' AND p_estorno = 1 THEN '39999'
+                                         WHEN p_tipo = 'E' AND p_estorno = 0 THEN '49999' END)
 $$;
 
-GRANT EXECUTE ON FUNCTION torva_fis.efd_codigo_ajuste_apuracao(text, text, integer) TO torva_user;
+GRANT EXECUTE ON FUNCTION torva_fis.efd_codigo_ajuste_apuracao(text, text, integer, integer, text) TO torva_user;
 
 -- The CIAP movements of layout '004' (G125) of the given companies' assets in the period: per
 -- ledger row of the period a balance ('SI') or, for an asset bought in the period, an acquisition

@@ -262,14 +262,17 @@ BEGIN
          efd_registro1400 = CASE WHEN sequencial_categoria_pedido IN (109, 110) THEN 1 ELSE 0 END, registro_88_grf = 0, tipo_registro_54 = 'P';
   -- The EFD register families by the kind of document the category issues, so that the layouts
   -- that choose their registers by these switches (002 to 004) put each document in one family:
-  -- invoices C100 (models 01, 1B, 04, 55), consumer invoices C300/C350 (02), fiscal printers C400
-  -- (2D), utility bills C500 (06, 28, 29), transport D100 (07, 08, 57), communication D500 (21, 22).
+  -- invoices C100 (models 01, 1B, 04, 55), consumer invoices C300 (02: the one company that issues
+  -- them is of profile B, which summarises them by day), fiscal printers C400 (2D), utility bills
+  -- C500 (06, 28, 29), transport D100 (07, 08, 57), communication D500 (21, 22). No category issues
+  -- invoices for sales already on a fiscal printer's coupon, so none refers coupons (C114).
   FOREACH v_tabela IN ARRAY ARRAY['torva_mat.categoria_nota_entrada', 'torva_ven.categoria_pedido'] LOOP
     EXECUTE format($f$
       UPDATE %s c
          SET efd_registroc100 = CASE WHEN m.codigo IN ('01', '1B', '04', '55') THEN 1 ELSE 0 END,
              efd_registroc300 = CASE WHEN m.codigo = '02' THEN 1 ELSE 0 END,
-             efd_registroc350 = CASE WHEN m.codigo = '02' THEN 1 ELSE 0 END,
+             efd_registroc350 = 0,
+             efd_registroc114 = 0,
              efd_registroc400 = CASE WHEN m.codigo = '2D' THEN 1 ELSE 0 END,
              efd_registroc500 = CASE WHEN m.codigo IN ('06', '28', '29') THEN 1 ELSE 0 END,
              efd_registrod100 = CASE WHEN m.codigo IN ('07', '08', '57') THEN 1 ELSE 0 END,

@@ -10,6 +10,7 @@
 
 #include "report/Report.h"
 #include "sql/Query.h"
+#include "U_Funcoes.h"
 
 #include <stdexcept>
 
@@ -65,7 +66,9 @@ void periodo003(Execucao& e)
 }
 
 // The inputs before anything is written: the period, a company typed, every typed company known
-// and permitted (the run's list, key 1), a path typed.
+// and permitted (the run's list, key 1), a path typed. No assessment id reaches these layouts, so
+// the closed month of each listed company is found by its period: one whose documents changed
+// after closing is refused as in every other layout.
 Passo verificaEntradas(RegraPeriodo periodo)
 {
     return {passo::VerificaEntradas, [periodo = std::move(periodo)](Execucao& e) {
@@ -76,6 +79,14 @@ Passo verificaEntradas(RegraPeriodo periodo)
                 e.PreencheListaEmpresas();
                 if (e.entradas.CaminhoArquivo.isEmpty())
                     e.Recusa(kSemArquivo, ui::MsgType::Information);
+                if (e.entradas.IdApuracao > 0)
+                    return;
+                for (const QString& linha : e.entradas.Empresas) {
+                    bool numero = false;
+                    const int codigo = linha.trimmed().toInt(&numero);
+                    if (numero)
+                        ConfereApuracaoFechada(e.banco, codigo, e.entradas.DataInicial, e.entradas.DataFinal);
+                }
             }};
 }
 
@@ -211,19 +222,22 @@ Perfil PerfilEFD003()
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("C114-004"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TOTAL-004"), QStringLiteral("TOTAL-003"));
-    // No fiscal printers, asset suppliers, MT producers and freight, or conversions in the own unit.
-    difere(p, k0150, QStringLiteral("ECF-004"));
+    // No asset suppliers, MT producers and freight, or conversions in the own unit; the fiscal
+    // printers' items as 004 has them (their C400 group is written).
     difere(p, k0150, QStringLiteral("FORNECEDOR-BEM-004"));
-    for (const char* n : {"ECF-004", "CONVERSAO-004", "MODELO07-004", "PRODUTOR-004"})
+    for (const char* n : {"CONVERSAO-004", "MODELO07-004", "PRODUTOR-004"})
         difere(p, QStringLiteral("Q_Registro0190"), QString::fromLatin1(n));
-    for (const char* n : {"ECF-004", "PRODUTOR-004", "FRETE-MT-004"})
+    // The conversion units that 0220 (002 and 003 only) cites.
+    difere(p, QStringLiteral("Q_Registro0190"), QStringLiteral("CONVERSOES-004"), QStringLiteral("CONVERSOES-003"));
+    for (const char* n : {"PRODUTOR-004", "FRETE-MT-004"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n));
     difere(p, QStringLiteral("Q_Inscricao"), QStringLiteral("ECF-004"));
     // Item codes 'P'/'M', the material's unit first, the inventory's products by 'P' and their
-    // description, the assets of any company.
-    for (const char* n : {"CODIGO", "UNIDADE", "INVENTARIO", "BEM"})
+    // description; no assets (no block G names them).
+    for (const char* n : {"CODIGO", "UNIDADE", "INVENTARIO"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n) + QStringLiteral("-004"),
                QString::fromLatin1(n) + QStringLiteral("-003"));
+    p.BlocosSQL[QStringLiteral("Q_Registro0200")][QStringLiteral("BEM-003")] = true;
 
     defineRelatorio(p, kPerguntaInconsistencias003);
 
@@ -263,7 +277,8 @@ Perfil PerfilEFD002()
 
     // Profile "B" always; the accountant's texts as stored; exports by the sales order's company;
     // a complement's item is no type of its own.
-    difere(p, QStringLiteral("Q_Registro0000"), QStringLiteral("PERFIL-004"), QStringLiteral("PERFIL-002"));
+    for (const char* n : {"Q_Registro0000", "Q_Registro0190", "Q_Registro0200", "Q_Registro0220"})
+        difere(p, QString::fromLatin1(n), QStringLiteral("PERFIL-004"), QStringLiteral("PERFIL-002"));
     difere(p, QStringLiteral("Q_Registro0100"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("EXPORTACAO-004"), QStringLiteral("EXPORTACAO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("COMPLEMENTO-003"));

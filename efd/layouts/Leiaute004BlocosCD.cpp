@@ -51,16 +51,48 @@ bool algumaTemLinhas(Execucao& e, const QStringList& consultas)
     return false;
 }
 
-// The statements of a block's top registers, as the run's profile has them.
-QStringList topos(const Perfil& p, const QString& letra)
+// The statements of a block's top registers, as the run's profile has them; a register the
+// file's profile does not have gives the block no data.
+QStringList topos(Execucao& e, const QString& letra)
 {
     QStringList l;
-    for (const Bloco& b : p.Blocos)
+    for (const Bloco& b : e.perfil.Blocos)
         if (b.Letra == letra)
             for (const Registro& r : b.Registros)
-                l << r.NomeConsulta();
+                if (!r.Condicao || r.Condicao(e))
+                    l << r.NomeConsulta();
     return l;
 }
+
+// The file's profile (0000's IND_PERFIL), read once per run: the launcher's company's, "B" when
+// it has none; 002 declares every file as "B".
+const QString kPerfilArquivo = QStringLiteral("ind_perfil_arquivo_004");
+
+QString perfilArquivo(Execucao& e)
+{
+    const QVariant v = e.Valor(kPerfilArquivo);
+    if (v.isValid())
+        return v.toString();
+    QString perfil = QStringLiteral("B");
+    if (e.perfil.Codigo != QLatin1String("002")) {
+        sql::Query q(e.banco);
+        q.SetSQL(QStringLiteral("SELECT coalesce(nullif(trim(perfil_efd), ''), 'B') FROM torva_fis.empresa WHERE codigo_empresa = :codigo"));
+        q.ParamByName(QStringLiteral("codigo")).SetInteger(e.entradas.CodigoEmpresa);
+        q.Open();
+        if (!q.Eof())
+            perfil = q.Fields(0).AsString();
+        q.Close();
+    }
+    e.DefineValor(kPerfilArquivo, perfil);
+    return perfil;
+}
+
+// The registers by profile, as the guides' table of obligations sets them: the consumer
+// invoices of model 02 as daily summaries (C300) in profiles B and C and one by one (C350) in A;
+// the fiscal printers' documents (C460, C470) in A only; the day's PIS and COFINS (C410) not in C.
+bool perfilA(Execucao& e) { return perfilArquivo(e) == QLatin1String("A"); }
+bool perfilNaoA(Execucao& e) { return !perfilA(e); }
+bool perfilNaoC(Execucao& e) { return perfilArquivo(e) != QLatin1String("C"); }
 
 // The invoices: each child bound by the parent column that holds the note's id only when that
 // child applies to the note (its model, its issuer, a situation other than 02 to 05).
@@ -101,6 +133,7 @@ Registro registroC300()
     Registro c320 = filho(QStringLiteral("C320"), 9, resumo);
     c320.Filhos = {filho(QStringLiteral("C321"), 10, grupo)};
     Registro c300 = registro(QStringLiteral("C300"), 11);
+    c300.Condicao = perfilNaoA;
     c300.Filhos = {filho(QStringLiteral("C310"), 2, resumo), c320};
     return c300;
 }
@@ -108,6 +141,7 @@ Registro registroC300()
 Registro registroC350()
 {
     Registro c350 = registro(QStringLiteral("C350"), 12);
+    c350.Condicao = perfilA;
     c350.Filhos = {filho(QStringLiteral("C370"), 7, {documento(QStringLiteral("ID_NOTA_FISCAL"))}),
                    filho(QStringLiteral("C390"), 9, {documento(QStringLiteral("ID_NOTA_FISCAL"))})};
     return c350;
@@ -118,9 +152,12 @@ Registro registroC400()
 {
     const Ligacao reducao = por(QStringLiteral("id_reducao_z"));
     Registro c460 = filho(QStringLiteral("C460"), 10, {reducao});
+    c460.Condicao = perfilA;
     c460.Filhos = {filho(QStringLiteral("C470"), 11, {documento(QStringLiteral("ID_NOTA_FILHOS"))})};
+    Registro c410 = filho(QStringLiteral("C410"), 3, {reducao});
+    c410.Condicao = perfilNaoC;
     Registro c405 = filho(QStringLiteral("C405"), 7, {por(QStringLiteral("sequencial_pdv"))});
-    c405.Filhos = {filho(QStringLiteral("C410"), 3, {reducao}), filho(QStringLiteral("C420"), 5, {reducao}), c460,
+    c405.Filhos = {c410, filho(QStringLiteral("C420"), 5, {reducao}), c460,
                    filho(QStringLiteral("C490"), 8, {reducao})};
     Registro c400 = registro(QStringLiteral("C400"), 5);
     c400.Filhos = {c405};
@@ -160,9 +197,12 @@ void coletaObservacoes(Execucao& e, bool comC390)
             extras.insert(cols[i], LiteralArray(valores[std::size_t(i)]));
         return std::pair{extras, !valores.front().empty()};
     };
-    if (auto [extras, tem] = pais(QStringLiteral("Q_RegistroC300"), colunas); tem)
-        guarda(QStringLiteral("Q_RegistroC320"), extras);
-    if (!comC390)
+    // Only the notes of the group the file's profile writes.
+    if (perfilNaoA(e)) {
+        if (auto [extras, tem] = pais(QStringLiteral("Q_RegistroC300"), colunas); tem)
+            guarda(QStringLiteral("Q_RegistroC320"), extras);
+    }
+    if (!comC390 || !perfilA(e))
         return;
     auto [notas, tem] = pais(QStringLiteral("Q_RegistroC350"), {QStringLiteral("id_nota_fiscal")});
     if (tem)
@@ -205,11 +245,11 @@ void RegistrosBlocosCD004(Perfil& p)
     Bloco& c = p.BlocoNomeado(QStringLiteral("C"));
     c.Registros = {registroC100(), registroC300(), registroC350(), registroC400(), registroC500()};
     // Each group is written whenever its own statement has rows, so C001 tells of them all.
-    c.TemMovimento = [](Execucao& e) { return algumaTemLinhas(e, topos(e.perfil, QStringLiteral("C"))); };
+    c.TemMovimento = [](Execucao& e) { return algumaTemLinhas(e, topos(e, QStringLiteral("C"))); };
 
     Bloco& d = p.BlocoNomeado(QStringLiteral("D"));
     d.Registros = {registroD100(), registroD500()};
-    d.TemMovimento = [](Execucao& e) { return algumaTemLinhas(e, topos(e.perfil, QStringLiteral("D"))); };
+    d.TemMovimento = [](Execucao& e) { return algumaTemLinhas(e, topos(e, QStringLiteral("D"))); };
 }
 
 void DiferencasBlocosCD003(Perfil& p)
@@ -225,10 +265,9 @@ void DiferencasBlocosCD003(Perfil& p)
     Registro& c110 = doPerfil(p, QStringLiteral("C110"));
     std::erase_if(c110.Filhos, [](const Registro& r) { return r.Codigo == QLatin1String("C114"); });
     difere(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
-    // No fiscal printers; the consumer invoices' items by 'P' and the observation codes of 0460
+    // The consumer invoices' and fiscal printers' items by 'P' and the observation codes of 0460
     // in C320 and C390, which list their notes in key 3 for 0460 (after 0450).
-    p.RetiraRegistro(QStringLiteral("C400"));
-    for (const char* n : {"Q_RegistroC321", "Q_RegistroC370"})
+    for (const char* n : {"Q_RegistroC321", "Q_RegistroC370", "Q_RegistroC470"})
         difere(p, QString::fromLatin1(n), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
     for (const char* n : {"Q_RegistroC320", "Q_RegistroC390"})
         difere(p, QString::fromLatin1(n), QStringLiteral("OBSERVACAO-004"), QStringLiteral("OBSERVACAO-003"));
@@ -241,12 +280,11 @@ void DiferencasBlocosCD003(Perfil& p)
     difere(p, QStringLiteral("Q_RegistroC500"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
     difere(p, QStringLiteral("Q_RegistroC510"), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
 
-    // D100 without voided numbers, its key for every exit, entries as third-party issues; item
+    // D100 without voided numbers, entries as third-party issues; item
     // codes 'P'/'M'; registrations as stored and the freight's own cities; volumes as stored;
     // every base summed; the communication bills' series as stored, their code from the text for
     // the tax authority and a subscriber type on every line.
     difere(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("INUTILIZADAS-004"));
-    difere(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("CHAVE-004"));
     difere(p, QStringLiteral("Q_RegistroD100"), QStringLiteral("EMITENTE-004"), QStringLiteral("EMITENTE-003"));
     difere(p, QStringLiteral("Q_RegistroD110"), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
     difere(p, QStringLiteral("Q_RegistroD160"), QStringLiteral("CEP-004"), QStringLiteral("CEP-003"));
@@ -285,6 +323,8 @@ void DiferencasBlocosCD002(Perfil& p)
     difere(p, QStringLiteral("Q_RegistroC510"), QStringLiteral("VALOR-004"), QStringLiteral("VALOR-002"));
     difere(p, QStringLiteral("Q_RegistroC590"), QStringLiteral("OPERACAO-004"), QStringLiteral("OPERACAO-002"));
     difere(p, QStringLiteral("Q_RegistroC590"), QStringLiteral("OBSERVACAO-004"), QStringLiteral("OBSERVACAO-002"));
+    // 0460 for the bills' observations C590 and D590 name.
+    p.BlocosSQL[QStringLiteral("Q_Registro0460")][QStringLiteral("CONTAS-002")] = true;
 
     // D100 without a key; communication bills of profile "B", 23 fields, values truncated, D590
     // naming the bill's observation.

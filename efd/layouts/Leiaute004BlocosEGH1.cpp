@@ -41,12 +41,15 @@ void blocoE(Perfil& p)
     Bloco& b = p.BlocoNomeado(QStringLiteral("E"));
     b.TemMovimento = {};
     b.Antes = {};
-    Registro e210 = filho(QStringLiteral("E210"), 15, {por(QStringLiteral("uf"), TipoArray::Texto)});
-    e210.Filhos = {filho(QStringLiteral("E220"), 4, {por(QStringLiteral("uf"), TipoArray::Texto)})};
+    // ICMS-ST per state of the closed assessment's ST pages, each with its adjustments and its
+    // obligation; the own ICMS's obligations (E116) after E111.
+    const Ligacao st = por(QStringLiteral("id_apuracao_icms_st"));
+    Registro e210 = filho(QStringLiteral("E210"), 15, {st});
+    e210.Filhos = {filho(QStringLiteral("E220"), 4, {st}), filho(QStringLiteral("E250"), 10, {st})};
     Registro e200 = registro(QStringLiteral("E200"), 4);
     e200.Filhos = {e210};
     b.Registros = {registro(QStringLiteral("E100"), 3), registro(QStringLiteral("E110"), 15), registro(QStringLiteral("E111"), 4),
-                   e200,
+                   registro(QStringLiteral("E116"), 10), e200,
                    registro(QStringLiteral("E500"), 4), registro(QStringLiteral("E510"), 6), registro(QStringLiteral("E520"), 8)};
 }
 
@@ -208,9 +211,10 @@ void BlocosEGH1EFD003(Perfil& p)
     // Block G and 004's assets are not written.
     for (const char* r : {"0300", "0500", "0600"})
         p.RetiraRegistro(QString::fromLatin1(r));
-    // No ST returns of entry notes; E510 per group of CFOP, situation and invoice total.
-    difere(p, QStringLiteral("Q_RegistroE210"), QStringLiteral("DEVOLUCAO-004"));
-    difere(p, QStringLiteral("Q_RegistroE510"), QStringLiteral("SOMA-004"), QStringLiteral("GRUPO-003"));
+    // No MES_REF in the obligations before 2011.
+    for (const char* r : {"E116", "E250"})
+        if (Registro* x = p.RegistroNomeado(QString::fromLatin1(r)))
+            x->Campos = 9;
     // No 1400; 1710 without the voided ranges; 1105's items as 'P' and the product.
     bloco1(p, false, true);
     difere(p, QStringLiteral("Q_Registro1710"), QStringLiteral("INUTILIZADAS-004"));

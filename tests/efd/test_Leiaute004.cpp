@@ -35,8 +35,8 @@ const Leiaute kLeiautes[] = {{"004", &efd::PerfilEFD004, 2011}, {"003", &efd::Pe
 // Documents of January of 2009, 2010 and 2011 for company 10 (each year's ids end in its two
 // digits): participants of the registration rule (PE, both registrations invalid, a person, a
 // foreign one, an electronic note's, a valid one), an ST entry from PE, and the items of every
-// code form: a product sold by C170 at 7% and by C321 at 12%, an item without product or
-// material, a product sold in boxes with a conversion factor, and electronic-note entries of a
+// code form: a product sold by C170 at 7% and at 12% by a category of C321 without C300, an item
+// without product or material, a product sold in boxes with a conversion factor, and electronic-note entries of a
 // material without NCM (type 01) and of one whose code starts with 'E' (type 07).
 constexpr const char* DOCUMENTOS_FAMILIA = R"(
     delete from torva.config_torva;
@@ -296,6 +296,51 @@ TEST_F(Leiaute004, InputsAreCheckedBeforeTheFileIsWritten)
 }
 
 
+// A company linked to another as an affiliate keeps its own fiscal year: its file is written with
+// its own accountant, as a company no FILIAL row names.
+TEST_F(Leiaute004, AnAffiliateWritesItsFileWithItsOwnFiscalYear)
+{
+    exec(QStringLiteral("insert into torva_fis.filial (id_filial, codigo_empresa, codigo_empresa_filial, codigo_filial, coligada, ativo)"
+                        " values (9901, 20, 10, 10, 1, 1)"));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        QStringList mensagens;
+        const QByteArray arquivo = gera(l, &mensagens);
+        EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+        const QStringList r0100 = linhasDe(arquivo, {QStringLiteral("0100")});
+        ASSERT_EQ(r0100.size(), 1);
+        EXPECT_TRUE(r0100[0].contains(QStringLiteral("DA SILVA |01234567890|")) || r0100[0].contains(QStringLiteral("DA SILVA|01234567890|")))
+            << r0100[0].toStdString();
+    }
+}
+
+// A closed month whose documents changed after closing is refused before any file, as in every
+// other layout: these windows hand the engine no assessment id, so the month is found by its
+// company and period.
+TEST_F(Leiaute004, AClosedMonthChangedAfterClosingIsRefused)
+{
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        exec(QStringLiteral(R"(
+            update torva_fis.apuracao_icms a set (valor_saida, valor_entrada) = (d.icms_debito, d.icms_credito),
+                   usuario_fechamento = 'TESTE', data_fechamento = '%1-02-05 10:00:00'
+              from torva_fis.apuracao_totais_documentos(10, '%1-01-01', '%1-01-31') d
+             where a.id_apuracao_icms = %1;
+            insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, serie,
+                numero_documento, data_emissao, data_saida_entrada, valor_total) values
+              (99%1, 10, 1, '55', '1', 1004, '%1-01-20', '%1-01-20', 1000);
+            insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, valor_icms) values (991%1, 99%1, 5102, 57.5);
+        )").arg(l.ano));
+        QStringList mensagens;
+        const efd::Entradas e = entradasDe(l);
+        gera(l, e, &mensagens);
+        ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_TRUE(mensagens[0].startsWith(QStringLiteral("<falha> Atenção! Os documentos do período foram alterados depois do fechamento")))
+            << mensagens[0].toStdString();
+        EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+    }
+}
+
 // A company the user may not reach is not registered for the run, as an unknown one.
 TEST_F(Leiaute004, ACompanyTheUserMayNotReachIsNotRegistered)
 {
@@ -404,7 +449,9 @@ TEST_F(Leiaute004, StateRegistrationsOf0015And0150ByTheRule)
 }
 
 // 0190, 0200 and 0220 of each layout: one item per code form, the highest rate of an item sold
-// twice, the NCM check by type (keys 8 and 9; 002 checks none).
+// twice by the registers of the file (the 12% sale of a category that switches C321 on without
+// its C300 group is in no register, so C170's 7% stands), the NCM check by type (keys 8 and 9;
+// 002 checks none).
 TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
 {
     insereDocumentos();
@@ -420,21 +467,21 @@ TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
         {"004",
          {QStringLiteral("|0200|AVULSO-4111|ITEM AVULSO|||UN|01|||||0,00|"), QStringLiteral("|0200|E123|ÓLEO|||LT|01|||||12,00|"),
           QStringLiteral("|0200|E55|CAFÉ|||KG|07|||||7,00|"), QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"),
-          QStringLiteral("|0200|PRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||12,00|"),
+          QStringLiteral("|0200|PRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
           QStringLiteral("|0200|PRD2|PREGO 17X21|||CX|04|73170020||||18,00|")},
          {QStringLiteral("I;3102"), QStringLiteral("I;3102")},
          {QStringLiteral("ITEM AVULSO")}},
         {"003",
          {QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"), QStringLiteral("|0200|M3103|CAFÉ|||KG|07|||||7,00|"),
           QStringLiteral("|0200|PAVULSO-4110|ITEM AVULSO|||UN|01|||||0,00|"),
-          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||12,00|"),
+          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
           QStringLiteral("|0200|PPRD2|PREGO 17X21|||UN|04|73170020||||18,00|"), QStringLiteral("|0220|CX|10,500000|")},
          {QStringLiteral("I;3102")},
          {QStringLiteral("ITEM AVULSO")}},
         {"002",
          {QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"), QStringLiteral("|0200|M3103|CAFÉ|||KG|07|||||7,00|"),
           QStringLiteral("|0200|PAVULSO-4109|ITEM AVULSO|||UN|01|||||0,00|"),
-          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||12,00|"),
+          QStringLiteral("|0200|PPRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
           QStringLiteral("|0200|PPRD2|PREGO 17X21|||UN|04|73170020||||18,00|"), QStringLiteral("|0220|CX|10,500000|")},
          {},
          {}},
@@ -566,6 +613,8 @@ TEST_F(Leiaute004, LauncherEntriesOpenTheirWindowsWithTheInputsLocked)
         const auto exporta = Fabricas::Busca<TExportacaoEFDE1>(QString::fromLatin1(c.classe));
         ASSERT_TRUE(exporta);
         const QString arquivo = caminho(QStringLiteral("entrada-%1.txt").arg(QString::fromLatin1(c.leiaute)));
+        // Typed with a trailing blank: the file takes the name without it.
+        const QString digitado = arquivo + QStringLiteral(" ");
         ui::DialogScript dialogos;
         TContextoApuracao contexto;
         dialogos.OnModal([&](ui::Form& f) {
@@ -576,7 +625,7 @@ TEST_F(Leiaute004, LauncherEntriesOpenTheirWindowsWithTheInputsLocked)
             EXPECT_EQ(w->MemoEmpresa->Text(), QStringLiteral("10"));
             EXPECT_TRUE(w->MemoEmpresa->isReadOnly());
             EXPECT_TRUE(w->Edit1->isReadOnly());
-            EXPECT_EQ(w->Edit1->Text(), arquivo);
+            EXPECT_EQ(w->Edit1->Text(), digitado);
             for (QWidget* x : std::initializer_list<QWidget*>{w->b_empresa, w->Edit_Data_Inicial, w->Edit_Data_Final, w->SpeedButton2})
                 EXPECT_FALSE(x->isEnabled()) << x->objectName().toStdString();
             EXPECT_EQ(w->Edit_Data_Inicial->Date(), QDate(c.ano, 1, 1));
@@ -588,7 +637,8 @@ TEST_F(Leiaute004, LauncherEntriesOpenTheirWindowsWithTheInputsLocked)
             w->B_Imprime->Click();
             f.SetModalResult(ui::mrCancel);
         });
-        EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, QDate(c.ano, 1, 1), QDate(c.ano, 1, 31), arquivo));
+        EXPECT_TRUE(exporta(QCoreApplication::instance(), contexto, 10, QDate(c.ano, 1, 1), QDate(c.ano, 1, 31), digitado));
+        EXPECT_FALSE(QFile::exists(digitado));
         EXPECT_EQ(le(arquivo), dourado((QByteArray("efd-") + c.leiaute + "-janeiro-" + QByteArray::number(c.ano) + ".txt").constData()));
         EXPECT_EQ(dialogos.Messages(), QStringList{QStringLiteral("Processamento Concluído!")});
     }

@@ -357,27 +357,78 @@ TEST_F(BlocosCD004, InvoicesWithTheirChildren)
     }
 }
 
-// A month of consumer invoices, a fiscal printer's reduction (004) and utility bills but no
-// invoice of C100: block C opens with movement and writes those groups.
-TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenAndOpenTheBlock)
+// A month of consumer invoices, fiscal printers' reductions and utility bills but no invoice of
+// C100: block C opens with movement and writes those groups, the registers the file's profile
+// has: model 02 one by one (C350) in A and summarised by day (C300) in B and C; the printers'
+// documents (C460, C470) in A only, the day's PIS and COFINS (C410) in A and B. 002 declares
+// every file as profile B.
+TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenByTheFilesProfile)
 {
     exec(QString::fromUtf8(CADASTRO_CD));
     for (const Leiaute& l : kLeiautes)
         exec(contasDoAno(l.ano) + consumidorDoAno(l.ano));
     exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    const QStringList vistos{QStringLiteral("C300"), QStringLiteral("C350"), QStringLiteral("C400"), QStringLiteral("C410"),
+                             QStringLiteral("C460"), QStringLiteral("C470"), QStringLiteral("C490"), QStringLiteral("C500"),
+                             QStringLiteral("D100"), QStringLiteral("D500")};
+    const QString a = QStringLiteral("C350 C400 C410 C460 C470 C490 C500 D100 D500");
+    const QString b = QStringLiteral("C300 C400 C410 C490 C500 D100 D500");
+    const QString c = QStringLiteral("C300 C400 C490 C500 D100 D500");
+    const struct {
+        char perfil;
+        QString porLeiaute[3];  // 004, 003, 002
+    } casos[] = {{'A', {a, a, b}}, {'B', {b, b, b}}, {'C', {c, c, b}}};
+    for (const auto& caso : casos) {
+        exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1Char(caso.perfil)));
+        for (std::size_t i = 0; i < std::size(kLeiautes); ++i) {
+            const Leiaute& l = kLeiautes[i];
+            SCOPED_TRACE(QStringLiteral("%1 perfil %2").arg(QString::fromLatin1(l.nome)).arg(QLatin1Char(caso.perfil)).toStdString());
+            const QByteArray arquivo = gera(l);
+            const QStringList linhas = blocosCD(arquivo);
+            EXPECT_EQ(linhas.value(0), QStringLiteral("|C001|0|"));
+            QStringList grupos;
+            for (const QString& linha : linhas)
+                if (const QString reg = linha.mid(1, 4); vistos.contains(reg) && !grupos.contains(reg))
+                    grupos << reg;
+            EXPECT_EQ(grupos.join(u' '), caso.porLeiaute[i]);
+            confereGuia(l, arquivo);
+        }
+    }
+}
+
+// One document, one story: an entry for use and consumption whose header shows ICMS that its
+// items do not credit carries the items' ICMS (none) in C100 as in C190; an exit's DT_E_S is the
+// later of exit and issue date, empty when it falls after the period.
+TEST_F(BlocosCD004, EachInvoiceTellsOneStory)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    for (const Leiaute& l : kLeiautes) {
+        const QString a = QString::number(l.ano % 100).rightJustified(2, u'0'), ano = QString::number(l.ano);
+        exec(QStringLiteral(R"(
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, origem, categoria, serie,
+        numero_documento, data_emissao, data_saida_entrada, valor_total, total_produtos, base_calculo_icms, valor_icms,
+        id_entidade_dest) values
+      (88%1, 10, 0, 1, 'M', 911, '1', 301, '%2-01-05', '%2-01-06', 100, 100, 100, 18, 801),
+      (84%1, 10, 1, 0, 'M', 912, '1', 302, '%2-01-10', '%2-01-12', 100, 100, 100, 18, 802),
+      (85%1, 10, 1, 0, 'M', 912, '1', 303, '%2-01-30', '%2-02-02', 100, 100, 100, 18, 802);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao, quantidade,
+        unidade_medida, total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+      (881%1, 88%1, 'A1', 3201, 'PARAFUSO', 1, 'UN', 100, 90, 1556, 0, 0, 0),
+      (841%1, 84%1, 'A1', 3201, 'PARAFUSO', 1, 'UN', 100, 0, 5102, 100, 18, 18),
+      (851%1, 85%1, 'A1', 3201, 'PARAFUSO', 1, 'UN', 100, 0, 5102, 100, 18, 18);
+)").arg(a, ano));
+    }
     for (const Leiaute& l : kLeiautes) {
         SCOPED_TRACE(l.nome);
-        const QStringList c = blocosCD(gera(l));
-        EXPECT_EQ(c.value(0), QStringLiteral("|C001|0|"));
-        QStringList grupos;
-        for (const QString& linha : c)
-            if (const QString reg = linha.mid(1, 4); reg.endsWith(QLatin1String("00")) && !grupos.contains(reg))
-                grupos << reg;
-        const QStringList esperados = l.ano == 2011 ? QStringList{QStringLiteral("C300"), QStringLiteral("C400"), QStringLiteral("C500"),
-                                                                  QStringLiteral("D100"), QStringLiteral("D500")}
-                                                    : QStringList{QStringLiteral("C300"), QStringLiteral("C500"), QStringLiteral("D100"),
-                                                                  QStringLiteral("D500")};
-        EXPECT_EQ(grupos, esperados);
+        const QString ano = QString::number(l.ano);
+        QStringList c100;
+        for (const QString& linha : blocosCD(gera(l)))
+            if (linha.startsWith(QLatin1String("|C100|"))) {
+                const QStringList f = linha.split(u'|');
+                c100 << QStringList{f[8], f[11], f[21], f[22]}.join(u';');
+            }
+        EXPECT_EQ(c100, (QStringList{QStringLiteral("302;1201%1;100,00;18,00").arg(ano), QStringLiteral("303;;100,00;18,00"),
+                                     QStringLiteral("301;0601%1;0,00;0,00").arg(ano)}));
     }
 }
 

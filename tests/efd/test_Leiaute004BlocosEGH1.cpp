@@ -31,40 +31,47 @@ QString anoDe(const char* modelo, int ano)
 }
 
 // The assessments of January: the principal one of company 10 (the fixture's, id = year) with
-// its items of every kind, tax substitution for SP (company 10) and RJ (companies 10 and 11), the
-// IPI assessment, and exits with IPI and ST to MG, RJ and SP (two of CFOP 5101 and situation 50);
-// 004's return of goods under ST booked on an entry note for SP.
+// its items of every kind (a rate differential kept out of the balance among them) and its
+// payment data; its ST pages for RJ and SP and company 11's principal assessment with an RJ page,
+// each page with its payment data; the IPI assessment; exits with IPI to MG, RJ and SP (two of
+// CFOP 5101 and situation 50) and a denied one, whose IPI no line counts.
 constexpr const char* APURACOES = R"(
     update torva_fis.apuracao_icms set valor_saida = 1000, valor_entrada = 400, estorno_credito = 10, estorno_debito = 5,
       saldo_credor_periodo_anterior = 50, saldo_devedor = 545, deducao = 0, imposto_recolher = 545,
-      saldo_credor_transportar = 0 where id_apuracao_icms = %2;
+      saldo_credor_transportar = 0, data_vencimento_recolher = '%2-02-10', codigo_receita_efd = '0101',
+      id_tabela_obrigacao_icms = 9801 where id_apuracao_icms = %2;
     insert into torva_fis.apuracao_icms_item (id_apuracao_icms, id_historico_icms, valor) values
-      (%2, 9601, 1500), (%2, 9602, 12.5), (%2, 9603, 7), (%2, 9604, 3);
-    insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, uf, data_inicial, data_final, valor_saida,
-      saldo_credor_periodo_anterior, imposto_recolher, valor_entrada) values
-      (91%1, 10, 'S', 'SP', '%2-01-01', '%2-01-31', 100, 1, 99, 77),
-      (92%1, 10, 'S', 'RJ', '%2-01-01', '%2-01-31', 30, null, 30, null),
-      (93%1, 11, 'S', 'RJ', '%2-01-01', '%2-01-31', 20, null, 20, null);
-    insert into torva_fis.apuracao_icms_item (id_apuracao_icms, id_historico_icms, valor) values (92%1, 9601, 4), (93%1, 9603, 6);
+      (%2, 9601, 1500), (%2, 9602, 12.5), (%2, 9603, 7), (%2, 9604, 3), (%2, 9605, 20);
+    insert into torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final) values
+      (93%1, 11, 'P', '%2-01-01', '%2-01-31');
+    insert into torva_fis.apuracao_icms_st (id_apuracao_icms_st, id_apuracao_icms, uf, valor_saida, saldo_credor_periodo_anterior,
+      valor_devolucao_icms_st, saldo_devedor, imposto_recolher, data_vencimento_recolher, codigo_receita_efd,
+      id_tabela_obrigacao_icms) values
+      (91%1, %2, 'SP', 100, 1, 12.34, 86.66, 86.66, '%2-02-09', '100099', 9802),
+      (92%1, %2, 'RJ', 30, null, null, 34, 34, '%2-02-09', '100099', 9802),
+      (94%1, 93%1, 'RJ', 20, null, null, 14, 14, '%2-02-09', '100099', 9802);
+    insert into torva_fis.apuracao_icms_st_item (id_apuracao_icms_st, id_apuracao_icms, id_historico_icms, valor) values
+      (92%1, %2, 9601, 4), (94%1, 93%1, 9603, 6);
     insert into torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, data_inicial, data_final, saldo_credor_periodo_anterior,
       valor_saida, valor_entrada, estorno_debito, estorno_credito, saldo_credor_transportar, imposto_recolher) values
       (%2, 10, '%2-01-01', '%2-01-31', 1, 35, 10, 2, 3, 0, 24);
     insert into torva_fis.apuracao_ipi_item (id_apuracao_ipi, id_historico_ipi, valor) values (%2, 9701, 4), (%2, 9702, 1);
     insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, categoria, data_emissao,
-      data_saida_entrada, uf_dest, valor_total) values
-      (81%1, 10, 1, 0, 9501, '%2-01-10', '%2-01-10', 'SP', 100), (82%1, 10, 1, 0, 9501, '%2-01-11', '%2-01-11', 'RJ', 200),
-      (83%1, 10, 1, 0, 9501, '%2-01-12', '%2-01-12', 'MG', 100);
+      data_saida_entrada, uf_dest, valor_total, situacao) values
+      (81%1, 10, 1, 0, 9501, '%2-01-10', '%2-01-10', 'SP', 100, null), (82%1, 10, 1, 0, 9501, '%2-01-11', '%2-01-11', 'RJ', 200, null),
+      (83%1, 10, 1, 0, 9501, '%2-01-12', '%2-01-12', 'MG', 100, null), (85%1, 10, 1, 0, 9501, '%2-01-13', '%2-01-13', 'SP', 70, 'G');
     insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, base_calculo_ipi, valor_ipi, valor_icms_st) values
-      (811%1, 81%1, 5101, 50, 100, 10, 1), (821%1, 82%1, 5101, 50, 200, 20, 1), (831%1, 83%1, 6101, 50, 50, 5, 1);
-    insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, data_livro, valor_total,
-      uf, origem) values (84%1, 9502, 10, '%2-01-15', 80, 'SP', 'M');
-    insert into torva_mat.tributacao_entrada (sequencial_nota_entrada, codigo_tipo_imposto, codigo_tipo_tributacao,
-      codigo_natureza_operacao, base_calculo, imposto_creditado) values (84%1, 1, 5, 1410, 80, 12.34);
+      (811%1, 81%1, 5101, 50, 100, 10, 1), (821%1, 82%1, 5101, 50, 200, 20, 1), (831%1, 83%1, 6101, 50, 50, 5, 1),
+      (851%1, 85%1, 5101, 50, 70, 7, 0);
 )";
 
 constexpr const char* HISTORICOS = R"(
     insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno) values
       (9601, ' DÉBITO ', 'D', 0), (9602, 'ESTORNO DE CRÉDITO', 'C', 1), (9603, 'CRÉDITO', 'C', 0), (9604, 'ESTORNO DE DÉBITO', 'D', 1);
+    insert into torva_fis.historico_icms (id_historico_icms, descricao, tipo, estorno, extra_apuracao) values
+      (9605, 'DIFERENCIAL DE ALÍQUOTA', 'D', 0, 1);
+    insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao, descricao) values
+      (9801, '000', 'ICMS A RECOLHER'), (9802, '002', 'ICMS ST');
     insert into torva_fis.historico_ipi (id_historico_ipi, descricao, tipo, estorno) values (9701, 'DEB', 'D', 0), (9702, 'CRED', 'C', 0);
     insert into torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal) values (9501, 1);
     insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, isenta_valor_contabil) values (9502, 1, 0);
@@ -153,9 +160,21 @@ protected:
     }
     static const efdteste::TabelaLeiaute& guiaDe(const Leiaute& l)
     {
-        // 004: guide 2.0.3 (its caption's); 003 and 002: 2.0.0.
-        static const efdteste::TabelaLeiaute g203 = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
-        static const efdteste::TabelaLeiaute g200 = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+        // 004: guide 2.0.3 (its caption's); 003 and 002: 2.0.0. E116 and E250 have MES_REF from
+        // January 2011 on, as the guides' note says (the tables carry it in 2.0.0 alone).
+        static const efdteste::TabelaLeiaute g200 = [] {
+            efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+            t[QStringLiteral("E116")].resize(9);
+            t[QStringLiteral("E250")].resize(9);
+            return t;
+        }();
+        static const efdteste::TabelaLeiaute g203 = [] {
+            efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute203(QStringLiteral(EFD_DATA_DIR));
+            const efdteste::TabelaLeiaute com = efdteste::CarregaLeiaute200(QStringLiteral(EFD_DATA_DIR));
+            t[QStringLiteral("E116")] = com[QStringLiteral("E116")];
+            t[QStringLiteral("E250")] = com[QStringLiteral("E250")];
+            return t;
+        }();
         return l.ano == 2011 ? g203 : g200;
     }
     static void confereGuia(const Leiaute& l, const QByteArray& arquivo)
@@ -166,18 +185,23 @@ protected:
     }
 };
 
-// The adjustment code of an assessment item by its historic's type and reversal.
+// The adjustment code of an assessment item by its historic's type, reversal and extra-assessment
+// switch, for the own operations and for tax substitution.
 TEST_F(BlocosEGH1, AdjustmentCodesFollowTheHistoricsTypeAndReversal)
 {
-    EXPECT_EQ(linhas(QStringLiteral("select t, e, coalesce(torva_fis.efd_codigo_ajuste_apuracao('SP', t, e), '<null>')"
-                                    " from (values ('D', 0), ('C', 1), ('C', 0), ('D', 1), ('E', 0), ('D', 2)) v(t, e)")),
-              (QStringList{QStringLiteral("D;0;SP009999"), QStringLiteral("C;1;SP019999"), QStringLiteral("C;0;SP029999"),
-                           QStringLiteral("D;1;SP039999"), QStringLiteral("E;0;<null>"), QStringLiteral("D;2;<null>")}));
+    EXPECT_EQ(linhas(QStringLiteral("select t, e, x, a, coalesce(torva_fis.efd_codigo_ajuste_apuracao('SP', t, e, x, a), '<null>')"
+                                    " from (values ('D', 0, 0, '0'), ('C', 1, 0, '0'), ('C', 0, 0, '0'), ('D', 1, 0, '0'),"
+                                    " ('E', 0, 0, '0'), ('D', 0, 1, '0'), ('D', 2, 0, '0'), ('D', 0, 0, '1'), ('C', 0, 0, '1'))"
+                                    " v(t, e, x, a)")),
+              (QStringList{QStringLiteral("D;0;0;0;SP009999"), QStringLiteral("C;1;0;0;SP019999"), QStringLiteral("C;0;0;0;SP029999"),
+                           QStringLiteral("D;1;0;0;SP039999"), QStringLiteral("E;0;0;0;SP049999"), QStringLiteral("D;0;1;0;SP059999"),
+                           QStringLiteral("D;2;0;0;<null>"), QStringLiteral("D;0;0;1;SP109999"), QStringLiteral("C;0;0;1;SP129999")}));
 }
 
-// Block E of two listed companies: E110 and E111 from the principal assessment, one E210 per
-// state summing every ST assessment of it (none for MG: zeros, no E220), 004's ST return of an
-// entry note, E510 per CFOP and situation in 004 and per invoice total in 003 and 002, E520.
+// Block E of two listed companies from their closed assessments: E110 with the rate differential
+// as a special debit and E111 coding it so, E116 from the payment data (MES_REF from 2011), one
+// E200 per ST page with its E210, E220 and E250, E510 per CFOP and situation without the denied
+// note, E520.
 TEST_F(BlocosEGH1, BlockEOfTheListedCompaniesInEachLayout)
 {
     exec(QString::fromUtf8(HISTORICOS));
@@ -186,41 +210,42 @@ TEST_F(BlocosEGH1, BlockEOfTheListedCompaniesInEachLayout)
     for (const Leiaute& l : kLeiautes) {
         SCOPED_TRACE(l.nome);
         const QString a = QString::number(l.ano);
-        const bool v004 = l.ano == 2011;
-        const QString devolucao = v004 ? QStringLiteral("12,34") : QStringLiteral("0,00");
+        const QString mes = l.ano == 2011 ? QStringLiteral("01%1|").arg(a) : QString();
         QStringList esperado{
             QStringLiteral("|E001|0|"),
             QStringLiteral("|E100|0101%1|3101%1|").arg(a),
-            QStringLiteral("|E110|1000,00|0,00|1500,00|10,00|400,00|0,00|7,00|5,00|50,00|545,00|0,00|545,00|0,00|0,00|"),
+            QStringLiteral("|E110|1000,00|0,00|1500,00|10,00|400,00|0,00|7,00|5,00|50,00|545,00|0,00|545,00|0,00|20,00|"),
             QStringLiteral("|E111|SP009999|DÉBITO|1500|"),
             QStringLiteral("|E111|SP019999|ESTORNO DE CRÉDITO|12,5|"),
             QStringLiteral("|E111|SP029999|CRÉDITO|7|"),
             QStringLiteral("|E111|SP039999|ESTORNO DE DÉBITO|3|"),
-            QStringLiteral("|E200|MG|0101%1|3101%1|").arg(a),
-            QStringLiteral("|E210|1|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"),
+            QStringLiteral("|E111|SP059999|DIFERENCIAL DE ALÍQUOTA|20|"),
+            QStringLiteral("|E116|000|545,00|1002%1|0101|||||%2").arg(a, mes),
+            QStringLiteral("|E116|090|20,00|1002%1|1141||||Diferencial de Aliquota|%2").arg(a, mes),
             QStringLiteral("|E200|RJ|0101%1|3101%1|").arg(a),
-            QStringLiteral("|E210|1|0,00|0,00|0,00|6,00|0,00|50,00|4,00|0,00|0,00|0,00|50,00|0,00|0,00|"),
-            QStringLiteral("|E220|SP009999|DÉBITO|4|"),
-            QStringLiteral("|E220|SP029999|CRÉDITO|6|"),
+            QStringLiteral("|E210|1|0,00|0,00|0,00|0,00|0,00|30,00|4,00|0,00|34,00|0,00|34,00|0,00|0,00|"),
+            QStringLiteral("|E220|RJ109999|DÉBITO|4|"),
+            QStringLiteral("|E250|002|34,00|0902%1|100099|||||%2").arg(a, mes),
+            QStringLiteral("|E200|RJ|0101%1|3101%1|").arg(a),
+            QStringLiteral("|E210|1|0,00|0,00|0,00|6,00|0,00|20,00|0,00|0,00|14,00|0,00|14,00|0,00|0,00|"),
+            QStringLiteral("|E220|RJ129999|CRÉDITO|6|"),
+            QStringLiteral("|E250|002|14,00|0902%1|100099|||||%2").arg(a, mes),
             QStringLiteral("|E200|SP|0101%1|3101%1|").arg(a),
-            QStringLiteral("|E210|1|1,00|%1|0,00|%1|0,00|100,00|0,00|0,00|0,00|0,00|99,00|0,00|0,00|").arg(devolucao),
-            QStringLiteral("|E500|0|0101%1|3101%1|").arg(a)};
-        if (v004)
-            esperado << QStringLiteral("|E510|5101|50|300|300|30|") << QStringLiteral("|E510|6101|50|100|50|5|");
-        else
-            esperado << QStringLiteral("|E510|5101|50|100,00|100,00|10,00|") << QStringLiteral("|E510|5101|50|200,00|200,00|20,00|")
-                     << QStringLiteral("|E510|6101|50|100,00|50,00|5,00|");
-        esperado << QStringLiteral("|E520|1,00|35,00|10,00|6,00|4,00|0,00|24,00|")
-                 << QStringLiteral("|E990|%1|").arg(esperado.size() + 1);
+            QStringLiteral("|E210|1|1,00|12,34|0,00|0,00|0,00|100,00|0,00|0,00|86,66|0,00|86,66|0,00|0,00|"),
+            QStringLiteral("|E250|002|86,66|0902%1|100099|||||%2").arg(a, mes),
+            QStringLiteral("|E500|0|0101%1|3101%1|").arg(a),
+            QStringLiteral("|E510|5101|50|300|300|30|"),
+            QStringLiteral("|E510|6101|50|100|50|5|"),
+            QStringLiteral("|E520|1,00|35,00|10,00|6,00|4,00|0,00|24,00|")};
+        esperado << QStringLiteral("|E990|%1|").arg(esperado.size() + 1);
         QStringList mensagens;
         const QByteArray arquivo = gera(l, entradasDe(l, {QStringLiteral("10"), QStringLiteral("11")}), &mensagens);
         EXPECT_EQ(mensagens.value(mensagens.size() - 1), QStringLiteral("Processamento Concluído!")) << mensagens.join(u'|').toStdString();
         EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("E")}).join(u'\n'), esperado.join(u'\n'));
         confereGuia(l, arquivo);
-        // Company 10 alone: RJ sums its own assessment only.
+        // Company 10 alone: its own ST pages only.
         const QByteArray so10 = gera(l, entradasDe(l));
-        EXPECT_TRUE(linhasDe(so10, {QStringLiteral("E210")})
-                        .contains(QStringLiteral("|E210|1|0,00|0,00|0,00|0,00|0,00|30,00|4,00|0,00|0,00|0,00|30,00|0,00|0,00|")));
+        EXPECT_EQ(linhasDe(so10, {QStringLiteral("E200")}).size(), 2);
     }
 }
 

@@ -81,27 +81,18 @@ const Esperada Esperadas[] = {
     {"1|2", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 0},
     // Layout 006 writes no 1010, which the guide requires of every file from July 2012.
     {"1|2|3|4|5|6|7", "2012-07", "efd", "1010", "sem o registro", 0},
-    // ---- issue 72: layouts 002, 003 and 004 ----
-    // Inputs of CFOP 1551/1556 with the header's base and ICMS in C100 and 0 in C190.
-    {"1|2", "2009-01|2010-01|2011-01", "efd", "C100.VL_BC_ICMS", "Σ C190.VL_BC_ICMS do documento", 72},
-    {"1|2", "2009-01|2010-01|2011-01", "efd", "C100.VL_ICMS", "Σ C190.VL_ICMS do documento", 72},
-    // E110's balance fields leave out the DIFAL item that E111 counts among the other debits.
-    {"2", "2009-01|2010-01|2011-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 72},
-    {"1", "2009-01|2011-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 72},
-    // E210 VL_RETENCAO_ST 0 while the exits to the state carry ST.
-    {"1", "2009-01|2010-01|2011-01", "efd", "E210.VL_RETENCAO_ST", "Σ C190/C590.VL_ICMS_ST", 72},
-    {"2", "2010-01", "efd", "E210.VL_RETENCAO_ST", "Σ C190/C590.VL_ICMS_ST", 72},
-    // E510 repeats a CFOP and CST_IPI.
-    {"1", "2009-01|2010-01", "efd", "E510", "repete CFOP", 72},
-    // E520 without the denied NF-e E510 counts.
-    {"1", "2009-01", "efd", "E520.VL_DEB_IPI", "Σ E510.VL_IPI", 72},
-    // 0200 and 0460 lines no register cites.
-    {"1|2", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
-    {"1|2", "2009-01|2010-01|2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
-    // No file for companies 3 to 7: "Não existe Configuração do Exercício cadastrada …".
-    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "geração interrompida", 72},
-    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "Não existe Configuração do Exercício", 72},
-    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "sem arquivo", 72},
+    // ---- issue 72: layouts 002, 003 and 004, still open ----
+    // Observations of entries that no C190 names (002's C190 has no COD_OBS).
+    {"1|2|3|4|5|6", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
+    // A C170 unit other than the item's UNID_INV with no 0220 factor, in the files companies 3 to 7 now get.
+    {"3|4|5|6", "2009-01", "efd", "C170.UNID", "sem linha 0220", 72},
+    {"3|4|5|6|7", "2010-01", "efd", "C170.UNID", "sem linha 0220", 72},
+    {"3|4|5|6", "2011-01", "efd", "C170.UNID", "sem linha 0220", 72},
+    // 1400 without the MT producers' purchases.
+    {"4", "2009-01|2010-01|2011-01", "efd", "1400", "compras do produtor", 72},
+    // 004: a 0500 account and the transport service item that no register cites.
+    {"3|4|5|6|7", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 72},
+    {"4", "2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
     // ---- issue 79: profiles, 0015, unused units ----
     // C410 and C460-C470 in files of profiles B and C.
     {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil B", 79},
@@ -109,8 +100,6 @@ const Esperada Esperadas[] = {
     {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C410", "fora do perfil C", 79},
     {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil C", 79},
     {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C470", "fora do perfil C", 79},
-    // 0190 units no register cites.
-    {"1", "2011-01", "efd", "0190.UNID", "declarado e não usado", 79},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }

@@ -1,5 +1,7 @@
 -- 0460: the observation codes of the period: the entries of the listed companies with a
--- complementary text of a category writing 0460 (C190's), and the consumer invoices of the
+-- complementary text of a category writing 0460 whose C190 names it (booked invoices of C100 and
+-- C190, not cancelled, denied or voided; 002 also the utility and communication bills, whose C590
+-- and D590 name it), and the consumer invoices of the
 -- observation list (key 3, collected from C320 and C390) with an item of a consumer sale, of a
 -- category writing 0460 and C320 or C390, and the invoices whose C190 names their observation;
 -- code and text once each.
@@ -12,7 +14,11 @@ WITH lista AS (
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
           BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND ca.efd_registro0460 = 1
+    AND ca.efd_registro0460 = 1 AND ca.livro_fiscal = 1
+    AND torva_fis.efd_situacao_nota(nf.situacao, nf.emitente, nf.finalidade_emissao) NOT IN ('02', '03', '04', '05')
+    AND ((ca.efd_registroc100 = 1 AND ca.efd_registroc190 = 1)
+         /*CONTAS-002(R) OR (ca.efd_registroc500 = 1 AND ca.efd_registroc590 = 1)
+         OR (ca.efd_registrod500 = 1 AND ca.efd_registrod590 = 1) CONTAS-002(R)*/)
   UNION
   SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares)
   FROM lista l

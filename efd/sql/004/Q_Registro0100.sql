@@ -1,6 +1,8 @@
 -- 0100: the accountant of the fiscal-year configuration covering the period, of the companies of
 -- the run's list (a branch's head company when the list names branches). Also the exercise check
 -- of the run: without such a configuration there is no row. The first configuration is written.
+-- A listed company that is no branch (an affiliate, or one no FILIAL row names) stands for itself:
+-- an affiliate keeps its own fiscal year.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 empresas AS (
   SELECT f.codigo_empresa, f.codigo_empresa_filial
@@ -10,7 +12,7 @@ empresas AS (
   SELECT e.codigo_empresa, e.codigo_empresa
   FROM torva_fis.empresa e
   WHERE e.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND NOT EXISTS (SELECT 1 FROM torva_fis.filial f WHERE f.codigo_empresa_filial IN (SELECT codigo_empresa FROM lista))
+    AND NOT EXISTS (SELECT 1 FROM torva_fis.filial f WHERE f.codigo_empresa_filial = e.codigo_empresa AND f.coligada = 0)
 )
 SELECT '0100' AS reg,
        /*TEXTO-004(I)*/

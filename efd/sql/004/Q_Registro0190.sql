@@ -1,16 +1,31 @@
--- 0190: the units of the period's items as 0200 lists them: exit items of consumer invoices
--- (C321), of invoices (C100/C170) and (004) of fiscal printers (C400), entry items of invoices,
--- the conversion units of the materials sold or bought in another unit, the units of the
--- inventory (key 11), 'UN' of the transport services without items and (004) of the MT
--- freight and producer entries (1400). Distinct rows.
+-- 0190: the units of the period's items as 0200 lists them, so that each is cited: exit items of
+-- consumer invoices (C321 under C300 in profiles B and C, C370 under C350 in A), of invoices
+-- (C100/C170) and of fiscal printers (C470, profile A), entry items of invoices, in 002 and 003
+-- the conversion units (0220) of the materials those items sell or the inventory bought in another
+-- unit, the units of the inventory (key 11), 'UN' of the transport services without items and
+-- (004) of the MT freight and producer entries (1400). Distinct rows.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+perfil AS (
+  SELECT /*PERFIL-004(I)*/ coalesce((SELECT nullif(trim(e.perfil_efd), '') FROM torva_fis.empresa e
+                                     WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
+         /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
+),
 saidas AS (
   SELECT it.*, nf.emitente, nf.origem,
          ca.efd_registro0190 AS r0190, ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc400 AS rc400,
          ca.efd_registro1105 AS r1105,
-         CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
-  FROM torva_nfe.nota_fiscal nf
+         CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo,
+         (to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
+          AND ((pf.ind_perfil <> 'A' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
+               OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))
+         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+             AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
+                  OR nf.emitente = 1))
+         /*ECF-004(I)*/
+         OR (ca.efd_registroc400 = 1 AND it.total_item > 0 AND pf.ind_perfil = 'A')
+         /*ECF-004(F)*/ AS declarada
+  FROM perfil pf, torva_nfe.nota_fiscal nf
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
@@ -37,11 +52,7 @@ entradas AS (
 unidades AS (
   SELECT trim(s.unidade_medida) AS unid, u.descricao AS descr
   FROM saidas s JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = s.unidade_medida
-  WHERE (s.rc321 = 1 AND to_char(trunc(s.cfop), 'FM0000') LIKE '5%' AND s.total_item > 0)
-     OR (s.rc100 = 1 AND s.rc170 = 1 AND (s.modelo <> '55' OR s.emitente = 1))
-     /*ECF-004(I)*/
-     OR (s.rc400 = 1 AND s.total_item > 0)
-     /*ECF-004(F)*/
+  WHERE s.declarada
   UNION
   SELECT u.codigo_unidade_medida, u.descricao
   FROM torva_mat.unidade_medida u
@@ -58,7 +69,7 @@ unidades AS (
   JOIN torva_mat.material m ON m.codigo_material = p.codigo_material
   JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
   JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = cv.unidade_medida_conversao
-  WHERE s.r0220 = 1
+  WHERE s.r0220 = 1 AND s.declarada AND /*CONVERSOES-004(I)*/ false /*CONVERSOES-004(F)*/ /*CONVERSOES-003(R) true CONVERSOES-003(R)*/
     AND ((m.codigo_unidade_medida <> cv.unidade_medida_conversao AND s.unidade_medida <> m.codigo_unidade_medida)
          /*CONVERSAO-004(I)*/
          OR (s.r1105 = 1 AND m.codigo_unidade_medida = cv.unidade_medida_conversao
@@ -72,7 +83,7 @@ unidades AS (
   JOIN torva_mat.material m ON m.codigo_material = e.codigo_material
   JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
   JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = cv.unidade_medida_conversao
-  WHERE e.r0220 = 1
+  WHERE e.r0220 = 1 AND /*CONVERSOES-004(I)*/ false /*CONVERSOES-004(F)*/ /*CONVERSOES-003(R) true CONVERSOES-003(R)*/
     AND m.codigo_unidade_medida <> cv.unidade_medida_conversao AND e.unidade_medida <> m.codigo_unidade_medida
     AND 'M' || m.codigo_material::text IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
     AND e.unidade_medida IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11)
@@ -128,7 +139,7 @@ unidades AS (
   SELECT trim(e.unidade_medida), u.descricao
   FROM entradas e JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = e.unidade_medida
   WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
-    AND coalesce(e.situacao, ' ') <> 'C' AND NOT (e.situacao = 'G' AND e.emitente = 0)
+    AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
 )
 SELECT DISTINCT '0190' AS reg, x.unid, x.descr

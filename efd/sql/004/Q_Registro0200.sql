@@ -7,11 +7,20 @@
 -- code: exits first, then by branch, description and unit. Codes by torva_fis.efd_item_saida and
 -- efd_item_entrada; codigo_material (not written) is read by the NCM check.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+perfil AS (
+  SELECT /*PERFIL-004(I)*/ coalesce((SELECT nullif(trim(e.perfil_efd), '') FROM torva_fis.empresa e
+                                     WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
+         /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
+),
 saidas AS (
+  -- The consumer invoices' items of the group the file's profile writes (C321 under C300 in B
+  -- and C, C370 under C350 in A); the fiscal printers' (C470) in A.
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.cfop, it.total_item, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao,
-         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc370 AS rc370,
-         ca.efd_registroc400 AS rc400,
+         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170,
+         CASE WHEN (SELECT ind_perfil FROM perfil) <> 'A' AND ca.efd_registroc300 = 1 THEN ca.efd_registroc321 ELSE 0 END AS rc321,
+         CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' AND ca.efd_registroc350 = 1 THEN ca.efd_registroc370 ELSE 0 END AS rc370,
+         CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' THEN ca.efd_registroc400 ELSE 0 END AS rc400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
   FROM torva_nfe.nota_fiscal nf
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
@@ -161,7 +170,7 @@ itens_entrada AS (
   UNION ALL
   SELECT 13, e.*, 'M' FROM entradas e
   WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
-    AND coalesce(e.situacao, ' ') <> 'C' AND NOT (e.situacao = 'G' AND e.emitente = 0)
+    AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
 ),
 ramos_entrada AS (
@@ -225,14 +234,10 @@ ramos_entrada AS (
                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1 AND ca.efd_registro0200 = 1
                   AND NOT EXISTS (SELECT 1 FROM torva_mat.item_entrada s WHERE s.sequencial_nota_entrada = ne.sequencial_nota_entrada))
   UNION ALL
-  -- The assets with a CIAP entry in the period, not written off in it.
+  -- The assets with a CIAP entry in the period, not written off in it, which G140 names (004;
+  -- 002 and 003 have no block G, so no register names them).
   SELECT DISTINCT 15,
-         /*BEM-004(I)*/
          CASE WHEN m.tipo_material = 'P' THEN p.codigo_produto ELSE 'M' || m.codigo_material::text END,
-         /*BEM-004(F)*/
-         /*BEM-003(R)
-         'M' || CAST(m.codigo_material AS text),
-         BEM-003(R)*/
          torva_fis.efd_nome(m.nome), torva.retira_espacos(p.codigo_barra), torva.retira_espacos(trim(m.codigo_unidade_medida)),
          coalesce(torva.retira_espacos(trim(ti.codigo_tipo_efd)), '04'), torva_fis.efd_ncm(coalesce(cp.codigo_ncm, cm.codigo_ncm)),
          m.codigo_ex_ipi, torva.retira_espacos(ge.codigo), m.codigo_lst, m.aliquota_icms_interno, m.codigo_material
@@ -245,7 +250,7 @@ ramos_entrada AS (
   LEFT JOIN torva_fis.genero_item ge ON ge.id_genero_item = m.id_genero_item
   LEFT JOIN torva_fis.classificacao_fiscal cp ON cp.id_classificacao_fiscal = p.id_classificacao_fiscal
   LEFT JOIN torva_fis.classificacao_fiscal cm ON cm.id_classificacao_fiscal = m.id_classificacao_fiscal
-  WHERE /*BEM-004(I)*/ ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-004(F)*/
+  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-003(R) false AND BEM-003(R)*/
         (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))

@@ -32,6 +32,6 @@ FROM notas n
 JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = n.id_nota_fiscal
 JOIN torva_mat.natureza_operacao na ON na.codigo_natureza_operacao = it.cfop
 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = n.id_modelo_documento_efd
-WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT (n.situacao = 'G' AND n.emitente = 0)
+WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT coalesce(n.situacao = 'G' AND n.emitente = 0, false)
   AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55' OR n.emitente = 1)
 ORDER BY 2

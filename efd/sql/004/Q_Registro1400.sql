@@ -13,7 +13,7 @@ valores AS (
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registro1400 = 1 AND ca.livro_fiscal = 1
     AND nf.inscricao_estadual_dest = 'ISENTO' AND nf.uf_dest = 'MT'
-    AND coalesce(nf.situacao, ' ') <> 'C' AND NOT (nf.situacao = 'G' AND nf.emitente = 0)
+    AND coalesce(nf.situacao, ' ') <> 'C' AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
   UNION ALL
   SELECT 'SERVICO TRANSPORTE', to_char(ci.codigo_municipio_ibge, 'FM0000000'), coalesce(ns.valor_total, 0)
   FROM torva_mat.nota_saida ns

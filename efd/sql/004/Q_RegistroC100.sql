@@ -1,7 +1,10 @@
 -- C100: the goods invoices of the listed companies in the period whose category writes C100 in
 -- the book (entries by their booking date, exits by their issue date), then 004's voided NF-e
 -- numbers. A cancelled, voided or denied note (02 to 05) keeps only its identification and has
--- no children; a note of situation 08 keeps its issue date. The columns after the 29 written
+-- no children; a note of situation 08 keeps its issue date. An entry's ICMS is what its items
+-- credit (C170 and C190 sum the same), not the tax shown on a header whose goods give no credit
+-- (use and consumption, assets through CIAP). An exit's DT_E_S is the later of exit and issue
+-- date, left empty when that falls after the period. The columns after the 29 written
 -- ones bind the children: each holds the note's id only when that child applies to it.
 WITH lista AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
@@ -31,11 +34,12 @@ WITH lista AS (
          torva_fis.efd_modelo(n.modelo_categoria, ARRAY['01', '1B', '04', '55'], '55') AS mod_efd,
          torva_fis.efd_situacao_nota(n.situacao, n.emitente, n.finalidade_emissao, n.extemporaneo) AS sit_efd,
          torva_fis.efd_data_lancamento(n.data_saida_entrada, n.data_emissao, CAST(:cod_ver AS text)) AS data_lancamento,
-         it.soma_itens, it.livre_2101, ipi.valor AS ipi
+         it.soma_itens, it.livre_2101, it.itens, it.base_itens, it.icms_itens, ipi.valor AS ipi
   FROM notas n
   LEFT JOIN LATERAL (
     SELECT sum(i.total_item) AS soma_itens,
-           bool_or(trunc(i.cfop) = 2101 AND i.cst_icms = 0) AS livre_2101
+           bool_or(trunc(i.cfop) = 2101 AND i.cst_icms = 0) AS livre_2101,
+           count(*) AS itens, sum(coalesce(i.base_calculo_icms, 0)) AS base_itens, sum(coalesce(i.valor_icms, 0)) AS icms_itens
     FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal
   ) it ON true
   LEFT JOIN LATERAL (
@@ -73,7 +77,9 @@ SELECT 'C100' AS reg,
        CASE WHEN NOT d.cancelado AND NOT d.extemporaneo_08 AND d.emitente = 0 AND d.mod_efd = '55' THEN d.chave_acesso END AS chv_nfe,
        CASE WHEN NOT d.cancelado THEN torva_fis.efd_data(d.data_emissao) END AS dt_doc,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN
-         torva_fis.efd_data(CASE WHEN d.tipo_documento = 0 THEN d.data_lancamento ELSE d.data_emissao END) END AS dt_e_s,
+         torva_fis.efd_data(CASE WHEN d.tipo_documento = 0 THEN d.data_lancamento
+                                 WHEN greatest(d.data_saida_entrada, d.data_emissao) <= CAST(:data_final AS date)
+                                   THEN greatest(d.data_saida_entrada, d.data_emissao) END) END AS dt_e_s,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN torva_fis.efd_valor(d.valor_total) END AS vl_doc,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN
          CASE d.forma_pagamento WHEN 0 THEN '0' WHEN 1 THEN '1' WHEN 2 THEN '9' END END AS ind_pgto,
@@ -90,9 +96,11 @@ SELECT 'C100' AS reg,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN '0' END AS vl_seg,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN torva_fis.efd_valor(d.despesas_acessorias) END AS vl_out_da,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN
-         torva_fis.efd_valor(CASE WHEN d.sem_icms THEN 0 ELSE d.base_calculo_icms END) END AS vl_bc_icms,
+         torva_fis.efd_valor(CASE WHEN d.sem_icms THEN 0 WHEN d.tipo_documento = 0 AND d.itens > 0 THEN d.base_itens
+                                  ELSE d.base_calculo_icms END) END AS vl_bc_icms,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN
-         torva_fis.efd_valor(CASE WHEN d.sem_icms THEN 0 ELSE d.valor_icms END) END AS vl_icms,
+         torva_fis.efd_valor(CASE WHEN d.sem_icms THEN 0 WHEN d.tipo_documento = 0 AND d.itens > 0 THEN d.icms_itens
+                                  ELSE d.valor_icms END) END AS vl_icms,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN torva_fis.efd_valor(coalesce(d.base_calculo_icms_st, 0)) END AS vl_bc_icms_st,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN torva_fis.efd_valor(coalesce(d.valor_icms_st, 0)) END AS vl_icms_st,
        CASE WHEN NOT (d.cancelado OR d.extemporaneo_08) THEN torva_fis.efd_valor(d.ipi) END AS vl_ipi,

@@ -5,8 +5,9 @@ WITH docs AS (
   WHERE p.id IS NOT NULL
 )
 SELECT 'C470' AS reg,
-       torva_fis.efd_item_saida('B', coalesce(mp.tipo_material, mi.tipo_material), i.codigo_produto,
-                                coalesce(mp.codigo_material, mi.codigo_material), pr.codigo_produto, i.id_item_nota) AS cod_item,
+       /*CODIGO-004(I)*/ torva_fis.efd_item_saida('B', coalesce(mp.tipo_material, mi.tipo_material), i.codigo_produto,
+                                coalesce(mp.codigo_material, mi.codigo_material), pr.codigo_produto, i.id_item_nota) /*CODIGO-004(F)*/
+       /*CODIGO-003(R) torva_fis.efd_item_p(pr.codigo_produto, i.codigo_produto, i.id_item_nota) CODIGO-003(R)*/ AS cod_item,
        torva_fis.efd_valor(i.quantidade, 3) AS qtd, '000' AS qtd_canc, trim(i.unidade_medida) AS unid,
        torva_fis.efd_valor_arredondado(i.total_item) AS vl_item, torva_fis.efd_cst(i.cst_icms) AS cst_icms,
        torva_fis.efd_cfop(i.cfop) AS cfop, torva_fis.efd_valor(i.aliquota_icms) AS aliq_icms,

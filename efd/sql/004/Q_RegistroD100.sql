@@ -2,8 +2,8 @@
 -- D100 in the book: exits by their issue date, entries by their book date, then 004's voided
 -- CT-e numbers. A document of situation 02 to 05 keeps only its identification and has no
 -- children; the sequences after the 23 written columns bind them, with the model that chooses
--- which. 004 keys a model-57 exit by its freight row (blank for other models, as those files
--- wrote it); 003 keys every exit; 002 writes no key.
+-- which. 004 and 003 key a model-57 exit by its freight row (a CT-e key belongs to no other
+-- model); 002 writes no key.
 WITH lista AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), documentos AS (
@@ -20,10 +20,10 @@ WITH lista AS (
           WHERE t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto = 1
             AND coalesce(t.codigo_tipo_tributacao, 0) <> 1) AS vl_nt,
          ns.sequencial_nota_saida, NULL::bigint AS sequencial_nota_entrada,
-         CASE WHEN /*CHAVE-004(I)*/ trim(mo.codigo) = '57' AND /*CHAVE-004(F)*/ coalesce(ns.situacao, ' ') NOT IN ('C', 'G')
+         CASE WHEN trim(mo.codigo) = '57' AND coalesce(ns.situacao, ' ') NOT IN ('C', 'G')
               THEN torva_nfe.chave_acesso_cte(torva.codigo_uf_ibge(em.uf), fc.data_emissao, ns.codigo_empresa, 57, fc.serie,
                                               fc.numero_ctrc, fc.id_frete_ctrc)
-              /*CHAVE-004(I)*/ WHEN coalesce(trim(mo.codigo), ' ') <> '57' THEN ' ' /*CHAVE-004(F)*/ END AS chv_cte,
+              END AS chv_cte,
          0 AS inutilizado
   FROM lista l
   JOIN torva_mat.nota_saida ns ON ns.codigo_empresa = ANY(l.empresas)

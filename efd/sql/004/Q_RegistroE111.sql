@@ -1,8 +1,9 @@
 -- E111: the adjustment items of the principal assessments E110 sums, in historic order; the
--- code is the company's state and the kind the historic's type and reversal give.
+-- code is the company's state and the kind the historic's type, reversal and extra-assessment
+-- switch give.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g)
 SELECT 'E111' AS reg,
-       torva_fis.efd_codigo_ajuste_apuracao(e.uf, h.tipo, h.estorno) AS cod_aj_apur,
+       torva_fis.efd_codigo_ajuste_apuracao(e.uf, h.tipo, h.estorno, h.extra_apuracao) AS cod_aj_apur,
        trim(h.descricao) AS descr_compl_aj,
        torva_fis.efd_numero(i.valor) AS vl_aj_apur
 FROM torva_fis.apuracao_icms a

@@ -1,20 +1,12 @@
--- E220: the adjustment items of the tax-substitution assessments E210 sums for its state, in
--- historic order, coded with their company's state as E111.
-WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
-pai AS (
-  SELECT p.uf, p.ordem FROM unnest(CAST(:uf AS text[])) WITH ORDINALITY AS p(uf, ordem)
-)
+-- E220: the adjustment items of each E210's ICMS-ST assessment, in historic order, coded with
+-- the ST assessment's state as tax-substitution adjustments (third character '1').
 SELECT 'E220' AS reg,
-       torva_fis.efd_codigo_ajuste_apuracao(e.uf, h.tipo, h.estorno) AS cod_aj_apur,
+       torva_fis.efd_codigo_ajuste_apuracao(s.uf, h.tipo, h.estorno, h.extra_apuracao, '1') AS cod_aj_apur,
        trim(h.descricao) AS descr_compl_aj,
        torva_fis.efd_numero(i.valor) AS vl_aj_apur,
        p.ordem AS ordem_pai
-FROM pai p
-JOIN torva_fis.apuracao_icms a ON a.uf IS NULL OR a.uf = p.uf
-JOIN torva_fis.empresa e ON e.codigo_empresa = a.codigo_empresa
-JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = a.id_apuracao_icms
+FROM unnest(CAST(:id_apuracao_icms_st AS bigint[])) WITH ORDINALITY AS p(id, ordem)
+JOIN torva_fis.apuracao_icms_st s ON s.id_apuracao_icms_st = p.id
+JOIN torva_fis.apuracao_icms_st_item i ON i.id_apuracao_icms_st = s.id_apuracao_icms_st
 JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
-WHERE a.tipo = 'S' AND a.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-  AND a.data_inicial = CAST(:data_inicial AS date)
-  AND a.data_final = (date_trunc('month', CAST(:data_final AS date)) + interval '1 month - 1 day')::date
-ORDER BY p.ordem, i.id_historico_icms, a.id_apuracao_icms, i.id_apuracao_icms_item
+ORDER BY p.ordem, i.id_historico_icms, i.id_apuracao_icms_st_item

@@ -1,10 +1,10 @@
--- E510: the IPI of the period's booked invoices of the listed companies, not cancelled, items
--- with IPI; per CFOP and IPI situation, each invoice total counted once per group of CFOP,
--- situation and total (entries by booking date, exits by issue date). 004 sums those groups per
--- CFOP and situation; 003 writes each group.
+-- E510: the IPI of the period's booked invoices of the listed companies, neither cancelled nor
+-- denied (as E520's assessment counts them), items with IPI; one line per CFOP and IPI situation,
+-- each invoice's total counted once in each of its groups (entries by booking date, exits by
+-- issue date).
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
-  SELECT it.cfop, it.cst_ipi, nf.valor_total, it.base_calculo_ipi, it.valor_ipi, 0 AS ramo
+  SELECT nf.id_nota_fiscal, it.cfop, it.cst_ipi, nf.valor_total, it.base_calculo_ipi, it.valor_ipi
   FROM torva_nfe.nota_fiscal nf
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
@@ -12,32 +12,26 @@ itens AS (
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.livro_fiscal = 1 AND coalesce(nf.situacao, ' ') <> 'C' AND it.valor_ipi > 0
+    AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
   UNION ALL
-  SELECT it.cfop, it.cst_ipi, nf.valor_total, it.base_calculo_ipi, it.valor_ipi, 1
+  SELECT nf.id_nota_fiscal, it.cfop, it.cst_ipi, nf.valor_total, it.base_calculo_ipi, it.valor_ipi
   FROM torva_nfe.nota_fiscal nf
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE nf.tipo_documento = 1 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.livro_fiscal = 1 AND coalesce(nf.situacao, ' ') <> 'C' AND it.valor_ipi > 0
+    AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),
 grupos AS (
   SELECT to_char(trunc(i.cfop), 'FM0000') AS cfop, trim(to_char(i.cst_ipi, 'FM00')) AS cst_ipi,
          trunc(i.valor_total, 2) AS vl_cont, trunc(sum(coalesce(i.base_calculo_ipi, 0)), 2) AS vl_bc,
          trunc(sum(coalesce(i.valor_ipi, 0)), 2) AS vl_ipi
   FROM itens i
-  GROUP BY i.ramo, to_char(trunc(i.cfop), 'FM0000'), trim(to_char(i.cst_ipi, 'FM00')), trunc(i.valor_total, 2)
+  GROUP BY i.id_nota_fiscal, to_char(trunc(i.cfop), 'FM0000'), trim(to_char(i.cst_ipi, 'FM00')), trunc(i.valor_total, 2)
 )
-/*SOMA-004(I)*/
 SELECT 'E510' AS reg, g.cfop, g.cst_ipi, torva_fis.efd_numero(sum(g.vl_cont)) AS vl_cont_ipi,
        torva_fis.efd_numero(sum(g.vl_bc)) AS vl_bc_ipi, torva_fis.efd_numero(sum(g.vl_ipi)) AS vl_ipi
 FROM grupos g
 GROUP BY g.cfop, g.cst_ipi
 ORDER BY g.cfop, g.cst_ipi
-/*SOMA-004(F)*/
-/*GRUPO-003(R)
-SELECT 'E510' AS reg, g.cfop, g.cst_ipi, torva_fis.efd_valor(g.vl_cont) AS vl_cont_ipi,
-       torva_fis.efd_valor(g.vl_bc) AS vl_bc_ipi, torva_fis.efd_valor(g.vl_ipi) AS vl_ipi
-FROM grupos g
-ORDER BY g.cfop, g.cst_ipi, g.vl_cont
-GRUPO-003(R)*/

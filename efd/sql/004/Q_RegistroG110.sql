@@ -25,7 +25,7 @@ saidas AS (
   WHERE nf.tipo_documento = 1 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.livro_fiscal = 1
-    AND coalesce(nf.situacao, ' ') <> 'C' AND NOT (nf.situacao = 'G' AND nf.emitente = 0)
+    AND coalesce(nf.situacao, ' ') <> 'C' AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),
 totais AS (
   SELECT coalesce((SELECT sum(s.base_calculo_icms) FROM saidas s WHERE s.valor_icms > 0 AND s.sub_operacao <> 'exp'), 0)
