@@ -3,6 +3,8 @@
 #include "DocumentosBlocoC.h"
 #include "TransacaoEFD.h"
 
+#include "layouts/Leiaute006.h"
+#include "layouts/Leiaute012.h"
 #include "layouts/Leiaute018.h"
 
 namespace {
@@ -164,6 +166,42 @@ TEST_F(BlocoC, ManyDocumentsWriteTheSameBlockWhateverTheBatchSize)
         const QByteArray arquivo = gera(lote);
         EXPECT_EQ(blocoC(arquivo), esperado);
         confere(arquivo);
+    }
+}
+
+// The registers of the fiscal printers' group that the file's profile has: the coupons and their
+// items (C460, C470) only in profile A, the day's PIS and COFINS (C410) in A and B; what the
+// profile has not is neither written nor counted. Layouts 006 (its own coupon statements) and
+// 012 inherit the rule.
+TEST_F(BlocoC, TheFiscalPrinterGroupHasTheRegistersOfTheFilesProfile)
+{
+    documentos();
+    struct Caso {
+        const char* perfil;
+        efd::Perfil (*leiaute)();
+        QStringList contagens;
+    } casos[] = {
+        {"A", efd::PerfilEFD018, {"C400;1", "C405;4", "C410;4", "C420;3", "C460;6", "C470;5", "C490;3"}},
+        {"B", efd::PerfilEFD018, {"C400;1", "C405;4", "C410;4", "C420;3", "C490;3"}},
+        {"C", efd::PerfilEFD018, {"C400;1", "C405;4", "C420;3", "C490;3"}},
+        {"B", efd::PerfilEFD006, {"C400;1", "C405;4", "C410;4", "C420;3", "C490;3"}},
+        {"C", efd::PerfilEFD012, {"C400;1", "C405;4", "C420;3", "C490;3"}},
+    };
+    for (const Caso& c : casos) {
+        const efd::Perfil leiaute = c.leiaute();
+        SCOPED_TRACE(std::string(c.perfil) + " " + leiaute.Codigo.toStdString());
+        exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1String(c.perfil)));
+        const QByteArray arquivo = geraLeiaute(leiaute);
+        QStringList escritos;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0).startsWith(QLatin1String("C4")) && !escritos.contains(l.value(0)))
+                escritos << l.value(0);
+        QStringList esperados;
+        for (const QString& n : c.contagens)
+            esperados << n.section(u';', 0, 0);
+        EXPECT_EQ(escritos, esperados);
+        EXPECT_EQ(contagens("C4"), c.contagens);
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
     }
 }
 
