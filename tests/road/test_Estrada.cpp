@@ -8,6 +8,7 @@
 // of the file: the known ones wait in Esperadas, one entry each, until their mend lands.
 #include "ConferenciaBlocoE.h"
 #include "ConferenciaEFD.h"
+#include "ConferenciaPerfil.h"
 #include "ConfereRetornos.h"
 #include "TesteJanelas.h"
 
@@ -182,6 +183,7 @@ protected:
         RegistraExportacaoNovaGIA0210();
         QDir().mkpath(kPasta);
         leiaute_ = LeiauteDoAno(mes);
+        perfis_ = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
     }
     static void TearDownTestSuite()
     {
@@ -444,11 +446,15 @@ protected:
         f << efdteste::ConfereReferencias(b, leiaute_);
         f << efdteste::ConfereDeclaracoes(b, leiaute_);
         f << efdteste::ConfereBlocoE(b, leiaute_);
+        f << efdteste::ConferePerfil(b, perfis_);
+        f << efdteste::ConfereEstados0015(b);
         return f;
     }
 
     ui::DialogScript script;
     static inline efdteste::TabelaLeiaute leiaute_;
+    // The guides' tables of obligation by profile; the check picks the period's.
+    static inline efdteste::TabelaPerfis perfis_;
 };
 
 }  // namespace
