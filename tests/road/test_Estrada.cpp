@@ -80,6 +80,11 @@ const Esperada Esperadas[] = {
     // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
     // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
     {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
+    // The invoices' complements and items (C110 with its C113, C170) are in no profile-C file by
+    // the guides' tables from 2.0.12 on; the north branch (profile C) writes them as profile A does.
+    {7, nullptr, "efd", "C110", "não é registro do perfil C", 0},
+    {7, nullptr, "efd", "C113", "não é registro do perfil C", 0},
+    {7, nullptr, "efd", "C170", "não é registro do perfil C", 0},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
