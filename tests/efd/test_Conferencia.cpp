@@ -125,7 +125,7 @@ namespace {
 // with their payments, and the IPI of one output and one input with an adjustment.
 const QStringList kBlocoE{
     QStringLiteral("|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|"),
-    QStringLiteral("|C190|000|5102|18,00|1000,00|1000,00|180,00|0|0|0|0||"),
+    QStringLiteral("|C190|000|5102|18,00|1000,00|1000,00|180,00|500,00|50,00|0|0||"),
     QStringLiteral("|C197|SP30000001||I1|0|0|15,00|0||"),
     QStringLiteral("|C100|0|1|P1|55|00|1|2||01012024|01012024|500,00|"),
     QStringLiteral("|C190|000|1102|18,00|500,00|500,00|90,00|0|0|0|0||"),
@@ -149,6 +149,8 @@ const QStringList kBlocoE{
     QStringLiteral("|E510|1101|00|500,00|500,00|40,00|"),
     QStringLiteral("|E520|0|100,00|40,00|5,00|0|0|65,00|"),
     QStringLiteral("|E530|0|5,00|001|0||Estorno|"),
+    // The participant of the documents, in PR: the ST of its exits is E210's retention.
+    QStringLiteral("|0150|P1|CLIENTE|01058|11222333000262|||4106902||RUA|1|||"),
 };
 
 TEST(ConferenciaEFD, BlockECheckFindsEachTotalThatDoesNotAddUp)
@@ -201,6 +203,200 @@ TEST(ConferenciaEFD, DeclarationsCheckFindsUnusedCodesAndUndeclaredAccounts)
               (QStringList{QStringLiteral("linha 7: C170.COD_CTA \"1.2\" sem linha 0500"),
                            QStringLiteral("linha 2: 0150.COD_PART \"P2\" declarado e não usado em outra linha"),
                            QStringLiteral("linha 5: 0500.COD_CTA \"1.1\" declarado e não usado em outra linha")}));
+}
+
+}  // namespace
+
+namespace {
+
+const QString kC100Saida = QStringLiteral("|C100|1|0|P1|55|00|1|10|35240111222333000181550010000000101000000108|05012024||100,00|0|0|0||0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|");
+const QString kC190 = QStringLiteral("|C190|000|5102|18,00|100,00|100,00|18,00|0|0|0|0||");
+
+// A field is required where the guide marks it so for the line's direction: IND_OPER of the
+// document for its children, the register's own direction otherwise.
+TEST(ConferenciaEFD, RequiredFieldsFollowTheLinesDirection)
+{
+    const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    // NR_MEMO is optional ("OC") in every guide: an export without its memorandum passes.
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo({QStringLiteral("|1110|P1|55|1|10|05012024|||10,000|UN|")}),
+                                       efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR))),
+              QStringList());
+    struct Caso {
+        const char* nome;
+        QStringList linhas;
+        const char* falta;  // nullptr: passes
+    } casos[] = {
+        {"an exit without DT_E_S", {kC100Saida, kC190}, nullptr},
+        {"an entry without DT_E_S",
+         {QStringLiteral("|C100|0|1|P1|55|00|1|10|35240111222333000181550010000000101000000108|05012024||100,00|0|0|0|100,00|0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|"),
+          QStringLiteral("|C190|000|1102|18,00|100,00|100,00|18,00|0|0|0|0||")},
+         "linha 1: C100.DT_E_S \"\" obrigatório vazio"},
+        {"C197 with its code", {kC100Saida, kC190, QStringLiteral("|C197|SP10090001||||||0|")}, nullptr},
+        {"C197 without its code", {kC100Saida, kC190, QStringLiteral("|C197|||||||0|")}, "linha 3: C197.COD_AJ \"\" obrigatório vazio"},
+        {"an NFC-e names no participant",
+         {QStringLiteral("|C100|1|0||65|00|1|10|35240111222333000181650010000000101000000108|05012024|05012024|100,00|0|0|0|100,00|9|0|0|0|100,00|18,00||||||||"),
+          kC190},
+         nullptr},
+        {"a special-regime document with only its identification",
+         {QStringLiteral("|C100|1|0|P1|01|08|1|10||05012024||||||||||||||||||||"), kC190}, nullptr},
+        {"a special-regime document without C190",
+         {QStringLiteral("|C100|1|0|P1|01|08|1|10||05012024||||||||||||||||||||")}, "linha 1: C100 de COD_SIT 08 sem C190"},
+        {"a special-regime NF-e of 2024 without its key",
+         {QStringLiteral("|0000|018|0|01012024|31012024|EMPRESA|11222333000181||SP|110042490114|3550308|||A|0|"),
+          QStringLiteral("|C100|1|0|P1|55|08|1|10||05012024||||||||||||||||||||"), kC190},
+         "linha 2: C100.CHV_NFE \"\" obrigatório vazio"},
+    };
+    // The table's one column alone does not see the entry's date.
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo(casos[1].linhas), t), QStringList());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList f = efdteste::ConfereLeiaute(arquivo(c.linhas), t, {}, efdteste::Obrigacoes::PorDirecao);
+        if (!c.falta)
+            EXPECT_EQ(f, QStringList());
+        else
+            EXPECT_TRUE(f.contains(QString::fromUtf8(c.falta))) << f.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// The guide in force on DT_INI: a field or register of a later date is out of the file; one the
+// guide requires of every file from a date is there.
+TEST(ConferenciaEFD, EachPeriodIsCheckedByTheGuideInForceOnItsFirstDay)
+{
+    const QString pasta = QStringLiteral(EFD_DATA_DIR);
+    efdteste::TabelaLeiaute de2009 = efdteste::CarregaLeiaute200(pasta), de2010 = de2009;
+    efdteste::AplicaVigencia(de2009, QDate(2009, 1, 1));
+    efdteste::AplicaVigencia(de2010, QDate(2010, 1, 1));
+    // C190.COD_OBS from January 2010.
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo({kC190}), de2010), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo({kC190}), de2009), QStringList{QStringLiteral("linha 1: C190 com 12 campos, o leiaute tem 11")});
+    // MES_REF of E116 from January 2011 (2.0.3 moved it from July 2010).
+    EXPECT_EQ(de2010.value(QStringLiteral("E116")).size(), 9u);
+    EXPECT_EQ(efdteste::CarregaLeiaute203(pasta).value(QStringLiteral("E116")).size(), 10u);
+
+    const auto arquivoDe = [](const char* inicio, const QStringList& registros) {
+        QStringList l{QStringLiteral("|0000|003|0|%1|31012010|EMPRESA|11222333000181||SP|110042490114|3550308|||A|0|").arg(QLatin1String(inicio))};
+        for (const QString& r : registros)
+            l << QStringLiteral("|%1|1|").arg(r);
+        return arquivo(l);
+    };
+    struct Caso {
+        const char* inicio;
+        QStringList registros;
+        QStringList faltas;
+    } casos[] = {
+        {"01012010", {QStringLiteral("C001"), QStringLiteral("E001")}, {}},
+        {"01012010", {QStringLiteral("G001"), QStringLiteral("G990")},
+         {QStringLiteral("linha 2: registro G001 antes da sua vigência (01/01/2011)"),
+          QStringLiteral("linha 3: registro G990 antes da sua vigência (01/01/2011)")}},
+        {"01012011", {QStringLiteral("G001")}, {QStringLiteral("sem o registro G990, obrigatório a partir de 01/01/2011")}},
+        {"01072012", {QStringLiteral("G001"), QStringLiteral("G990")}, {QStringLiteral("sem o registro 1010, obrigatório a partir de 01/07/2012")}},
+        {"01012015", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("K001"), QStringLiteral("K200")},
+         {QStringLiteral("linha 5: registro K001 antes da sua vigência (01/01/2016)"),
+          QStringLiteral("linha 6: registro K200 antes da sua vigência (01/01/2016)")}},
+        {"01012016", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("C101"), QStringLiteral("E300"),
+                      QStringLiteral("K001"), QStringLiteral("K990")}, {}},
+        {"01012017", {QStringLiteral("G001"), QStringLiteral("G990"), QStringLiteral("1010"), QStringLiteral("K001")},
+         {QStringLiteral("sem o registro K990, obrigatório a partir de 01/01/2017")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.inicio + c.registros.join(u' ').toStdString());
+        EXPECT_EQ(efdteste::ConfereVigencia(arquivoDe(c.inicio, c.registros)), c.faltas);
+    }
+}
+
+// C300-C330 not in profile A; C350-C390 and C460-C480 in profile A only; C410 not in C.
+TEST(ConferenciaEFD, ProfileCheckFindsRegistersTheProfileDoesNotHave)
+{
+    struct Caso {
+        const char* perfil;
+        const char* registro;
+        bool aceito;
+    } casos[] = {
+        {"A", "C350", true}, {"B", "C350", false}, {"B", "C300", true}, {"A", "C320", false}, {"A", "C470", true},
+        {"B", "C460", false}, {"C", "C470", false}, {"B", "C410", true}, {"C", "C410", false}, {"C", "C490", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.perfil) + " " + c.registro);
+        const QByteArray a =
+            arquivo({QStringLiteral("|0000|018|0|01012024|31012024|EMPRESA|11222333000181||SP|110042490114|3550308|||%1|0|").arg(QLatin1String(c.perfil)),
+                     QStringLiteral("|%1|1|").arg(QLatin1String(c.registro))});
+        EXPECT_EQ(efdteste::ConferePerfil(a),
+                  c.aceito ? QStringList()
+                           : QStringList{QStringLiteral("linha 2: registro %1 fora do perfil %2").arg(QLatin1String(c.registro), QLatin1String(c.perfil))});
+    }
+}
+
+// C170 field 06: a unit other than the item's UNID_INV has the item's 0220 line of that unit.
+TEST(ConferenciaEFD, AnItemsOtherUnitHasItsConversionFactor)
+{
+    const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    const auto c170 = [](const char* unidade) {
+        return QStringLiteral("|C170|1|P1||1|%1|10,00|0|0|000|1102||10,00|18,00|1,80|0|0|0|0||||||||||||||||||||").arg(QLatin1String(unidade));
+    };
+    const QStringList bloco0{QStringLiteral("|0190|UN|UNIDADE|"), QStringLiteral("|0190|CX|CAIXA|"), QStringLiteral("|0190|KG|QUILO|"),
+                             QStringLiteral("|0200|P1|ITEM|||UN|04||||||"), QStringLiteral("|0220|CX|12||")};
+    struct Caso {
+        const char* unidade;
+        const char* falta;
+    } casos[] = {
+        {"UN", nullptr},
+        {"CX", nullptr},
+        {"KG", "linha 6: C170.UNID \"KG\" ≠ 0200.UNID_INV \"UN\" do item \"P1\" sem linha 0220"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.unidade);
+        const QStringList f = efdteste::ConfereReferencias(arquivo(bloco0 + QStringList{c170(c.unidade)}), t);
+        EXPECT_EQ(f, c.falta ? QStringList{QString::fromUtf8(c.falta)} : QStringList());
+    }
+}
+
+// Block E's arithmetic the guide adds to the totals: E111's codes, E210's retention by state,
+// E510's keys and C100 against its C190 lines.
+TEST(ConferenciaEFD, BlockECheckFindsCodesKeysAndDocumentsThatDisagree)
+{
+    const efdteste::TabelaLeiaute t = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    const QStringList bom{
+        QStringLiteral("|0000|018|0|01012024|31012024|EMPRESA|11222333000181||SP|110042490114|3550308|||A|0|"),
+        QStringLiteral("|0150|P1|CLIENTE|01058|11222333000262|||4106902||RUA|1|||"),
+        QStringLiteral("|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|0|0|0|1000,00|0|0|0|0|1000,00|180,00|500,00|50,00|0|0|0|0|0|"),
+        QStringLiteral("|C190|000|6102|18,00|1000,00|1000,00|180,00|500,00|50,00|0|0||"),
+        QStringLiteral("|E110|180,00|0|0|0|0|0|0|0|0|180,00|0|180,00|0|0|"),
+        QStringLiteral("|E111|SP000001||0|"),
+        QStringLiteral("|E116|000|180,00|10022024||1|||012024|"),
+        QStringLiteral("|E200|PR|01012024|31012024|"),
+        QStringLiteral("|E210|1|0|0|0|0|0|50,00|0|0|50,00|0|50,00|0|0|"),
+        QStringLiteral("|E250|999|50,00|09022024|100099||||012024|"),
+        QStringLiteral("|E510|6102|50|1000,00|0|0|"),
+        QStringLiteral("|E520|0|0|0|0|0|0|0|"),
+    };
+    EXPECT_EQ(efdteste::ConfereBlocoE(arquivo(bom), t), QStringList());
+    struct Caso {
+        const char* nome;
+        int linha;
+        const char* troca;  // nullptr: the line is removed
+        const char* falta;
+    } casos[] = {
+        {"an E111 code of another state", 5, "|E111|MS000001||0|", "linha 6: E111.COD_AJ_APUR \"MS000001\" não é código"},
+        {"an E111 code of 10 characters", 5, "|E111|SP00000001||0|", "linha 6: E111.COD_AJ_APUR \"SP00000001\" não é código"},
+        {"an E111 code of ST", 5, "|E111|SP100001||0|", "linha 6: E111.COD_AJ_APUR \"SP100001\" não é código"},
+        {"E210 short of the ST of the state's exits", 8, "|E210|1|0|0|0|0|0|40,00|0|0|40,00|0|40,00|0|10,00|",
+         "linha 9: E210.VL_RETENCAO_ST \"40,00\" ≠ 50,00 (Σ C190/C590.VL_ICMS_ST das saídas (CFOP 5, 6) para PR)"},
+        {"ST of a state without E210", 7, "|E200|RJ|01012024|31012024|", "Σ C190/C590.VL_ICMS_ST das saídas para PR 50,00 sem E210 da UF"},
+        {"E510 twice for a key", 11, "|E510|6102|50|0|0|0|", "linha 12: E510 repete CFOP 6102 e CST_IPI 50"},
+        {"C100's ICMS", 2, "|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|0|0|0|1000,00|0|0|0|0|1000,00|170,00|500,00|50,00|0|0|0|0|0|",
+         "linha 3: C100.VL_ICMS \"170,00\" ≠ 180,00 (Σ C190.VL_ICMS do documento)"},
+        {"C100's base", 2, "|C100|1|0|P1|55|00|1|1||01012024|01012024|1000,00|0|0|0|1000,00|0|0|0|0|900,00|180,00|500,00|50,00|0|0|0|0|0|",
+         "linha 3: C100.VL_BC_ICMS \"900,00\" ≠ 1000,00 (Σ C190.VL_BC_ICMS do documento)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList l = bom;
+        l.insert(c.linha, QString::fromLatin1(c.troca));
+        l.removeAt(c.linha + 1);
+        const QStringList f = efdteste::ConfereBlocoE(arquivo(l), t);
+        EXPECT_TRUE(std::any_of(f.cbegin(), f.cend(), [&c](const QString& x) { return x.startsWith(QString::fromUtf8(c.falta)); }))
+            << f.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 }  // namespace

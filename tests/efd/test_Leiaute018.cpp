@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <thread>
 #include <tuple>
@@ -458,6 +459,15 @@ TEST_F(Janela, PickersSearchWithTheDialogAndValidateThePick)
 {
     if (!F_PesquisaGlobal5)
         CriaPesquisasGlobais();
+    // The rows are committed for the dialogs' own queries: removed however the test ends.
+    struct Remove {
+        std::function<void()> remove;
+        ~Remove() { remove(); }
+    } remove{[] {
+        exec(QStringLiteral("delete from torva_ven.tabela_preco where sequencial_tabela_preco in (801, 802);"
+                            "delete from torva_fis.filial where id_filial = 9901;"
+                            "delete from torva_fis.conta_contabil where codigo_conta_contabil in (7101, 7102, 7103, 7104);"));
+    }};
     exec(QStringLiteral(R"(
         delete from torva_ven.tabela_preco where sequencial_tabela_preco in (801, 802);
         insert into torva_ven.tabela_preco values (801, 5, 'TABELA VAREJO', 0), (802, 6, 'TABELA ANTIGA', 1);

@@ -18,6 +18,9 @@
 #include "U_ExportacaoDIEF.h"
 #include "U_ExportacaoDIME.h"
 #include "U_ExportacaoDMA.h"
+#include "U_ExportacaoEFD.h"
+#include "U_ExportacaoEFD202.h"
+#include "U_ExportacaoEFD203.h"
 #include "U_ExportacaoEFD204B.h"
 #include "U_ExportacaoEFD209B.h"
 #include "U_ExportacaoEFD211.h"
@@ -45,18 +48,19 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <iostream>
+#include <set>
 
 namespace {
 
 const QString kPasta = QStringLiteral(ESTRADA_BUILD_DIR "/estrada");
 
-// A fault the road finds today and whose mend is on its way: the company and month of the file,
-// the file's kind ("efd", "gia", …), the register (or the return's record) the fault text names
-// and a piece of the text, and the fault's number in the road's issue (0: found by the road,
-// described in the lead's notes). Delete an entry when its mend lands.
+// A fault the road finds today and whose mend is on its way: the companies and months of the
+// file, the file's kind ("efd", "gia", …), the register (or the return's record) the fault text
+// names and a piece of the text, and the number of the issue whose mend removes it (0: no issue
+// names it yet). Delete an entry when its mend lands: an entry that matches nothing fails.
 struct Esperada {
-    int empresa;  // 0: every company
-    const char* mes;  // "2024-01", or months split by "|"; nullptr: every month
+    const char* empresas;  // "3|4": those companies; nullptr: every company
+    const char* mes;       // "2024-01", or months split by "|"; nullptr: every month
     const char* arquivo;
     const char* registro;
     const char* trecho;
@@ -64,34 +68,102 @@ struct Esperada {
 };
 
 const Esperada Esperadas[] = {
-    // Layouts 010, 009 and 008 have no C197: the presumed credit under its document code
-    // (10 characters) stays an E111 line, counted in the total of credit adjustments, where E111
-    // takes 8-character codes.
-    {3, "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 5},
-    {3, "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 5},
-    // Layout 007's E111 codes (006 and 005 inherit them) come from the historic codes' type and
-    // reversal: an extra-assessment debit is written under an "other debits" code (xx00) while E110,
-    // as 009's, counts it among the special debits, where the assessment put it.
-    {0, "2012-01|2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 0},
-    {0, "2012-01|2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 0},
-    // Layout 007's H010 (006's and 005's too) names the account "246" whatever the assessment's, which
-    // no 0500 line declares.
-    {1, "2012-01|2012-07|2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
-    // 1110 leaves NR_MEMO empty: the system keeps no export memorandum number. The guide's tables
-    // up to 2023 give the field as conditional; the 2024 table the checks take requires it.
-    {4, nullptr, "efd", "1110.NR_MEMO", "obrigatório vazio", 0},
-    // The invoices' complements and items (C110 with its C113, C170) are in no profile-C file by
-    // the guides' tables from 2.0.12 on; the north branch (profile C) writes them as profile A does.
-    {7, nullptr, "efd", "C110", "não é registro do perfil C", 0},
-    {7, nullptr, "efd", "C113", "não é registro do perfil C", 0},
-    {7, nullptr, "efd", "C170", "não é registro do perfil C", 0},
+    // ---- no issue names these yet ----
+    // A C170 unit other than the item's UNID_INV with no 0220 factor (the guide's C170 field 06 rule).
+    {"1|2", "2009-01|2010-01", "efd", "C170.UNID", "sem linha 0220", 0},
+    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP.
+    {"2", "2009-01|2010-01", "gia", "CR 10 CFOP", "valor contábil", 0},
+    {"1", "2009-01|2010-01|2011-01", "gia", "CR 10 CFOP", "valor contábil", 0},
+    // H010 names the account "246" whatever the assessment's, which no 0500 line declares.
+    {"1", "2009-01|2010-01|2011-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
+    // Entries of NF-e (model 55) without CHV_NFE, which the guides of 2012 require.
+    {"1|2|3|4|5|6|7", "2012-01", "efd", "C100.CHV_NFE", "obrigatório vazio", 0},
+    // A 0500 account no other register cites.
+    {"1|2", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 0},
+    // Layout 006 writes no 1010, which the guide requires of every file from July 2012.
+    {"1|2|3|4|5|6|7", "2012-07", "efd", "1010", "sem o registro", 0},
+    // The invoices' complements and items (C110 with its C113, C170), which the guides' tables from
+    // 2.0.12 on leave out of profile C: the north branch (profile C) writes them as profile A does.
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C110", "não é registro do perfil C", 0},
+    {"7", "2024-03", "efd", "C113", "não é registro do perfil C", 0},
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C170", "não é registro do perfil C", 0},
+    // ---- issue 72: layouts 002, 003 and 004 ----
+    // Inputs of CFOP 1551/1556 with the header's base and ICMS in C100 and 0 in C190.
+    {"1|2", "2009-01|2010-01|2011-01", "efd", "C100.VL_BC_ICMS", "Σ C190.VL_BC_ICMS do documento", 72},
+    {"1|2", "2009-01|2010-01|2011-01", "efd", "C100.VL_ICMS", "Σ C190.VL_ICMS do documento", 72},
+    // E110's balance fields leave out the DIFAL item that E111 counts among the other debits.
+    {"2", "2009-01|2010-01|2011-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 72},
+    {"1", "2009-01|2011-01", "efd", "E110.VL_SLD_CREDOR_TRANSPORTAR", "créditos - débitos", 72},
+    // E210 VL_RETENCAO_ST 0 while the exits to the state carry ST.
+    {"1", "2009-01|2010-01|2011-01", "efd", "E210.VL_RETENCAO_ST", "Σ C190/C590.VL_ICMS_ST", 72},
+    {"2", "2010-01", "efd", "E210.VL_RETENCAO_ST", "Σ C190/C590.VL_ICMS_ST", 72},
+    // E510 repeats a CFOP and CST_IPI.
+    {"1", "2009-01|2010-01", "efd", "E510", "repete CFOP", 72},
+    // E520 without the denied NF-e E510 counts.
+    {"1", "2009-01", "efd", "E520.VL_DEB_IPI", "Σ E510.VL_IPI", 72},
+    // 0200 and 0460 lines no register cites.
+    {"1|2", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
+    {"1|2", "2009-01|2010-01|2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
+    // No file for companies 3 to 7: "Não existe Configuração do Exercício cadastrada …".
+    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "geração interrompida", 72},
+    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "Não existe Configuração do Exercício", 72},
+    {"3|4|5|6|7", "2009-01|2010-01|2011-01", "efd", nullptr, "sem arquivo", 72},
+    // ---- issue 73: layouts 005 to 018 ----
+    // The presumed credit under its 10-character document code in E111 (layouts 010-008), counted among the credit adjustments.
+    {"3", "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "tamanho 10", 73},
+    {"3", "2014-01|2015-01|2016-01", "efd", "E111.COD_AJ_APUR", "fora dos totais de E110", 73},
+    {"3", "2014-01|2015-01|2016-01", "efd", "E110.VL_TOT_AJ_CREDITOS", "Σ E111 xx02", 73},
+    // A C170 unit other than the item's UNID_INV with no 0220 factor (the guide's C170 field 06 rule).
+    {"1|2", "2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
+    {"4|5|6|7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
+    {"3", "2012-01|2013-01|2014-01|2015-01|2016-01", "efd", "C170.UNID", "sem linha 0220", 73},
+    // C197 with an empty COD_AJ (layouts 011-013).
+    {"5|7", "2017-01|2018-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    {"1|6", "2017-01|2018-01|2019-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    {"3", "2017-01|2019-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    {"2", "2018-01", "efd", "C197.COD_AJ", "obrigatório vazio", 73},
+    // An extra-assessment debit under an "other debits" E111 code (xx00) while E110 counts it among the special debits (layouts 007-005).
+    {"5", "2012-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"5", "2012-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    {"2|3|6", "2012-01|2012-07", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"2|3|6", "2012-01|2012-07", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    {"1", "2012-01|2012-07|2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"1", "2012-01|2012-07|2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    {"4", "2013-01", "efd", "E110.VL_TOT_AJ_DEBITOS", "Σ E111 xx00", 73},
+    {"4", "2013-01", "efd", "E110.DEB_ESP", "Σ E111 xx05", 73},
+    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP.
+    {"2", "2023-01", "gia", "CR 10 CFOP", "base", 73},
+    {"2", "2023-01", "gia", "CR 10 CFOP", "valor contábil", 73},
+    // H010 names the account "246" whatever the assessment's, which no 0500 line declares.
+    {"1", "2012-01|2012-07|2013-01", "efd", "H010.COD_CTA", "sem linha 0500", 73},
+    // Block K and 0210 written for 2015, before they are in force.
+    {"1", "2015-01", "efd", "0210", "antes da sua vigência", 73},
+    {"1", "2015-01", "efd", "K001", "antes da sua vigência", 73},
+    {"1", "2015-01", "efd", "K100", "antes da sua vigência", 73},
+    {"1", "2015-01", "efd", "K990", "antes da sua vigência", 73},
+    // ---- issue 74: the state returns ----
+    // DMA: the extra-assessment debits among record 14's other debits, left out of record 15's totals.
+    {"5", "2009-01|2010-01|2012-01|2014-01|2017-01|2018-01|2020-01|2021-01", "dma", "registro 15 campo 6", "do registro 14", 74},
+    {"5", "2009-01|2010-01|2012-01|2017-01|2018-01|2020-01|2021-01", "dma", "registro 15 campo 9", "do registro 14", 74},
+    {"5", "2014-01", "dma", "registro 15 campo 5", "do registro 14", 74},
+    {"5", "2014-01", "dma", "registro 15 campo 8", "do registro 14", 74},
+    // GIA MS section 02: the extra-assessment debits among the other debits, left out of the total debit.
+    {"3", "2009-01|2012-01|2012-07|2016-01|2017-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "gia-ms", "02 TotalDeb", nullptr, 74},
+    {"3", "2009-01|2012-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "gia-ms", "02 SaldoCredorTransportar", nullptr, 74},
+    {"3", "2012-07|2016-01|2017-01|2022-01|2024-01", "gia-ms", "02 ImpostoRecolher", nullptr, 74},
+    {"3", "2012-07|2016-01|2017-01|2022-01|2024-01", "gia-ms", "02 SaldoDevedor", nullptr, 74},
+    // GIA MT: the extra-assessment debits among the other debits, left out of the balance.
+    {"4", "2009-01|2013-01|2014-01|2020-01|2021-01|2022-01|2024-03", "gia-mt", "APURACAO valrSaldoDevedorFimPeriodo", nullptr, 74},
+    // ---- issue 79: profiles, 0015, unused units ----
+    // 0190 units no register cites.
+    {"1", "2011-01", "efd", "0190.UNID", "declarado e não usado", 79},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
 
 bool Corresponde(const Esperada& e, int empresa, const QDate& mes, const QString& arquivo, const QString& falha)
 {
-    if (e.empresa && e.empresa != empresa)
+    if (e.empresas && !QString::fromLatin1(e.empresas).split(u'|').contains(QString::number(empresa)))
         return false;
     if (e.mes && !QString::fromLatin1(e.mes).split(u'|').contains(MesTexto(mes)))
         return false;
@@ -111,6 +183,8 @@ QString Tipo(const QString& falha)
     return t.remove(linha).replace(aspas, QStringLiteral("\"\"")).replace(valor, QStringLiteral("v"));
 }
 
+efdteste::TabelaLeiaute LeiauteDoGuia(const QDate& mes);
+
 // The road's files of a company and month, each with the faults its checks found.
 struct Arquivo {
     QString nome;
@@ -123,11 +197,33 @@ QByteArray Le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The field table of the guide of a month's period (2012 has two layouts, split in July).
+// The field table of the guide in force on a month's first day (2012 has two layouts, split in
+// July; 2009 and 2010 share guide 2.0.0, each with the fields in force in its period).
 efdteste::TabelaLeiaute LeiauteDoAno(const QDate& mes)
+{
+    efdteste::TabelaLeiaute t = LeiauteDoGuia(mes);
+    efdteste::AplicaVigencia(t, mes);
+    return t;
+}
+
+// Guides 2.0.0 and 2.0.3 with the registers of blocks C and D their rows cut, from guide
+// 2.0.20's; C113 with the guide's own 9 fields.
+efdteste::TabelaLeiaute CompletaCD(efdteste::TabelaLeiaute t)
+{
+    const efdteste::TabelaLeiaute cortados = efdteste::CarregaCortadosCD2020(QStringLiteral(EFD_DATA_DIR));
+    for (auto r = cortados.constBegin(); r != cortados.constEnd(); ++r)
+        t[r.key()] = r.value();
+    t[QStringLiteral("C113")].resize(9);
+    return t;
+}
+
+efdteste::TabelaLeiaute LeiauteDoGuia(const QDate& mes)
 {
     const QString pasta = QStringLiteral(EFD_DATA_DIR);
     switch (mes.year()) {
+    case 2009:
+    case 2010: return CompletaCD(efdteste::CarregaLeiaute200(pasta));
+    case 2011: return CompletaCD(efdteste::CarregaLeiaute203(pasta));
     case 2012: return mes.month() < 7 ? efdteste::CarregaLeiaute207(pasta) : efdteste::CarregaLeiaute210(pasta);
     case 2013: return efdteste::CarregaLeiaute212(pasta);
     case 2014: return efdteste::CarregaLeiaute213(pasta);
@@ -165,6 +261,9 @@ protected:
         if (!F_PesquisaGlobal5)
             CriaPesquisasGlobais();
         RegistraApuracaoIcmsIPIDetalhe();
+        RegistraExportacaoEFD202();
+        RegistraExportacaoEFD();
+        RegistraExportacaoEFD203();
         RegistraExportacaoEFD204B();
         RegistraExportacaoEFD209B();
         RegistraExportacaoEFD211();
@@ -192,6 +291,15 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        // An entry of the month that no fault of the seven companies matched is a mend landed:
+        // its entry goes.
+        if (empresasPercorridas_.size() == 7)
+            for (std::size_t k = 0; k < std::size(Esperadas); ++k)
+                if (!vistas_[k] && (!Esperadas[k].mes || QString::fromLatin1(Esperadas[k].mes).split(u'|').contains(MesTexto(Suite::Mes()))))
+                    ADD_FAILURE() << "Esperadas: a entrada " << k << " (" << Esperadas[k].arquivo << ' '
+                                  << (Esperadas[k].registro ? Esperadas[k].registro : "") << " \""
+                                  << (Esperadas[k].trecho ? Esperadas[k].trecho : "") << "\", issue " << Esperadas[k].falha
+                                  << ") não corresponde a nenhuma falha de " << MesTexto(Suite::Mes()).toStdString();
         LiberaPesquisasGlobais();
         Fabricas::Remove(QStringLiteral("TF_ApuracaoIcmsIPIDetalhe"));
         Base::TearDownTestSuite();
@@ -273,9 +381,10 @@ protected:
     }
 
     // Runs a generate button of "Arquivos" with the path typed; the exporter's window, when it
-    // shows one, runs with its defaults (ajusta first changes them) and is closed.
+    // shows one, runs with its defaults (ajusta first changes them) and is closed. A run that
+    // writes no file, or says no success, is a fault of the file (falhas), so that the road goes on.
     QByteArray gera(TF_ApuracaoIcmsIPIDetalhe& j, QWidget* pagina, ui::Edit* edit, ui::SpeedButton* botao, const QString& nome,
-                    const std::function<void(ui::Form&)>& ajusta = {})
+                    QStringList& falhas, const std::function<void(ui::Form&)>& ajusta = {})
     {
         SCOPED_TRACE(nome.toStdString());
         const QString caminho = kPasta + u'/' + nome;
@@ -283,7 +392,10 @@ protected:
         j.PgcArquivos->SetActivePage(pagina);
         edit->SetText(caminho);
         script.Clear();
+        const qsizetype errosAntes = this->erros.size();
+        bool janela = false;
         script.OnModal([&](ui::Form& f) {
+            janela = true;
             if (ajusta)
                 ajusta(f);
             auto* p = dynamic_cast<TF_Print_Form5*>(&f);
@@ -292,17 +404,22 @@ protected:
                 // The run: the EFD window's "Imprime", else the button captioned "&Gerar Arquivo".
                 ui::SpeedButton* b = dynamic_cast<TF_ExportacaoEFD316*>(&f) || !p->B_Visualiza->isVisibleTo(&f) ? p->B_Imprime
                                                                                                    : p->B_Visualiza;
-                EXPECT_TRUE(clica(b)) << textoErros().toStdString();
+                if (!clica(b))
+                    falhas << QStringLiteral("geração interrompida: %1").arg(this->erros.mid(errosAntes).join(u'\n'));
             }
             f.SetModalResult(ui::mrCancel);
         });
-        EXPECT_TRUE(clica(botao)) << textoErros().toStdString();
-        EXPECT_TRUE(script.Messages().contains(QStringLiteral("Processamento Concluído!")) ||
-                    script.Messages().contains(QStringLiteral("Arquivo DIEF gerado com sucesso!")))
-            << mensagens().toStdString();
-        EXPECT_EQ(textoErros(), QString());
+        if (!clica(botao))
+            falhas << QStringLiteral("botão interrompido: %1").arg(this->erros.mid(errosAntes).join(u'\n'));
+        if (!script.Messages().contains(QStringLiteral("Processamento Concluído!")) &&
+            !script.Messages().contains(QStringLiteral("Arquivo DIEF gerado com sucesso!")))
+            falhas << QStringLiteral("sem \"Processamento Concluído!\"%1: %2")
+                          .arg(janela ? QString() : QStringLiteral(" nem janela"), mensagens());
+        if (this->erros.size() > errosAntes)
+            falhas << QStringLiteral("erros: %1").arg(this->erros.mid(errosAntes).join(u'\n'));
         const QByteArray bytes = Le(caminho);
-        EXPECT_FALSE(bytes.isEmpty()) << caminho.toStdString();
+        if (bytes.isEmpty())
+            falhas << QStringLiteral("sem arquivo");
         return bytes;
     }
 
@@ -351,55 +468,67 @@ protected:
             // The EFD file, the window's defaults; for the head office once more with block H.
             {
                 const QString nome = QStringLiteral("efd-%1-%2.txt").arg(versao, sufixo);
-                const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome);
+                QStringList f;
+                const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome, f);
                 // The demo's DIPAM codes bring the grain company's producer purchases and freight
                 // into 1400 (007's, 006's and 005's name the documents' own products).
-                if (empresa == 4 && versao != QLatin1String("007") && versao != QLatin1String("006") &&
-                    versao != QLatin1String("005")) {
-                    EXPECT_TRUE(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")) << "1400";
-                }
-                arquivos.push_back({nome, confereEFD(b)});
+                if (empresa == 4 && !b.isEmpty() && !QStringList{QStringLiteral("007"), QStringLiteral("006"), QStringLiteral("005")}.contains(versao) &&
+                    !(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")))
+                    f << QStringLiteral("1400 sem as linhas MT000001 e MT000002 das compras do produtor");
+                arquivos.push_back({nome, f << confereEFD(b)});
             }
             if (empresa == 1) {
                 const QString nome = QStringLiteral("efd-%1-bloco-h-%2.txt").arg(versao, sufixo);
-                const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome, [](ui::Form& f) {
+                QStringList f;
+                const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome, f, [](ui::Form& f) {
                     auto& e = static_cast<TF_ExportacaoEFD316&>(f);
                     if (!e.CheckBox2->Checked())
                         e.CheckBox2->click();
                 });
-                EXPECT_TRUE(b.contains("\r\n|H010|")) << "block H ticked";
-                arquivos.push_back({nome, confereEFD(b)});
+                if (!b.isEmpty() && !b.contains("\r\n|H010|"))
+                    f << QStringLiteral("bloco H marcado sem linha H010");
+                arquivos.push_back({nome, f << confereEFD(b)});
             }
+            // A return of the page, its checks on the bytes written.
+            const auto retorno = [&](const QString& nome, QWidget* pagina, ui::Edit* edit, ui::SpeedButton* botao,
+                                     const std::function<QStringList(const QByteArray&)>& confere,
+                                     const std::function<void(ui::Form&)>& ajusta = {}) {
+                QStringList f;
+                const QByteArray b = gera(j, pagina, edit, botao, nome, f, ajusta);
+                if (!b.isEmpty())
+                    f << confere(b);
+                arquivos.push_back({nome, f});
+            };
             {
                 const QString nome = QStringLiteral("sintegra-%1.txt").arg(sufixo);
-                arquivos.push_back({nome, estrada::ConfereSintegra(gera(j, j.tbsSintegra, j.EdtSalvarEmSintegra, j.SpeedButton12, nome))});
+                retorno(nome, j.tbsSintegra, j.EdtSalvarEmSintegra, j.SpeedButton12, estrada::ConfereSintegra);
             }
             if (uf == QLatin1String("SP")) {
                 const QString pref = Base::valor(QStringLiteral("select versao_pref from torva_fis.empresa where codigo_empresa = %1").arg(empresa));
                 const QString nome = QStringLiteral("gia-%1-%2.txt").arg(pref, sufixo);
-                arquivos.push_back({nome, estrada::ConfereGIASP(gera(j, j.tbsGIA, j.EdtSalvarEmGIA, j.b_GerarArquivoGIA, nome),
-                                                                pref == QLatin1String("0210") ? 9 : 6, c)});
+                const QString efd = kPasta + QStringLiteral("/efd-%1-%2.txt").arg(versao, sufixo);
+                retorno(nome, j.tbsGIA, j.EdtSalvarEmGIA, j.b_GerarArquivoGIA, [&](const QByteArray& b) {
+                    return estrada::ConfereGIASP(b, pref == QLatin1String("0210") ? 9 : 6, c, Le(efd));
+                });
             } else if (uf == QLatin1String("MS")) {
                 const QString nome = QStringLiteral("gia-ms-%1.txt").arg(sufixo);
-                arquivos.push_back({nome, estrada::ConfereGIAMS(gera(j, j.tbsGIA, j.EdtSalvarEmGIA, j.b_GerarArquivoGIA, nome))});
+                retorno(nome, j.tbsGIA, j.EdtSalvarEmGIA, j.b_GerarArquivoGIA, estrada::ConfereGIAMS);
             } else if (uf == QLatin1String("MT")) {
                 const QString nome = QStringLiteral("gia-mt-%1.xml").arg(sufixo);
-                arquivos.push_back({nome, estrada::ConfereGIAMT(gera(j, j.tbsGIA, j.EdtSalvarEmGIA, j.b_GerarArquivoGIA, nome))});
+                retorno(nome, j.tbsGIA, j.EdtSalvarEmGIA, j.b_GerarArquivoGIA, estrada::ConfereGIAMT);
             } else if (uf == QLatin1String("BA")) {
                 const QString nome = QStringLiteral("dma-%1.txt").arg(sufixo);
-                arquivos.push_back({nome, estrada::ConfereDMA(gera(j, j.tbsDMA, j.EdtSalvarEmDma, j.b_GerarArquivoDMA, nome), c)});
+                retorno(nome, j.tbsDMA, j.EdtSalvarEmDma, j.b_GerarArquivoDMA, [&](const QByteArray& b) { return estrada::ConfereDMA(b, c); });
             } else if (uf == QLatin1String("SC")) {
                 const QString nome = QStringLiteral("dime-%1.txt").arg(sufixo);
-                arquivos.push_back({nome, estrada::ConfereDIME(gera(j, j.tbsDIME, j.EdtSalvarEmDIME, j.b_GerarArquivoDIME, nome), c)});
+                retorno(nome, j.tbsDIME, j.EdtSalvarEmDIME, j.b_GerarArquivoDIME, [&](const QByteArray& b) { return estrada::ConfereDIME(b, c); });
             } else if (uf == QLatin1String("PA")) {
                 const QString pgvat = QStringLiteral("pgvat-%1-%2.txt")
                                           .arg(lista->MainTable.FieldByName(QStringLiteral("VERSAO_PGVAT")).AsString().trimmed(), sufixo);
-                arquivos.push_back({pgvat, pgvatteste::Confere(gera(j, j.tbsPGVAT, j.EdtSalvarEmPGVAT, j.b_GerarArquivoPGVAT, pgvat))});
+                retorno(pgvat, j.tbsPGVAT, j.EdtSalvarEmPGVAT, j.b_GerarArquivoPGVAT, pgvatteste::Confere);
                 const QString dief = QStringLiteral("dief-%1.txt").arg(sufixo);
-                arquivos.push_back({dief, estrada::ConfereDIEF(gera(j, j.tbsDIEF, j.edtSalvarEmDIEF, j.b_GerarArquivoDIEF, dief,
-                                                                    [&](ui::Form& f) {
-                                                                        digitaDIEF(static_cast<TF_ExportacaoDIEF&>(f), empresa, id);
-                                                                    }))});
+                retorno(dief, j.tbsDIEF, j.edtSalvarEmDIEF, j.b_GerarArquivoDIEF, estrada::ConfereDIEF,
+                        [&](ui::Form& f) { digitaDIEF(static_cast<TF_ExportacaoDIEF&>(f), empresa, id); });
             }
             j.grab().save(kPasta + QStringLiteral("/fechamento-%1.png").arg(sufixo));
             if (!j.NO_Update && (lista->MainTable.UpdatesPending() || RegistroAlterado(&lista->MainTable)))
@@ -438,16 +567,24 @@ protected:
                               << (vezes > 1 ? QStringLiteral(" (e mais %1 linhas)").arg(vezes - 1).toStdString() : std::string());
             }
         }
+        empresasPercorridas_.insert(empresa);
         for (std::size_t k = 0; k < std::size(Esperadas); ++k)
             if (vista[k])
-                std::cout << "falha conhecida " << Esperadas[k].falha << " (" << Esperadas[k].arquivo << ' '
+                vistas_[k] = true;
+        for (std::size_t k = 0; k < std::size(Esperadas); ++k)
+            if (vista[k])
+                std::cout << "falha conhecida da issue " << Esperadas[k].falha << " (" << Esperadas[k].arquivo << ' '
                           << Esperadas[k].registro << ") em " << sufixo.toStdString() << '\n';
     }
 
     QStringList confereEFD(const QByteArray& b)
     {
+        if (b.isEmpty())
+            return {};
         QStringList f = efdteste::ConfereContagens(b);
-        f << efdteste::ConfereLeiaute(b, leiaute_);
+        f << efdteste::ConfereVigencia(b);
+        f << efdteste::ConferePerfil(b);
+        f << efdteste::ConfereLeiaute(b, leiaute_, {}, efdteste::Obrigacoes::PorDirecao);
         f << efdteste::ConfereReferencias(b, leiaute_);
         f << efdteste::ConfereDeclaracoes(b, leiaute_);
         f << efdteste::ConfereBlocoE(b, leiaute_);
@@ -460,7 +597,107 @@ protected:
     static inline efdteste::TabelaLeiaute leiaute_;
     // The guides' tables of obligation by profile; the check picks the period's.
     static inline efdteste::TabelaPerfis perfis_;
+    // The entries some fault of the month matched, and the companies walked.
+    static inline std::vector<bool> vistas_ = std::vector<bool>(std::size(Esperadas), false);
+    static inline std::set<int> empresasPercorridas_;
 };
+
+}  // namespace
+
+// The returns' own sums, each on a small file that adds up and one that does not.
+namespace {
+
+QString Cents(qint64 v, int largura) { return QStringLiteral("%1").arg(v, largura, 10, QLatin1Char('0')); }
+
+bool Contem(const QStringList& faltas, const char* trecho)
+{
+    return std::any_of(faltas.cbegin(), faltas.cend(), [&](const QString& f) { return f.contains(QString::fromUtf8(trecho)); });
+}
+
+TEST(ConfereRetornos, EachReturnAddsUpItsOwnTotals)
+{
+    // DMA: record 14 (outputs, other debits, credit reversals; inputs, other credits, debit
+    // reversals, previous balance) and record 15 (deductions, tax to pay, total debit, total
+    // credit, balance due, balance carried, a reserved amount).
+    const auto dma = [](qint64 outrosDeb, qint64 totalDeb) {
+        QString r14 = QStringLiteral("14202401") + QStringLiteral("12345678"), r15 = r14;
+        r15[1] = u'5';
+        for (qint64 v : std::initializer_list<qint64>{100000, outrosDeb, 0, 40000, 0, 0, 0})
+            r14 += Cents(v, 12);
+        for (qint64 v : std::initializer_list<qint64>{0, totalDeb - 40000, totalDeb, 40000, totalDeb - 40000, 0, 0})
+            r15 += Cents(v, 12);
+        return (r14 + QStringLiteral("\r\n") + r15 + QStringLiteral("\r\n")).toLatin1();
+    };
+    // GIA MS section 02: the declarant and period (18), "02" and 16 amounts.
+    const auto giaMs = [](qint64 outrosDeb) {
+        QString l = QStringLiteral("X").repeated(18) + QStringLiteral("02");
+        for (qint64 v : std::initializer_list<qint64>{100000, outrosDeb, 0, 0, 100000, 40000, 0, 0, 0, 40000, 60000, 0, 0, 60000, 0, 0})
+            l += Cents(v, 15);
+        return (QStringLiteral("X").repeated(38) + QStringLiteral("\r\n") + l + QStringLiteral("\r\n")).toLatin1();
+    };
+    const auto giaMt = [](const char* saldo) {
+        return QByteArray("<?xml version=\"1.0\"?><GIA><APURACAO><valrDebitoImpostoSaidas>1000.00</valrDebitoImpostoSaidas>"
+                          "<valrCreditoImpostoEntradas>400.00</valrCreditoImpostoEntradas><valrOutrosDebitos>0.00</valrOutrosDebitos>"
+                          "<valrSaldoCredorFimPeriodo>0.00</valrSaldoCredorFimPeriodo><valrSaldoDevedorFimPeriodo>") +
+               saldo + "</valrSaldoDevedorFimPeriodo></APURACAO></GIA>";
+    };
+    const estrada::Cabecalho semCabecalho;
+    struct Caso {
+        const char* nome;
+        QStringList faltas;
+        const char* falta;  // nullptr: none of the sums' faults
+        const char* marca;  // what every fault of these sums says
+    } casos[] = {
+        {"DMA that adds up", estrada::ConfereDMA(dma(0, 100000), semCabecalho), nullptr, "do registro 14"},
+        {"DMA with an extra debit outside record 15", estrada::ConfereDMA(dma(5000, 100000), semCabecalho),
+         "registro 15 campo 6: 1000,00 ≠ 1050,00 (Σ débitos do registro 14)", "do registro 14"},
+        {"GIA MS that adds up", estrada::ConfereGIAMS(giaMs(0)), nullptr, "linha 2: 02"},
+        {"GIA MS with other debits outside its total", estrada::ConfereGIAMS(giaMs(5000)),
+         "linha 2: 02 TotalDeb 1000,00 ≠ 1050,00", "linha 2: 02"},
+        {"GIA MT that adds up", estrada::ConfereGIAMT(giaMt("600.00")), nullptr, "APURACAO"},
+        {"GIA MT with a wrong balance", estrada::ConfereGIAMT(giaMt("650.00")),
+         "APURACAO valrSaldoDevedorFimPeriodo 650,00 ≠ 600,00", "APURACAO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.falta)
+            EXPECT_TRUE(Contem(c.faltas, c.falta)) << c.faltas.join(QStringLiteral("; ")).toStdString();
+        else
+            EXPECT_FALSE(Contem(c.faltas, c.marca)) << c.faltas.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// GIA SP's CR 10, CFOP by CFOP (imports and exports included), against the EFD file's summaries.
+TEST(ConfereRetornos, GiaOfSaoPauloAgreesWithTheMonthsEfdFile)
+{
+    const QByteArray efd = "|C100|0|1|P1|55|00|1|1||01012024|01012024|500,00|\r\n"
+                           "|C190|000|3101|18,00|500,00|500,00|90,00|0|0|0|0||\r\n"
+                           "|C100|1|0|P1|55|00|1|2||01012024|01012024|800,00|\r\n"
+                           "|C190|041|7101|0|800,00|0|0|0|0|0|0||\r\n";
+    const auto cr10 = [](const char* cfop, qint64 contabil, qint64 base, qint64 icms) {
+        return QByteArray("10") + cfop + "00" + Cents(contabil, 15).toLatin1() + Cents(base, 15).toLatin1() + Cents(icms, 15).toLatin1();
+    };
+    const estrada::Cabecalho c;
+    struct Caso {
+        const char* nome;
+        QByteArray gia;
+        const char* falta;
+    } casos[] = {
+        {"the same CFOPs and values", cr10("3101", 50000, 50000, 9000) + "\r\n" + cr10("7101", 80000, 0, 0) + "\r\n", nullptr},
+        {"an import's tax", cr10("3101", 50000, 50000, 8000) + "\r\n" + cr10("7101", 80000, 0, 0) + "\r\n",
+         "CR 10 CFOP 3101: imposto 80,00 ≠ 90,00 (resumos do EFD do mês)"},
+        {"an export left out", cr10("3101", 50000, 50000, 9000) + "\r\n",
+         "CR 10 CFOP 7101: valor contábil 0,00 ≠ 800,00 (resumos do EFD do mês)"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const QStringList f = estrada::ConfereGIASP(k.gia, 6, c, efd);
+        if (k.falta)
+            EXPECT_TRUE(Contem(f, k.falta)) << f.join(QStringLiteral("; ")).toStdString();
+        else
+            EXPECT_FALSE(Contem(f, "CR 10 CFOP")) << f.join(QStringLiteral("; ")).toStdString();
+    }
+}
 
 }  // namespace
 
@@ -478,6 +715,9 @@ protected:
     TEST_F(Nome, Empresa6) { percorre(6); }                                      \
     TEST_F(Nome, Empresa7) { percorre(7); }
 
+MES_DA_ESTRADA(Janeiro2009, 2009, 1)
+MES_DA_ESTRADA(Janeiro2010, 2010, 1)
+MES_DA_ESTRADA(Janeiro2011, 2011, 1)
 MES_DA_ESTRADA(Janeiro2012, 2012, 1)
 MES_DA_ESTRADA(Julho2012, 2012, 7)
 MES_DA_ESTRADA(Janeiro2013, 2013, 1)

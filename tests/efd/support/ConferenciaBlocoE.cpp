@@ -1,6 +1,7 @@
 #include "ConferenciaBlocoE.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <initializer_list>
 
@@ -132,6 +133,23 @@ public:
 
 qint64 Positivo(qint64 v) { return v > 0 ? v : 0; }
 
+// The state of a municipality by the first two digits of its IBGE code.
+QString UfDoMunicipio(const QString& codigo)
+{
+    static const QMap<QString, QString> ufs{
+        {QStringLiteral("11"), QStringLiteral("RO")}, {QStringLiteral("12"), QStringLiteral("AC")}, {QStringLiteral("13"), QStringLiteral("AM")},
+        {QStringLiteral("14"), QStringLiteral("RR")}, {QStringLiteral("15"), QStringLiteral("PA")}, {QStringLiteral("16"), QStringLiteral("AP")},
+        {QStringLiteral("17"), QStringLiteral("TO")}, {QStringLiteral("21"), QStringLiteral("MA")}, {QStringLiteral("22"), QStringLiteral("PI")},
+        {QStringLiteral("23"), QStringLiteral("CE")}, {QStringLiteral("24"), QStringLiteral("RN")}, {QStringLiteral("25"), QStringLiteral("PB")},
+        {QStringLiteral("26"), QStringLiteral("PE")}, {QStringLiteral("27"), QStringLiteral("AL")}, {QStringLiteral("28"), QStringLiteral("SE")},
+        {QStringLiteral("29"), QStringLiteral("BA")}, {QStringLiteral("31"), QStringLiteral("MG")}, {QStringLiteral("32"), QStringLiteral("ES")},
+        {QStringLiteral("33"), QStringLiteral("RJ")}, {QStringLiteral("35"), QStringLiteral("SP")}, {QStringLiteral("41"), QStringLiteral("PR")},
+        {QStringLiteral("42"), QStringLiteral("SC")}, {QStringLiteral("43"), QStringLiteral("RS")}, {QStringLiteral("50"), QStringLiteral("MS")},
+        {QStringLiteral("51"), QStringLiteral("MT")}, {QStringLiteral("52"), QStringLiteral("GO")}, {QStringLiteral("53"), QStringLiteral("DF")},
+    };
+    return ufs.value(codigo.left(2));
+}
+
 // The adjustment codes of the documents (table 5.3) that E110 sums by their third and fourth
 // characters.
 bool AjusteDocumento(const QString& reg)
@@ -180,17 +198,57 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
         }
     }
 
+    // The informant's state and each participant's (by its municipality's IBGE code).
+    QString ufInformante;
+    QMap<QString, QString> ufParticipante;
+    for (const Linha& l : linhas) {
+        if (l.reg() == QLatin1String("0000"))
+            ufInformante = l.texto({"UF"});
+        else if (l.reg() == QLatin1String("0150") && l.texto({"COD_PAIS"}).remove(QRegularExpression(QStringLiteral("^0+"))) == QLatin1String("1058"))
+            ufParticipante.insert(l.texto({"COD_PART"}), UfDoMunicipio(l.texto({"COD_MUN"})));
+    }
+
     // The documents' operations and adjustments.
     qint64 debitos = 0, creditos = 0;
     qint64 ajDebitos = 0, ajCreditos = 0, dedDocumentos = 0, debEspDocumentos = 0;
     bool extemporaneo = false;
+    // The ST withheld on exits, by the state of the document's participant (the informant's when
+    // it names none).
+    QMap<QString, qint64> retencaoPorUf;
+    QString ufDocumento;
+    // C100 against its C190 lines.
+    const Linha* c100 = nullptr;
+    qint64 c190Base = 0, c190Icms = 0;
+    const auto fechaC100 = [&] {
+        if (!c100)
+            return;
+        for (const auto& [campo, soma] : {std::pair{"VL_BC_ICMS", c190Base}, std::pair{"VL_ICMS", c190Icms}})
+            if (!c100->texto({campo}).isEmpty())
+                c.confere(*c100, campo, soma, QStringLiteral("Σ C190.%1 do documento").arg(QLatin1String(campo)));
+        c100 = nullptr;
+    };
     for (const Linha& l : linhas) {
+        if (l.reg() == QLatin1String("C100") || !l.reg().startsWith(QLatin1String("C1")))
+            fechaC100();
         if (DocumentoComSituacao(l.reg())) {
             const QString sit = l.texto({"COD_SIT"});
             extemporaneo = sit == QLatin1String("01") || sit == QLatin1String("07");
+            const QString part = l.texto({"COD_PART"});
+            ufDocumento = part.isEmpty() ? ufInformante : ufParticipante.value(part);
+            if (l.reg() == QLatin1String("C100") && !QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")}.contains(sit)) {
+                c100 = &l;
+                c190Base = c190Icms = 0;
+            }
         } else if (ResumoDocumento(l.reg()) && !extemporaneo) {
             const QString cfop = l.texto({"CFOP"});
             const qint64 icms = l.valor({"VL_ICMS"});
+            if (l.reg() == QLatin1String("C190")) {
+                c190Base += l.valor({"VL_BC_ICMS"});
+                c190Icms += icms;
+            }
+            if ((l.reg() == QLatin1String("C190") || l.reg() == QLatin1String("C590")) && !ufDocumento.isEmpty() &&
+                (cfop.startsWith(u'5') || cfop.startsWith(u'6')))
+                retencaoPorUf[ufDocumento] += l.valor({"VL_ICMS_ST"});
             // 1605 counts as a debit and 5605 as a credit: they move a balance between them.
             if (cfop == QLatin1String("1605") || (!cfop.isEmpty() && QStringLiteral("567").contains(cfop[0]) && cfop != QLatin1String("5605")))
                 debitos += icms;
@@ -212,7 +270,12 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
         }
     }
 
+    fechaC100();
+
     const Linha* e110 = nullptr;
+    QSet<QString> ufsE210;
+    QString ufE200;
+    QSet<QString> chavesE510;
     qint64 e111[6] = {0, 0, 0, 0, 0, 0};
     qint64 e116 = 0;
     // E200 … E250 and E300 … E316 come per state: each E210/E310 with the E250/E316 that follow it.
@@ -294,15 +357,28 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
         if (r == QLatin1String("E110"))
             e110 = &l;
         else if (r == QLatin1String("E111")) {
+            // The codes of table 5.1.1: the informant's state, "0" (own operations) and the type
+            // (0 to 5) that names the E110 field the adjustment is counted in.
             const QString cod = l.texto({"COD_AJ_APUR"});
-            if (cod.size() > 3 && cod[2] == u'0' && cod[3] >= u'0' && cod[3] <= u'5')
+            if (cod.size() == 8 && cod.startsWith(ufInformante) && cod[2] == u'0' && cod[3] >= u'0' && cod[3] <= u'5')
                 e111[cod[3].unicode() - '0'] += l.valor({"VL_AJ_APUR"});
+            else
+                c.faltas << QStringLiteral("linha %1: E111.COD_AJ_APUR \"%2\" não é código de 8 caracteres de %3 com 3º caractere 0 e "
+                                           "tipo 0 a 5: fora dos totais de E110")
+                                .arg(l.numero)
+                                .arg(cod, ufInformante);
         } else if (r == QLatin1String("E116"))
             e116 += l.valor({"VL_OR"});
         else if (r == QLatin1String("E200") || r == QLatin1String("E210")) {
             fechaE210();
-            if (r == QLatin1String("E210"))
+            if (r == QLatin1String("E200"))
+                ufE200 = l.texto({"UF"});
+            if (r == QLatin1String("E210")) {
                 e210 = &l;
+                ufsE210.insert(ufE200);
+                c.confere(l, "VL_RETENCAO_ST", retencaoPorUf.value(ufE200),
+                          QStringLiteral("Σ C190/C590.VL_ICMS_ST das saídas (CFOP 5, 6) para %1").arg(ufE200));
+            }
         } else if (r == QLatin1String("E250"))
             e250 += l.valor({"VL_OR"});
         else if (r == QLatin1String("E300") || r == QLatin1String("E310")) {
@@ -317,6 +393,10 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
             fechaE310();
         } else if (r == QLatin1String("E510")) {
             const QString cfop = l.texto({"CFOP"});
+            const QString chave = cfop + u'|' + l.texto({"CST_IPI"});
+            if (chavesE510.contains(chave))
+                c.faltas << QStringLiteral("linha %1: E510 repete CFOP %2 e CST_IPI %3").arg(l.numero).arg(cfop, l.texto({"CST_IPI"}));
+            chavesE510.insert(chave);
             if (!cfop.isEmpty() && QStringLiteral("567").contains(cfop[0]))
                 e510Deb += l.valor({"VL_IPI"});
             else if (!cfop.isEmpty())
@@ -337,6 +417,9 @@ QStringList ConfereBlocoE(const QByteArray& arquivo, const TabelaLeiaute& tabela
     // A file cut short of E500 or E990 still has its last state checked.
     fechaE210();
     fechaE310();
+    for (auto it = retencaoPorUf.constBegin(); it != retencaoPorUf.constEnd(); ++it)
+        if (it.value() != 0 && !ufsE210.contains(it.key()))
+            c.faltas << QStringLiteral("Σ C190/C590.VL_ICMS_ST das saídas para %1 %2 sem E210 da UF").arg(it.key(), Reais(it.value()));
     if (e110) {
         const Linha& l = *e110;
         const QString docs = QStringLiteral("Σ VL_ICMS dos resumos de documentos");

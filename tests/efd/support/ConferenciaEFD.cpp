@@ -164,7 +164,7 @@ std::vector<QStringList> leCsv(const QString& arquivo)
 }
 
 CampoLeiaute campo(const QString& nome, const QString& tipo, const QString& tamanho, const QString& dec,
-                   const QString& obrigacao)
+                   const QString& obrigacao, const QString& entrada = {}, const QString& saida = {})
 {
     CampoLeiaute c;
     c.nome = nome;
@@ -176,6 +176,8 @@ CampoLeiaute campo(const QString& nome, const QString& tipo, const QString& tama
     c.tamanho = t.toInt();
     c.decimais = dec.trimmed().toInt();
     c.obrigatorio = obrigacao.trimmed().startsWith(QStringLiteral("O")) && !obrigacao.trimmed().startsWith(QStringLiteral("OC"));
+    c.entrada = entrada.trimmed();
+    c.saida = saida.trimmed();
     return c;
 }
 
@@ -208,7 +210,7 @@ void registrosDoGuia(TabelaLeiaute& t)
         campo(QStringLiteral("NUM_DOC"), QStringLiteral("N"), QStringLiteral("009"), {}, QStringLiteral("O")),
         campo(QStringLiteral("DT_DOC"), QStringLiteral("N"), QStringLiteral("008*"), {}, QStringLiteral("O")),
         campo(QStringLiteral("CHV_NFE"), QStringLiteral("N"), QStringLiteral("044*"), {}, QStringLiteral("OC")),
-        campo(QStringLiteral("NR_MEMO"), QStringLiteral("N"), {}, {}, QStringLiteral("O")),
+        campo(QStringLiteral("NR_MEMO"), QStringLiteral("N"), {}, {}, QStringLiteral("OC")),
         campo(QStringLiteral("QTD"), QStringLiteral("N"), {}, QStringLiteral("03"), QStringLiteral("O")),
         campo(QStringLiteral("UNID"), QStringLiteral("C"), QStringLiteral("006"), {}, QStringLiteral("O")),
     };
@@ -216,7 +218,8 @@ void registrosDoGuia(TabelaLeiaute& t)
 
 using TabelaEstruturada = std::map<QString, std::map<int, CampoLeiaute>>;
 
-// A structured table: register, index, code, type, length, decimal, required. A name printed
+// A structured table: register, index, code, type, length, decimal, required, required for an
+// entry, required for an exit. A name printed
 // with accents or broken by a blank ("VL_RETENÇAO_ST", "NR_ MEMO") is read as the guide's name.
 TabelaEstruturada leEstruturada(const QString& arquivo)
 {
@@ -224,7 +227,7 @@ TabelaEstruturada leEstruturada(const QString& arquivo)
     for (const QStringList& c : leCsv(arquivo)) {
         QString nome = c.value(2).normalized(QString::NormalizationForm_D);
         nome.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
-        t[c.value(0)][c.value(1).toInt()] = campo(nome, c.value(3), c.value(4), c.value(5), c.value(6));
+        t[c.value(0)][c.value(1).toInt()] = campo(nome, c.value(3), c.value(4), c.value(5), c.value(6), c.value(7), c.value(8));
     }
     return t;
 }
@@ -234,10 +237,11 @@ TabelaEstruturada leEstruturada(const QString& arquivo)
 TabelaLeiaute leiauteDoGuia(const QString& pasta, const QString& arquivoGuia, TabelaEstruturada& estruturada)
 {
     estruturada = leEstruturada(pasta + QStringLiteral("/latest-v19_campos.csv"));
-    // The guide's table: version, register, index (REG is 1), field, type, size, dec, required, …, parse_ok.
+    // The guide's table: version, register, index (REG is 1), field, type, size, dec, required,
+    // required for an entry, for an exit, name source, parse_ok.
     std::map<QString, std::map<int, std::pair<CampoLeiaute, bool>>> guia;
     for (const QStringList& c : leCsv(pasta + u'/' + arquivoGuia))
-        guia[c.value(1)][c.value(2).toInt()] = {campo(c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)),
+        guia[c.value(1)][c.value(2).toInt()] = {campo(c.value(3), c.value(4), c.value(5), c.value(6), c.value(7), c.value(8), c.value(9)),
                                                 c.value(11) == QStringLiteral("yes")};
     TabelaLeiaute t;
     for (const auto& [reg, campos] : guia) {
@@ -405,7 +409,140 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
     // The guide's table of 2.0.3 reads two fields of 0600 into 9999: its neighbour's two fields.
     t[QStringLiteral("9999")] = CarregaLeiaute200(pasta).value(QStringLiteral("9999"));
     cortadosDe2020(t, pasta);
+    // Its E116 and E250 rows stop before field 10, MES_REF, which the guide prints (in force from
+    // January 2011).
+    for (const char* r : {"E116", "E250"})
+        if (t.value(QLatin1String(r)).size() == 9)
+            t[QLatin1String(r)].push_back(campo(QStringLiteral("MES_REF"), QStringLiteral("N"), QStringLiteral("006*"), {}, QStringLiteral("O")));
     return t;
+}
+
+void AplicaVigencia(TabelaLeiaute& tabela, const QDate& inicio)
+{
+    // Fields the guides add at the end of a register from a date: the register's length before it.
+    static const struct {
+        const char* registro;
+        int campos;
+        QDate desde;
+    } cortes[] = {
+        {"C190", 11, QDate(2010, 1, 1)}, {"C500", 25, QDate(2010, 1, 1)}, {"D500", 23, QDate(2010, 1, 1)},
+        {"1500", 25, QDate(2010, 1, 1)}, {"0205", 4, QDate(2010, 1, 1)},  {"C120", 5, QDate(2010, 1, 1)},
+        // Guide 2.0.0 dated MES_REF from July 2010; 2.0.3 moved it to January 2011.
+        {"E116", 9, QDate(2011, 1, 1)},  {"E250", 9, QDate(2011, 1, 1)},
+    };
+    for (const auto& c : cortes) {
+        auto it = tabela.find(QLatin1String(c.registro));
+        if (inicio < c.desde && it != tabela.end() && int(it->size()) > c.campos)
+            it->resize(std::size_t(c.campos));
+    }
+}
+
+namespace {
+
+// Registers in force from a date (first to last code of a range, in the guide's order), and the
+// date from which the guide requires them of every file (none: only when there is data).
+struct Vigencia {
+    const char* primeiro;
+    const char* ultimo;
+    QDate desde;
+    QDate sempreDesde;
+};
+
+const Vigencia Vigencias[] = {
+    {"C105", "C105", QDate(2010, 1, 1), {}},
+    {"1700", "1710", QDate(2010, 1, 1), {}},
+    {"1800", "1800", QDate(2010, 1, 1), {}},
+    // Block G and the asset registers of block 0: from July 2010 in guide 2.0.0, from January
+    // 2011 since guide 2.0.3.
+    {"0300", "0305", QDate(2011, 1, 1), {}},
+    {"0500", "0500", QDate(2011, 1, 1), {}},
+    {"0600", "0600", QDate(2011, 1, 1), {}},
+    {"G001", "G001", QDate(2011, 1, 1), QDate(2011, 1, 1)},
+    {"G110", "G140", QDate(2011, 1, 1), {}},
+    {"G990", "G990", QDate(2011, 1, 1), QDate(2011, 1, 1)},
+    {"1900", "1926", QDate(2011, 1, 1), {}},
+    // Guide 2.0.9's registers of July 2012; 1010 of every file.
+    {"D195", "D197", QDate(2012, 7, 1), {}},
+    {"H020", "H020", QDate(2012, 7, 1), {}},
+    {"1010", "1010", QDate(2012, 7, 1), QDate(2012, 7, 1)},
+    {"1390", "1391", QDate(2012, 7, 1), {}},
+    // Block K and 0210 from 2016; K001 and K990 in every file from 2017, the rest for those the
+    // production ledger obliges.
+    {"0210", "0210", QDate(2016, 1, 1), {}},
+    {"K001", "K001", QDate(2016, 1, 1), QDate(2017, 1, 1)},
+    {"K100", "K302", QDate(2016, 1, 1), {}},
+    {"K990", "K990", QDate(2016, 1, 1), QDate(2017, 1, 1)},
+    {"C101", "C101", QDate(2016, 1, 1), {}},
+    {"E300", "E316", QDate(2016, 1, 1), {}},
+    {"B001", "B990", QDate(2019, 1, 1), {}},
+};
+
+QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
+QStringList ConfereVigencia(const QByteArray& arquivo)
+{
+    QStringList faltas;
+    const std::vector<QStringList> linhas = LinhasEFD(arquivo);
+    if (linhas.empty() || linhas.front().value(0) != QLatin1String("0000"))
+        return faltas;
+    const QDate inicio = QDate::fromString(linhas.front().value(3), QStringLiteral("ddMMyyyy"));
+    if (!inicio.isValid())
+        return {QStringLiteral("linha 1: 0000.DT_INI \"%1\" não é uma data").arg(linhas.front().value(3))};
+    std::vector<bool> visto(std::size(Vigencias), false);
+    int n = 0;
+    for (const QStringList& l : linhas) {
+        ++n;
+        const QString reg = l.value(0);
+        for (std::size_t k = 0; k < std::size(Vigencias); ++k) {
+            const Vigencia& v = Vigencias[k];
+            // Codes of one block compare in the guide's order.
+            if (reg.left(1) != QLatin1String(v.primeiro).left(1) || reg < QLatin1String(v.primeiro) || reg > QLatin1String(v.ultimo))
+                continue;
+            if (!visto[k] && inicio < v.desde)
+                faltas << QStringLiteral("linha %1: registro %2 antes da sua vigência (%3)").arg(n).arg(reg, Data(v.desde));
+            visto[k] = true;
+        }
+    }
+    for (std::size_t k = 0; k < std::size(Vigencias); ++k)
+        if (Vigencias[k].sempreDesde.isValid() && !visto[k] && inicio >= Vigencias[k].sempreDesde)
+            faltas << QStringLiteral("sem o registro %1, obrigatório a partir de %2")
+                          .arg(QLatin1String(Vigencias[k].primeiro), Data(Vigencias[k].sempreDesde));
+    return faltas;
+}
+
+QStringList ConferePerfil(const QByteArray& arquivo)
+{
+    // The profiles (IND_PERFIL) whose files may hold each register.
+    static const struct {
+        const char* primeiro;
+        const char* ultimo;
+        const char* perfis;
+    } regras[] = {
+        {"C300", "C330", "BC"},
+        {"C350", "C390", "A"},
+        {"C410", "C410", "AB"},
+        {"C460", "C480", "A"},
+    };
+    QStringList faltas;
+    QString perfil;
+    QSet<QString> vistos;
+    int n = 0;
+    for (const QStringList& l : LinhasEFD(arquivo)) {
+        ++n;
+        const QString reg = l.value(0);
+        if (reg == QLatin1String("0000"))
+            perfil = l.value(13);
+        if (perfil.isEmpty() || vistos.contains(reg))
+            continue;
+        for (const auto& r : regras)
+            if (reg >= QLatin1String(r.primeiro) && reg <= QLatin1String(r.ultimo) && !QLatin1String(r.perfis).contains(perfil)) {
+                faltas << QStringLiteral("linha %1: registro %2 fora do perfil %3").arg(n).arg(reg, perfil);
+                vistos.insert(reg);
+            }
+    }
+    return faltas;
 }
 
 TabelaLeiaute CarregaCortadosCD2020(const QString& pasta)
@@ -567,12 +704,46 @@ QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& t
     for (auto it = vezes.constBegin(); it != vezes.constEnd(); ++it)
         if (it.value() != codigos[it.key()].size())
             faltas << QStringLiteral("%1: códigos repetidos").arg(it.key());
+    // Each item's inventory unit and the units its 0220 lines convert.
+    QMap<QString, QString> unidadeInventario;
+    QMap<QString, QSet<QString>> conversoes;
+    {
+        QString item;
+        for (const QStringList& l : linhas) {
+            const auto def = tabela.constFind(l.value(0));
+            const auto valor = [&](const char* nome) {
+                if (def != tabela.constEnd())
+                    for (std::size_t i = 0; i < def->size() && int(i) < l.size(); ++i)
+                        if ((*def)[i].nome == QLatin1String(nome))
+                            return l[int(i)];
+                return QString();
+            };
+            if (l.value(0) == QLatin1String("0200")) {
+                item = l.value(1);
+                unidadeInventario.insert(item, valor("UNID_INV"));
+            } else if (l.value(0) == QLatin1String("0220")) {
+                conversoes[item].insert(valor("UNID_CONV"));
+            }
+        }
+    }
     int n = 0;
     for (const QStringList& l : linhas) {
         ++n;
         auto def = tabela.constFind(l.value(0));
         if (def == tabela.constEnd())
             continue;
+        // The guide's rule of C170 field 06: a unit other than the item's inventory unit has its
+        // conversion factor in a 0220 line of the item.
+        if (l[0] == QLatin1String("C170") && def->size() > 5 && (*def)[2].nome == QLatin1String("COD_ITEM") &&
+            (*def)[5].nome == QLatin1String("UNID") && l.size() > 5) {
+            const QString& item = l[2];
+            const QString& unidade = l[5];
+            if (!unidade.isEmpty() && unidadeInventario.contains(item) && unidade != unidadeInventario.value(item) &&
+                !conversoes.value(item).contains(unidade))
+                faltas << QStringLiteral("linha %1: C170.UNID \"%2\" ≠ 0200.UNID_INV \"%3\" do item \"%4\" sem linha 0220")
+                              .arg(n)
+                              .arg(unidade, unidadeInventario.value(item), item);
+        }
         for (std::size_t i = 0; i < def->size() && int(i) < l.size(); ++i) {
             const QString alvo = alvos.value((*def)[i].nome);
             if (alvo.isEmpty() || alvo == l[0] || l[int(i)].isEmpty())
@@ -584,14 +755,70 @@ QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& t
     return faltas;
 }
 
-QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros)
+bool CampoLeiaute::obrigatorioEm(int direcao) const
 {
+    const auto o = [](const QString& v) { return v.startsWith(u'O') && !v.startsWith(QLatin1String("OC")); };
+    if (obrigatorio)
+        return true;
+    if (direcao == 0)
+        return o(entrada);
+    if (direcao == 1)
+        return o(saida);
+    if (entrada.isEmpty())
+        return o(saida);
+    if (saida.isEmpty())
+        return o(entrada);
+    return o(entrada) && o(saida);
+}
+
+namespace {
+
+// The fields of C100 the guide requires of a complementary document (COD_SIT 06, 07) and of one of
+// a special regime (08); the others are optional there.
+bool exigidoNaSituacao(const QString& sit, const QString& nome)
+{
+    static const QStringList complementar{QStringLiteral("REG"), QStringLiteral("IND_EMIT"), QStringLiteral("COD_PART"),
+                                          QStringLiteral("COD_MOD"), QStringLiteral("COD_SIT"), QStringLiteral("NUM_DOC"),
+                                          QStringLiteral("DT_DOC")};
+    static const QStringList especial{QStringLiteral("REG"), QStringLiteral("IND_OPER"), QStringLiteral("IND_EMIT"),
+                                      QStringLiteral("COD_PART"), QStringLiteral("COD_MOD"), QStringLiteral("COD_SIT"),
+                                      QStringLiteral("NUM_DOC"), QStringLiteral("DT_DOC")};
+    return (sit == QLatin1String("08") ? especial : complementar).contains(nome);
+}
+
+}  // namespace
+
+QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros, Obrigacoes obrigacoes)
+{
+    const bool porDirecao = obrigacoes == Obrigacoes::PorDirecao;
     static const QRegularExpression numero(QStringLiteral("^-?([0-9]+)(,([0-9]+))?$"));
     QStringList faltas;
     int n = 0;
+    // The direction of the document being read (IND_OPER of C100, C500, D100, D500), over the
+    // registers of its group ("C1" for C100 and its children), and a special-regime C100 waiting
+    // for its C190.
+    int direcao = -1;
+    QString grupo;
+    int especialSemC190 = 0;
+    const auto fechaEspecial = [&] {
+        if (especialSemC190 && porDirecao)
+            faltas << QStringLiteral("linha %1: C100 de COD_SIT 08 sem C190").arg(especialSemC190);
+        especialSemC190 = 0;
+    };
+    QDate inicio;
     for (const QStringList& campos : LinhasEFD(arquivo)) {
         ++n;
         const QString reg = campos.value(0);
+        if (reg == QLatin1String("0000"))
+            inicio = QDate::fromString(campos.value(3), QStringLiteral("ddMMyyyy"));
+        if (reg.left(2) != grupo) {
+            direcao = -1;
+            grupo.clear();
+        }
+        if (reg == QLatin1String("C100") || (reg == QLatin1String("C990")))
+            fechaEspecial();
+        if (reg == QLatin1String("C190"))
+            especialSemC190 = 0;
         if (!registros.isEmpty() && !registros.contains(reg))
             continue;
         auto it = tabela.constFind(reg);
@@ -607,15 +834,52 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
         // A cancelled, denied or voided document carries only its identification: the guide leaves
         // its other fields empty, required or not.
         bool cancelado = false;
-        for (int i = 0; i < campos.size(); ++i)
-            if (def[size_t(i)].nome == QStringLiteral("COD_SIT"))
+        QString situacao, modelo;
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString& nome = def[size_t(i)].nome;
+            if (nome == QLatin1String("COD_SIT")) {
+                situacao = campos[i];
                 cancelado = QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")}.contains(campos[i]);
+            } else if (nome == QLatin1String("COD_MOD")) {
+                modelo = campos[i];
+            } else if (nome == QLatin1String("IND_OPER") && !campos[i].isEmpty() &&
+                       QStringList{QStringLiteral("C100"), QStringLiteral("C500"), QStringLiteral("D100"), QStringLiteral("D500")}.contains(reg)) {
+                direcao = campos[i] == QLatin1String("0") ? 0 : 1;
+                grupo = reg.left(2);
+            }
+        }
+        // A complementary or special-regime C100 requires only what the guide lists for it; from
+        // April 2012 an NF-e of a special regime also its key.
+        const bool situacaoPropria = reg == QLatin1String("C100") &&
+                                     QStringList{QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08")}.contains(situacao);
+        if (reg == QLatin1String("C100") && situacao == QLatin1String("08"))
+            especialSemC190 = n;
         for (int i = 0; i < campos.size(); ++i) {
             const QString& v = campos[i];
             const CampoLeiaute& c = def[size_t(i)];
             const QString onde = QStringLiteral("linha %1: %2.%3 \"%4\"").arg(n).arg(reg, c.nome, v);
             if (v.isEmpty()) {
-                if (c.obrigatorio && !cancelado)
+                bool exigido = (porDirecao ? c.obrigatorioEm(reg.left(2) == grupo ? direcao : -1) : c.obrigatorio) && !cancelado;
+                if (!porDirecao) {
+                    if (exigido)
+                        faltas << onde + QStringLiteral(" obrigatório vazio");
+                    continue;
+                }
+                if (situacaoPropria)
+                    exigido = exigidoNaSituacao(situacao, c.nome) ||
+                              (c.nome == QLatin1String("CHV_NFE") && situacao == QLatin1String("08") && modelo == QLatin1String("55") &&
+                               inicio.isValid() && inicio >= QDate(2012, 4, 1));
+                // A referenced document of the informant's own issue names no participant (the
+                // guide's key of C113 leaves it out).
+                if (reg == QLatin1String("C113") && c.nome == QLatin1String("COD_PART") && campos.value(2) == QLatin1String("0"))
+                    exigido = false;
+                // An NFC-e names no participant; only an NF-e or NFC-e has a key.
+                if (reg == QLatin1String("C100") && modelo == QLatin1String("65") && c.nome == QLatin1String("COD_PART"))
+                    exigido = false;
+                if (reg == QLatin1String("C100") && c.nome == QLatin1String("CHV_NFE") && modelo != QLatin1String("55") &&
+                    modelo != QLatin1String("65"))
+                    exigido = false;
+                if (exigido)
                     faltas << onde + QStringLiteral(" obrigatório vazio");
                 continue;
             }
@@ -640,6 +904,7 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
                                      .arg(c.exato ? QStringLiteral(" exato") : QString());
         }
     }
+    fechaEspecial();
     return faltas;
 }
 

@@ -9,6 +9,7 @@
 // Both return the faults found, one text each; empty when the file passes.
 
 #include <QByteArray>
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,14 @@ struct CampoLeiaute {
     int tamanho = 0;    // 0: no limit
     bool exato = false; // the size is exact ("008*")
     int decimais = 0;
-    bool obrigatorio = false;
+    bool obrigatorio = false;  // required whatever the line's direction
+    // The guide's obligation for an entry's line and for an exit's ("O", "OC", "N" or empty: the
+    // register is not written in that direction).
+    QString entrada;
+    QString saida;
+    // Required on a line of that direction (0 entry, 1 exit, -1 none known: the register's own
+    // direction, the one column the guide fills, or both when it fills both).
+    bool obrigatorioEm(int direcao) const;
 };
 using TabelaLeiaute = QMap<QString, std::vector<CampoLeiaute>>;
 
@@ -119,15 +127,42 @@ TabelaLeiaute CarregaLeiaute219(const QString& pasta);
 // latest-v19_campos.csv.
 TabelaLeiaute CarregaLeiaute218(const QString& pasta);
 
+// The table as in force on a period's first day: the registers and fields the guide puts in force
+// from a later date are cut (C190.COD_OBS, C500's and D500's longer forms and 1700-1800 from
+// January 2010, E116's and E250's MES_REF from July 2010, 0300-0600 and block G from January
+// 2011), so a line written before its date shows as a field count or a register out of the layout.
+void AplicaVigencia(TabelaLeiaute& tabela, const QDate& inicio);
+
+// The registers of the file against the dates of the guide (by the file's DT_INI): a register
+// written before it is in force, and one the guide requires of every file from a date (G001 and
+// G990 from 2011, 1010 from July 2012, K001 and K990 from 2017) missing.
+QStringList ConfereVigencia(const QByteArray& arquivo);
+
+// The registers of block C the guide's table of obligation by profile keeps to some profiles
+// (IND_PERFIL of 0000): C300-C321 not in profile A, C350-C390 and C460-C480 in profile A only,
+// C410 not in profile C.
+QStringList ConferePerfil(const QByteArray& arquivo);
+
+// Which obligations ConfereLeiaute reads: the table's one column (what a field requires whatever
+// the line), or the guide's whole rule (PorDirecao): a field is required when the guide marks it
+// so for the line's direction, IND_OPER of its document (C100, C500, D100, D500 and their
+// children), else the register's own; a complementary document (COD_SIT 06, 07) and one of a
+// special regime (08) require only the fields the guide lists for them, and a document of a
+// special regime has its C190 lines.
+enum class Obrigacoes { DaTabela, PorDirecao };
+
 // Registers: the codes checked (empty: every line); a line of a register the table does not
-// know is a fault when it is among them.
-QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {});
+// know is a fault when it is among them. A cancelled, denied or voided document carries only its
+// identification.
+QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabela, const QStringList& registros = {},
+                           Obrigacoes obrigacoes = Obrigacoes::DaTabela);
 
 // Consistency: every participant, item, unit, nature, document information and observation
 // code a line names (by the guide's field names COD_PART, COD_ITEM and the item codes of
 // components, conversions and substitutes, UNID, UNID_INV, UNID_CONV, COD_NAT, COD_INF, COD_OBS)
 // has its 0150, 0200, 0190, 0400, 0450 or 0460 line, and each of those
-// registers names a code once.
+// registers names a code once; a C170 unit other than the item's UNID_INV has the item's 0220
+// line of that unit.
 QStringList ConfereReferencias(const QByteArray& arquivo, const TabelaLeiaute& tabela);
 
 // The first `campos` column names of a register's statement against the guide's field names, in
