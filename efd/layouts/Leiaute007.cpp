@@ -71,9 +71,10 @@ Perfil PerfilEFD007()
         if (e.TotalInventario != QStringLiteral("0"))
             e.DefineValor(QStringLiteral("conta_inventario"), conta);
     }});
-    // 1400 and 0015 are files of 007's folder: the parents' named parts go with them.
-    for (const char* consulta : {"Q_Registro1400", "Q_inscricao_estadual_0015"})
-        p.BlocosSQL.remove(QString::fromLatin1(consulta));
+    // 1400 is a file of 007's folder: the parent's named parts go with it. 0015 is the parent's:
+    // a state's line comes only with the company's own substitute registration there, which gives
+    // that state its E200; the participant's registration on the document is none.
+    p.BlocosSQL.remove(QStringLiteral("Q_Registro1400"));
     return p;
 }
 

@@ -197,12 +197,16 @@ void RegistrosBlocoC(Perfil& p)
                    c195};
 
     const Ligacao reducao{QStringLiteral("id_reducao_z"), QStringLiteral("ID_REDUCAO_Z"), TipoArray::Inteiro, {}};
+    // The guide's obligation by profile: the coupons of a reduction and their items (C460, C470)
+    // only in a profile-A file, the day's PIS and COFINS (C410) in none of profile C.
     Registro c460 = filhoLigado(QStringLiteral("C460"), 10, {reducao});
+    c460.Condicao = [](Execucao& e) { return PerfilDoArquivo(e) == QLatin1String("A"); };
     c460.Filhos = {filhoLigado(QStringLiteral("C470"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    Registro c410 = filhoLigado(QStringLiteral("C410"), 3, {reducao});
+    c410.Condicao = [](Execucao& e) { return PerfilDoArquivo(e) != QLatin1String("C"); };
     Registro c405 = filhoLigado(QStringLiteral("C405"), 7,
                           {{QStringLiteral("sequencial_pdv"), QStringLiteral("SEQUENCIAL_PDV"), TipoArray::Inteiro, {}}});
-    c405.Filhos = {filhoLigado(QStringLiteral("C410"), 3, {reducao}), filhoLigado(QStringLiteral("C420"), 5, {reducao}), c460,
-                   filhoLigado(QStringLiteral("C490"), 8, {reducao})};
+    c405.Filhos = {c410, filhoLigado(QStringLiteral("C420"), 5, {reducao}), c460, filhoLigado(QStringLiteral("C490"), 8, {reducao})};
     Registro c400 = registro(QStringLiteral("C400"), 5);
     c400.Filhos = {c405};
 
@@ -304,6 +308,11 @@ std::vector<Ligacao> LigacoesAjustesDocumento(const QString& registro)
                           return QString::number(nota);
                       }};
     return {documento, {QStringLiteral("id_observacao_livro"), QStringLiteral("ID_OBSERVACAO_FISCAL_AJUSTE"), TipoArray::Inteiro, {}}};
+}
+
+QString PerfilDoArquivo(Execucao& e)
+{
+    return e.Coluna(QStringLiteral("Q_Registro0000"), QStringLiteral("ind_perfil")).toString().trimmed();
 }
 
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)

@@ -63,6 +63,10 @@ inline const QString kEmpresaSemCepCidade = QStringLiteral(
 // else C, D, G, H, I and J.
 void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK);
 
+// IND_PERFIL of the file's 0000 ("A", "B" or "C"): the registers a profile has follow the
+// guide's table of obligation by profile.
+QString PerfilDoArquivo(Execucao& e);
+
 // The bindings of a document's adjustment lines (C197, D197) to its observation lines, which
 // carry ID_NOTA_FISCAL and ID_OBSERVACAO_FISCAL_AJUSTE (the observation's id for a CAT 66 or
 // energy adjustment, else 0). The run keeps the last document whose adjustment lines were

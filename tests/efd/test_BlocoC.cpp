@@ -1,9 +1,14 @@
 // Block C of layout 018 through the engine: the fixture's documents against a golden block,
 // batches of parents, the movement indicator and the counts, the pre-pass of key 16.
+#include "ConferenciaBlocoE.h"
 #include "DocumentosBlocoC.h"
 #include "TransacaoEFD.h"
 
+#include "layouts/Leiaute006.h"
+#include "layouts/Leiaute012.h"
 #include "layouts/Leiaute018.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -164,6 +169,49 @@ TEST_F(BlocoC, ManyDocumentsWriteTheSameBlockWhateverTheBatchSize)
         const QByteArray arquivo = gera(lote);
         EXPECT_EQ(blocoC(arquivo), esperado);
         confere(arquivo);
+    }
+}
+
+// The registers of the fiscal printers' group that the file's profile has: the coupons and their
+// items (C460, C470) only in profile A, the day's PIS and COFINS (C410) in A and B; what the
+// profile has not is neither written nor counted. Layouts 006 (its own coupon statements) and
+// 012 inherit the rule.
+TEST_F(BlocoC, TheFiscalPrinterGroupHasTheRegistersOfTheFilesProfile)
+{
+    documentos();
+    // One coupon's item is a product no other document names: only C470 would cite it.
+    exec(QStringLiteral("update torva_nfe.item_nota set codigo_produto = 'P-CUPOM' where id_item_nota = 14100"));
+    struct Caso {
+        const char* perfil;
+        efd::Perfil (*leiaute)();
+        QStringList contagens;
+    } casos[] = {
+        {"A", efd::PerfilEFD018, {"C400;1", "C405;4", "C410;4", "C420;3", "C460;6", "C470;5", "C490;3"}},
+        {"B", efd::PerfilEFD018, {"C400;1", "C405;4", "C410;4", "C420;3", "C490;3"}},
+        {"C", efd::PerfilEFD018, {"C400;1", "C405;4", "C420;3", "C490;3"}},
+        {"B", efd::PerfilEFD006, {"C400;1", "C405;4", "C410;4", "C420;3", "C490;3"}},
+        {"C", efd::PerfilEFD012, {"C400;1", "C405;4", "C420;3", "C490;3"}},
+    };
+    const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    for (const Caso& c : casos) {
+        const efd::Perfil perfil = c.leiaute();
+        SCOPED_TRACE(std::string(c.perfil) + " " + perfil.Codigo.toStdString());
+        exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1String(c.perfil)));
+        const QByteArray arquivo = geraLeiaute(perfil);
+        QStringList escritos;
+        for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+            if (l.value(0).startsWith(QLatin1String("C4")) && !escritos.contains(l.value(0)))
+                escritos << l.value(0);
+        QStringList esperados;
+        for (const QString& n : c.contagens)
+            esperados << n.section(u';', 0, 0);
+        EXPECT_EQ(escritos, esperados);
+        EXPECT_EQ(contagens("C4"), c.contagens);
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        EXPECT_EQ(arquivo.contains("\r\n|0200|P-CUPOM|"), c.contagens.contains(QStringLiteral("C470;5")));
+        // Block 0 declares no item or unit of the coupons' items that are not written.
+        EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, leiaute).filter(QRegularExpression(QStringLiteral(": 0(190|200)\\."))),
+                  QStringList());
     }
 }
 

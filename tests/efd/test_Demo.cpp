@@ -59,8 +59,9 @@ TEST(DemoEFD, January2024OfFourCompaniesPassesTheChecks)
         const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
         // The head office (profile A: SAT coupons in C800), the Campinas branch (profile B: SAT
         // coupons summed per day in C860), the north-east branch (fiscal printers in C400, an
-        // interstate sale with the destination state's share in C101) and the meat plant (its
-        // joint production of meat, offal and hides).
+        // interstate sale with the destination state's share in C101; profile B: no coupons of
+        // the reductions in C460 and C470) and the meat plant (its joint production of meat,
+        // offal and hides).
         const struct {
             int empresa;
             const char* arquivo;
@@ -75,7 +76,7 @@ TEST(DemoEFD, January2024OfFourCompaniesPassesTheChecks)
                                              "K230", "K235", "K250", "K255"}},
             {2, "efd-018-demo-2024-01-empresa-2.txt", {"C100", "C860", "C890"}},
             {3, "efd-018-demo-2024-01-empresa-3.txt", {"C100", "K200", "K290", "K291", "K292"}},
-            {5, "efd-018-demo-2024-01-empresa-5.txt", {"C100", "C101", "C400", "C405", "C410", "C420", "C460", "C470", "C490"}},
+            {5, "efd-018-demo-2024-01-empresa-5.txt", {"C100", "C101", "C400", "C405", "C410", "C420", "C490"}},
         };
         for (const auto& caso : casos) {
             SCOPED_TRACE(caso.empresa);
@@ -97,6 +98,9 @@ TEST(DemoEFD, January2024OfFourCompaniesPassesTheChecks)
                 EXPECT_TRUE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
             for (const char* r : caso.registros)
                 EXPECT_TRUE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
+            if (caso.empresa == 5)
+                for (const char* r : {"C460", "C470"})
+                    EXPECT_FALSE(arquivo.contains(QByteArray("\n|") + r + "|")) << r;
             if (caso.empresa == 1)
                 matriz = arquivo;
         }

@@ -584,6 +584,38 @@ TEST_F(Diferencas007, TheStAdjustmentsByTheCompanysStateAndTheMainObligation)
                            "+|E220|SP109999|DEBITO ST|1|", "+|E250|001|10|09022024|100099|||||012024|"}));
 }
 
+// ST sales to Rio de Janeiro, whose substitute is registered, to Minas Gerais, where the company
+// has no registration of its own (the customer's would be no substitute's), and a cancelled one
+// to Pernambuco, where it has: 0015 names Rio de Janeiro alone in 008 and in 007, so that each of
+// its states has its E200.
+TEST_F(Diferencas007, TheSubstituteRegistrationsAreTheCompanysOwn)
+{
+    exec(QStringLiteral(R"(
+        delete from torva_fis.substituto_tributario;
+        insert into torva_fis.substituto_tributario (uf, inscricao_estadual) values ('RJ', '81.265.04-6'), ('PE', '1234567-97');
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, rg_inscricao) values
+          (12901, 12901, 'CLIENTE CARIOCA LTDA', '42.274.696/0001-94', 'J', 'RJ', '77.123.45-0'),
+          (12902, 12902, 'CLIENTE MINEIRO LTDA', '17.155.730/0001-64', 'J', 'MG', '062.307.904.0081'),
+          (12903, 12903, 'CLIENTE PERNAMBUCANO LTDA', '10.572.014/0001-33', 'J', 'PE', '032141840');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, id_entidade_dest) values
+          (12901, 10, 1, 0, '55', '1', 12901, '2024-01-05', '2024-01-05', 100, 'A', 12901),
+          (12902, 10, 1, 0, '55', '1', 12902, '2024-01-06', '2024-01-06', 100, 'A', 12902),
+          (12903, 10, 1, 0, '55', '1', 12903, '2024-01-07', '2024-01-07', 100, 'C', 12903);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade,
+            total_item, valor_contabil, cfop, cst_icms, aliquota_icms, base_calculo_icms, valor_icms, aliquota_icms_st) values
+          (12901, 12901, 'P-129', 'UN', 1, 100, 100, 6102, 10, 12, 100, 12, 18),
+          (12902, 12902, 'P-129', 'UN', 1, 100, 100, 6102, 10, 12, 100, 12, 18),
+          (12903, 12903, 'P-129', 'UN', 1, 100, 100, 6102, 10, 12, 100, 12, 18);
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values
+          (12901, 12901, 10), (12902, 12902, 10), (12903, 12903, 10);
+    )"));
+    const QByteArray de008 = gera(efd::PerfilEFD008());
+    const QByteArray de007 = gera(efd::PerfilEFD007());
+    EXPECT_EQ(linhasDe(de008, {QStringLiteral("0015")}), QStringList{"|0015|RJ|81265046|"});
+    EXPECT_EQ(linhasDe(de007, {QStringLiteral("0015")}), linhasDe(de008, {QStringLiteral("0015")}));
+}
+
 // An exempt supplier of "MT" sells to company 10 (of "SP"): 007 writes its 1400 line and IND_VA
 // "S" whatever the assessment asks; 008, whose assessment does not ask, neither.
 TEST_F(Diferencas007, RegisterOf1400InMtWhateverTheOption)

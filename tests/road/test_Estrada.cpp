@@ -8,6 +8,7 @@
 // of the file: the known ones wait in Esperadas, one entry each, until their mend lands.
 #include "ConferenciaBlocoE.h"
 #include "ConferenciaEFD.h"
+#include "ConferenciaPerfil.h"
 #include "ConfereRetornos.h"
 #include "TesteJanelas.h"
 
@@ -81,6 +82,11 @@ const Esperada Esperadas[] = {
     {"1|2", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 0},
     // Layout 006 writes no 1010, which the guide requires of every file from July 2012.
     {"1|2|3|4|5|6|7", "2012-07", "efd", "1010", "sem o registro", 0},
+    // The invoices' complements and items (C110 with its C113, C170), which the guides' tables from
+    // 2.0.12 on leave out of profile C: the north branch (profile C) writes them as profile A does.
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C110", "não é registro do perfil C", 0},
+    {"7", "2024-03", "efd", "C113", "não é registro do perfil C", 0},
+    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C170", "não é registro do perfil C", 0},
     // ---- issue 72: layouts 002, 003 and 004, still open ----
     // Observations of entries that no C190 names (002's C190 has no COD_OBS).
     {"1|2|3|4|5|6", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
@@ -93,13 +99,6 @@ const Esperada Esperadas[] = {
     // 004: a 0500 account and the transport service item that no register cites.
     {"3|4|5|6|7", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 72},
     {"4", "2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
-    // ---- issue 79: profiles, 0015, unused units ----
-    // C410 and C460-C470 in files of profiles B and C.
-    {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil B", 79},
-    {"5", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C470", "fora do perfil B", 79},
-    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C410", "fora do perfil C", 79},
-    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C460", "fora do perfil C", 79},
-    {"7", "2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C470", "fora do perfil C", 79},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
@@ -230,6 +229,7 @@ protected:
         RegistraExportacaoNovaGIA0210();
         QDir().mkpath(kPasta);
         leiaute_ = LeiauteDoAno(mes);
+        perfis_ = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
     }
     static void TearDownTestSuite()
     {
@@ -530,11 +530,15 @@ protected:
         f << efdteste::ConfereReferencias(b, leiaute_);
         f << efdteste::ConfereDeclaracoes(b, leiaute_);
         f << efdteste::ConfereBlocoE(b, leiaute_);
+        f << efdteste::ConferePerfil(b, perfis_);
+        f << efdteste::ConfereEstados0015(b);
         return f;
     }
 
     ui::DialogScript script;
     static inline efdteste::TabelaLeiaute leiaute_;
+    // The guides' tables of obligation by profile; the check picks the period's.
+    static inline efdteste::TabelaPerfis perfis_;
     // The entries some fault of the month matched, and the companies walked.
     static inline std::vector<bool> vistas_ = std::vector<bool>(std::size(Esperadas), false);
     static inline std::set<int> empresasPercorridas_;

@@ -8,12 +8,16 @@
 -- item's; the assets whatever their write-off, as G125 to G140 write them; COD_NCM the NCM's digits, or the marker "I"
 -- and the material code (else the description) padded on the left with zeros to 8.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has.
+perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
+           WHERE e.codigo_empresa = :codigo_empresa),
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
          v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
   FROM torva_fis.v_nota_entrada_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (trunc(v.quantidade, 3) > 0))
@@ -24,6 +28,7 @@ fontes AS (
   FROM torva_fis.v_nota_saida_icms v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (trunc(v.quantidade, 3) > 0))

@@ -12,11 +12,15 @@
 -- units, which its 0200 declares first, and those of every asset item of the assets' documents,
 -- which its G140 names.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has.
+perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
+           WHERE e.codigo_empresa = :codigo_empresa),
 itens AS (
   SELECT v.unidade_medida, v.codigo_produto, v.codigo_material
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
@@ -26,6 +30,7 @@ itens AS (
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))

@@ -1,7 +1,8 @@
 -- 0200: one line per item the file names, by item code. Sources, in this order of preference
 -- for an item met more than once (then the lowest document and item): the period's entry and
 -- exit items (C100, C400, C500, D500) that are not cancelled and generate item registers (of
--- C100 only those C170 writes: not of an NFC-e, of a quantity), the items of the assets with a
+-- C100 only those C170 writes: not of an NFC-e, of a quantity; of C400 only in a profile-A
+-- file, whose C470 names them), the items of the assets with a
 -- CIAP entry in the period, the items D197 names (013 has no D197; a transport document has no
 -- item lines of its own), the materials of the material list (key 6) and the principal
 -- products of type-'P' materials of the item list (key 10). An item without product is 'M' + its
@@ -12,12 +13,16 @@
 -- first two digits (010, 009: the NCM's alone). A CEST of
 -- '9999999' (no CEST) is blanked; 014 writes it as stored.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has.
+perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
+           WHERE e.codigo_empresa = :codigo_empresa),
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
          v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (/*MODELO65-018(I)*/coalesce(trim(v.modelo), '') <> '65' AND /*MODELO65-018(F)*/trunc(v.quantidade, 3) > 0))
@@ -28,6 +33,7 @@ fontes AS (
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
+    AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (/*MODELO65-018(I)*/coalesce(trim(v.modelo), '') <> '65' AND /*MODELO65-018(F)*/trunc(v.quantidade, 3) > 0))

@@ -1,7 +1,8 @@
 -- The states in which the company is the ST substitute: documents of the registration group with
 -- an ST rate (entries not issued by the company, by the later of entry and issue date; exits by
--- issue date), each with the registration of the state's substitute or of a company of the group
--- in that state. One row per state: the substitute's registration before a company's, then the
+-- issue date; a cancelled, denied or voided one is no ST operation and gives its state no E200),
+-- each with the registration of the state's substitute or of a company of the group in that
+-- state. One row per state: the substitute's registration before a company's, then the
 -- lowest document. The company's own state is no other state: it never makes a 0015 line.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 docs AS (
@@ -10,12 +11,14 @@ docs AS (
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.aliquota_icms_st > 0
     AND v.emitente = 0
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.aliquota_icms_st > 0
+    AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 ),
 inscricoes AS (
