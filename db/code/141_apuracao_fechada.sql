@@ -202,6 +202,9 @@ BEGIN
 END
 $$;
 
+-- A trigger's function needs no caller's right: nobody calls it but the trigger.
+REVOKE EXECUTE ON FUNCTION torva.verifica_cabecalho_fechado() FROM PUBLIC;
+
 CREATE TRIGGER cabecalho_fechado BEFORE INSERT OR UPDATE ON torva_fis.apuracao_icms
   FOR EACH ROW EXECUTE FUNCTION torva.verifica_cabecalho_fechado();
 
