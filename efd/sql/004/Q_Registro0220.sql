@@ -53,6 +53,8 @@ usadas AS (
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+         OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
     AND ca.efd_registro0220 = 1 AND ca.livro_fiscal = 1
     AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
     AND (trim(md.codigo) IN ('01', '1B', '04') OR nf.emitente = 1)
