@@ -394,11 +394,21 @@ void cortadosDe2020(TabelaLeiaute& t, const QString& pasta)
 
 }  // namespace
 
+// 1400's field 02 is COD_ITEM, the 0200 item, in the guides before the state's IPM codes (2.0.15);
+// the tables of 2.0.0 and 2.0.3 name it COD_ITEM_IPM, a name completed from a later guide.
+static void codigoDoItem1400(TabelaLeiaute& t)
+{
+    auto r = t.find(QStringLiteral("1400"));
+    if (r != t.end() && r->size() > 1 && (*r)[1].nome == QLatin1String("COD_ITEM_IPM"))
+        (*r)[1].nome = QStringLiteral("COD_ITEM");
+}
+
 TabelaLeiaute CarregaLeiaute200(const QString& pasta)
 {
     TabelaEstruturada estruturada;
     TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.0_campos.csv"), estruturada);
     cortadosDe2020(t, pasta);
+    codigoDoItem1400(t);
     return t;
 }
 
@@ -414,6 +424,7 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
     for (const char* r : {"E116", "E250"})
         if (t.value(QLatin1String(r)).size() == 9)
             t[QLatin1String(r)].push_back(campo(QStringLiteral("MES_REF"), QStringLiteral("N"), QStringLiteral("006*"), {}, QStringLiteral("O")));
+    codigoDoItem1400(t);
     return t;
 }
 
@@ -480,6 +491,15 @@ const Vigencia Vigencias[] = {
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 }  // namespace
+
+bool EmVigencia(const QString& registro, const QDate& inicio)
+{
+    for (const Vigencia& v : Vigencias)
+        if (registro.left(1) == QLatin1String(v.primeiro).left(1) && registro >= QLatin1String(v.primeiro) &&
+            registro <= QLatin1String(v.ultimo))
+            return !(inicio < v.desde);
+    return true;
+}
 
 QStringList ConfereVigencia(const QByteArray& arquivo)
 {
