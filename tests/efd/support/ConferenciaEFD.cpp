@@ -854,10 +854,12 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
         // A cancelled, denied or voided document carries only its identification: the guide leaves
         // its other fields empty, required or not.
         bool cancelado = false;
-        QString situacao, modelo;
+        QString situacao, modelo, emitente;
         for (int i = 0; i < campos.size(); ++i) {
             const QString& nome = def[size_t(i)].nome;
-            if (nome == QLatin1String("COD_SIT")) {
+            if (nome == QLatin1String("IND_EMIT")) {
+                emitente = campos[i];
+            } else if (nome == QLatin1String("COD_SIT")) {
                 situacao = campos[i];
                 cancelado = QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")}.contains(campos[i]);
             } else if (nome == QLatin1String("COD_MOD")) {
@@ -898,6 +900,12 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
                     exigido = false;
                 if (reg == QLatin1String("C100") && c.nome == QLatin1String("CHV_NFE") && modelo != QLatin1String("55") &&
                     modelo != QLatin1String("65"))
+                    exigido = false;
+                // A third party's NF-e needs its key only from April 2012: the guide of the months
+                // before (2.0.7, C100 field 09) validates the key of the informant's own issue and
+                // puts off every other situation to that month, whatever its table's column says.
+                if (reg == QLatin1String("C100") && c.nome == QLatin1String("CHV_NFE") && emitente == QLatin1String("1") &&
+                    inicio.isValid() && inicio < QDate(2012, 4, 1))
                     exigido = false;
                 if (exigido)
                     faltas << onde + QStringLiteral(" obrigatório vazio");
