@@ -69,11 +69,6 @@ struct Esperada {
 
 const Esperada Esperadas[] = {
     // ---- no issue names these yet ----
-    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP: the EFD's C190 VL_OPR of 002 and
-    // 003 is the goods alone and 004's counts the IPI twice, where the guide's value of the operation
-    // is the accounting value GIA takes (goods, freight, insurance, other costs, ICMS ST and IPI).
-    {"2", "2009-01|2010-01", "gia", "CR 10 CFOP", "valor contábil", 0},
-    {"1", "2009-01|2010-01|2011-01", "gia", "CR 10 CFOP", "valor contábil", 0},
     // The invoices' complements and items (C110 with its C113, C170), which the guides' tables from
     // 2.0.12 on leave out of profile C: the north branch (profile C) writes them as profile A does.
     {"7", "2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C110", "não é registro do perfil C", 0},
