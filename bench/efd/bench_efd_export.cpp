@@ -11,7 +11,8 @@
 // --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month;
 // --export-only makes the measured run alone (for several exports at once); --layout CODE
 // exports the month in that layout rather than the period's (to compare a layout's files on
-// any month). Layouts 002 to 004 take the company as their file's company list.
+// any month). Layouts 002 to 004 take the company as their file's company list. A query of the
+// server's CPU alone is timed before the measured run, as the machine's load beside the figures.
 
 #include "ConferenciaEFD.h"
 
@@ -388,6 +389,17 @@ int main(int argc, char** argv)
         PQfinish(c);
     }
 
+    // The machine's load beside the figures: a query of the server's CPU alone (no table read),
+    // timed just before the measured run, to compare series taken at different hours.
+    double segReferencia = 0;
+    {
+        PGconn* c = conecta(argv[1]);
+        const auto r0 = Clock::now();
+        copia(c, QStringLiteral("SELECT sum(sqrt(i)) FROM generate_series(1, 3000000) i"));
+        segReferencia = segundos(r0, Clock::now());
+        PQfinish(c);
+    }
+
     // The measured run.
     zeraPicoMemoria();
     const auto t0 = Clock::now();
@@ -398,6 +410,7 @@ int main(int argc, char** argv)
     const double linhasPorSeg = segMotor > 0 ? double(r.LinhasArquivo) / segMotor : 0;
     std::printf("lines: %lld in %.3f s: %.0f lines/s\n", static_cast<long long>(r.LinhasArquivo), segMotor, linhasPorSeg);
     std::printf("peak memory of the export: %ld kB\n", memoria);
+    std::printf("CPU reference query (server, no table): %.3f s\n", segReferencia);
     if (soExportacao)
         return 0;
     const double copyPorSeg = segCopy > 0 ? double(linhasCopy) / segCopy : 0;
