@@ -21,8 +21,13 @@ WITH grupo AS (
   /*CTE-007(I)*/UNION ALL
   SELECT s.codigo_produto, s.codigo_municipio, coalesce(s.valor_total, 0)
   FROM pg_temp.efd_mes s
-  JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
-  JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
+  -- Each line's CT-e by its key (one at most), line by line: the month table has no index on the
+  -- output note, so the CT-e of "MT" must not be the outer side.
+  CROSS JOIN LATERAL (SELECT 1 FROM torva_fis.cte ct
+                      JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
+                      WHERE ct.sequencial_nota_saida = s.sequencial_nota_saida
+                        AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
+                      LIMIT 1) ct
   WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
