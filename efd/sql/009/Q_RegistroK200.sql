@@ -29,10 +29,8 @@ saldos AS (
                        AND coalesce(p.principal, 1) = 1
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto
                      LIMIT 1) p ON true
-  -- every balance of the date in one grouped read, as 018 reads it (a stock row without one
-  -- counts 0): called per stock row, each call would read the whole ledger
-  LEFT JOIN pkg_saldo_estoque.ppl_saldo_estoque_atual(NULL, NULL, NULL, CAST(:data_final AS timestamp)) s
-    ON s.codigo_almoxarifado = a.codigo_almoxarifado AND s.codigo_material = m.codigo_material
+  LEFT JOIN LATERAL pkg_saldo_estoque.ppl_saldo_estoque_atual(a.codigo_empresa, a.codigo_almoxarifado,
+                                                              m.codigo_material, CAST(:data_final AS timestamp)) s ON true
 )
 SELECT 'K200' AS reg,
        torva_fis.efd_data(CAST(:data_final AS date)) AS dt_est,
