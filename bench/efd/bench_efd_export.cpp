@@ -5,15 +5,19 @@
 // reading ones as COPY (statement) TO STDOUT, the writing ones as commands, on the first run's
 // IN-list, under the engine's session settings) and times one COPY of the month's base rows (documents, items, coupons) as the data's
 // own read rate; then the measured run exports in a fresh session of its own. The costliest
-// statements of the replay follow, and the whole-file checks (counts, layout, references) run
-// over the file against the layout's guide.
-//   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--layout CODE]
+// statements of the replay follow, and the road's strict checks run over the file against the
+// layout's guide.
+//   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--check-only] [--layout CODE]
 // --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month;
-// --export-only makes the measured run alone (for several exports at once); --layout CODE
+// --export-only makes the measured run alone (for several exports at once); --check-only runs
+// the checks alone over an OUTFILE already written (of that month and layout); --layout CODE
 // exports the month in that layout rather than the period's (to compare a layout's files on
-// any month). Layouts 002 to 004 take the company as their file's company list.
+// any month). Layouts 002 to 004 take the company as their file's company list. A query of the
+// server's CPU alone is timed before the measured run, as the machine's load beside the figures.
 
+#include "ConferenciaBlocoE.h"
 #include "ConferenciaEFD.h"
+#include "ConferenciaPerfil.h"
 
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
@@ -47,6 +51,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 #include <vector>
 
@@ -211,7 +216,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--layout CODE]\n",
+        std::fprintf(stderr, "usage: %s CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--check-only] [--layout CODE]\n",
                      argv[0]);
         return 2;
     }
@@ -225,12 +230,15 @@ int main(int argc, char** argv)
     }
     int sinteticos = 0;
     bool soExportacao = false;
+    bool soConferencia = false;
     QString leiauteForcado;
     for (int i = 5; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--synthetic" && i + 1 < argc)
             sinteticos = std::atoi(argv[++i]);
         else if (QByteArray(argv[i]) == "--export-only")
             soExportacao = true;
+        else if (QByteArray(argv[i]) == "--check-only")
+            soConferencia = true;
         else if (QByteArray(argv[i]) == "--layout" && i + 1 < argc)
             leiauteForcado = QString::fromLatin1(argv[++i]);
         else {
@@ -254,45 +262,51 @@ int main(int argc, char** argv)
     const LeiauteBench* leiaute = nullptr;
     efd::Entradas e;
     QString chaveSessao;
+    // The layout the code table gives the period (what the period's files are checked against).
+    QString leiauteDoPeriodo;
+    // The assessment of the month and the layout to export it in (the period's, or the forced one).
+    auto escolheLeiaute = [&](sql::Database& banco) {
+        sql::Query q(banco);
+        q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
+                                "WHERE codigo_empresa = :empresa AND tipo = 'P' AND data_inicial = :inicio\n"
+                                "ORDER BY id_apuracao_icms LIMIT 1"));
+        q.ParamByName(QStringLiteral("empresa")).SetInteger(empresa);
+        q.ParamByName(QStringLiteral("inicio")).SetDate(inicio);
+        q.Open();
+        if (q.IsEmpty()) {
+            std::fprintf(stderr, "no assessment of company %d for %s\n", empresa, argv[3]);
+            std::exit(1);
+        }
+        e.IdApuracao = q.Fields(0).AsInteger();
+        e.DataInicial = q.Fields(1).AsDate();
+        e.DataFinal = q.Fields(2).AsDate();
+        q.Close();
+        q.SetSQL(QStringLiteral("SELECT pkg_apuracao_icms.buscaversaoefdfiscal(CAST(:inicio AS date))"));
+        q.ParamByName(QStringLiteral("inicio")).SetDate(e.DataInicial);
+        q.Open();
+        leiauteDoPeriodo = q.IsEmpty() ? QString() : q.Fields(0).AsString().trimmed();
+        const QString codigo = !leiauteForcado.isEmpty() ? leiauteForcado
+                               : q.IsEmpty()             ? QString()
+                                                         : q.Fields(0).AsString().trimmed();
+        for (const LeiauteBench& l : Leiautes)
+            if (codigo == QLatin1String(l.codigo))
+                leiaute = &l;
+        if (!leiaute) {
+            std::fprintf(stderr, "the engine writes no EFD layout '%s' (the layout of %s)\n",
+                         codigo.toUtf8().constData(), argv[3]);
+            std::exit(1);
+        }
+        std::printf("layout: %s\n", leiaute->codigo);
+        if (QByteArray(leiaute->codigo) <= "004")
+            e.Empresas = QStringList{QString::number(empresa)};
+    };
     auto exporta = [&](const QString& arquivo, std::function<void(const QString&, sql::Query&)> aoAbrir) -> efd::Resultado {
         PGconn* c = conecta(argv[1]);
         sql::Database banco(QStringLiteral("Data_Base"));
         banco.Bind(c);
         banco.ExecSQL(QStringLiteral("CALL torva.set_nls_parameters()"));
-        if (!leiaute) {
-            sql::Query q(banco);
-            q.SetSQL(QStringLiteral("SELECT id_apuracao_icms, data_inicial, data_final FROM torva_fis.apuracao_icms\n"
-                                    "WHERE codigo_empresa = :empresa AND tipo = 'P' AND data_inicial = :inicio\n"
-                                    "ORDER BY id_apuracao_icms LIMIT 1"));
-            q.ParamByName(QStringLiteral("empresa")).SetInteger(empresa);
-            q.ParamByName(QStringLiteral("inicio")).SetDate(inicio);
-            q.Open();
-            if (q.IsEmpty()) {
-                std::fprintf(stderr, "no assessment of company %d for %s\n", empresa, argv[3]);
-                std::exit(1);
-            }
-            e.IdApuracao = q.Fields(0).AsInteger();
-            e.DataInicial = q.Fields(1).AsDate();
-            e.DataFinal = q.Fields(2).AsDate();
-            q.Close();
-            q.SetSQL(QStringLiteral("SELECT pkg_apuracao_icms.buscaversaoefdfiscal(CAST(:inicio AS date))"));
-            q.ParamByName(QStringLiteral("inicio")).SetDate(e.DataInicial);
-            q.Open();
-            const QString codigo = !leiauteForcado.isEmpty() ? leiauteForcado
-                                   : q.IsEmpty()             ? QString()
-                                                             : q.Fields(0).AsString().trimmed();
-            for (const LeiauteBench& l : Leiautes)
-                if (codigo == QLatin1String(l.codigo))
-                    leiaute = &l;
-            if (!leiaute) {
-                std::fprintf(stderr, "the engine writes no EFD layout '%s' (the layout of %s)\n",
-                             codigo.toUtf8().constData(), argv[3]);
-                std::exit(1);
-            }
-            std::printf("layout: %s\n", leiaute->codigo);
-            if (QByteArray(leiaute->codigo) <= "004")
-                e.Empresas = QStringList{QString::number(empresa)};
-        }
+        if (!leiaute)
+            escolheLeiaute(banco);
         e.Banco = &banco;
         e.CodigoEmpresa = empresa;
         e.CaminhoArquivo = arquivo;
@@ -314,6 +328,52 @@ int main(int argc, char** argv)
         PQfinish(c);
         return r;
     };
+
+    // The road's strict checks over OUTFILE; 0 when every one is clean.
+    auto confere = [&]() -> int {
+        QFile f(saida);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray arquivo = f.readAll();
+        // The road's strict checks of a file. The guide's dates (registers in force, those every file
+        // of the period requires) hold only for the period's own layout: another layout forced on a
+        // month is checked against its guide alone.
+        const bool doPeriodo = leiauteDoPeriodo == QLatin1String(leiaute->codigo);
+        efdteste::TabelaLeiaute tabela = leiaute->tabela(QStringLiteral(APURACAO_SOURCE_DIR "/tests/efd/data"));
+        if (doPeriodo)
+            efdteste::AplicaVigencia(tabela, e.DataInicial);
+        const efdteste::TabelaPerfis perfis = efdteste::CarregaPerfis(QStringLiteral(APURACAO_SOURCE_DIR "/tests/efd/data"));
+        const std::pair<const char*, QStringList> conferencias[] = {
+            {"counts", efdteste::ConfereContagens(arquivo)},
+            {"dates of the guide", doPeriodo ? efdteste::ConfereVigencia(arquivo) : QStringList()},
+            {"profile's block C", efdteste::ConferePerfil(arquivo)},
+            {"layout", efdteste::ConfereLeiaute(arquivo, tabela, {}, efdteste::Obrigacoes::PorDirecao)},
+            {"references", efdteste::ConfereReferencias(arquivo, tabela)},
+            {"declarations", efdteste::ConfereDeclaracoes(arquivo, tabela)},
+            {"block E", efdteste::ConfereBlocoE(arquivo, tabela)},
+            {"profile's registers", efdteste::ConferePerfil(arquivo, perfis)},
+            {"states of 0015", efdteste::ConfereEstados0015(arquivo)},
+        };
+        bool limpo = true;
+        for (const auto& [nome, falhas] : conferencias) {
+            // The first faults and their count: a fault of a register repeats on each of its lines.
+            const QString texto = falhas.isEmpty()
+                                      ? QString::fromLatin1(std::strcmp(nome, "dates of the guide") == 0 && !doPeriodo ? "not run (layout forced)" : "ok")
+                                      : QStringLiteral("%1 faults: ").arg(falhas.size()) + falhas.mid(0, 5).join(QStringLiteral("; "));
+            std::printf("%s check: %s\n", nome, texto.toUtf8().constData());
+            limpo = limpo && falhas.isEmpty();
+        }
+        return limpo ? 0 : 1;
+    };
+
+    if (soConferencia) {
+        PGconn* c = conecta(argv[1]);
+        sql::Database banco(QStringLiteral("Data_Base"));
+        banco.Bind(c);
+        escolheLeiaute(banco);
+        banco.Unbind();
+        PQfinish(c);
+        return confere();
+    }
 
     std::vector<Custo> custos;
     double segCopy = 0, segBase = 0;
@@ -388,6 +448,17 @@ int main(int argc, char** argv)
         PQfinish(c);
     }
 
+    // The machine's load beside the figures: a query of the server's CPU alone (no table read),
+    // timed just before the measured run, to compare series taken at different hours.
+    double segReferencia = 0;
+    {
+        PGconn* c = conecta(argv[1]);
+        const auto r0 = Clock::now();
+        copia(c, QStringLiteral("SELECT sum(sqrt(i)) FROM generate_series(1, 3000000) i"));
+        segReferencia = segundos(r0, Clock::now());
+        PQfinish(c);
+    }
+
     // The measured run.
     zeraPicoMemoria();
     const auto t0 = Clock::now();
@@ -398,6 +469,7 @@ int main(int argc, char** argv)
     const double linhasPorSeg = segMotor > 0 ? double(r.LinhasArquivo) / segMotor : 0;
     std::printf("lines: %lld in %.3f s: %.0f lines/s\n", static_cast<long long>(r.LinhasArquivo), segMotor, linhasPorSeg);
     std::printf("peak memory of the export: %ld kB\n", memoria);
+    std::printf("CPU reference query (server, no table): %.3f s\n", segReferencia);
     if (soExportacao)
         return 0;
     const double copyPorSeg = segCopy > 0 ? double(linhasCopy) / segCopy : 0;
@@ -412,16 +484,5 @@ int main(int argc, char** argv)
         std::printf("  %-28s %7.3f s  %5.1f %%  (%lld runs)\n", custos[i].nome.toUtf8().constData(), custos[i].segundos,
                     segCopy > 0 ? 100.0 * custos[i].segundos / segCopy : 0.0, static_cast<long long>(custos[i].execucoes));
 
-    QFile f(saida);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray arquivo = f.readAll();
-    const QStringList contagens = efdteste::ConfereContagens(arquivo);
-    const efdteste::TabelaLeiaute tabela = leiaute->tabela(QStringLiteral(APURACAO_SOURCE_DIR "/tests/efd/data"));
-    const QStringList campos = efdteste::ConfereLeiaute(arquivo, tabela);
-    const QStringList referencias = efdteste::ConfereReferencias(arquivo, tabela);
-    std::printf("counts check: %s\n", contagens.isEmpty() ? "ok" : contagens.join(QStringLiteral("; ")).toUtf8().constData());
-    std::printf("layout check: %s\n", campos.isEmpty() ? "ok" : campos.join(QStringLiteral("; ")).toUtf8().constData());
-    std::printf("references check: %s\n",
-                referencias.isEmpty() ? "ok" : referencias.join(QStringLiteral("; ")).toUtf8().constData());
-    return contagens.isEmpty() && campos.isEmpty() && referencias.isEmpty() ? 0 : 1;
+    return confere();
 }

@@ -125,15 +125,19 @@ $$;
 
 -- The outputs of each given reduction Z by its printer's note series and day alone (layout 006):
 -- every note of that series issued on the reduction's day, whatever point of sale it names and
--- however many reductions the printer has that day.
+-- however many reductions the printer has that day. The series is spelt as the invoice view
+-- spells it; the callers read the view's lines of the coupons by their ids, so the notes are
+-- found through their issue day's index rather than by a read of the whole view.
 CREATE OR REPLACE FUNCTION torva_fis.efd_cupons_serie_reducao_z(p_reducoes bigint[])
 RETURNS TABLE (id_reducao_z bigint, id_nota_fiscal bigint)
 LANGUAGE sql STABLE AS $$
-  SELECT DISTINCT r.id_reducao_z, n.id_nota_fiscal
+  SELECT DISTINCT r.id_reducao_z, nf.id_nota_fiscal
   FROM torva_fis.reducao_z r
   JOIN torva_fin.pdv pv ON pv.sequencial_pdv = r.sequencial_pdv
-  JOIN torva_fis.v_nota_saida_icms n ON n.data_emissao = r.data AND trim(n.serie) = trim(pv.serie_nota)
+  JOIN torva_nfe.nota_fiscal nf ON nf.tipo_documento = 1 AND nf.data_emissao = r.data
+  LEFT JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
   WHERE r.id_reducao_z = ANY(p_reducoes)
+    AND trim(coalesce(nf.serie, ns.serie)) = trim(pv.serie_nota)
 $$;
 
 GRANT EXECUTE ON FUNCTION torva_fis.grupo_empresas(integer, text), torva_fis.efd_valor(numeric, integer),

@@ -6,7 +6,8 @@
 -- written fields the material code, whether the item lacks the NCM its type needs and the item's
 -- own description), with UNID_INV the product's unit, else the material's, else the document
 -- item's; the assets whatever their write-off, as G125 to G140 write them; COD_NCM the NCM's digits, or the marker "I"
--- and the material code (else the description) padded on the left with zeros to 8.
+-- and the material code (else the description) padded on the left with zeros to 8. The
+-- documents' items are the run's month's (pg_temp.efd_mes).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 -- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has.
 perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
@@ -14,8 +15,8 @@ perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FR
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
          v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -25,8 +26,8 @@ fontes AS (
   UNION ALL
   SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -57,6 +58,16 @@ fontes AS (
   WHERE p.principal = 1
     AND p.codigo_produto IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
 ),
+-- The line each item is described by (the first by source, document and item), before its
+-- product and material are looked up: once per item, not once per document line.
+primeiras AS (
+  SELECT DISTINCT ON (CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+                           ELSE 'M' || f.codigo_material END) f.*
+  FROM fontes f
+  WHERE f.codigo_produto IS NOT NULL OR f.codigo_material IS NOT NULL
+  ORDER BY CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
+                ELSE 'M' || f.codigo_material END, f.fonte, f.documento, f.item
+),
 completos AS (
   SELECT f.*,
          CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
@@ -65,7 +76,7 @@ completos AS (
          m.codigo_unidade_medida AS unidade_material, m.codigo_ex_ipi, m.codigo_lst, m.aliquota_icms_interno,
          t.codigo_tipo_efd, g.codigo AS codigo_genero,
          translate(coalesce(nullif(trim(f.ncm), ''), cp.codigo_ncm, cm.codigo_ncm), '. ', '') AS ncm_item
-  FROM fontes f
+  FROM primeiras f
   LEFT JOIN LATERAL (SELECT p.* FROM torva_ven.produto p
                      WHERE p.codigo_produto = trim(f.codigo_produto)
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true

@@ -1,7 +1,7 @@
 -- C113 of layout 006: a return names itself, written up to "#FIM#": the C100 document's own
 -- input rows of origin 'DS' and output rows of origin 'DE', with its operation, emitter,
--- participant, model, series, number, date and key. The documents' ids restrict the views first
--- (= ANY of an array), so no view is read whole.
+-- participant, model, series, number, date and key, from the run's month (pg_temp.efd_mes), by
+-- the documents' ids.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -11,13 +11,13 @@ WITH docs AS (
          r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END AS chave,
          'ENTRADA' AS descricao
   FROM docs d
-  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = d.id AND r.origem = 'DS'
+  JOIN pg_temp.efd_mes r ON r.tipo_documento = 0 AND r.id_nota_fiscal = d.id AND r.origem = 'DS'
   WHERE r.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
   UNION
   SELECT d.ordem, 4, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao, r.chave_acesso, 'SAIDAS'
   FROM docs d
-  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = d.id AND r.origem = 'DE'
+  JOIN pg_temp.efd_mes r ON r.tipo_documento = 1 AND r.id_nota_fiscal = d.id AND r.origem = 'DE'
   WHERE r.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
 )
 SELECT 'C113' AS reg,

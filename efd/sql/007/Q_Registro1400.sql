@@ -3,34 +3,41 @@
 -- date, not cancelled, with item registers) at their item totals, and the outputs issued in the
 -- period that a CT-e started in "MT" carries or that are the freight documents of a collection in
 -- "MT" (not cancelled or denied) at their totals. The item is the document's product, the
--- municipality the document's own. 006 has no CT-e branch.
+-- municipality the document's own. 006 has no CT-e branch. The documents are the run's month's
+-- (pg_temp.efd_mes); a supplier's registration is its entity's, as the input view gives it.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), fontes AS (
   SELECT n.codigo_produto AS item, n.codigo_municipio AS municipio, n.total_item AS valor
-  FROM torva_fis.v_nota_entrada_icms n
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes n
+  JOIN torva_ven.entidade en ON en.id_entidade = n.id_entidade
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
     AND n.origem = 'FE'
-    AND upper(trim(n.rg_inscricao)) = 'ISENTO'
+    AND upper(trim(en.rg_inscricao)) = 'ISENTO'
     AND n.uf = 'MT'
     AND n.gerarregistroitem = 1
     AND n.cod_sit NOT IN ('02', '03', '04', '05')
   /*CTE-007(I)*/UNION ALL
   SELECT s.codigo_produto, s.codigo_municipio, coalesce(s.valor_total, 0)
-  FROM torva_fis.v_nota_saida_icms s
-  JOIN torva_fis.cte ct ON ct.sequencial_nota_saida = s.sequencial_nota_saida AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
-  JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
-  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  FROM pg_temp.efd_mes s
+  -- Each line's CT-e by its key (one at most), line by line: the month table has no index on the
+  -- output note, so the CT-e of "MT" must not be the outer side.
+  CROSS JOIN LATERAL (SELECT 1 FROM torva_fis.cte ct
+                      JOIN torva_fin.cidade ci ON ci.id_cidade = ct.id_cidade_inicio_prestacao AND ci.uf = 'MT'
+                      WHERE ct.sequencial_nota_saida = s.sequencial_nota_saida
+                        AND coalesce(ct.situacao, ' ') NOT IN ('C', 'G')
+                      LIMIT 1) ct
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
   /*CTE-007(F)*/
   UNION ALL
   SELECT s.codigo_produto, s.codigo_municipio, coalesce(s.valor_total, 0)
-  FROM torva_fis.v_nota_saida_icms s
+  FROM pg_temp.efd_mes s
   JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
   JOIN torva_fin.cidade ci ON ci.id_cidade = f.id_cidade_coleta AND ci.uf = 'MT'
-  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.gerarregistroitem = 1
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')

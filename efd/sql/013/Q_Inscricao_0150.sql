@@ -5,7 +5,8 @@
 -- participant code, the first source in that order (then the lowest document) kept; ordered by
 -- code. A participant that is no legal person is declared without a registration. 010 and 009 take the
 -- CNPJ or CPF from the entity, by its type; 008 lists no participants of key 13; 006 takes the
--- assets' suppliers whatever the write-off, as its G125 to G140 name them.
+-- assets' suppliers whatever the write-off, as its G125 to G140 name them. The documents are the
+-- run's month's (pg_temp.efd_mes).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
   SELECT DISTINCT coalesce(c.numero, torva.so_numero(c.caracter)::numeric) AS numero
@@ -15,10 +16,10 @@ lista AS (
 documentos AS (
   SELECT DISTINCT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest AS documento_dest,
          NULL::varchar AS ie_dest, ne.id_propriedade_rural, 'E' AS sentido, v.origem
-  FROM torva_fis.v_nota_entrada_icms v
+  FROM pg_temp.efd_mes v
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
   LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = v.sequencial_nota_entrada
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
@@ -26,9 +27,9 @@ documentos AS (
   UNION
   SELECT DISTINCT 2, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest, nf.inscricao_estadual_dest,
          NULL::bigint, 'S', v.origem
-  FROM torva_fis.v_nota_saida_icms v
+  FROM pg_temp.efd_mes v
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
@@ -60,7 +61,9 @@ entidades AS (
          END AS ie,
          d.origem, d.sentido,
          (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = d.id_entidade)::text AS codigo_cliente
-  FROM documentos d
+  -- Only the row each entity is declared by (the first source, then the lowest document) is looked
+  -- up: once per participant, not once per document.
+  FROM (SELECT DISTINCT ON (x.id_entidade) x.* FROM documentos x ORDER BY x.id_entidade, x.fonte, x.id_nota_fiscal) d
   JOIN torva_ven.entidade en ON en.id_entidade = d.id_entidade
   /*LISTA-013(I)*/UNION ALL
   SELECT 4, 0, en.id_entidade::text, en.id_entidade, en.nome, en.tipo_entidade, en.uf, en.id_pais, en.cep,

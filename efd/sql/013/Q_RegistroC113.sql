@@ -2,18 +2,19 @@
 -- inputs and outputs of any company, the inputs of a livestock settlement that the document
 -- complements (012: none), the producer invoices of the document's settlement of every model, model 7
 -- included (whose participant is the document's own), and the NFC-e of a point of sale that an
--- output refers to. The referenced ids restrict the views first (= ANY of an array), so no view is
--- read whole. 010 and 009 name the returned documents alone (outputs of model 59 among them).
+-- output refers to. The document's own row is the run's month's (pg_temp.efd_mes); the referenced
+-- ids restrict the views first (= ANY of an array), so no view is read whole. 010 and 009 name the
+-- returned documents alone (outputs of model 59 among them).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), atual AS (
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
-  FROM docs d JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
   UNION
   SELECT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
-  FROM docs d JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
 ), referidos AS (
   SELECT a.ordem, 1 AS fonte, r.id_nota_fiscal AS id_ref, r.tipo_documento AS ind_oper, r.emitente AS ind_emit,

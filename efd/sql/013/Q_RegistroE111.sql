@@ -5,7 +5,8 @@
 -- not written here. The item id binds the children. 012 lists every item, whatever its origin;
 -- 009 too, each with its historic code's description, and (010 and 009, without C197) those of a
 -- document's code, under the assessment code of the state's table (8 characters) that the
--- period's documents of that code hold, where E111 takes its codes from.
+-- period's documents of that code hold, where E111 takes its codes from (the month's items,
+-- pg_temp.efd_mes, with their stored codes).
 -- 007 builds the code from the historic code's type and reversal after the company's state; an
 -- extra-assessment debit, which E110 counts among the special debits, keeps its item's
 -- special-debit code (xx05), else gets the state's. 005 gives an item of type "E" no code.
@@ -28,17 +29,13 @@ JOIN torva_fis.apuracao_icms_item i ON i.id_apuracao_icms = a.id_apuracao_icms
 JOIN torva_fis.historico_icms h ON h.id_historico_icms = i.id_historico_icms
 /*CODIGO-010(R)
 LEFT JOIN (SELECT x.documento, min(x.apuracao) AS apuracao
-           FROM (SELECT trim(v.cod_ajuste_credito_presumido) AS documento, trim(v.cod_ajuste_presumido_apuracao) AS apuracao
-                 FROM torva_fis.v_nota_saida_icms v
+           FROM (SELECT trim(it.cod_ajuste_credito_presumido) AS documento, trim(it.cod_ajuste_presumido_apuracao) AS apuracao
+                 FROM pg_temp.efd_mes v
+                 JOIN torva_nfe.item_nota it ON it.id_item_nota = v.id_item_nota
                  WHERE v.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text))))
-                   AND v.data_emissao BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date)
-                   AND v.valor_credito_presumido > 0
-                 UNION ALL
-                 SELECT trim(v.cod_ajuste_credito_presumido), trim(v.cod_ajuste_presumido_apuracao)
-                 FROM torva_fis.v_nota_entrada_icms v
-                 WHERE v.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text))))
-                   AND v.data_saida_entrada BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date)
-                   AND v.valor_credito_presumido > 0) x
+                   AND ((v.tipo_documento = 1 AND v.data_emissao BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date))
+                        OR (v.tipo_documento = 0 AND v.data_saida_entrada BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date)))
+                   AND it.valor_credito_presumido > 0) x
            WHERE length(x.apuracao) = 8
            GROUP BY x.documento) d ON d.documento = trim(i.codigo_ajuste) AND length(trim(i.codigo_ajuste)) > 8
 CODIGO-010(R)*/

@@ -2,24 +2,26 @@
 -- their order): every unit of the conversion table of the material that its entry items (by
 -- entry day) and exit items (by issue day) of the period use, not cancelled and generating item
 -- registers, other than the material's own unit. One line per unit, with its highest stored
--- factor as a plain number: a unit stored with two factors is declared once.
+-- factor as a plain number: a unit stored with two factors is declared once. The items are the
+-- run's month's (pg_temp.efd_mes), found by their material.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 pais AS (
   SELECT p.codigo_material, p.ordem
   FROM unnest(CAST(:codigo_material AS bigint[])) WITH ORDINALITY AS p(codigo_material, ordem)
 ),
+-- Each material's unit once, however many lines carry it.
 itens AS (
-  SELECT v.codigo_material, trim(v.unidade_medida) AS unidade
-  FROM torva_fis.v_nota_entrada_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  SELECT DISTINCT v.codigo_material, trim(v.unidade_medida) AS unidade
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
-  UNION ALL
+  UNION
   SELECT v.codigo_material, trim(v.unidade_medida)
-  FROM torva_fis.v_nota_saida_icms v
-  WHERE v.codigo_empresa IN (SELECT codigo_empresa FROM grupo)
+  FROM pg_temp.efd_mes v
+  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')

@@ -1,11 +1,12 @@
 -- C410: the PIS and COFINS of a reduction's coupons, cancelled ones left out; written for every
 -- reduction, with empty values when it has no coupon.
+-- The coupons' lines are the run's month's (pg_temp.efd_mes), found by their document.
 WITH reducoes AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_reducao_z AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
   SELECT c.id_reducao_z, n.valor_pis, n.valor_cofins
   FROM /*CUPONS-018(I)*/torva_fis.efd_cupons_reducao_z/*CUPONS-018(F)*//*CUPONS-006(R) torva_fis.efd_cupons_serie_reducao_z CUPONS-006(R)*/(CAST(:id_reducao_z AS bigint[])) c
-  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = c.id_nota_fiscal
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = c.id_nota_fiscal
   WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
 )
 SELECT 'C410' AS reg,

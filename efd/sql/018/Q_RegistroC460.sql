@@ -1,6 +1,7 @@
 -- C460: the coupons of a reduction Z, voided and denied ones left out; a cancelled coupon (02)
 -- keeps only its identification. 016 writes the voided and denied ones too, blanked as the
 -- cancelled.
+-- The coupons' lines are the run's month's (pg_temp.efd_mes), found by their document.
 WITH reducoes AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_reducao_z AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
@@ -9,7 +10,7 @@ WITH reducoes AS (
          CASE WHEN n.documento ~ '^[0-9]+$' THEN CAST(n.documento AS numeric) END AS numero
   FROM /*CUPONS-018(I)*/torva_fis.efd_cupons_reducao_z/*CUPONS-018(F)*//*CUPONS-006(R) torva_fis.efd_cupons_serie_reducao_z CUPONS-006(R)*/(CAST(:id_reducao_z AS bigint[])) c
   JOIN reducoes r ON r.id = c.id_reducao_z
-  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = c.id_nota_fiscal
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = c.id_nota_fiscal
   WHERE n.registro_efd = 'C400' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   GROUP BY r.ordem, n.id_nota_fiscal, trim(n.modelo), n.cod_sit, n.documento, n.data_emissao, n.valor_total
 )
