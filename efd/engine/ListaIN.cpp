@@ -9,10 +9,13 @@ namespace efd {
 void ListaIN::Limpa(int chave)
 {
     Grava();
-    sql::Query q(banco_);
-    q.SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = :chave"));
-    q.ParamByName(QStringLiteral("chave")).SetInteger(chave);
-    q.ExecSQL();
+    if (!limpa_) {
+        limpa_ = std::make_shared<sql::Query>(banco_);
+        limpa_->SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = :chave"));
+    }
+    limpa_->ParamByName(QStringLiteral("chave")).SetInteger(chave);
+    limpa_->ExecSQL();
+    ++escritas_;
 }
 
 void ListaIN::Inclui(int chave, const QString& caracter, const QString& numero)
@@ -50,18 +53,22 @@ void ListaIN::Grava()
         numeros.push_back(l.numero);
         datas.push_back(l.data ? std::optional<QString>(l.data->toString(Qt::ISODate)) : std::nullopt);
     }
-    sql::Query q(banco_);
-    q.SetSQL(QStringLiteral(
-        "INSERT INTO torva.clausula_in (chave, caracter, numero, data)\n"
-        "SELECT v.chave, v.caracter, v.numero, v.data\n"
-        "FROM unnest(CAST(:chaves AS integer[]), CAST(:caracteres AS varchar[]), CAST(:numeros AS numeric[]),\n"
-        "            CAST(:datas AS timestamp(0)[])) WITH ORDINALITY AS v(chave, caracter, numero, data, ordem)\n"
-        "ORDER BY v.ordem"));
+    if (!grava_) {
+        grava_ = std::make_shared<sql::Query>(banco_);
+        grava_->SetSQL(QStringLiteral(
+            "INSERT INTO torva.clausula_in (chave, caracter, numero, data)\n"
+            "SELECT v.chave, v.caracter, v.numero, v.data\n"
+            "FROM unnest(CAST(:chaves AS integer[]), CAST(:caracteres AS varchar[]), CAST(:numeros AS numeric[]),\n"
+            "            CAST(:datas AS timestamp(0)[])) WITH ORDINALITY AS v(chave, caracter, numero, data, ordem)\n"
+            "ORDER BY v.ordem"));
+    }
+    sql::Query& q = *grava_;
     VinculaArray(q.ParamByName(QStringLiteral("chaves")), chaves);
     VinculaArray(q.ParamByName(QStringLiteral("caracteres")), caracteres);
     VinculaArray(q.ParamByName(QStringLiteral("numeros")), numeros);
     VinculaArray(q.ParamByName(QStringLiteral("datas")), datas);
     q.ExecSQL();
+    ++escritas_;
     linhas_.clear();
 }
 

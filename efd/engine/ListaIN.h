@@ -5,11 +5,13 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace sql {
 class Database;
+class Query;
 }
 
 namespace efd {
@@ -31,6 +33,9 @@ public:
     // Writes what is pending; nothing when nothing is.
     void Grava();
     std::size_t Pendentes() const { return linhas_.size(); }
+    // How many times the table was written (flushed or cleared): a statement read before and
+    // after the same count saw the same list.
+    quint64 Escritas() const { return escritas_; }
     // Forgets what is pending (the run failed and rolls back).
     void Descarta() { linhas_.clear(); }
 
@@ -42,6 +47,10 @@ private:
     };
     sql::Database& banco_;
     std::vector<Linha> linhas_;
+    // The flush's and the clearing's statements, each prepared once for the run: a run flushes
+    // before most of its statements.
+    std::shared_ptr<sql::Query> grava_, limpa_;
+    quint64 escritas_ = 0;
 };
 
 }  // namespace efd
