@@ -31,3 +31,5 @@ CREATE INDEX IF NOT EXISTS ordem_producao_tabela ON torva_pcp.ordem_producao (id
 CREATE INDEX IF NOT EXISTS tabela_pcp_programacao ON torva_pcp.tabela_pcp (data_programacao);
 CREATE INDEX IF NOT EXISTS transformacao_produto_fechamento ON torva_pcp.transformacao_produto (data_fechamento);
 CREATE INDEX IF NOT EXISTS item_transformacao_produto_transformacao ON torva_pcp.item_transformacao_produto (id_transformacao_produto);
+-- The CIAP ledger's rows of a period (0150, 0300, G110, G125 and the registers of the assets).
+CREATE INDEX IF NOT EXISTS conta_corrente_ciap_referencia ON torva_fis.conta_corrente_ciap (data_referencia);

@@ -147,7 +147,9 @@ private:
     };
     QHash<QString, AbertaParaContagem> abertasParaContagem_;
     quint64 comandos_ = 0;
-    quint64 escritas() const { return ListaIn.Escritas() + comandos_; }
+    // Key 2 holds the register counts that 9900 reads at the end of the file: no statement read
+    // before block 9 depends on them, and every register adds to them.
+    quint64 escritas() const { return ListaIn.Escritas(2) + comandos_; }
     std::optional<QString> valoresVinculados(sql::Query& q, const QVariantMap& extras) const;
     void escreve(const QByteArray& bytes);
     QByteArray linha(sql::Query& q, int campos);

@@ -15,7 +15,7 @@ void ListaIN::Limpa(int chave)
     }
     limpa_->ParamByName(QStringLiteral("chave")).SetInteger(chave);
     limpa_->ExecSQL();
-    ++escritas_;
+    ++escritas_[chave];
 }
 
 void ListaIN::Inclui(int chave, const QString& caracter, const QString& numero)
@@ -36,6 +36,15 @@ void ListaIN::IncluiNumero(int chave, const QString& numero)
 void ListaIN::IncluiData(int chave, const QDate& data)
 {
     linhas_.push_back({chave, std::nullopt, std::nullopt, data.isValid() ? std::optional<QDate>(data) : std::nullopt});
+}
+
+quint64 ListaIN::Escritas(int exceto) const
+{
+    quint64 n = 0;
+    for (const auto& [chave, vezes] : escritas_)
+        if (chave != exceto)
+            n += vezes;
+    return n;
 }
 
 void ListaIN::Grava()
@@ -68,7 +77,11 @@ void ListaIN::Grava()
     VinculaArray(q.ParamByName(QStringLiteral("numeros")), numeros);
     VinculaArray(q.ParamByName(QStringLiteral("datas")), datas);
     q.ExecSQL();
-    ++escritas_;
+    std::map<int, bool> chavesGravadas;
+    for (const Linha& l : linhas_)
+        chavesGravadas[l.chave] = true;
+    for (const auto& [chave, _] : chavesGravadas)
+        ++escritas_[chave];
     linhas_.clear();
 }
 

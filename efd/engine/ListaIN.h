@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,9 +34,9 @@ public:
     // Writes what is pending; nothing when nothing is.
     void Grava();
     std::size_t Pendentes() const { return linhas_.size(); }
-    // How many times the table was written (flushed or cleared): a statement read before and
-    // after the same count saw the same list.
-    quint64 Escritas() const { return escritas_; }
+    // How many times rows of keys other than `exceto` were written (flushed or cleared): a
+    // statement that reads none of `exceto` saw the same list before and after the same count.
+    quint64 Escritas(int exceto) const;
     // Forgets what is pending (the run failed and rolls back).
     void Descarta() { linhas_.clear(); }
 
@@ -50,7 +51,7 @@ private:
     // The flush's and the clearing's statements, each prepared once for the run: a run flushes
     // before most of its statements.
     std::shared_ptr<sql::Query> grava_, limpa_;
-    quint64 escritas_ = 0;
+    std::map<int, quint64> escritas_;
 };
 
 }  // namespace efd
