@@ -44,6 +44,7 @@ conversoes AS (
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND ca.efd_registro0220 = 1
     AND cv.unidade_medida_conversao <> m.codigo_unidade_medida AND it.unidade_medida <> m.codigo_unidade_medida
     AND 'M' || m.codigo_material::text IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
