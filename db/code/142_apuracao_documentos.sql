@@ -189,10 +189,19 @@ $$;
 -- both values and where it comes from: the documents (one added, changed or removed after
 -- closing), or the assessment's items (one changed after closing, or a summary frozen without
 -- them). No row when they agree or the assessment is open; a value closing left empty is not
--- compared. Compared to the cent, as the files write them.
+-- compared. Compared to the cent, as the files write them. An open assessment returns at once:
+-- the comparison's statement, a large plan over the document views, is not even planned (every
+-- export runs this check first).
 CREATE OR REPLACE FUNCTION torva_fis.apuracao_alterada_apos_fechamento(p_id_apuracao_icms bigint)
 RETURNS TABLE (total text, fechado numeric, documentos numeric, origem text)
-LANGUAGE sql STABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM torva_fis.apuracao_icms a
+                 WHERE a.id_apuracao_icms = p_id_apuracao_icms AND torva.apuracao_fechada(a)) THEN
+    RETURN;
+  END IF;
+  RETURN QUERY
   WITH cab AS (
     SELECT a.*, i.id_apuracao_ipi,
            i.valor_saida AS ipi_saida, i.valor_entrada AS ipi_entrada, i.estorno_credito AS ipi_estorno_credito,
@@ -243,7 +252,8 @@ LANGUAGE sql STABLE AS $$
   FROM totais
   WHERE round(fechado, 2) <> round(documentos, 2)
   ORDER BY ordem
-  LIMIT 1
+  LIMIT 1;
+END
 $$;
 
 GRANT EXECUTE ON FUNCTION torva_fis.apuracao_totais_documentos(integer, date, date),

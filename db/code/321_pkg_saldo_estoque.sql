@@ -25,4 +25,122 @@ LANGUAGE sql STABLE AS $$
   ORDER BY a.codigo_empresa, c.codigo_almoxarifado, c.codigo_material
 $$;
 
+-- The month rows of TORVA_MAT.SALDO_ESTOQUE_MES moved by the net postings given per warehouse,
+-- material and month: a month without its row gets one with the balance of the latest row
+-- before it, and every row of that month and later takes the movement. One writer per warehouse
+-- and material at a time, so a row copied from the month before misses no concurrent posting.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.aplica_saldo_mes(
+  p_almoxarifado varchar[], p_material bigint[], p_mes date[], p_quantidade numeric[], p_peso numeric[])
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM pg_advisory_xact_lock(hashtext('torva_mat.saldo_estoque_mes'), hashtext(d.a || '|' || d.m::text))
+  FROM (SELECT DISTINCT a, m FROM unnest(p_almoxarifado, p_material) x(a, m) ORDER BY 1, 2) d;
+  INSERT INTO torva_mat.saldo_estoque_mes (codigo_almoxarifado, codigo_material, mes, quantidade, peso)
+  SELECT d.a, d.m, d.mes, coalesce(ant.quantidade, 0), coalesce(ant.peso, 0)
+  FROM (SELECT DISTINCT a, m, mes FROM unnest(p_almoxarifado, p_material, p_mes) x(a, m, mes)) d
+  LEFT JOIN LATERAL (SELECT s.quantidade, s.peso FROM torva_mat.saldo_estoque_mes s
+                     WHERE s.codigo_almoxarifado = d.a AND s.codigo_material = d.m AND s.mes < d.mes
+                     ORDER BY s.mes DESC LIMIT 1) ant ON true
+  ON CONFLICT DO NOTHING;
+  UPDATE torva_mat.saldo_estoque_mes s
+  SET quantidade = s.quantidade + v.quantidade, peso = s.peso + v.peso
+  FROM (SELECT s2.codigo_almoxarifado, s2.codigo_material, s2.mes, sum(d.q) AS quantidade, sum(d.p) AS peso
+        FROM unnest(p_almoxarifado, p_material, p_mes, p_quantidade, p_peso) d(a, m, mes, q, p)
+        JOIN torva_mat.saldo_estoque_mes s2
+          ON s2.codigo_almoxarifado = d.a AND s2.codigo_material = d.m AND s2.mes >= d.mes
+        GROUP BY s2.codigo_almoxarifado, s2.codigo_material, s2.mes) v
+  WHERE s.codigo_almoxarifado = v.codigo_almoxarifado AND s.codigo_material = v.codigo_material AND s.mes = v.mes;
+END
+$$;
+
+-- The ledger's statements keep the month rows: what they insert counts in, what they delete
+-- counts out, an update both. A posting without warehouse, material or date is in no balance.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.acumula_saldo_mes() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  a varchar[]; m bigint[]; ms date[]; q numeric[]; p numeric[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT array_agg(x.codigo_almoxarifado), array_agg(x.codigo_material), array_agg(x.mes), array_agg(x.q), array_agg(x.p)
+    INTO a, m, ms, q, p
+    FROM (SELECT c.codigo_almoxarifado, c.codigo_material, CAST(date_trunc('month', CAST(c.data_saldo AS timestamp)) AS date) AS mes,
+                 sum(CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0) WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END) AS q,
+                 sum(CASE c.tipo WHEN 'E' THEN coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END) AS p
+          FROM novas c
+          WHERE c.codigo_almoxarifado IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2, 3) x;
+  ELSIF TG_OP = 'DELETE' THEN
+    SELECT array_agg(x.codigo_almoxarifado), array_agg(x.codigo_material), array_agg(x.mes), array_agg(x.q), array_agg(x.p)
+    INTO a, m, ms, q, p
+    FROM (SELECT c.codigo_almoxarifado, c.codigo_material, CAST(date_trunc('month', CAST(c.data_saldo AS timestamp)) AS date) AS mes,
+                 -sum(CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0) WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END) AS q,
+                 -sum(CASE c.tipo WHEN 'E' THEN coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END) AS p
+          FROM antigas c
+          WHERE c.codigo_almoxarifado IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2, 3) x;
+  ELSE
+    SELECT array_agg(x.codigo_almoxarifado), array_agg(x.codigo_material), array_agg(x.mes), array_agg(x.q), array_agg(x.p)
+    INTO a, m, ms, q, p
+    FROM (SELECT c.codigo_almoxarifado, c.codigo_material, CAST(date_trunc('month', CAST(c.data_saldo AS timestamp)) AS date) AS mes,
+                 sum(c.sinal * CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0) WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END) AS q,
+                 sum(c.sinal * CASE c.tipo WHEN 'E' THEN coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END) AS p
+          FROM (SELECT n.*, 1 AS sinal FROM novas n UNION ALL SELECT o.*, -1 FROM antigas o) c
+          WHERE c.codigo_almoxarifado IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2, 3) x;
+  END IF;
+  IF a IS NOT NULL THEN
+    PERFORM pkg_saldo_estoque.aplica_saldo_mes(a, m, ms, q, p);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER saldo_mes_inclusao AFTER INSERT ON torva_mat.conta_corrente_estoque
+  REFERENCING NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.acumula_saldo_mes();
+CREATE OR REPLACE TRIGGER saldo_mes_exclusao AFTER DELETE ON torva_mat.conta_corrente_estoque
+  REFERENCING OLD TABLE AS antigas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.acumula_saldo_mes();
+CREATE OR REPLACE TRIGGER saldo_mes_alteracao AFTER UPDATE ON torva_mat.conta_corrente_estoque
+  REFERENCING OLD TABLE AS antigas NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.acumula_saldo_mes();
+
+-- A ledger stored before the month rows existed (or emptied without its triggers, as TRUNCATE
+-- does) gets them rebuilt once from its postings.
+DO $$
+BEGIN
+  IF (SELECT count(*) FROM torva_mat.saldo_estoque_mes) = 0
+     AND EXISTS (SELECT 1 FROM torva_mat.conta_corrente_estoque) THEN
+    INSERT INTO torva_mat.saldo_estoque_mes (codigo_almoxarifado, codigo_material, mes, quantidade, peso)
+    SELECT x.codigo_almoxarifado, x.codigo_material, x.mes,
+           sum(x.q) OVER w, sum(x.p) OVER w
+    FROM (SELECT c.codigo_almoxarifado, c.codigo_material, CAST(date_trunc('month', CAST(c.data_saldo AS timestamp)) AS date) AS mes,
+                 sum(CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0) WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END) AS q,
+                 sum(CASE c.tipo WHEN 'E' THEN coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END) AS p
+          FROM torva_mat.conta_corrente_estoque c
+          WHERE c.codigo_almoxarifado IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2, 3) x
+    WINDOW w AS (PARTITION BY x.codigo_almoxarifado, x.codigo_material ORDER BY x.mes);
+  END IF;
+END
+$$;
+
+-- Quantity and weight of a warehouse and material at the end of the date: the balance at the end
+-- of the month before (its latest month row, through the key) plus the date's month's postings up
+-- to the date (through the ledger's material index). 0 and 0 when there are none.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.saldo_na_data(p_codigo_almoxarifado varchar, p_codigo_material bigint, p_data date)
+RETURNS TABLE (quantidade numeric, peso numeric)
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(sum(v.quantidade), 0), coalesce(sum(v.peso), 0)
+  FROM (SELECT s.quantidade, s.peso
+        FROM (SELECT s.quantidade, s.peso FROM torva_mat.saldo_estoque_mes s
+              WHERE s.codigo_almoxarifado = p_codigo_almoxarifado AND s.codigo_material = p_codigo_material
+                AND s.mes < CAST(date_trunc('month', CAST(p_data AS timestamp)) AS date)
+              ORDER BY s.mes DESC LIMIT 1) s
+        UNION ALL
+        SELECT CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0) WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END,
+               CASE c.tipo WHEN 'E' THEN coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END
+        FROM torva_mat.conta_corrente_estoque c
+        WHERE c.codigo_material = p_codigo_material AND c.codigo_almoxarifado = p_codigo_almoxarifado
+          AND c.data_saldo >= CAST(date_trunc('month', CAST(p_data AS timestamp)) AS date) AND c.data_saldo <= p_data) v
+$$;
+
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pkg_saldo_estoque TO torva_user;

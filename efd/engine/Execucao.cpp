@@ -135,8 +135,42 @@ sql::Query& Execucao::prepara(const QString& nome, const QVariantMap& extras)
     return q;
 }
 
+// The values the statement would be bound with, as text with their types; none when a parameter
+// has no value (vincula raises then).
+std::optional<QString> Execucao::valoresVinculados(sql::Query& q, const QVariantMap& extras) const
+{
+    QString texto = q.SQL();
+    for (const QString& p : q.ParamNames()) {
+        const QString chave = p.toLower();
+        QVariant v;
+        if (auto it = extras.constFind(chave); it != extras.constEnd())
+            v = *it;
+        else if (auto w = valores_.constFind(chave); w != valores_.constEnd())
+            v = *w;
+        else
+            return std::nullopt;
+        texto += QLatin1Char('\n') + chave + QLatin1Char('=') + QString::fromLatin1(v.typeName())
+                 + QLatin1Char(':') + (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    }
+    return texto;
+}
+
 sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool forwardOnly)
 {
+    if (auto it = abertasParaContagem_.find(nome); it != abertasParaContagem_.end()) {
+        const AbertaParaContagem aberta = *it;
+        abertasParaContagem_.erase(it);
+        sql::Query& q = Consulta(nome);
+        // What the statement may read of the IN-list is in the table before it runs.
+        ListaIn.Grava();
+        if (forwardOnly && q.Active() && aberta.escritas == escritas()) {
+            QVariantMap minusculas;
+            for (auto e = extras.constBegin(); e != extras.constEnd(); ++e)
+                minusculas.insert(e.key().toLower(), e.value());
+            if (valoresVinculados(q, minusculas) == aberta.valores)
+                return q;
+        }
+    }
     sql::Query& q = prepara(nome, extras);
     q.SetForwardOnly(forwardOnly);
     q.Open();
@@ -145,22 +179,25 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
 
 qint64 Execucao::ExecutaComando(const QString& nome, const QVariantMap& extras)
 {
-    return prepara(nome, extras).ExecSQL();
+    sql::Query& q = prepara(nome, extras);
+    ++comandos_;
+    return q.ExecSQL();
 }
 
 bool Execucao::TemLinhas(const QString& nome)
 {
-    const QString contagem = nome + QStringLiteral(" (linhas)");
-    // The first row answers: the statement is not run to its end only to be counted.
-    ConsultaDerivada(contagem, nome, QStringLiteral("SELECT count(*) AS linhas FROM (SELECT 1 FROM (\n%1) t LIMIT 1) u"));
-    // Forward-only as the statement itself is read: planned for its values, as then.
-    const bool tem = Abre(contagem, {}, true).Fields(0).AsInteger() > 0;
-    Fecha(contagem);
+    sql::Query& q = Abre(nome, {}, true);
+    const bool tem = !q.Eof();
+    if (const std::optional<QString> valores = valoresVinculados(q, {}))
+        abertasParaContagem_.insert(nome, {*valores, escritas()});
     return tem;
 }
 
 QVariant Execucao::Coluna(const QString& consulta, const QString& coluna)
 {
+    // A statement TemLinhas left open is, for its callers, closed.
+    if (abertasParaContagem_.contains(consulta))
+        return {};
     auto it = consultas_.constFind(consulta);
     if (it == consultas_.constEnd() || !(*it)->Active() || (*it)->IsEmpty() || (*it)->Eof())
         return {};
@@ -169,12 +206,14 @@ QVariant Execucao::Coluna(const QString& consulta, const QString& coluna)
 
 void Execucao::Fecha(const QString& nome)
 {
+    abertasParaContagem_.remove(nome);
     if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
         (*it)->Close();
 }
 
 void Execucao::FechaTodas()
 {
+    abertasParaContagem_.clear();
     for (auto& q : consultas_)
         q->Close();
 }

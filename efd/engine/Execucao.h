@@ -83,8 +83,10 @@ public:
     // A statement that returns no rows (a work table's delete or insert), bound as Abre binds;
     // the rows it touched.
     qint64 ExecutaComando(const QString& nome, const QVariantMap& extras = {});
-    // Whether a statement has a row. Its lines are not read: a count over its own text, which
-    // keeps the plan of a whole read and writes none of its columns.
+    // Whether a statement has a row. The statement is opened forward-only, as its register reads
+    // it, and left open on its first row: the next forward-only Abre of it with the same values,
+    // nothing written to the IN-list or the work tables in between, reads it from there instead
+    // of running it a second time (any other use closes and runs it afresh).
     bool TemLinhas(const QString& nome);
     // A column of the current row of an open statement (0000's flags): null when it has no row.
     QVariant Coluna(const QString& consulta, const QString& coluna);
@@ -138,6 +140,17 @@ public:
 
 private:
     struct Captura;
+    // A statement TemLinhas left open: its bound values and the writes made before it opened.
+    struct AbertaParaContagem {
+        QString valores;
+        quint64 escritas = 0;
+    };
+    QHash<QString, AbertaParaContagem> abertasParaContagem_;
+    quint64 comandos_ = 0;
+    // Key 2 holds the register counts that 9900 reads at the end of the file: no statement read
+    // before block 9 depends on them, and every register adds to them.
+    quint64 escritas() const { return ListaIn.Escritas(2) + comandos_; }
+    std::optional<QString> valoresVinculados(sql::Query& q, const QVariantMap& extras) const;
     void escreve(const QByteArray& bytes);
     QByteArray linha(sql::Query& q, int campos);
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);

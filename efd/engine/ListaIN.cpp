@@ -9,10 +9,13 @@ namespace efd {
 void ListaIN::Limpa(int chave)
 {
     Grava();
-    sql::Query q(banco_);
-    q.SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = :chave"));
-    q.ParamByName(QStringLiteral("chave")).SetInteger(chave);
-    q.ExecSQL();
+    if (!limpa_) {
+        limpa_ = std::make_shared<sql::Query>(banco_);
+        limpa_->SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = :chave"));
+    }
+    limpa_->ParamByName(QStringLiteral("chave")).SetInteger(chave);
+    limpa_->ExecSQL();
+    ++escritas_[chave];
 }
 
 void ListaIN::Inclui(int chave, const QString& caracter, const QString& numero)
@@ -35,6 +38,15 @@ void ListaIN::IncluiData(int chave, const QDate& data)
     linhas_.push_back({chave, std::nullopt, std::nullopt, data.isValid() ? std::optional<QDate>(data) : std::nullopt});
 }
 
+quint64 ListaIN::Escritas(int exceto) const
+{
+    quint64 n = 0;
+    for (const auto& [chave, vezes] : escritas_)
+        if (chave != exceto)
+            n += vezes;
+    return n;
+}
+
 void ListaIN::Grava()
 {
     if (linhas_.empty())
@@ -50,18 +62,26 @@ void ListaIN::Grava()
         numeros.push_back(l.numero);
         datas.push_back(l.data ? std::optional<QString>(l.data->toString(Qt::ISODate)) : std::nullopt);
     }
-    sql::Query q(banco_);
-    q.SetSQL(QStringLiteral(
-        "INSERT INTO torva.clausula_in (chave, caracter, numero, data)\n"
-        "SELECT v.chave, v.caracter, v.numero, v.data\n"
-        "FROM unnest(CAST(:chaves AS integer[]), CAST(:caracteres AS varchar[]), CAST(:numeros AS numeric[]),\n"
-        "            CAST(:datas AS timestamp(0)[])) WITH ORDINALITY AS v(chave, caracter, numero, data, ordem)\n"
-        "ORDER BY v.ordem"));
+    if (!grava_) {
+        grava_ = std::make_shared<sql::Query>(banco_);
+        grava_->SetSQL(QStringLiteral(
+            "INSERT INTO torva.clausula_in (chave, caracter, numero, data)\n"
+            "SELECT v.chave, v.caracter, v.numero, v.data\n"
+            "FROM unnest(CAST(:chaves AS integer[]), CAST(:caracteres AS varchar[]), CAST(:numeros AS numeric[]),\n"
+            "            CAST(:datas AS timestamp(0)[])) WITH ORDINALITY AS v(chave, caracter, numero, data, ordem)\n"
+            "ORDER BY v.ordem"));
+    }
+    sql::Query& q = *grava_;
     VinculaArray(q.ParamByName(QStringLiteral("chaves")), chaves);
     VinculaArray(q.ParamByName(QStringLiteral("caracteres")), caracteres);
     VinculaArray(q.ParamByName(QStringLiteral("numeros")), numeros);
     VinculaArray(q.ParamByName(QStringLiteral("datas")), datas);
     q.ExecSQL();
+    std::map<int, bool> chavesGravadas;
+    for (const Linha& l : linhas_)
+        chavesGravadas[l.chave] = true;
+    for (const auto& [chave, _] : chavesGravadas)
+        ++escritas_[chave];
     linhas_.clear();
 }
 

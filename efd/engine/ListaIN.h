@@ -5,11 +5,14 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace sql {
 class Database;
+class Query;
 }
 
 namespace efd {
@@ -31,6 +34,9 @@ public:
     // Writes what is pending; nothing when nothing is.
     void Grava();
     std::size_t Pendentes() const { return linhas_.size(); }
+    // How many times rows of keys other than `exceto` were written (flushed or cleared): a
+    // statement that reads none of `exceto` saw the same list before and after the same count.
+    quint64 Escritas(int exceto) const;
     // Forgets what is pending (the run failed and rolls back).
     void Descarta() { linhas_.clear(); }
 
@@ -42,6 +48,10 @@ private:
     };
     sql::Database& banco_;
     std::vector<Linha> linhas_;
+    // The flush's and the clearing's statements, each prepared once for the run: a run flushes
+    // before most of its statements.
+    std::shared_ptr<sql::Query> grava_, limpa_;
+    std::map<int, quint64> escritas_;
 };
 
 }  // namespace efd

@@ -11,6 +11,9 @@
 
 #include "sql/Query.h"
 
+#include <algorithm>
+#include <map>
+
 namespace efd {
 
 namespace {
@@ -72,33 +75,56 @@ std::vector<Ligacao> ligacoesK235()
             {QStringLiteral("qtde_enc"), QStringLiteral("qtde_enc"), TipoArray::Numerico}};
 }
 
-// A child statement read once for every row of its parent statement, bound as the writing step
-// binds it, each of its rows handed to `porLinha` (the collection pass).
-void coletaFilho(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
-                 const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai = {})
+// One read of a parent statement: each row handed to `porPai`, and the arrays its children are
+// bound with, one per parameter of the links (a parameter two children share is read once). No
+// arrays when the parent has no rows. The children of one parent share this read: the parent
+// statements read no IN-list, so a second read would give the same rows.
+QVariantMap lePai(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes,
+                  const std::function<void(sql::Query&)>& porPai = {})
 {
     std::map<QString, std::vector<std::optional<QString>>> valores;
+    std::vector<const Ligacao*> lidas;
+    for (const Ligacao& g : ligacoes)
+        if (std::none_of(lidas.begin(), lidas.end(), [&](const Ligacao* l) { return l->Parametro == g.Parametro; }))
+            lidas.push_back(&g);
+    bool temLinhas = false;
     sql::Query& p = e.Abre(pai, {}, true);
     for (; !p.Eof(); p.Next()) {
+        temLinhas = true;
         if (porPai)
             porPai(p);
-        for (const Ligacao& g : ligacoes) {
-            const sql::Field& f = p.FieldByName(g.ColunaPai);
+        for (const Ligacao* g : lidas) {
+            const sql::Field& f = p.FieldByName(g->ColunaPai);
             const std::string_view v = f.AsUtf8();
-            valores[g.Parametro].push_back(f.IsNull() ? std::nullopt
-                                                      : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
+            valores[g->Parametro].push_back(f.IsNull() ? std::nullopt
+                                                       : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
         }
     }
     p.Close();
-    if (valores.empty() || valores.begin()->second.empty())
-        return;
     QVariantMap arrays;
+    if (!temLinhas)
+        return arrays;
     for (const auto& [nome, v] : valores)
         arrays.insert(nome, LiteralArray(v));
+    return arrays;
+}
+
+// A child statement read once for all the rows of its parent, bound with the parent's arrays
+// (lePai), each of its rows handed to `porLinha` (the collection pass).
+void leFilho(Execucao& e, const QVariantMap& arrays, const QString& filho, const std::function<void(sql::Query&)>& porLinha)
+{
+    if (arrays.isEmpty())
+        return;
     sql::Query& q = e.Abre(filho, arrays, true);
     for (; !q.Eof(); q.Next())
         porLinha(q);
     q.Close();
+}
+
+std::vector<Ligacao> juntas(std::vector<Ligacao> a, const std::vector<Ligacao>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 QString texto(sql::Query& q, const char* coluna)
@@ -144,11 +170,11 @@ void coletaSubstituto(Execucao& e, sql::Query& q);
 // Every consumption variant of a production register: supplies as consumed items, the others
 // (inputs of deboning, carcasses, raw materials of offal) as produced items.
 template <std::size_t N>
-void coletaConsumos(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const char* const (&consultas)[N])
+void coletaConsumos(Execucao& e, const QVariantMap& arrays, const char* const (&consultas)[N])
 {
     for (const char* consulta : consultas) {
         const QString nome = QString::fromLatin1(consulta);
-        coletaFilho(e, pai, ligacoes, nome, [&](sql::Query& q) {
+        leFilho(e, arrays, nome, [&](sql::Query& q) {
             insumos(nome) ? coletaInsumo(e, q) : coletaProduto(e, q);
             // A layout whose consumption names the substituted item lists it too.
             if (q.FindField(QStringLiteral("cod_item_subst")))
@@ -177,16 +203,14 @@ void coletaReclassificacoes(Execucao& e)
 // K230 and its consumption: the orders (key 14), the produced items, the consumed items.
 void coletaProducao(Execucao& e)
 {
-    sql::Query& k230 = e.Abre(QStringLiteral("Q_RegistroK230"), {}, true);
-    for (; !k230.Eof(); k230.Next()) {
+    const QVariantMap arrays = lePai(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), [&](sql::Query& k230) {
         if (const QString op = texto(k230, "cod_doc_op"); !op.isEmpty())
             e.ListaIn.IncluiTexto(14, op);
         coletaProduto(e, k230);
-    }
-    k230.Close();
+    });
     if (!comConsumo(e))
         return;
-    coletaConsumos(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), kConsumosK235);
+    coletaConsumos(e, arrays, kConsumosK235);
 }
 
 // A consumed item's substitute (K255), listed where block 0 finds it.
@@ -213,13 +237,11 @@ std::vector<Ligacao> ligacoesK265()
 // K260's orders (key 14) and items, its consumption.
 void coletaReprocesso(Execucao& e)
 {
-    sql::Query& k260 = e.Abre(QStringLiteral("Q_RegistroK260"), {}, true);
-    for (; !k260.Eof(); k260.Next()) {
+    const QVariantMap arrays = lePai(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), [&](sql::Query& k260) {
         e.ListaIn.IncluiTexto(14, texto(k260, "cod_op_os"));
         coletaProduto(e, k260);
-    }
-    k260.Close();
-    coletaConsumos(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), kConsumosK265);
+    });
+    coletaConsumos(e, arrays, kConsumosK265);
 }
 
 std::vector<Ligacao> ligacaoK291()
@@ -238,13 +260,14 @@ std::vector<Ligacao> ligacoesK292()
 // 15 and the joint-production item list, key 92); K292's consumption.
 void coletaConjunta(Execucao& e)
 {
-    coletaFilho(e, QStringLiteral("Q_RegistroK290"), ligacaoK291(), QStringLiteral("Q_RegistroK291"), [&](sql::Query& q) {
+    const QVariantMap arrays = lePai(e, QStringLiteral("Q_RegistroK290"), juntas(ligacaoK291(), ligacoesK292()));
+    leFilho(e, arrays, QStringLiteral("Q_RegistroK291"), [&](sql::Query& q) {
         e.ListaIn.IncluiTexto(14, texto(q, "cod_doc_op"));
         coletaProduto(e, q);
         e.ListaIn.IncluiTexto(92, texto(q, "cod_item"));
     });
     if (comConsumo(e))
-        coletaConsumos(e, QStringLiteral("Q_RegistroK290"), ligacoesK292(), kConsumosK292);
+        coletaConsumos(e, arrays, kConsumosK292);
 }
 
 // K250 with K255, K300 with K301 and K302: processing by third parties, each where the tree
@@ -254,21 +277,24 @@ void coletaTerceiros(Execucao& e, bool comK250, bool comK300)
     const std::vector<Ligacao> k255{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
                                     {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
     const std::vector<Ligacao> k30x{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
+    QVariantMap k250, k300;
     if (comK250)
-        e.Coleta(QStringLiteral("Q_RegistroK250"), 10, QStringLiteral("cod_item"));
-    if (comK300)
-        coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK301"),
-                    [&](sql::Query& q) { e.ListaIn.IncluiTexto(10, texto(q, "cod_item")); });
+        k250 = lePai(e, QStringLiteral("Q_RegistroK250"), k255, [&](sql::Query& q) {
+            e.ListaIn.IncluiTexto(10, q.FieldByName(QStringLiteral("cod_item")).AsString());
+        });
+    if (comK300) {
+        k300 = lePai(e, QStringLiteral("Q_RegistroK300"), k30x);
+        leFilho(e, k300, QStringLiteral("Q_RegistroK301"), [&](sql::Query& q) { e.ListaIn.IncluiTexto(10, texto(q, "cod_item")); });
+    }
     if (!comConsumo(e))
         return;
     if (comK250)
-        coletaFilho(e, QStringLiteral("Q_RegistroK250"), k255, QStringLiteral("Q_RegistroK255"), [&](sql::Query& q) {
+        leFilho(e, k250, QStringLiteral("Q_RegistroK255"), [&](sql::Query& q) {
             coletaInsumo(e, q);
             coletaSubstituto(e, q);
         });
     if (comK300)
-        coletaFilho(e, QStringLiteral("Q_RegistroK300"), k30x, QStringLiteral("Q_RegistroK302"),
-                    [&](sql::Query& q) { coletaInsumo(e, q); });
+        leFilho(e, k300, QStringLiteral("Q_RegistroK302"), [&](sql::Query& q) { coletaInsumo(e, q); });
 }
 
 // K200's participants, items and units, and whether the block has data.
@@ -453,7 +479,7 @@ void ColetaInsumoK(Execucao& e, sql::Query& q)
 void ColetaFilhoK(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes, const QString& filho,
                   const std::function<void(sql::Query&)>& porLinha, const std::function<void(sql::Query&)>& porPai)
 {
-    coletaFilho(e, pai, ligacoes, filho, porLinha, porPai);
+    leFilho(e, lePai(e, pai, ligacoes, porPai), filho, porLinha);
 }
 
 void ColetaReclassificacoesK(Execucao& e)

@@ -23,6 +23,7 @@ linhas AS (
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND it.descricao IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 9)
     AND torva_fis.efd_ncm(trim(it.ncm)) IS NULL
   /*ECF-004(I)*/

@@ -12,6 +12,7 @@ notas AS (
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND ca.livro_fiscal = 1 AND ca.efd_registro0450 = 1
   UNION ALL
   SELECT nf.*, ca.efd_registro0450, ca.efd_registroc110, ca.efd_registroc500, ca.efd_registrod500,

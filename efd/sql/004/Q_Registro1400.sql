@@ -15,6 +15,7 @@ valores AS (
   WHERE nf.tipo_documento = 0 AND nf.origem = 'FE' AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, '003')
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND ca.efd_registro1400 = 1 AND ca.livro_fiscal = 1
     AND torva_fis.efd_sem_inscricao(nf.inscricao_estadual_dest, en.rg_inscricao) AND nf.uf_dest = 'MT'
     AND coalesce(nf.situacao, ' ') <> 'C' AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)

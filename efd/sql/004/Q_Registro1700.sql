@@ -11,6 +11,7 @@ documentos AS (
     AND trim(nf.forma_emissao) IN ('2', '5')
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
   SELECT nf.codigo_empresa, trim(nf.forma_emissao), nf.serie, nf.numero_documento, nf.id_param_nfe_contingencia

@@ -10,6 +10,7 @@ notas AS (
   FROM torva_nfe.nota_fiscal nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE nf.tipo_documento = 0
+    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND ca.efd_registro0015 = 1 AND ca.livro_fiscal = 1
   UNION ALL

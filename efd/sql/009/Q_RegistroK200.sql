@@ -29,8 +29,9 @@ saldos AS (
                        AND coalesce(p.principal, 1) = 1
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto
                      LIMIT 1) p ON true
-  LEFT JOIN LATERAL pkg_saldo_estoque.ppl_saldo_estoque_atual(a.codigo_empresa, a.codigo_almoxarifado,
-                                                              m.codigo_material, CAST(:data_final AS timestamp)) s ON true
+  -- the balance on the period end through the month rows and the period's month (0 and 0 without
+  -- postings), not a read of the whole ledger per stock row
+  CROSS JOIN LATERAL pkg_saldo_estoque.saldo_na_data(es.codigo_almoxarifado, es.codigo_material, CAST(:data_final AS date)) s
 )
 SELECT 'K200' AS reg,
        torva_fis.efd_data(CAST(:data_final AS date)) AS dt_est,

@@ -22,20 +22,23 @@ linhas AS (
     AND ca.efd_registro0200 = 1
     AND nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND greatest(nf.data_saida_entrada, nf.data_emissao) BETWEEN :data_inicial AND :data_final
+    -- the later date is one of the two: the month's rows through the date indexes, not every entry
+    AND (nf.data_saida_entrada BETWEEN :data_inicial AND :data_final OR nf.data_emissao BETWEEN :data_inicial AND :data_final)
     AND it.descricao IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 9)
     AND nullif(trim(it.ncm), '') IS NULL
   UNION ALL
   SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
          'Número Nota Saída', 'Serie Nota ', ' ', ' ', ns.nota_saida::text, ns.serie, ' ', ' '
   FROM torva_mat.nota_saida ns
-  WHERE ns.sequencial_nota_saida IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 12)
+  -- the list's numbers as the key's type: compared as numeric, every output note would be read
+  WHERE ns.sequencial_nota_saida IN (SELECT CAST(c.numero AS bigint) FROM torva.clausula_in c WHERE c.chave = 12)
   /*DIFAL-018(I)*/
   UNION ALL
   SELECT 'Notas de Entrada com Diferencial de Alíquota aonde na Categoria não está Parametrizado o Código de Ajuste',
          'Nota Entrada', 'Serie Nota', 'Categoria Entrada', ' ', ne.nota_entrada::text, ne.serie,
          ne.sequencial_categoria_entrada::text, ' '
   FROM torva_mat.nota_entrada ne
-  WHERE ne.sequencial_nota_entrada IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 16)
+  WHERE ne.sequencial_nota_entrada IN (SELECT CAST(c.numero AS bigint) FROM torva.clausula_in c WHERE c.chave = 16)
   /*DIFAL-018(F)*/
   /*INTERMEDIADOR-016(I)*/
   UNION ALL

@@ -12,7 +12,13 @@ WITH pais AS (
   JOIN torva_fis.apuracao_icms a ON a.id_apuracao_icms = p.apuracao
   JOIN torva_ven.container c ON c.id_invoice = p.id
   JOIN torva_ven.container_export_indireta x ON x.id_container = c.id_container
-  JOIN torva_fis.v_nota_entrada_icms n ON n.sequencial_nota_entrada = x.sequencial_nota_entrada AND n.codigo_produto = p.produto
+  -- the entry's own lines, read per entry by its invoice's key (planned apart, OFFSET 0: joined
+  -- as a whole, the view's lines of every input ever stored were read)
+  JOIN torva_mat.nota_entrada xe ON xe.sequencial_nota_entrada = x.sequencial_nota_entrada
+  CROSS JOIN LATERAL (SELECT n.* FROM torva_fis.v_nota_entrada_icms n
+                      WHERE n.id_nota_fiscal = xe.id_nota_fiscal AND n.sequencial_nota_entrada = x.sequencial_nota_entrada
+                        AND n.codigo_produto = p.produto
+                      OFFSET 0) n
   /*CANCELADAS-018(I)*/ WHERE coalesce(a.considera_nota_cancelada_1100, 0) = 1 OR n.cod_sit NOT IN ('02', '03', '04', '05') /*CANCELADAS-018(F)*/
 )
 SELECT '1110' AS reg,

@@ -1,21 +1,22 @@
 -- 1710: the cancelled or denied numbers of a contingency run (1700) and the voided NF-e and
 -- CT-e ranges of the registration group created in the period, inside the run's numbers; per
 -- range end, from the smallest start. A cancelled document is its own number: the numbers
--- between it and the run's end were used.
+-- between it and the run's end were used. The documents are the run's month table's (every
+-- line issued or entered in the period), not the views over every month.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
 ), faixas AS (
   SELECT nf.numero_documento AS inicio, nf.numero_documento AS fim
-  FROM torva_fis.v_nota_entrada_icms n
+  FROM pg_temp.efd_mes n
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = n.id_nota_fiscal
-  WHERE n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'C100' AND n.codigo_forma_emissao IN (2, 5) AND n.situacao_nfe IN ('C', 'G')
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT nf.numero_documento, nf.numero_documento
-  FROM torva_fis.v_nota_saida_icms s
+  FROM pg_temp.efd_mes s
   JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = s.id_nota_fiscal
-  WHERE s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+  WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'C100' AND s.codigo_forma_emissao IN (2, 5) AND s.situacao_nfe IN ('C', 'G')
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
   UNION

@@ -26,10 +26,10 @@ saldos AS (
                        AND coalesce(p.principal, 1) = 1
                      ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto
                      LIMIT 1) p ON true
-  -- every balance of the date in one grouped read: called per stock row, the function's filters
-  -- on its arguments take no index and each call would read the whole ledger
-  JOIN pkg_saldo_estoque.ppl_saldo_estoque_atual(NULL, NULL, NULL, CAST(:data_final AS timestamp)) s
-    ON s.codigo_almoxarifado = a.codigo_almoxarifado AND s.codigo_material = m.codigo_material
+  -- the balance on the period end per stock row: the month row before the period's month and
+  -- that month's postings, each through an index, not the whole ledger (a zero balance adds
+  -- nothing to its sum, which must be above 0)
+  CROSS JOIN LATERAL pkg_saldo_estoque.saldo_na_data(es.codigo_almoxarifado, es.codigo_material, CAST(:data_final AS date)) s
 )
 SELECT 'K200' AS reg,
        torva_fis.efd_data(CAST(:data_final AS date)) AS dt_est,

@@ -65,12 +65,13 @@ movimentos AS (
   FROM torva_pcp.tabela_pcp t
   JOIN torva_pcp.linha_producao lp ON lp.id_linha_producao = t.id_linha_producao
   JOIN grupo g ON g.codigo_empresa = lp.codigo_empresa
-  JOIN (SELECT DISTINCT o.id_tabela_pcp, o.sequencial_produto FROM torva_pcp.ordem_producao o) o
-    ON o.id_tabela_pcp = t.id_tabela_pcp
+  -- each order's distinct products, read per order through its index (not every order's)
+  CROSS JOIN LATERAL (SELECT DISTINCT o.sequencial_produto FROM torva_pcp.ordem_producao o
+                      WHERE o.id_tabela_pcp = t.id_tabela_pcp) o
   JOIN torva_ven.produto po ON po.sequencial_produto = o.sequencial_produto
    AND po.codigo_material IN (SELECT codigo_material FROM tipos)
-  JOIN (SELECT DISTINCT i.id_tabela_pcp, i.sequencial_produto FROM torva_pcp.item_tabela_pcp i) i
-    ON i.id_tabela_pcp = t.id_tabela_pcp
+  CROSS JOIN LATERAL (SELECT DISTINCT i.sequencial_produto FROM torva_pcp.item_tabela_pcp i
+                      WHERE i.id_tabela_pcp = t.id_tabela_pcp) i
   JOIN torva_ven.produto pd ON pd.sequencial_produto = i.sequencial_produto
   JOIN torva_pcp.lote_entrada l ON l.id_tabela_pcp = t.id_tabela_pcp AND l.sequencial_produto = i.sequencial_produto
   WHERE t.operacao = 'C' AND t.data_programacao BETWEEN :data_inicial AND :data_final
@@ -88,6 +89,8 @@ movimentos AS (
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = l.codigo_almoxarifado
   JOIN grupo g ON g.codigo_empresa = a.codigo_empresa
   WHERE tp.data_fechamento IS NOT NULL AND CAST(tp.data_fechamento AS date) BETWEEN :data_inicial AND :data_final
+    -- the same days as a range of the column, which its index serves
+    AND tp.data_fechamento >= CAST(:data_inicial AS date) AND tp.data_fechamento < CAST(:data_final AS date) + 1
   GROUP BY CAST(tp.data_fechamento AS date), po.codigo_produto, pd.codigo_produto
   /*TRANSFORMACAO-018(F)*/
 ),

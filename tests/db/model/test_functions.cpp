@@ -229,6 +229,49 @@ TEST_F(Functions, SaldoEstoqueAtual) {
          {rows + "1, NULL, NULL, NULL))", null}});
 }
 
+// The balance on a date from the month rows and the date's month: as the ledger sums it, also
+// after postings are added back-dated, moved to another month, retyped and removed.
+TEST_F(Functions, SaldoNaDataFollowsTheLedger) {
+    const std::string saldo = "(SELECT concat_ws('|', trim_scale(quantidade), trim_scale(peso)) FROM pkg_saldo_estoque.saldo_na_data(";
+    run({{saldo + "'A1', 10, '2024-01-31'))", "15|150"},
+         {saldo + "'A1', 10, '2024-01-04'))", "10|100"},
+         {saldo + "'A1', 10, '2024-02-29'))", "20|150"},
+         {saldo + "'A1', 10, '2023-12-31'))", "0|0"},
+         {saldo + "'A2', 10, '2030-01-01'))", "5|0"},
+         {saldo + "'A1', 11, '2024-01-02'))", "0|0"},
+         {saldo + "'A1', 99, '2024-01-31'))", "0|0"},
+         {saldo + "NULL, 10, '2024-01-31'))", "0|0"}});
+    // Every warehouse and material of the ledger on days around each month's edges, against the
+    // ledger's own sum: 'ok' when none differs.
+    const std::string confere =
+        "SELECT coalesce(string_agg(p.a || '/' || p.m || '@' || d, ', '), 'ok') FROM"
+        " (SELECT DISTINCT codigo_almoxarifado AS a, codigo_material AS m FROM torva_mat.conta_corrente_estoque) p"
+        " CROSS JOIN unnest(ARRAY[DATE '2023-12-31', '2024-01-01', '2024-01-15', '2024-01-31', '2024-02-01', '2024-03-31',"
+        " '2024-05-01']) d"
+        " CROSS JOIN LATERAL pkg_saldo_estoque.saldo_na_data(p.a, p.m, d) n"
+        " CROSS JOIN LATERAL (SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0)"
+        " WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END), 0) AS q, coalesce(sum(CASE c.tipo WHEN 'E' THEN"
+        " coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END), 0) AS pe"
+        " FROM torva_mat.conta_corrente_estoque c WHERE c.codigo_almoxarifado = p.a AND c.codigo_material = p.m"
+        " AND c.data_saldo <= d) l"
+        " WHERE n.quantidade <> l.q OR n.peso <> l.pe";
+    EXPECT_EQ(c.value(confere), Value("ok"));
+    c.exec("BEGIN");
+    c.exec("INSERT INTO torva_mat.conta_corrente_estoque (codigo_material, data_saldo, tipo, quantidade, peso, codigo_almoxarifado)"
+           " VALUES (10, '2023-12-20', 'E', 2, 4, 'A1'), (10, '2024-03-10', 'S', 1, 1, 'A1'), (12, '2024-02-15', 'E', 7, 7, 'A2'),"
+           " (12, '2024-04-01', 'S', 2, NULL, 'A2'), (10, NULL, 'E', 50, 50, 'A1'), (NULL, '2024-01-01', 'E', 1, 1, 'A1')");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after inserts";
+    c.exec("UPDATE torva_mat.conta_corrente_estoque SET data_saldo = data_saldo + 40, peso = coalesce(peso, 0) + 1"
+           " WHERE codigo_material = 10 AND data_saldo BETWEEN '2024-01-05' AND '2024-01-15'");
+    c.exec("UPDATE torva_mat.conta_corrente_estoque SET tipo = 'S' WHERE codigo_material = 11 AND tipo = 'E'");
+    c.exec("UPDATE torva_mat.conta_corrente_estoque SET codigo_almoxarifado = 'A2' WHERE codigo_material = 10 AND data_saldo = '2024-01-01'");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after updates";
+    c.exec("DELETE FROM torva_mat.conta_corrente_estoque WHERE codigo_material = 10 AND tipo = 'S'");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after deletes";
+    c.exec("ROLLBACK");
+    EXPECT_EQ(c.value(saldo.substr(1) + "'A1', 10, '2024-01-31') LIMIT 1"), Value("15|150")) << "rolled back";
+}
+
 TEST_F(Functions, CustoMedio) {
     run({{"trim_scale(torva_mat.custo_medio(10, '2024-01-01', 1))", "5"},
          {"trim_scale(torva_mat.custo_medio(10, '2024-01-05', 1))", "6"},
