@@ -117,9 +117,9 @@ TEST_F(BlocoG, AssetsAccountsCostCentresAndTheirMovementsWhateverTheBatch)
     }
 }
 
-// The month's rules one at a time: without CIAP rows nothing of CIAP is written; rows of an
-// asset written off after the month give no asset, so no account either (0500 declares the
-// accounts the lines name); without outputs the share is 0.
+// The month's rules one at a time: without CIAP rows nothing of CIAP is written; an asset
+// written off after the month was in use in it, so G125 names it and block 0 declares it, its
+// account and its cost centre; without outputs the share is 0.
 TEST_F(BlocoG, WithoutRowsAssetsOrOutputs)
 {
     struct Caso {
@@ -133,7 +133,9 @@ TEST_F(BlocoG, WithoutRowsAssetsOrOutputs)
         {"only an asset written off after the month",
          "delete from torva_fis.conta_corrente_ciap where id_bem <> 9701 or data_referencia <> '2024-01-01';"
          "update torva_fis.bem set data_baixa = '2024-03-10', sequencial_item_entrada = null where id_bem = 9701",
-         QStringLiteral("\n\n\n"
+         QStringLiteral("|0300|BEM-ANTIGO|1|TORNO MECANICO||1.2.3.01|48|\n|0305|9601|GALPAO 1|120|\n"
+                        "|0500|31012024|01|A|4|1.2.3.01|Maquinas e equipamentos|\n"
+                        "|0600|02012008|9601|PRODUCAO LINHA 1|\n"
                         "|G001|0|\n"
                         "|G110|01012024|31012024|480,00|10,00|1000,00|3000,00|0,3333|3,33|0,00|\n"
                         "|G125|BEM-ANTIGO|01012024|SI|480,00|0,00|0,00|0,00|011|10,00|\n"

@@ -1,12 +1,13 @@
--- 0300: the assets of the registration group in use or written off within the period that have
--- a CIAP ledger row in it, and the principal assets they are aggregated to; the account is the
--- acquisition account of the asset's category. IDENT_MERC 2 for an aggregated asset.
+-- 0300: the assets of the registration group in use in the period (written off within it or later:
+-- G125 names them) that have a CIAP ledger row in it, and the principal assets they are aggregated
+-- to; the account is the acquisition account of the asset's category. IDENT_MERC 2 for an
+-- aggregated asset.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 com_ciap AS (
   SELECT b.id_bem
   FROM torva_fis.bem b
   WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    /*BAIXA-018(I)*/AND (b.data_baixa IS NULL OR b.data_baixa BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))/*BAIXA-018(F)*/
+    /*BAIXA-018(I)*/AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:data_inicial AS date))/*BAIXA-018(F)*/
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap c
                 WHERE c.id_bem = b.id_bem AND c.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
 ),

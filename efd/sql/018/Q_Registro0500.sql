@@ -10,13 +10,13 @@
 -- the name without accents, its blanks collapsed.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 bens AS (
-  -- The assets of 0300: with a CIAP ledger row in the period, in use or written off within it,
+  -- The assets of 0300: with a CIAP ledger row in the period, in use in it (written off within it or later),
   -- and the principal assets they are aggregated to.
   SELECT b.id_bem
   FROM torva_fis.bem b
   WHERE CAST(:contas_ciap AS integer) = 1
     AND b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND (b.data_baixa IS NULL OR b.data_baixa BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+    AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:data_inicial AS date))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap c
                 WHERE c.id_bem = b.id_bem AND c.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
 ),

@@ -5,7 +5,7 @@ com_ciap AS (
   SELECT b.id_bem
   FROM torva_fis.bem b
   WHERE b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND (b.data_baixa IS NULL OR b.data_baixa BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+    AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:data_inicial AS date))
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap c
                 WHERE c.id_bem = b.id_bem AND c.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
 ),
