@@ -82,11 +82,6 @@ const Esperada Esperadas[] = {
     {"1|2", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 0},
     // Layout 006 writes no 1010, which the guide requires of every file from July 2012.
     {"1|2|3|4|5|6|7", "2012-07", "efd", "1010", "sem o registro", 0},
-    // The invoices' complements and items (C110 with its C113, C170), which the guides' tables from
-    // 2.0.12 on leave out of profile C: the north branch (profile C) writes them as profile A does.
-    {"7", "2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C110", "não é registro do perfil C", 0},
-    {"7", "2024-03", "efd", "C113", "não é registro do perfil C", 0},
-    {"7", "2010-01|2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C170", "não é registro do perfil C", 0},
     // ---- issue 72: layouts 002, 003 and 004, still open ----
     // Observations of entries that no C190 names (002's C190 has no COD_OBS).
     {"1|2|3|4|5|6", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
@@ -99,12 +94,6 @@ const Esperada Esperadas[] = {
     // 004: a 0500 account and the transport service item that no register cites.
     {"3|4|5|6|7", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 72},
     {"4", "2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
-    // ---- issue 79: 0015 of layouts 002, 003 and 004, still open ----
-    // A 0015 state with no E200: the states come from the documents' ST, where the files of 2012 on
-    // take the company's own substitute registrations.
-    {"1|2|3|4|5|7", "2009-01", "efd", "0015", "sem E200", 79},
-    {"2|5|7", "2010-01", "efd", "0015", "sem E200", 79},
-    {"1|2|5|6|7", "2011-01", "efd", "0015", "sem E200", 79},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
