@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <tuple>
 
@@ -185,17 +186,23 @@ bool IdVazio(const sql::Field& f) { return f.IsNull() || f.AsInteger() == 0; }
 bool DataVazia(const sql::Field& f) { return f.IsNull() || f.AsDate() == QDate(1899, 12, 30); }
 
 // The three payment checks of one tax; `texto` ends the message ("ICMS Próprio." or
-// "ICMS ST (SP).").
-void VerificaPagamento(const sql::Field& obrigacao, const sql::Field& receita, const sql::Field& vencimento,
-                       const QString& texto)
+// "ICMS ST (SP)."). Returns the input of the first value missing (null: none) and its message.
+QWidget* VerificaPagamento(const sql::Field& obrigacao, const sql::Field& receita, const sql::Field& vencimento,
+                           const QString& texto, const std::array<QWidget*, 3>& entradas, QString& erro)
 {
-    if (IdVazio(obrigacao))
-        throw ui::Error(QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ") + texto);
-    if (TextoVazio(receita))
-        throw ui::Error(QStringLiteral("Operação não permitida! Por favor informe o Código Receita para o ") + texto);
-    if (DataVazia(vencimento))
-        throw ui::Error(QStringLiteral("Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o ") +
-                        texto);
+    if (IdVazio(obrigacao)) {
+        erro = QStringLiteral("Operação não permitida! Por favor informe o Código Obrigação para o ") + texto;
+        return entradas[0];
+    }
+    if (TextoVazio(receita)) {
+        erro = QStringLiteral("Operação não permitida! Por favor informe o Código Receita para o ") + texto;
+        return entradas[1];
+    }
+    if (DataVazia(vencimento)) {
+        erro = QStringLiteral("Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o ") + texto;
+        return entradas[2];
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -658,35 +665,72 @@ void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::GravaAtualizaApuracaoDIFAL()
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::VerificaPagamentos()
 {
+    QString erro;
     if (QryResumo.Active() && !QryResumo.IsEmpty() && QryResumo.FieldByName(QStringLiteral("IMPOSTO_RECOLHER_ICMS")).AsFloat() > 0) {
         sql::Query& q = Linha();
-        VerificaPagamento(q.FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")), q.FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")),
-                          q.FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")), QStringLiteral("ICMS Próprio."));
+        if (QWidget* falta = VerificaPagamento(q.FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")),
+                                               q.FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")),
+                                               q.FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")), QStringLiteral("ICMS Próprio."),
+                                               {rcbCodigoObrigacaoIcms, dbeCodigoReceita, ddeDataVencimentoIcms}, erro)) {
+            MostraEntrada(nullptr, nullptr, falta);
+            throw ui::Error(erro);
+        }
     }
-    const std::tuple<sql::Query*, const char*, const char*, QWidget*, ui::DBCtrlGrid*> estados[] = {
-        {&Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST", tbsICMSST, dcgICMSST},
-        {&Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL", tbsDIFAL, dcgDIFAL}};
-    for (const auto& [r, valor, imposto, pagina, grade] : estados) {
+    const std::tuple<sql::Query*, const char*, const char*, QWidget*, ui::DBCtrlGrid*, std::array<QWidget*, 3>> estados[] = {
+        {&Q_ResumoIcmsST, "IMPOSTO_RECOLHER_ICMS", "ICMS ST", tbsICMSST, dcgICMSST,
+         {rcbCodigoObrigacaoSt, dbeCodigoReceitaSt, ddeDataVencimentoST}},
+        {&Q_ResumoDIFAL, "IMPOSTO_RECOLHER_DIFAL", "DIFAL", tbsDIFAL, dcgDIFAL,
+         {cmbCodigoObrigadoDIFAL, edtCodigoReceitaDIFAL, edtDataVencimentoDIFAL}}};
+    for (const auto& [r, valor, imposto, pagina, grade, entradas] : estados) {
         if (!r->Active())
             continue;
+        QWidget* falta = nullptr;
         r->DisableControls();
         try {
-            for (r->First(); !r->Eof(); r->Next())
+            for (r->First(); !r->Eof(); r->Next()) {
                 if (r->FieldByName(QLatin1String(valor)).AsFloat() > 0)
-                    VerificaPagamento(r->FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")),
-                                      r->FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")),
-                                      r->FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")),
-                                      QStringLiteral("%1 (%2).").arg(QLatin1String(imposto), r->FieldByName(QStringLiteral("UF")).AsString()));
-            r->First();
+                    falta = VerificaPagamento(r->FieldByName(QStringLiteral("ID_TABELA_OBRIGACAO_ICMS")),
+                                              r->FieldByName(QStringLiteral("CODIGO_RECEITA_EFD")),
+                                              r->FieldByName(QStringLiteral("DATA_VENCIMENTO_RECOLHER")),
+                                              QStringLiteral("%1 (%2).").arg(QLatin1String(imposto), r->FieldByName(QStringLiteral("UF")).AsString()),
+                                              entradas, erro);
+                // The refused state's row stays current: its panel holds the inputs to type.
+                if (falta)
+                    break;
+            }
+            if (!falta)
+                r->First();
         } catch (...) {
-            // The message names a state: its page and its panel are the ones in sight.
             r->EnableControls();
-            cxPageControl1->SetActivePage(pagina);
-            QTimer::singleShot(0, grade, [grade] { grade->ensureWidgetVisible(grade->Panel(), 0, 0); });
             throw;
         }
         r->EnableControls();
+        if (falta) {
+            MostraEntrada(pagina, grade, falta);
+            throw ui::Error(erro);
+        }
     }
+}
+
+void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::MostraEntrada(QWidget* pagina, ui::DBCtrlGrid* grade, QWidget* entrada)
+{
+    // The message names an input: its page, its state's panel and the input itself are in sight,
+    // the input with the focus, which it keeps when the message closes.
+    if (pagina)
+        cxPageControl1->SetActivePage(pagina);
+    const auto mostra = [this, grade, entrada] {
+        if (QLayout* l = layout())
+            l->activate();
+        if (grade) {
+            if (QWidget* faixa = grade->widget(); faixa && faixa->layout())
+                faixa->layout()->activate();
+            grade->ensureWidgetVisible(grade->Panel(), 0, 0);
+        }
+        entrada->setFocus(Qt::OtherFocusReason);
+    };
+    mostra();
+    // Once more after the panels' own repaint and layout, which the event loop runs.
+    QTimer::singleShot(0, this, mostra);
 }
 
 void TF_ApuracaoIcmsIPIDetalheApuracaoParcial::btnApurarClick()

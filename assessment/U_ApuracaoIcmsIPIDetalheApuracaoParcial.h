@@ -124,4 +124,5 @@ private:
     // The procedure step of ST or DIFAL, stamping the partial row.
     void ExecutaPassoEstado(const char* bloco, qint64 id, sql::Query& Resumo);
     void VerificaPagamentos();
+    void MostraEntrada(QWidget* pagina, ui::DBCtrlGrid* grade, QWidget* entrada);
 };

@@ -1,6 +1,7 @@
 -- Rules the statements of the EFD layouts "002" to "004" (2009 to 2011) share: the booking date of
--- an entry note, the NCM as those files carry it, and the item codes of 0200 and of every later
--- register that names an item. Each is a plain expression: no table is read.
+-- an entry note, the NCM as those files carry it, the item codes of 0200 and of every later
+-- register that names an item (plain expressions: no table is read), and the assessment of the
+-- period.
 
 -- The booking date of an entry note. Layout '004': the later of entry and issue date, null when
 -- either is missing; '002' and '003': the issue date when it is later than the entry date, else
@@ -70,7 +71,29 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
               ELSE 'M' || coalesce(p_codigo_material::text, p_codigo_produto) END
 $$;
 
+-- Whether a producer has no state registration (1400 of layout '004'): the note's registration,
+-- else the participant's, empty or "ISENTO". A registered producer issues its own invoice.
+CREATE OR REPLACE FUNCTION torva_fis.efd_sem_inscricao(p_inscricao_nota text, p_inscricao_participante text)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT coalesce(nullif(upper(trim(p_inscricao_nota)), ''), nullif(upper(trim(p_inscricao_participante)), ''), 'ISENTO') = 'ISENTO'
+$$;
+
+-- The assessment of a company's period (its own ICMS assessment, the first when there are more),
+-- which no id hands these layouts: its ledger account is the account of the inventory (H010 and
+-- its 0500 line). Null when the period has none.
+CREATE OR REPLACE FUNCTION torva_fis.efd_apuracao_periodo(p_empresa integer, p_inicio date, p_fim date)
+RETURNS bigint
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT a.id_apuracao_icms
+  FROM torva_fis.apuracao_icms a
+  WHERE a.codigo_empresa = p_empresa AND a.tipo = 'P' AND a.data_inicial = p_inicio AND a.data_final = p_fim
+  ORDER BY a.id_apuracao_icms
+  LIMIT 1
+$$;
+
 GRANT EXECUTE ON FUNCTION torva_fis.efd_data_lancamento(date, date, text), torva_fis.efd_ncm(text),
   torva_fis.efd_item_p(text, text, bigint), torva_fis.efd_item_m(bigint, text),
-  torva_fis.efd_item_saida(text, text, text, bigint, text, bigint), torva_fis.efd_item_entrada(text, text, text, bigint)
+  torva_fis.efd_item_saida(text, text, text, bigint, text, bigint), torva_fis.efd_item_entrada(text, text, text, bigint),
+  torva_fis.efd_apuracao_periodo(integer, date, date), torva_fis.efd_sem_inscricao(text, text)
   TO torva_user;

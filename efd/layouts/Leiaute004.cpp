@@ -162,6 +162,12 @@ Perfil PerfilEFD004()
     p.RegistrosBloco0[passo::Registros0015e0100] = {registro(QStringLiteral("0015"), 3), primeiraLinha(QStringLiteral("0100"), 14)};
     Registro r0200 = registro(QStringLiteral("0200"), 12);
     r0200.PorLinha = conferenciaNcm;
+    // Under each item the factors of the other units the documents name it in (the guide's 0220
+    // of every layout of the family): by its code and its inventory unit.
+    Registro r0220 = registro(QStringLiteral("0220"), 3);
+    r0220.Ligacoes = {montagem::por(QStringLiteral("cod_item"), TipoArray::Texto),
+                      montagem::por(QStringLiteral("unid_inv"), TipoArray::Texto)};
+    r0200.Filhos = {r0220};
     p.RegistrosBloco0[passo::Registros0150a0600] = {registro(QStringLiteral("0150"), 13), registro(QStringLiteral("0190"), 3), r0200,
                                                    registro(QStringLiteral("0400"), 3), registro(QStringLiteral("0450"), 3)};
 
@@ -209,11 +215,6 @@ Perfil PerfilEFD003()
     p.OutrasConsultas.removeAll(QStringLiteral("Q_ValidaRegistroC400"));
     p.RetiraBloco(QStringLiteral("G"));
 
-    // The conversion factors under each item.
-    Registro r0220 = registro(QStringLiteral("0220"), 3);
-    r0220.Ligacoes = {montagem::por(QStringLiteral("cod_item"), TipoArray::Texto)};
-    registroDoPerfil(p, QStringLiteral("0200")).Filhos = {r0220};
-
     // Names and natures as stored; the texts of 0450 for the tax authority; no C114 or positive
     // total of C500 there.
     difere(p, QStringLiteral("Q_Registro0005"), QStringLiteral("NOME-004"), QStringLiteral("NOME-003"));
@@ -222,22 +223,21 @@ Perfil PerfilEFD003()
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("C114-004"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TOTAL-004"), QStringLiteral("TOTAL-003"));
-    // No asset suppliers, MT producers and freight, or conversions in the own unit; the fiscal
-    // printers' items as 004 has them (their C400 group is written).
+    // No asset suppliers, MT producers and freight; the fiscal printers' items as 004 has them
+    // (their C400 group is written).
     difere(p, k0150, QStringLiteral("FORNECEDOR-BEM-004"));
-    for (const char* n : {"CONVERSAO-004", "MODELO07-004", "PRODUTOR-004"})
+    for (const char* n : {"MODELO07-004", "PRODUTOR-004"})
         difere(p, QStringLiteral("Q_Registro0190"), QString::fromLatin1(n));
-    // The conversion units that 0220 (002 and 003 only) cites.
-    difere(p, QStringLiteral("Q_Registro0190"), QStringLiteral("CONVERSOES-004"), QStringLiteral("CONVERSOES-003"));
     for (const char* n : {"PRODUTOR-004", "FRETE-MT-004"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n));
     difere(p, QStringLiteral("Q_Inscricao"), QStringLiteral("ECF-004"));
-    // Item codes 'P'/'M', the material's unit first, the inventory's products by 'P' and their
-    // description; no assets (no block G names them).
-    for (const char* n : {"CODIGO", "UNIDADE", "INVENTARIO"})
+    // Item codes 'P'/'M', the inventory's products by 'P' and their description; no assets (no
+    // block G names them).
+    for (const char* n : {"CODIGO", "INVENTARIO"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n) + QStringLiteral("-004"),
                QString::fromLatin1(n) + QStringLiteral("-003"));
     p.BlocosSQL[QStringLiteral("Q_Registro0200")][QStringLiteral("BEM-003")] = true;
+    difere(p, QStringLiteral("Q_Registro0220"), QStringLiteral("CODIGO-004"), QStringLiteral("CODIGO-003"));
 
     defineRelatorio(p, kPerguntaInconsistencias003);
 

@@ -8,6 +8,7 @@
 
 #include "sql/Query.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace efd {
@@ -280,7 +281,10 @@ void DiferencasBlocosCD003(Perfil& p)
     // 002 keeps the summaries' notes only.
     montagem::acrescenta(p, passo::ColetaParticipantes,
                          [](Execucao& e) { coletaObservacoes(e, e.perfil.Codigo != QLatin1String("002")); });
-    p.RegistrosBloco0[passo::Registros0150a0600].push_back(registro(QStringLiteral("0460"), 3));
+    // 0460 before the accounts (0500), as the guide orders block 0.
+    auto& bloco0 = p.RegistrosBloco0[passo::Registros0150a0600];
+    bloco0.insert(std::find_if(bloco0.begin(), bloco0.end(), [](const Registro& r) { return r.Codigo == QLatin1String("0500"); }),
+                  registro(QStringLiteral("0460"), 3));
     // C500's information code from the text for the tax authority; C510's items by 'P' and
     // their own material.
     difere(p, QStringLiteral("Q_RegistroC500"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
@@ -329,8 +333,10 @@ void DiferencasBlocosCD002(Perfil& p)
     difere(p, QStringLiteral("Q_RegistroC510"), QStringLiteral("VALOR-004"), QStringLiteral("VALOR-002"));
     difere(p, QStringLiteral("Q_RegistroC590"), QStringLiteral("OPERACAO-004"), QStringLiteral("OPERACAO-002"));
     difere(p, QStringLiteral("Q_RegistroC590"), QStringLiteral("OBSERVACAO-004"), QStringLiteral("OBSERVACAO-002"));
-    // 0460 for the bills' observations C590 and D590 name.
+    // 0460 for the bills' observations C590 and D590 name, and none for the invoices' (C190
+    // names none).
     p.BlocosSQL[QStringLiteral("Q_Registro0460")][QStringLiteral("CONTAS-002")] = true;
+    difere(p, QStringLiteral("Q_Registro0460"), QStringLiteral("C190-003"), QStringLiteral("C190-002"));
 
     // D100 without a key; communication bills of profile "B", 23 fields, values truncated, D590
     // naming the bill's observation.

@@ -85,6 +85,8 @@ bool temInventario(Execucao& e)
 void coletaBlocoH(Execucao& e)
 {
     e.TotalInventario = QStringLiteral("0");
+    // Whether H010 names the period's account, which 0500 then declares.
+    e.DefineValor(QStringLiteral("tem_inventario"), 0);
     if (!e.entradas.GeraBlocoH)
         return;
     defineParametrosInventario(e);
@@ -95,6 +97,7 @@ void coletaBlocoH(Execucao& e)
         return;
     }
     e.TotalInventario = q.FieldByName(QStringLiteral("valor_total")).AsString();
+    e.DefineValor(QStringLiteral("tem_inventario"), 1);
     e.DefineValor(QStringLiteral("h005_dt_inv"), q.FieldByName(QStringLiteral("dt_inv")).AsString());
     e.DefineValor(QStringLiteral("h005_vl_inv"), q.FieldByName(QStringLiteral("vl_inv")).AsString());
     for (; !q.Eof(); q.Next()) {
@@ -137,8 +140,9 @@ void ciap(Perfil& p)
     Registro r0305 = filho(QStringLiteral("0305"), 4, {por(QStringLiteral("id_bem"))});
     r0305.PrimeiraLinha = true;
     r0300.Filhos = {r0305};
+    // The accounts 0300 and H010 name.
     Registro r0500 = registro(QStringLiteral("0500"), 7);
-    r0500.Condicao = temCiap;
+    r0500.Condicao = [](Execucao& e) { return temCiap(e) || temInventario(e); };
     Registro r0600 = registro(QStringLiteral("0600"), 4);
     r0600.Condicao = temCiap;
     auto& lista = p.RegistrosBloco0[passo::Registros0150a0600];
@@ -208,7 +212,8 @@ void BlocosEGH1EFD004(Perfil& p)
 
 void BlocosEGH1EFD003(Perfil& p)
 {
-    // Block G and 004's assets are not written.
+    // Block G and 004's assets are not written, nor 0500, which the guides add in 2011 (H010
+    // names its account without it).
     for (const char* r : {"0300", "0500", "0600"})
         p.RetiraRegistro(QString::fromLatin1(r));
     // No MES_REF in the obligations before 2011.

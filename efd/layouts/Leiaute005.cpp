@@ -4,6 +4,8 @@
 #include "layouts/Leiaute008.h"
 #include "layouts/Leiaute018.h"
 
+#include "engine/Execucao.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -21,11 +23,17 @@ Perfil PerfilEFD005()
     if (!h005)
         throw std::logic_error("layout 005: register H005 not in the tree");
     h005->Campos = 3;
-    // The validator of 005 asks for no 1010: no reminder after the file.
-    const auto lembrete = std::find_if(p.Passos.begin(), p.Passos.end(), [](const Passo& s) { return s.Nome == kPassoLembrete1010; });
-    if (lembrete == p.Passos.end())
-        throw std::logic_error("layout 005: no 1010 reminder step to leave out");
-    p.Passos.erase(lembrete);
+    // No 1010, which came with the layout of July 2012 (guide 2.0.9): block 1 has data only with
+    // an export, a value added or a contingency run.
+    if (!p.RetiraRegistro(QStringLiteral("1010")))
+        throw std::logic_error("layout 005: register 1010 not in the tree");
+    p.BlocoNomeado(QStringLiteral("1")).TemMovimento = [](Execucao& e) {
+        for (const char* c : {"Q_Registro1100", "Q_Registro1700", "Q_Registro1400"}) {
+            if (e.TemLinhas(QString::fromLatin1(c)))
+                return true;
+        }
+        return false;
+    };
     AplicaFormas(p, {// 0150: a foreigner without municipality, as 013 writes it.
                      {"Q_Inscricao_0150", nullptr, "ESTRANGEIRO-013"},
                      // C100's IND_PGTO and IND_FRT, D100's IND_FRT: the stored indicators, unmapped.

@@ -4,23 +4,12 @@
 #include "layouts/Leiaute008.h"
 #include "layouts/Leiaute018.h"
 
-#include "engine/Execucao.h"
-#include "engine/Interacao.h"
-
 #include "sql/Query.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace efd {
-
-const QString kLembrete1010 = QStringLiteral(
-    "Atenção: após importar este arquivo no validador, \r"
-    "preencher as informações referente ao Registro 1010 na Guia \r"
-    "\"Escrituração/SPED - Escrituração Fiscal Digital/Informações Gerais/\r"
-    "Obrigatoriedade de Registro do Bloco 1\". \r"
-    "Depois disso este arquivo estará apto para ser validado!");
-const QString kPassoLembrete1010 = QStringLiteral("Lembrete1010");
 
 namespace {
 
@@ -41,25 +30,10 @@ Perfil PerfilEFD006()
     p.Titulo = QStringLiteral("Escrituração Fiscal Digital - V. 2.0.9B");
     p.CodVer = [](const Entradas&) { return QStringLiteral("006"); };
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("006")));
-    if (!p.RetiraRegistro(QStringLiteral("1010")))
-        throw std::logic_error("layout 006: register 1010 not in the tree");
-    // Without 1010 block 1 has data only with an export, a value added or a contingency run.
-    p.BlocoNomeado(QStringLiteral("1")).TemMovimento = [](Execucao& e) {
-        for (const char* c : {"Q_Registro1100", "Q_Registro1700", "Q_Registro1400"}) {
-            if (e.TemLinhas(QString::fromLatin1(c)))
-                return true;
-        }
-        return false;
-    };
+    // 1010 stays, as 007 writes it: the guide of July 2012 (2.0.9) asks every file for it.
     // G140 lists every asset of the G130 document, whatever its item.
     Registro& g140 = registro(p, "G140");
     std::erase_if(g140.Ligacoes, [](const Ligacao& l) { return l.Parametro != QLatin1String("id_nota_fiscal"); });
-    // The validator asks for 1010 itself: a complete file reminds of it before the end.
-    const auto concluido = std::find_if(p.Passos.begin(), p.Passos.end(), [](const Passo& s) { return s.Nome == passo::Concluido; });
-    if (concluido == p.Passos.end())
-        throw std::logic_error("layout 006: no final step");
-    p.Passos.insert(concluido, Passo{kPassoLembrete1010,
-                                     [](Execucao& e) { e.interacao.Mensagem(kLembrete1010, ui::MsgType::Information); }});
     // D100 is a file of 006's folder: the key from the freight record, the voided numbers of the
     // materials schema. So is 0200: UNID_INV the product's unit first, the NCM's digits, the
     // marker padded to 8, the assets whatever their write-off and the other asset items of

@@ -123,22 +123,27 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
         const char* nome;
         const char* preparo;
         const char* erro;  // nullptr: passes
-        const char* uf = nullptr;  // the state the message names, whose page and panel come in sight
+        const char* foco = nullptr;  // the input the message names, which takes the focus
+        const char* uf = nullptr;    // the state the message names, whose page and panel come in sight
     };
     const Caso casos[] = {
-        {"own ICMS without obligation", "", "Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio."},
+        {"own ICMS without obligation", "", "Operação não permitida! Por favor informe o Código Obrigação para o ICMS Próprio.",
+         "rcbCodigoObrigacaoIcms"},
         {"own ICMS without revenue code",
          "insert into torva_fis.tabela_obrigacao_icms (id_tabela_obrigacao_icms, codigo_obrigacao, descricao) values (1, '000', 'X') "
          "on conflict do nothing; update torva_fis.apuracao_icms set id_tabela_obrigacao_icms = 1 where id_apuracao_icms = 44",
-         "Operação não permitida! Por favor informe o Código Receita para o ICMS Próprio."},
+         "Operação não permitida! Por favor informe o Código Receita para o ICMS Próprio.", "dbeCodigoReceita"},
+        // The refused state is the last of several panels, beyond the first one in sight.
         {"an ST state without revenue code",
          "delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 44; "
-         "insert into public.teste_uf_st values ('PR', 5, 1, '123', '2024-04-09'), ('SP', 50, 1, null, null)",
-         "Operação não permitida! Por favor informe o Código Receita para o ICMS ST (SP).", "SP"},
+         "insert into public.teste_uf_st values ('PR', 5, 1, '123', '2024-04-09'), ('RS', 5, 1, '123', '2024-04-09'), "
+         "('SC', 5, 1, '123', '2024-04-09'), ('SP', 50, 1, null, null)",
+         "Operação não permitida! Por favor informe o Código Receita para o ICMS ST (SP).", "dbeCodigoReceitaSt", "SP"},
         {"a DIFAL state without due date",
          "delete from torva_fis.apuracao_icms_item where id_apuracao_icms = 44; "
          "insert into public.teste_uf_difal values ('GO', 'D', 30, 1, '9', null)",
-         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL (GO).", "GO"},
+         "Operação não permitida! Por favor informe a Data do Vencimento do recolhimento para o DIFAL (GO).", "edtDataVencimentoDIFAL",
+         "GO"},
         {"complete", "insert into public.teste_uf_st values ('SP', 50, 1, '0A', '2024-04-09')", nullptr},
     };
     abre(123);
@@ -167,13 +172,25 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
                     EXPECT_EQ(erros, QStringList{texto(c.erro)});
                     // The run stays; the payment data can be typed now.
                     EXPECT_EQ(chamadas().size(), 5);
+                    for (int i = 0; i < 3; ++i)
+                        QApplication::processEvents();
+                    QWidget* foco = jp.focusWidget();
+                    EXPECT_EQ(foco ? foco->objectName() : QString(), QLatin1String(c.foco));
                     if (c.uf) {
                         const bool st = QLatin1String(c.uf) == QLatin1String("SP");
                         EXPECT_EQ(jp.cxPageControl1->ActivePage(), st ? jp.tbsICMSST : jp.tbsDIFAL);
                         sql::Query& r = st ? jp.Q_ResumoIcmsST : jp.Q_ResumoDIFAL;
                         EXPECT_EQ(r.FieldByName(QStringLiteral("UF")).AsString(), QLatin1String(c.uf));
-                        for (int i = 0; i < 3; ++i)
-                            QApplication::processEvents();
+                        // The state the message names is the panel in sight, whole, with the input.
+                        ui::DBCtrlGrid* g = st ? jp.dcgICMSST : jp.dcgDIFAL;
+                        EXPECT_EQ(g->Panel()->title(), QLatin1String(c.uf));
+                        const QRect painel(g->Panel()->mapTo(g->viewport(), QPoint()), g->Panel()->size());
+                        EXPECT_TRUE(g->viewport()->rect().contains(painel))
+                            << painel.x() << "," << painel.y() << " " << painel.width() << "x" << painel.height() << " in "
+                            << g->viewport()->width() << "x" << g->viewport()->height();
+                        ASSERT_NE(foco, nullptr);
+                        EXPECT_TRUE(g->Panel()->isAncestorOf(foco));
+                        EXPECT_TRUE(foco->isVisible());
                         grava(jp, st ? "apuracao-parcial-erro-st" : "apuracao-parcial-erro-difal");
                     }
                 } else {
@@ -187,7 +204,7 @@ TEST_F(ParcialApuracao, PaymentChecksGateOnlyTheCopyOfTheTotals)
                                        "coalesce((select string_agg(coalesce(total_debito::text, '-'), ' ' order by uf) "
                                        "from torva_fis.apuracao_icms_st where id_apuracao_icms = 44), '') "
                                        "from torva_fis.apuracao_icms where id_apuracao_icms = 44")),
-                  c.erro ? (QLatin1String(c.nome).contains(QLatin1String("ST")) ? QStringLiteral("- 1 - -") : QStringLiteral("- 1 "))
+                  c.erro ? (QLatin1String(c.nome).contains(QLatin1String("ST")) ? QStringLiteral("- 1 - - - -") : QStringLiteral("- 1 "))
                          : QStringLiteral("100.00 1 50.00"));
     }
 }

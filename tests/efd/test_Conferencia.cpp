@@ -256,6 +256,30 @@ TEST(ConferenciaEFD, RequiredFieldsFollowTheLinesDirection)
         else
             EXPECT_TRUE(f.contains(QString::fromUtf8(c.falta))) << f.join(QStringLiteral("; ")).toStdString();
     }
+    // The guides of 2012 (2.0.7, 2.0.8) mark CHV_NFE required for both directions, yet ask a
+    // third party's NF-e for its key only from April 2012 on; the informant's own, before that too.
+    const efdteste::TabelaLeiaute t207 = efdteste::CarregaLeiaute207(QStringLiteral(EFD_DATA_DIR));
+    const auto mes = [](const char* inicio, const char* fim, const char* emitente) {
+        return QStringList{QStringLiteral("|0000|005|0|%1|%2|EMPRESA|11222333000181||SP|110042490114|3550308|||A|0|")
+                               .arg(QLatin1String(inicio), QLatin1String(fim)),
+                           QStringLiteral("|C100|0|%1|P1|55|00|1|10||05%2|06%2|100,00|0|0|0|100,00|0|0|0|0|100,00|18,00|0|0|0|0|0|0|0|")
+                               .arg(QLatin1String(emitente), QLatin1String(inicio).mid(2)),
+                           QStringLiteral("|C190|000|1102|18,00|100,00|100,00|18,00|0|0|0|0||")};
+    };
+    const struct {
+        const char* nome;
+        QStringList linhas;
+        bool falta;
+    } chaves[] = {
+        {"a supplier's NF-e of January 2012", mes("01012012", "31012012", "1"), false},
+        {"a supplier's NF-e of April 2012", mes("01042012", "30042012", "1"), true},
+        {"an own NF-e of January 2012", mes("01012012", "31012012", "0"), true},
+    };
+    for (const auto& c : chaves) {
+        SCOPED_TRACE(c.nome);
+        const QStringList f = efdteste::ConfereLeiaute(arquivo(c.linhas), t207, {}, efdteste::Obrigacoes::PorDirecao);
+        EXPECT_EQ(f.contains(QStringLiteral("linha 2: C100.CHV_NFE \"\" obrigatório vazio")), c.falta) << f.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 // The guide in force on DT_INI: a field or register of a later date is out of the file; one the

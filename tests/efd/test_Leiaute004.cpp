@@ -499,12 +499,13 @@ TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
         QStringList chave8, chave9;
     } casos[] = {
         // 004: an electronic note's entry gets 'E' (unless it has one), another entry of the same
-        // material its 'M' code: the material is listed once per code.
+        // material its 'M' code: the material is listed once per code. Every layout's item is
+        // in its material's unit, the boxes it is sold in by their factor.
         {"004",
          {QStringLiteral("|0200|AVULSO-4111|ITEM AVULSO|||UN|01|||||0,00|"), QStringLiteral("|0200|E123|ÓLEO|||LT|01|||||12,00|"),
           QStringLiteral("|0200|E55|CAFÉ|||KG|07|||||7,00|"), QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"),
           QStringLiteral("|0200|PRD1|PARAFUSO SEXTAVADO|||UN|04|73181500||||7,00|"),
-          QStringLiteral("|0200|PRD2|PREGO 17X21|||CX|04|73170020||||18,00|")},
+          QStringLiteral("|0200|PRD2|PREGO 17X21|||UN|04|73170020||||18,00|"), QStringLiteral("|0220|CX|10,500000|")},
          {QStringLiteral("I;3102"), QStringLiteral("I;3102")},
          {QStringLiteral("ITEM AVULSO")}},
         {"003",
@@ -540,6 +541,39 @@ TEST_F(Leiaute004, UnitsItemsAndConversionsWithTheNcmCheck)
     }
 }
 
+// An entry bought in a unit other than its material's, the material not in the inventory: every
+// layout declares the factor under the item, the unit in 0190, and each C170 unit other than the
+// item's UNID_INV has its 0220 line; a unit the material cannot convert has none.
+TEST_F(Leiaute004, EntriesInAnotherUnitHaveTheirFactorUnderTheItem)
+{
+    insereDocumentos();
+    exec(QStringLiteral("update torva_mat.categoria_nota_entrada set efd_registro0220 = 1 where sequencial_categoria_entrada = 901;"
+                        "insert into torva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('GL', 'GALÃO')"
+                        " on conflict do nothing;"
+                        "insert into torva_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator_conversao)"
+                        " values (3102, 'CX', 12), (3102, 'LT', 99)"));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        const QString a = QString::number(l.ano % 100).rightJustified(2, u'0');
+        // A box of twelve litres and a gallon, which the material cannot convert, on the entry.
+        exec(QStringLiteral("insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material,"
+                            " descricao, quantidade, unidade_medida, cfop, total_item, aliquota_icms) values"
+                            " (12%1, 1%1, '123', 3102, 'OLEO', 2, 'CX', 1102, 60, 12), (13%1, 1%1, '123', 3102, 'OLEO', 1, 'GL', 1102, 9, 12);"
+                            "update torva_nfe.item_nota set quantidade = 1 where id_item_nota = 11%1")
+                 .arg(a));
+        exec(QStringLiteral("delete from torva.clausula_in"));
+        const QByteArray arquivo = gera(l);
+        const QStringList linhas = QString::fromLatin1(arquivo).split(QStringLiteral("\r\n"));
+        const qsizetype item = linhas.indexOf(QStringLiteral("|0200|M3102|ÓLEO|||LT|01|||||12,00|"));
+        ASSERT_GE(item, 0);
+        EXPECT_EQ(linhas.value(item + 1), QStringLiteral("|0220|CX|12,000000|"));
+        EXPECT_FALSE(linhas.value(item + 2).startsWith(QStringLiteral("|0220|")));
+        EXPECT_TRUE(linhas.contains(QStringLiteral("|0190|CX|CAIXA|")));
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, guiaDe(l)),
+                  QStringList{QStringLiteral("linha %1: C170.UNID \"GL\" ≠ 0200.UNID_INV \"LT\" do item \"M3102\" sem linha 0220")
+                                  .arg(linhas.indexOf(QRegularExpression(QStringLiteral("\\|C170\\|[0-9]+\\|M3102\\|.*\\|GL\\|.*"))) + 1)});
+    }
+}
 
 // The report of each layout over keys 7, 8, 9 and (004) 12: its question, its rows (a material
 // listed under two codes once, an entry item without material with its description and a count

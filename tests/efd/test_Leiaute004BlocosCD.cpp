@@ -634,4 +634,38 @@ TEST_F(BlocosCD004, FreightOfModel08WithItsCargoAndTheInvoiceCarried)
     }
 }
 
+
+// The observation of an entry whose category writes 0460: 003 declares it and its C190 names it;
+// 002's C190 has no observation field, so 002 declares none (block 0 declares only what another
+// register names).
+TEST_F(BlocosCD004, AnEntrysObservationOnlyWhereItsC190NamesIt)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    for (const Leiaute& l : kLeiautes)
+        exec(notasDoAno(l.ano));
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    exec(QStringLiteral("update torva_mat.categoria_nota_entrada set efd_registro0460 = 1 where sequencial_categoria_entrada = 911"));
+    for (const Leiaute& l : {kLeiautes[1], kLeiautes[2]}) {
+        SCOPED_TRACE(l.nome);
+        const QByteArray arquivo = gera(l);
+        const QString codigo = QStringLiteral("0081") + QString::number(l.ano % 100).rightJustified(2, u'0');
+        QStringList observacoes, analiticos;
+        for (const QByteArray& linha : arquivo.split('\n')) {
+            if (linha.startsWith("|0460|"))
+                observacoes << QString::fromLatin1(linha.mid(6, 6));
+            if (linha.startsWith("|C190|000|1102|"))
+                analiticos << QString::fromLatin1(linha.trimmed());
+        }
+        ASSERT_EQ(analiticos.size(), 1);
+        if (l.ano == 2010) {
+            EXPECT_EQ(observacoes, QStringList{codigo});
+            EXPECT_TRUE(analiticos.front().endsWith(u'|' + codigo + u'|')) << analiticos.front().toStdString();
+        } else {
+            EXPECT_EQ(observacoes, QStringList());
+        }
+        EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, guiaEscrito(l)).filter(QStringLiteral("0460")), QStringList());
+        confereGuia(l, arquivo);
+    }
+}
+
 }  // namespace

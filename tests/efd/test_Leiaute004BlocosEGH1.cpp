@@ -2,6 +2,7 @@
 // CIAP of 004 with its assets in block 0, the inventory of the launcher's company with the window's
 // editor and 002's selection, and the other information; each fixture exported by the three
 // profiles.
+#include "ConferenciaBlocoE.h"
 #include "MesLeiaute.h"
 
 #include "U_ExportacaoEFD.h"
@@ -292,6 +293,36 @@ TEST_F(BlocosEGH1, BlockHFromTheSystemValuesAtTheBaseDate)
     }
 }
 
+// H010 names the ledger account of the company's assessment of the period in every layout of the
+// family; 004 declares it in 0500 (a register the guides add in 2011, so 002 and 003 have none),
+// a file without block H declares no account.
+TEST_F(BlocosEGH1, BlockHNamesTheAssessmentsAccountThat0500Declares)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    exec(QStringLiteral("insert into torva_fis.conta_contabil (codigo_conta_contabil, conta, descricao, classificacao, grupo_contas,"
+                        " codigo_empresa, data_criacao) values (9963, '9963', 'ESTOQUE DE PRODUTOS', '1.1.3.01', '01', 10, '2008-01-02')"));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        exec(QStringLiteral("delete from torva_mat.conta_corrente_estoque where codigo_material in (9911, 9912, 9914)"));
+        exec(movimentosEstoque(l.ano));
+        exec(QStringLiteral("update torva_fis.apuracao_icms set codigo_conta_contabil = 9963 where id_apuracao_icms = %1").arg(l.ano));
+        efd::Entradas e = entradasDe(l);
+        e.GeraBlocoH = true;
+        e.DataBase = QDate(l.ano, 1, 20);
+        const QByteArray arquivo = gera(l, e);
+        const QStringList h010 = linhasDe(arquivo, {QStringLiteral("H010")});
+        ASSERT_EQ(h010.size(), 3);
+        for (const QString& linha : h010)
+            EXPECT_TRUE(linha.endsWith(QStringLiteral("|0|||1.1.3.01|"))) << linha.toStdString();
+        EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0500")}),
+                  l.ano == 2011 ? QStringList{QStringLiteral("|0500|02012008|01|A|4|1.1.3.01|ESTOQUE DE PRODUTOS|")} : QStringList{});
+        confereGuia(l, arquivo);
+        EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, guiaDe(l)).filter(QStringLiteral("COD_CTA")), QStringList());
+        e.GeraBlocoH = false;
+        EXPECT_TRUE(linhasDe(gera(l, e), {QStringLiteral("0500")}).isEmpty());
+    }
+}
+
 // 002's selection: only the chosen codes are declared; none chosen is no inventory.
 TEST_F(BlocosEGH1, SelectedItemsAloneInLayout002)
 {
@@ -312,7 +343,8 @@ TEST_F(BlocosEGH1, SelectedItemsAloneInLayout002)
 
 
 // Block 1: an export whose order has two invoices (one 1105 per item, 004 and 003 by their
-// codes), 004's 1400 per item and municipality with MT freight, the contingency runs with their
+// codes), 004's 1400 per item and municipality with MT freight (the producers' purchases whose
+// note, else whose participant, has no registration; a registered producer's is not there), the contingency runs with their
 // cancelled (and, in 004, voided) numbers under each, one run without any; 002's export by the
 // order's company (the country by its three-character code, as the field takes). Without any of it: 1001 "1" and 1990 2.
 TEST_F(BlocosEGH1, Block1OfEachLayout)
@@ -331,6 +363,9 @@ TEST_F(BlocosEGH1, Block1OfEachLayout)
           efd_registro0200, efd_registro0190) values (9514, 1, 1, 1, 1);
         insert into torva_fin.cidade (id_cidade, codigo, codigo_municipio_ibge, uf, descricao) values
           (9851, 851, 5103403, 'MT', 'CUIABÁ');
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, rg_inscricao, tipo_entidade, uf) values
+          (9861, 861, 'PRODUTOR ISENTO', '123.456.789-09', 'ISENTO', 'F', 'MT'),
+          (9862, 862, 'PRODUTOR INSCRITO', '987.654.321-00', '13.123.456-7', 'F', 'MT');
     )"));
     for (const Leiaute& l : kLeiautes)
         exec(anoDe(R"(
@@ -348,12 +383,17 @@ TEST_F(BlocosEGH1, Block1OfEachLayout)
           (944%1, 10, 1, 0, 9512, '1', 102, null, '%2-01-05', '%2-01-05', '2', null, 'SP', null, 'M', null),
           (945%1, 10, 1, 0, 9512, '1', 103, null, '%2-01-05', '%2-01-05', '2', 'C', 'SP', null, 'M', null),
           (946%1, 10, 1, 0, 9512, '1', 201, null, '%2-01-06', '%2-01-06', '5', null, 'SP', null, 'M', null),
-          (947%1, 10, 0, 1, 9514, '1', 7001, null, '%2-01-07', '%2-01-08', '1', null, 'MT', 'ISENTO', 'FE', 5103403);
+          (947%1, 10, 0, 1, 9514, '1', 7001, null, '%2-01-07', '%2-01-08', '1', null, 'MT', 'ISENTO', 'FE', 5103403),
+          (948%1, 10, 0, 1, 9514, '1', 7002, null, '%2-01-07', '%2-01-08', '1', null, 'MT', null, 'FE', 5103403),
+          (949%1, 10, 0, 1, 9514, '1', 7003, null, '%2-01-07', '%2-01-08', '1', null, 'MT', null, 'FE', 5103403);
+        update torva_nfe.nota_fiscal set id_entidade_dest = 9861 where id_nota_fiscal = 948%1;
+        update torva_nfe.nota_fiscal set id_entidade_dest = 9862 where id_nota_fiscal = 949%1;
         insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao,
           unidade_medida, cfop, total_item) values
           (9411%1, 941%1, 'EXP1', 9921, 'CAFE', 'UN', 7101, 100), (9412%1, 941%1, 'M9922', 9922, 'SACO', 'UN', 7101, 5),
           (9421%1, 942%1, 'EXP1', 9921, 'CAFE', 'UN', 7101, 50),
-          (9471%1, 947%1, 'X1', 9922, 'SACARIA', 'UN', 1101, 10), (9472%1, 947%1, 'X1', 9922, 'SACARIA', 'UN', 1101, 5);
+          (9471%1, 947%1, 'X1', 9922, 'SACARIA', 'UN', 1101, 10), (9472%1, 947%1, 'X1', 9922, 'SACARIA', 'UN', 1101, 5),
+          (9481%1, 948%1, 'X1', 9922, 'SACARIA', 'UN', 1101, 7), (9491%1, 949%1, 'X1', 9922, 'SACARIA', 'UN', 1101, 100);
         insert into torva_mat.nota_saida (sequencial_nota_saida, codigo_empresa, sequencial_pedido, id_nota_fiscal, data_emissao,
           sequencial_categoria_pedido, valor_total) values
           (931%1, 10, 96%1, 941%1, '%2-01-10', 9511, 105), (932%1, 10, 96%1, 942%1, '%2-01-11', 9511, 50),
@@ -382,7 +422,7 @@ TEST_F(BlocosEGH1, Block1OfEachLayout)
         else
             esperado << QStringLiteral("|1105|55|1|5001|35110111222333000181550010000050011000000011|1001%1|EXP1|").arg(a) << QStringLiteral("|1105|55|1|5001|35110111222333000181550010000050011000000011|1001%1|M9922|").arg(a)
                      << QStringLiteral("|1105|55|1|5002|35110111222333000181550010000050021000000022|1101%1|EXP1|").arg(a)
-                     << QStringLiteral("|1400|EX1|5103403|15,00|") << QStringLiteral("|1400|SERVICO TRANSPORTE|5103403|250,00|");
+                     << QStringLiteral("|1400|EX1|5103403|22,00|") << QStringLiteral("|1400|SERVICO TRANSPORTE|5103403|250,00|");
         if (l.ano != 2009) {
             esperado << QStringLiteral("|1700|02|55|1||101|103|0|");
             if (l.ano == 2011)
@@ -458,7 +498,8 @@ TEST_F(BlocosEGH1, BlockGOf004WithItsAssetsInBlock0)
     EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0305")}),
               (QStringList{QStringLiteral("|0305|9971|PRODUÇÃO|48|"), QStringLiteral("|0305|9971|PRODUÇÃO|60|"),
                            QStringLiteral("|0305|9971|PRODUÇÃO|96|"), QStringLiteral("|0305|9971|PRODUÇÃO|120|")}));
-    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0500")}).size(), 2);
+    // The acquisition account 0300 names; no register names the depreciation account.
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0500")}), QStringList{QStringLiteral("|0500|01012010|01|A|4|1.2.3.01|MAQUINAS E EQUIPAMENTOS|")});
     EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0600")}), QStringList{QStringLiteral("|0600|31012011|9971|LINHA 1|")});
     EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
     EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, guiaDe(kLeiautes[0]),

@@ -81,11 +81,7 @@ TEST(DemoEFD004, JanuariesOf2009To2011PassTheChecks)
                 EXPECT_TRUE(efdteste::RegistrosDoArquivo(a.bytes).contains(reg)) << reg.toStdString();
             EXPECT_EQ(efdteste::ConfereContagens(a.bytes), QStringList());
             EXPECT_EQ(efdteste::ConfereLeiaute(a.bytes, *m.guia), QStringList());
-            // The entries' units other than the item's UNID_INV still have no 0220 line in these
-            // layouts (an open fault the road lists too); every other reference holds.
-            QStringList referencias = efdteste::ConfereReferencias(a.bytes, *m.guia);
-            referencias.removeIf([](const QString& f) { return f.contains(QLatin1String("sem linha 0220")); });
-            EXPECT_EQ(referencias, QStringList());
+            EXPECT_EQ(efdteste::ConfereReferencias(a.bytes, *m.guia), QStringList());
             for (const char* reg : {"0100", "0150", "0190", "0200", "0400"})
                 EXPECT_TRUE(efdteste::RegistrosDoArquivo(a.bytes).contains(QString::fromLatin1(reg))) << reg;
             // Blocks E and H (the system values at the period's end), and 004's block G from the CIAP rows.

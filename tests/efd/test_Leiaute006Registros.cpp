@@ -101,8 +101,6 @@ protected:
         EXPECT_NO_THROW(efd::Executa(perfil, e, i)) << i.mensagens.join(u'|').toStdString();
         EXPECT_EQ(i.mensagens.value(i.mensagens.size() - 1), QStringLiteral("Processamento Concluído!"))
             << i.mensagens.join(u'|').toStdString();
-        if (perfil.Codigo == QLatin1String("006"))
-            EXPECT_EQ(i.mensagens.value(i.mensagens.size() - 2), efd::kLembrete1010);
         return le(e.CaminhoArquivo);
     }
     // What the whole-file checks find in a file of 006.

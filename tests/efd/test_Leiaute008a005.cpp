@@ -707,26 +707,23 @@ QStringList nomesPassos(const efd::Perfil& p)
     return l;
 }
 
-TEST(PerfilEFD006, ParentIs007WithoutRegister1010)
+TEST(PerfilEFD006, ParentIs007With1010)
 {
     const efd::Perfil p = efd::PerfilEFD006();
     EXPECT_EQ(p.Codigo, QStringLiteral("006"));
     EXPECT_EQ(p.Titulo, QStringLiteral("Escrituração Fiscal Digital - V. 2.0.9B"));
     EXPECT_EQ(p.CodVer(efd::Entradas{}), QStringLiteral("006"));
     EXPECT_EQ(p.Pastas, pastas({"006", "007", "008", "009", "010", "013", "014", "015", "016", "017", "018"}));
-    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
-    EXPECT_NE(efd::PerfilEFD007().RegistroNomeado(QStringLiteral("1010")), nullptr);
+    // 1010 as 007's, with the ten fields of the guide of July 2012.
+    ASSERT_NE(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010"))->Campos, 10);
     const efd::Registro* g140 = p.RegistroNomeado(QStringLiteral("G140"));
     ASSERT_NE(g140, nullptr);
     ASSERT_EQ(g140->Ligacoes.size(), 1u);
     EXPECT_EQ(g140->Ligacoes.front().Parametro, QStringLiteral("id_nota_fiscal"));
     EXPECT_EQ(efd::PerfilEFD007().RegistroNomeado(QStringLiteral("G140"))->Ligacoes.size(), 2u);
-    // The reminder is the step just before the end; the text is five lines joined by CR alone.
-    const QStringList passos = nomesPassos(p);
-    EXPECT_EQ(passos.indexOf(QStringLiteral("Lembrete1010")) + 1, passos.indexOf(efd::passo::Concluido));
-    EXPECT_FALSE(nomesPassos(efd::PerfilEFD007()).contains(QStringLiteral("Lembrete1010")));
-    EXPECT_EQ(efd::kLembrete1010.split(u'\r').size(), 5);
-    EXPECT_FALSE(efd::kLembrete1010.contains(u'\n'));
+    // The file has its 1010: the run's steps are 007's, with no reminder of it.
+    EXPECT_EQ(nomesPassos(p), nomesPassos(efd::PerfilEFD007()));
     // The inventory statements take no basis and no price table.
     static const QRegularExpression parametro(QStringLiteral(R"((?<!:):(h_)?(custo|sequencial_tabela_preco)\b)"));
     for (const char* c : {"Q_RegistroH005_H010", "Q_Inventario"}) {
@@ -738,15 +735,15 @@ TEST(PerfilEFD006, ParentIs007WithoutRegister1010)
 
 class Leiaute006 : public MesVazio<86, 2012> {};
 
-// The empty month: without an export, a 1400 or a 1700, 1001 says no data and no 1010 follows;
-// IND_ATIV is "0" whatever the activity; the reminder comes after the run and before completion.
-TEST_F(Leiaute006, AnEmptyMonthOf2012IsTheGoldenFileWithTheReminder)
+// The empty month: 1001 says data and 1010 follows, as in 007; IND_ATIV is "0" whatever the
+// activity; the run ends with its completion alone.
+TEST_F(Leiaute006, AnEmptyMonthOf2012IsTheGoldenFile)
 {
     exec(QStringLiteral("update torva_fis.apuracao_icms set atividade_preponderante = 1 where id_apuracao_icms = 86"));
     QStringList mensagens;
     const QByteArray arquivo = geraCom(efd::PerfilEFD006(), 86, &mensagens);
     confereDourado(arquivo, "efd-006-janeiro-2012.txt");
-    EXPECT_EQ(mensagens, (QStringList{efd::kLembrete1010, QStringLiteral("Processamento Concluído!")}));
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Processamento Concluído!")}));
     EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
     EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute210()), QStringList());
     EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute210()), QStringList());
@@ -754,10 +751,11 @@ TEST_F(Leiaute006, AnEmptyMonthOf2012IsTheGoldenFileWithTheReminder)
     const QByteArray de007 = geraCom(efd::PerfilEFD007(), 86);
     EXPECT_TRUE(de007.contains("|A|1|\r\n|0001|")) << de007.left(200).toStdString();
     EXPECT_TRUE(de007.contains("\r\n|1001|0|\r\n|1010|"));
+    EXPECT_TRUE(de007.contains("\r\n|1010|N|N|N|N|N|N|N|N|N|\r\n"));
 }
 
-// A run that fails shows neither the reminder nor the completion.
-TEST_F(Leiaute006, AFailedRunShowsNoReminder)
+// A run that fails shows no completion and leaves no file.
+TEST_F(Leiaute006, AFailedRunShowsNoCompletion)
 {
     exec(QStringLiteral("delete from torva_fis.configuracao_exercicio where id_configuracao_exercicio = 86"));
     efd::Entradas e = entradas(86, QStringLiteral("efd-006-falha.txt"));
@@ -769,17 +767,16 @@ TEST_F(Leiaute006, AFailedRunShowsNoReminder)
 
 class Diferencas006 : public Diferencas008 {};
 
-// One export: 1001 says data, 1100 and 1105 as 007's, and no 1010 line or count.
-TEST_F(Diferencas006, AnExportGivesBlock1ItsDataWithout1010)
+// One export: 1010, 1100 and 1105 as 007's, 1010 saying there is an export.
+TEST_F(Diferencas006, AnExportGivesBlock1ItsDataAsIn007)
 {
     exec(QString::fromUtf8(EXPORTACAO_JANEIRO));
     const QByteArray de007 = gera(efd::PerfilEFD007());
     const QByteArray de006 = gera(efd::PerfilEFD006());
-    const QStringList l007 = linhasDe(de007, {QStringLiteral("1100"), QStringLiteral("1105")});
+    const QStringList l007 = linhasDe(de007, {QStringLiteral("1010"), QStringLiteral("1100"), QStringLiteral("1105")});
     EXPECT_FALSE(l007.isEmpty());
-    EXPECT_EQ(linhasDe(de006, {QStringLiteral("1100"), QStringLiteral("1105")}), l007);
-    EXPECT_TRUE(de006.contains("\r\n|1001|0|\r\n|1100|"));
-    EXPECT_FALSE(de006.contains("|1010|"));
+    EXPECT_EQ(linhasDe(de006, {QStringLiteral("1010"), QStringLiteral("1100"), QStringLiteral("1105")}), l007);
+    EXPECT_TRUE(de006.contains("\r\n|1001|0|\r\n|1010|S|"));
     EXPECT_EQ(efdteste::ConfereContagens(de006), QStringList());
 }
 
@@ -924,7 +921,7 @@ const efdteste::TabelaLeiaute& leiaute207()
     return t;
 }
 
-TEST(PerfilEFD005, ParentIs006WithoutTheReminder)
+TEST(PerfilEFD005, ParentIs006Without1010)
 {
     const efd::Perfil p = efd::PerfilEFD005();
     EXPECT_EQ(p.Codigo, QStringLiteral("005"));
@@ -934,26 +931,47 @@ TEST(PerfilEFD005, ParentIs006WithoutTheReminder)
     ASSERT_NE(p.RegistroNomeado(QStringLiteral("H005")), nullptr);
     EXPECT_EQ(p.RegistroNomeado(QStringLiteral("H005"))->Campos, 3);
     EXPECT_EQ(efd::PerfilEFD006().RegistroNomeado(QStringLiteral("H005"))->Campos, 4);
-    EXPECT_FALSE(nomesPassos(p).contains(efd::kPassoLembrete1010));
-    EXPECT_TRUE(nomesPassos(efd::PerfilEFD006()).contains(efd::kPassoLembrete1010));
     EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
+    EXPECT_NE(efd::PerfilEFD006().RegistroNomeado(QStringLiteral("1010")), nullptr);
+    EXPECT_EQ(nomesPassos(p), nomesPassos(efd::PerfilEFD006()));
     confereBlocos(p);
 }
 
 class Leiaute005 : public MesVazio<85, 2012> {};
 
-// The empty month: 006's file but for its code, and no reminder after it.
-TEST_F(Leiaute005, AnEmptyMonthOf2012IsTheGoldenFileWithoutTheReminder)
+// The empty month: 006's file but for its code and its 1010, so that 1001 says no data.
+TEST_F(Leiaute005, AnEmptyMonthOf2012IsTheGoldenFileWithout1010)
 {
-    confereVazio(efd::PerfilEFD005(), efd::PerfilEFD006(), "efd-005-janeiro-2012.txt", leiaute207());
+    QStringList mensagens;
+    const QByteArray arquivo = geraCom(efd::PerfilEFD005(), 85, &mensagens);
+    confereDourado(arquivo, "efd-005-janeiro-2012.txt");
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Processamento Concluído!")});
+    EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+    EXPECT_EQ(efdteste::ConfereLeiaute(arquivo, leiaute207()), QStringList());
+    EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute207()), QStringList());
+    QByteArray de006 = geraCom(efd::PerfilEFD006(), 85);
+    ASSERT_TRUE(de006.contains("\r\n|1001|0|\r\n|1010|N|N|N|N|N|N|N|N|N|\r\n|1990|3|\r\n"));
+    de006.replace("|0000|006|", "|0000|005|")
+        .replace("|1001|0|\r\n|1010|N|N|N|N|N|N|N|N|N|\r\n|1990|3|", "|1001|1|\r\n|1990|2|")
+        .replace("|9900|1010|1|\r\n", "")
+        .replace("|9900|9900|26|", "|9900|9900|25|")
+        .replace("|9990|29|", "|9990|28|")
+        .replace("|9999|51|", "|9999|49|");
+    EXPECT_EQ(de006, arquivo);
 }
 
 class Diferencas005 : public Diferencas008 {
 protected:
-    // The lines of the two files but their 0000, where each writes its own code.
+    // The lines of the two files but their 0000, where each writes its own code, and but 006's
+    // 1010 with the counts and block 1's opening that go with it.
     static QStringList semAbertura(const QByteArray& de006, const QByteArray& de005)
     {
-        return diferencasEntre(de006, de005, [](const QString& t) { return !t.startsWith(QLatin1String("|0000|")); });
+        return diferencasEntre(de006, de005, [](const QString& t) {
+            for (const char* l : {"|0000|", "|1001|", "|1010|", "|1990|", "|9900|1010|", "|9900|9900|", "|9990|", "|9999|"})
+                if (t.startsWith(QLatin1String(l)))
+                    return false;
+            return true;
+        });
     }
 };
 
@@ -1086,7 +1104,7 @@ TEST_F(Diferencas005, NoAdjustmentCodeForAnItemOfTypeE)
 // The windows of layouts 007, 006 and 005 through the launcher's entries, E3 with the block-1010
 // flag and E2 without it: no ledger account and no inactive-items option; 006 and 005 without
 // unit-value basis or price table; the H010 switch opens the window and leaves the grid empty
-// until a load; 006 alone reminds of 1010 after its file.
+// until a load.
 class JanelasEFD007a005 : public MesLeiaute {
 protected:
     void SetUp() override
@@ -1115,12 +1133,11 @@ TEST_F(JanelasEFD007a005, LauncherEntriesOpenTheWindowsWithoutAccount)
         int ano;
         const char* titulo;
         bool comValorUnitario;
-        bool lembrete;
         const char* dourado;
     } casos[] = {
-        {"007", "TF_ExportacaoEFD211", true, 87, 2013, "Escrituração Fiscal Digital - V. 2.0.11", true, false, "efd-007-janeiro-2013.txt"},
-        {"006", "TF_ExportacaoEFD209B", false, 86, 2012, "Escrituração Fiscal Digital - V. 2.0.9B", false, true, "efd-006-janeiro-2012.txt"},
-        {"005", "TF_ExportacaoEFD204B", false, 86, 2012, "Escrituração Fiscal Digital - V. 2.0.4B", false, false, "efd-005-janeiro-2012.txt"},
+        {"007", "TF_ExportacaoEFD211", true, 87, 2013, "Escrituração Fiscal Digital - V. 2.0.11", true, "efd-007-janeiro-2013.txt"},
+        {"006", "TF_ExportacaoEFD209B", false, 86, 2012, "Escrituração Fiscal Digital - V. 2.0.9B", false, "efd-006-janeiro-2012.txt"},
+        {"005", "TF_ExportacaoEFD204B", false, 86, 2012, "Escrituração Fiscal Digital - V. 2.0.4B", false, "efd-005-janeiro-2012.txt"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
@@ -1181,8 +1198,6 @@ TEST_F(JanelasEFD007a005, LauncherEntriesOpenTheWindowsWithoutAccount)
         EXPECT_TRUE(conta.isNull());
         const QStringList mostradas = dialogos.Messages();
         EXPECT_EQ(mostradas.value(mostradas.size() - 1), QStringLiteral("Processamento Concluído!"));
-        EXPECT_EQ(mostradas.value(mostradas.size() - 2) == efd::kLembrete1010, c.lembrete);
-        EXPECT_EQ(mostradas.contains(efd::kLembrete1010), c.lembrete);
         EXPECT_EQ(le(arquivo), dourado(c.dourado));
     }
 }

@@ -69,31 +69,11 @@ struct Esperada {
 
 const Esperada Esperadas[] = {
     // ---- no issue names these yet ----
-    // A C170 unit other than the item's UNID_INV with no 0220 factor (the guide's C170 field 06 rule).
-    {"1|2", "2009-01|2010-01", "efd", "C170.UNID", "sem linha 0220", 0},
-    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP.
+    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP: the EFD's C190 VL_OPR of 002 and
+    // 003 is the goods alone and 004's counts the IPI twice, where the guide's value of the operation
+    // is the accounting value GIA takes (goods, freight, insurance, other costs, ICMS ST and IPI).
     {"2", "2009-01|2010-01", "gia", "CR 10 CFOP", "valor contábil", 0},
     {"1", "2009-01|2010-01|2011-01", "gia", "CR 10 CFOP", "valor contábil", 0},
-    // H010 names the account "246" whatever the assessment's, which no 0500 line declares.
-    {"1", "2009-01|2010-01|2011-01", "efd", "H010.COD_CTA", "sem linha 0500", 0},
-    // Entries of NF-e (model 55) without CHV_NFE, which the guides of 2012 require.
-    {"1|2|3|4|5|6|7", "2012-01", "efd", "C100.CHV_NFE", "obrigatório vazio", 0},
-    // A 0500 account no other register cites.
-    {"1|2", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 0},
-    // Layout 006 writes no 1010, which the guide requires of every file from July 2012.
-    {"1|2|3|4|5|6|7", "2012-07", "efd", "1010", "sem o registro", 0},
-    // ---- issue 72: layouts 002, 003 and 004, still open ----
-    // Observations of entries that no C190 names (002's C190 has no COD_OBS).
-    {"1|2|3|4|5|6", "2009-01", "efd", "0460.COD_OBS", "declarado e não usado", 72},
-    // A C170 unit other than the item's UNID_INV with no 0220 factor, in the files companies 3 to 7 now get.
-    {"3|4|5|6", "2009-01", "efd", "C170.UNID", "sem linha 0220", 72},
-    {"3|4|5|6|7", "2010-01", "efd", "C170.UNID", "sem linha 0220", 72},
-    {"1|2|3|4|5|6", "2011-01", "efd", "C170.UNID", "sem linha 0220", 72},
-    // 1400 without the MT producers' purchases.
-    {"4", "2009-01|2010-01|2011-01", "efd", "1400", "compras do produtor", 72},
-    // 004: a 0500 account and the transport service item that no register cites.
-    {"3|4|5|6|7", "2011-01", "efd", "0500.COD_CTA", "declarado e não usado", 72},
-    {"4", "2011-01", "efd", "0200.COD_ITEM", "declarado e não usado", 72},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
@@ -408,10 +388,18 @@ protected:
                 QStringList f;
                 const QByteArray b = gera(j, j.tbsEFD, j.EdtSalvarEmEFD, j.SpeedButton10, nome, f);
                 // The demo's DIPAM codes bring the grain company's producer purchases and freight
-                // into 1400 (007's, 006's and 005's name the documents' own products).
-                if (empresa == 4 && !b.isEmpty() && !QStringList{QStringLiteral("007"), QStringLiteral("006"), QStringLiteral("005")}.contains(versao) &&
+                // into 1400 (007's, 006's and 005's name the documents' own products). Before
+                // them COD_ITEM is the 0200 item: 004 writes the purchases from the MT producers
+                // without registration by their items (002 and 003 have no 1400).
+                const QStringList semIpm{QStringLiteral("007"), QStringLiteral("006"), QStringLiteral("005"), QStringLiteral("004"),
+                                         QStringLiteral("003"), QStringLiteral("002")};
+                static const QRegularExpression compraProdutor(QStringLiteral("\r\n\\|1400\\|(?!SERVICO TRANSPORTE\\|)[^|]+\\|"));
+                if (empresa == 4 && !b.isEmpty() && !semIpm.contains(versao) &&
                     !(b.contains("\r\n|1400|MT000001|") && b.contains("\r\n|1400|MT000002|")))
                     f << QStringLiteral("1400 sem as linhas MT000001 e MT000002 das compras do produtor");
+                if (empresa == 4 && versao == QLatin1String("004") && !b.isEmpty() &&
+                    !QString::fromLatin1(b).contains(compraProdutor))
+                    f << QStringLiteral("1400 sem as linhas das compras do produtor");
                 arquivos.push_back({nome, f << confereEFD(b)});
             }
             if (empresa == 1) {

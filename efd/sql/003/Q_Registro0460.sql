@@ -1,10 +1,10 @@
 -- 0460: the observation codes of the period: the entries of the listed companies with a
 -- complementary text of a category writing 0460 whose C190 names it (booked invoices of C100 and
--- C190, not cancelled, denied or voided; 002 also the utility and communication bills, whose C590
--- and D590 name it), and the consumer invoices of the
+-- C190, not cancelled, denied or voided; 002, whose C190 has no observation, only the utility and
+-- communication bills, whose C590 and D590 name it), and the consumer invoices of the
 -- observation list (key 3, collected from C320 and C390) with an item of a consumer sale, of a
--- category writing 0460 and C320 or C390, and the invoices whose C190 names their observation;
--- code and text once each.
+-- category writing 0460 and C320 or C390, and (not 002) the invoices whose C190 names their
+-- observation; code and text once each.
 WITH lista AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), notas AS (
@@ -16,7 +16,7 @@ WITH lista AS (
           BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registro0460 = 1 AND ca.livro_fiscal = 1
     AND torva_fis.efd_situacao_nota(nf.situacao, nf.emitente, nf.finalidade_emissao) NOT IN ('02', '03', '04', '05')
-    AND ((ca.efd_registroc100 = 1 AND ca.efd_registroc190 = 1)
+    AND ((/*C190-003(I)*/ ca.efd_registroc100 = 1 AND ca.efd_registroc190 = 1 /*C190-003(F)*/ /*C190-002(R) false C190-002(R)*/)
          /*CONTAS-002(R) OR (ca.efd_registroc500 = 1 AND ca.efd_registroc590 = 1)
          OR (ca.efd_registrod500 = 1 AND ca.efd_registrod590 = 1) CONTAS-002(R)*/)
   UNION
@@ -30,6 +30,7 @@ WITH lista AS (
     AND nf.id_nota_fiscal IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 3)
     AND EXISTS (SELECT 1 FROM torva_nfe.item_nota i
                 WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
+  /*C190-003(I)*/
   UNION
   -- The invoices whose C190 names their observation (a category of consumer invoices too).
   SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares)
@@ -42,6 +43,7 @@ WITH lista AS (
     AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
     AND EXISTS (SELECT 1 FROM torva_nfe.item_nota i
                 WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
+  /*C190-003(F)*/
 )
 SELECT DISTINCT '0460' AS reg, torva_fis.efd_codigo_nota(n.id_nota_fiscal) AS cod_obs, n.txt AS txt
 FROM notas n

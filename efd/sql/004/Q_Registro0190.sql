@@ -1,8 +1,8 @@
 -- 0190: the units of the period's items as 0200 lists them, so that each is cited: exit items of
 -- consumer invoices (C321 under C300 in profiles B and C, C370 under C350 in A), of invoices
--- (C100/C170) and of fiscal printers (C470, profile A), entry items of invoices, in 002 and 003
--- the conversion units (0220) of the materials those items sell or the inventory bought in another
--- unit, the units of the inventory (key 11), 'UN' of the transport services without items and
+-- (C100/C170) and of fiscal printers (C470, profile A), entry items of invoices (so every unit a
+-- 0220 line converts, which is one of theirs) and the units of those items' materials (0200's
+-- UNID_INV), the units of the inventory (key 11), 'UN' of the transport services without items and
 -- (004) of the MT freight and producer entries (1400). Distinct rows.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 perfil AS (
@@ -36,6 +36,7 @@ saidas AS (
 ),
 entradas AS (
   SELECT it.*, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
+         en.rg_inscricao AS inscricao_participante,
          ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          ca.efd_registro1400 AS r1400,
@@ -44,6 +45,7 @@ entradas AS (
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
+  LEFT JOIN torva_ven.entidade en ON en.id_entidade = nf.id_entidade_dest
   WHERE nf.tipo_documento = 0
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
@@ -63,31 +65,19 @@ unidades AS (
   FROM entradas e LEFT JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = e.unidade_medida
   WHERE e.rc100 = 1 AND e.rc170 = 1 AND (e.modelo <> '55' OR e.emitente = 1)
   UNION
-  -- Conversion units of the products' materials sold in another unit.
-  SELECT trim(cv.unidade_medida_conversao), u.descricao
+  -- The inventory units 0200 gives those items: their materials' (of the product sold).
+  SELECT trim(m.codigo_unidade_medida), u.descricao
   FROM saidas s
   JOIN torva_ven.produto p ON p.codigo_produto = s.codigo_produto
   JOIN torva_mat.material m ON m.codigo_material = p.codigo_material
-  JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
-  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = cv.unidade_medida_conversao
-  WHERE s.r0220 = 1 AND s.declarada AND /*CONVERSOES-004(I)*/ false /*CONVERSOES-004(F)*/ /*CONVERSOES-003(R) true CONVERSOES-003(R)*/
-    AND ((m.codigo_unidade_medida <> cv.unidade_medida_conversao AND s.unidade_medida <> m.codigo_unidade_medida)
-         /*CONVERSAO-004(I)*/
-         OR (s.r1105 = 1 AND m.codigo_unidade_medida = cv.unidade_medida_conversao
-             AND s.unidade_medida = m.codigo_unidade_medida)
-         /*CONVERSAO-004(F)*/
-        )
+  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
+  WHERE s.declarada
   UNION
-  -- Conversion units of the inventory's materials bought in another unit.
-  SELECT trim(cv.unidade_medida_conversao), u.descricao
+  SELECT trim(m.codigo_unidade_medida), u.descricao
   FROM entradas e
   JOIN torva_mat.material m ON m.codigo_material = e.codigo_material
-  JOIN torva_mat.conversao_unidade cv ON cv.codigo_material = m.codigo_material
-  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = cv.unidade_medida_conversao
-  WHERE e.r0220 = 1 AND /*CONVERSOES-004(I)*/ false /*CONVERSOES-004(F)*/ /*CONVERSOES-003(R) true CONVERSOES-003(R)*/
-    AND m.codigo_unidade_medida <> cv.unidade_medida_conversao AND e.unidade_medida <> m.codigo_unidade_medida
-    AND 'M' || m.codigo_material::text IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 10)
-    AND e.unidade_medida IN (SELECT c.caracter FROM torva.clausula_in c WHERE c.chave = 11)
+  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
+  WHERE e.rc100 = 1 AND e.rc170 = 1 AND (e.modelo <> '55' OR e.emitente = 1)
   UNION
   -- The transport services without items (D100).
   SELECT 'UN', u.descricao
@@ -139,7 +129,16 @@ unidades AS (
   -- Producer entries of MT (1400).
   SELECT trim(e.unidade_medida), u.descricao
   FROM entradas e JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = e.unidade_medida
-  WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
+  WHERE e.r1400 = 1 AND e.origem = 'FE' AND torva_fis.efd_sem_inscricao(e.inscricao_estadual_dest, e.inscricao_participante)
+    AND e.uf_dest = 'MT'
+    AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
+  UNION
+  SELECT trim(m.codigo_unidade_medida), u.descricao
+  FROM entradas e
+  JOIN torva_mat.material m ON m.codigo_material = e.codigo_material
+  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
+  WHERE e.r1400 = 1 AND e.origem = 'FE' AND torva_fis.efd_sem_inscricao(e.inscricao_estadual_dest, e.inscricao_participante)
+    AND e.uf_dest = 'MT'
     AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
 )

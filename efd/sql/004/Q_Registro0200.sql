@@ -4,7 +4,8 @@
 -- rate kept. Entries: items of invoices (C170) and of MT producers (1400), the inventory's
 -- materials (key 10), the transport services without items and the assets with a CIAP entry;
 -- an entry without NCM takes the highest NCM of its material's products. One row per item
--- code: exits first, then by branch, description and unit. Codes by torva_fis.efd_item_saida and
+-- code: exits first, then by branch, description and unit. The inventory unit is the material's
+-- (the unit of its stock, of H010 and of its conversions), else the item's. Codes by torva_fis.efd_item_saida and
 -- efd_item_entrada; codigo_material (not written) is read by the NCM check.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 perfil AS (
@@ -64,7 +65,7 @@ itens_saida AS (
   SELECT 1 AS ramo, s.*, 'A' AS forma, 'M' AS unidade_primeiro FROM saidas s
   WHERE (s.rc321 = 1 OR s.rc370 = 1) AND to_char(trunc(s.cfop), 'FM0000') LIKE '5%' AND s.total_item > 0
   UNION ALL
-  SELECT 3, s.*, 'B', /*UNIDADE-004(I)*/ 'I' /*UNIDADE-004(F)*/ /*UNIDADE-003(R) 'M' UNIDADE-003(R)*/ FROM saidas s
+  SELECT 3, s.*, 'B', 'M' FROM saidas s
   WHERE s.rc170 = 1 AND (s.modelo <> '55' OR s.emitente = 1)
   UNION ALL
   SELECT 4, e.id_item_nota, e.codigo_produto, e.material_item, e.descricao, e.ncm, e.unidade_medida, NULL, NULL,
@@ -150,6 +151,7 @@ parte_saida AS (
 entradas AS (
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao, nf.inscricao_estadual_dest,
+         en.rg_inscricao AS inscricao_participante,
          nf.uf_dest, ca.nota_complemento, ca.efd_registroc100 AS rc100,
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          ca.efd_registro1400 AS r1400,
@@ -158,6 +160,7 @@ entradas AS (
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
+  LEFT JOIN torva_ven.entidade en ON en.id_entidade = nf.id_entidade_dest
   WHERE nf.tipo_documento = 0
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
@@ -165,14 +168,15 @@ entradas AS (
     AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1
 ),
 itens_entrada AS (
-  SELECT 12 AS ramo, e.*, /*UNIDADE-004(I)*/ 'I' /*UNIDADE-004(F)*/ /*UNIDADE-003(R) 'M' UNIDADE-003(R)*/ AS unidade_primeiro
+  SELECT 12 AS ramo, e.*, 'M' AS unidade_primeiro
   FROM entradas e
   WHERE e.rc100 = 1 AND e.rc170 = 1 AND coalesce(e.situacao, ' ') NOT IN ('C', 'G')
     AND (e.modelo <> '55' OR e.emitente = 1)
   /*PRODUTOR-004(I)*/
   UNION ALL
   SELECT 13, e.*, 'M' FROM entradas e
-  WHERE e.r1400 = 1 AND e.origem = 'FE' AND e.inscricao_estadual_dest = 'ISENTO' AND e.uf_dest = 'MT'
+  WHERE e.r1400 = 1 AND e.origem = 'FE' AND torva_fis.efd_sem_inscricao(e.inscricao_estadual_dest, e.inscricao_participante)
+    AND e.uf_dest = 'MT'
     AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
 ),

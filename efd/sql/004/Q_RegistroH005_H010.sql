@@ -4,7 +4,8 @@
 -- principal product, which enter as it), of families printed in the inventory and not of direct
 -- application, each warehouse's stock a row of its own; or the stored snapshot of the company,
 -- period and base date ('S'). Only items of positive quantity; with the item selection of 002 only
--- the chosen codes. Every row carries the total of the values written (VL_INV), the base date
+-- the chosen codes. COD_CTA is the ledger account of the company's assessment of the period (the
+-- account 0500 declares), "246" when it has none. Every row carries the total of the values written (VL_INV), the base date
 -- (DT_INV) and, unwritten, the numbers the rebuild stores.
 WITH estoque AS (
   SELECT m.codigo_material, m.tipo_material, m.nome, m.codigo_unidade_medida, m.custo_mercado,
@@ -69,7 +70,13 @@ SELECT 'H010' AS reg, v.cod_item, v.unid,
        torva_fis.efd_valor(v.quantidade, 3) AS qtd,
        torva_fis.efd_valor(v.vl_unit, 6) AS vl_unit,
        torva_fis.efd_valor(v.valor_item) AS vl_item,
-       '0' AS ind_prop, NULL::text AS cod_part, NULL::text AS txt_compl, '246' AS cod_cta,
+       '0' AS ind_prop, NULL::text AS cod_part, NULL::text AS txt_compl,
+       coalesce((SELECT c.classificacao
+                 FROM torva_fis.apuracao_icms a
+                 JOIN torva_fis.conta_contabil c ON c.codigo_conta_contabil = a.codigo_conta_contabil
+                 WHERE a.id_apuracao_icms = torva_fis.efd_apuracao_periodo(CAST(:codigo_empresa AS integer),
+                                                                           CAST(:data_inicial AS date), CAST(:data_final AS date))
+                   AND nullif(trim(c.classificacao), '') IS NOT NULL), '246') AS cod_cta,
        v.descricao, v.valor_item, v.quantidade, v.vl_unit AS valor_unitario,
        torva_fis.efd_valor(sum(v.valor_item) OVER ()) AS vl_inv,
        torva_fis.efd_data(CAST(:data_base AS date)) AS dt_inv,

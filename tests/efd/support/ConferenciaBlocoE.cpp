@@ -504,8 +504,16 @@ QStringList ConfereDeclaracoes(const QByteArray& arquivo, const TabelaLeiaute& t
     }
     QStringList faltas;
     n = 0;
-    // Accounts named without their 0500 line (the other codes are ConfereReferencias's).
+    // Accounts named without their 0500 line (the other codes are ConfereReferencias's), once
+    // 0500 is in the layout of the file's period: before 2011 an account has no register to
+    // declare it.
+    const QDate inicio = linhas.empty() || linhas.front().value(0) != QLatin1String("0000")
+                             ? QDate()
+                             : QDate::fromString(linhas.front().value(3), QStringLiteral("ddMMyyyy"));
+    const bool comContas = !inicio.isValid() || EmVigencia(QStringLiteral("0500"), inicio);
     for (const QStringList& l : linhas) {
+        if (!comContas)
+            break;
         ++n;
         auto def = tabela.constFind(l.value(0));
         if (def == tabela.constEnd() || l[0] == QLatin1String("0500"))

@@ -394,11 +394,21 @@ void cortadosDe2020(TabelaLeiaute& t, const QString& pasta)
 
 }  // namespace
 
+// 1400's field 02 is COD_ITEM, the 0200 item, in the guides before the state's IPM codes (2.0.15);
+// the tables of 2.0.0 and 2.0.3 name it COD_ITEM_IPM, a name completed from a later guide.
+static void codigoDoItem1400(TabelaLeiaute& t)
+{
+    auto r = t.find(QStringLiteral("1400"));
+    if (r != t.end() && r->size() > 1 && (*r)[1].nome == QLatin1String("COD_ITEM_IPM"))
+        (*r)[1].nome = QStringLiteral("COD_ITEM");
+}
+
 TabelaLeiaute CarregaLeiaute200(const QString& pasta)
 {
     TabelaEstruturada estruturada;
     TabelaLeiaute t = leiauteDoGuia(pasta, QStringLiteral("guia-2.0.0_campos.csv"), estruturada);
     cortadosDe2020(t, pasta);
+    codigoDoItem1400(t);
     return t;
 }
 
@@ -414,6 +424,7 @@ TabelaLeiaute CarregaLeiaute203(const QString& pasta)
     for (const char* r : {"E116", "E250"})
         if (t.value(QLatin1String(r)).size() == 9)
             t[QLatin1String(r)].push_back(campo(QStringLiteral("MES_REF"), QStringLiteral("N"), QStringLiteral("006*"), {}, QStringLiteral("O")));
+    codigoDoItem1400(t);
     return t;
 }
 
@@ -480,6 +491,15 @@ const Vigencia Vigencias[] = {
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 }  // namespace
+
+bool EmVigencia(const QString& registro, const QDate& inicio)
+{
+    for (const Vigencia& v : Vigencias)
+        if (registro.left(1) == QLatin1String(v.primeiro).left(1) && registro >= QLatin1String(v.primeiro) &&
+            registro <= QLatin1String(v.ultimo))
+            return !(inicio < v.desde);
+    return true;
+}
 
 QStringList ConfereVigencia(const QByteArray& arquivo)
 {
@@ -834,10 +854,12 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
         // A cancelled, denied or voided document carries only its identification: the guide leaves
         // its other fields empty, required or not.
         bool cancelado = false;
-        QString situacao, modelo;
+        QString situacao, modelo, emitente;
         for (int i = 0; i < campos.size(); ++i) {
             const QString& nome = def[size_t(i)].nome;
-            if (nome == QLatin1String("COD_SIT")) {
+            if (nome == QLatin1String("IND_EMIT")) {
+                emitente = campos[i];
+            } else if (nome == QLatin1String("COD_SIT")) {
                 situacao = campos[i];
                 cancelado = QStringList{QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")}.contains(campos[i]);
             } else if (nome == QLatin1String("COD_MOD")) {
@@ -878,6 +900,12 @@ QStringList ConfereLeiaute(const QByteArray& arquivo, const TabelaLeiaute& tabel
                     exigido = false;
                 if (reg == QLatin1String("C100") && c.nome == QLatin1String("CHV_NFE") && modelo != QLatin1String("55") &&
                     modelo != QLatin1String("65"))
+                    exigido = false;
+                // A third party's NF-e needs its key only from April 2012: the guide of the months
+                // before (2.0.7, C100 field 09) validates the key of the informant's own issue and
+                // puts off every other situation to that month, whatever its table's column says.
+                if (reg == QLatin1String("C100") && c.nome == QLatin1String("CHV_NFE") && emitente == QLatin1String("1") &&
+                    inicio.isValid() && inicio < QDate(2012, 4, 1))
                     exigido = false;
                 if (exigido)
                     faltas << onde + QStringLiteral(" obrigatório vazio");

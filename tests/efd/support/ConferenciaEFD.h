@@ -137,6 +137,9 @@ void AplicaVigencia(TabelaLeiaute& tabela, const QDate& inicio);
 // written before it is in force, and one the guide requires of every file from a date (G001 and
 // G990 from 2011, 1010 from July 2012, K001 and K990 from 2017) missing.
 QStringList ConfereVigencia(const QByteArray& arquivo);
+// Whether a register is in the layout of a period starting on `inicio` (the registers the guides
+// add from a date; any other always is).
+bool EmVigencia(const QString& registro, const QDate& inicio);
 
 // The registers of block C the guide's table of obligation by profile keeps to some profiles
 // (IND_PERFIL of 0000): C300-C321 not in profile A, C350-C390 and C460-C480 in profile A only,
