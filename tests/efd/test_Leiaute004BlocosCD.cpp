@@ -464,6 +464,56 @@ TEST_F(BlocosCD004, EachInvoiceTellsOneStory)
     }
 }
 
+// C190's value of the operation is the items' accounting value, as the books and GIA take it:
+// the goods less the discount, with freight, insurance, other costs, ICMS ST and the IPI shown
+// once (the item's IPI, else the line's), so a note's C190 lines add up to its C100 total.
+TEST_F(BlocosCD004, TheValueOfTheOperationIsTheItemsAccountingValue)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    for (const Leiaute& l : kLeiautes) {
+        const QString a = QString::number(l.ano % 100).rightJustified(2, u'0'), ano = QString::number(l.ano);
+        exec(QStringLiteral(R"(
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, origem, categoria, serie,
+        numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, valor_desconto,
+        valor_frete, despesas_acessorias, base_calculo_icms, valor_icms, base_calculo_icms_st, valor_icms_st, valor_ipi,
+        id_entidade_dest) values
+      (89%1, 10, 1, 0, 'M', 912, '1', 401, '35110111222333000181550010000004011000000016', '%2-01-10', '%2-01-10', 225.5, 190,
+       2, 6.5, 3, 190, 22.8, 60, 12, 15, 802),
+      (90%1, 10, 0, 1, 'M', 911, '1', 402, null, '%2-01-05', '%2-01-06', 317.5, 300, 10, 7.5, 0, 0, 0, 0, 0, 20, 801);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao, quantidade,
+        unidade_medida, total_item, valor_desconto, valor_frete, valor_seguro, despesas_acessorias, cst_icms, cfop,
+        base_calculo_icms, aliquota_icms, valor_icms, base_calculo_st, aliquota_icms_st, valor_icms_st, cst_ipi,
+        base_calculo_ipi, aliquota_ipi, valor_ipi, valor_ipi_item) values
+      (891%1, 89%1, 'A1', 3201, 'PARAFUSO', 1, 'UN', 100, 2, 5, 1, 3, 10, 6401, 100, 12, 12, 60, 18, 12, 50, 100, 10, 10, 10),
+      (892%1, 89%1, 'A2', 3202, 'PORCA', 1, 'UN', 50, 0, 0, 0, 0, 10, 6401, 50, 12, 6, 0, 0, 0, 50, 50, 10, 5, null),
+      (893%1, 89%1, 'A2', 3202, 'PORCA', 1, 'UN', 40, 0, 1.5, 0, 0, 0, 6101, 40, 12, 4.8, 0, 0, 0, 53, 0, 0, 0, 0),
+      (901%1, 90%1, 'A1', 3201, 'PARAFUSO', 2, 'UN', 200, 10, 0, 0, 0, 90, 1102, 0, 0, 0, 0, 0, 0, 0, 200, 10, 20, null),
+      (902%1, 90%1, 'A2', 3202, 'PORCA', 1, 'UN', 100, 0, 7.5, 0, 0, 90, 1102, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+)").arg(a, ano));
+    }
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        const QByteArray arquivo = gera(l);
+        QStringList c190;
+        QMap<QString, qint64> documento, linhas;
+        QString nota;
+        for (const QString& linha : blocosCD(arquivo)) {
+            const QStringList f = linha.split(u'|');
+            if (f.value(1) == QLatin1String("C100")) {
+                nota = f.value(8);
+                documento[nota] = efdteste::Centavos(f.value(12));
+            } else if (f.value(1) == QLatin1String("C190")) {
+                c190 << f.value(3) + u';' + f.value(5);
+                linhas[nota] += efdteste::Centavos(f.value(5));
+            }
+        }
+        EXPECT_EQ(c190, (QStringList{QStringLiteral("6101;41,50"), QStringLiteral("6401;184,00"), QStringLiteral("1102;317,50")}));
+        EXPECT_EQ(linhas, documento);
+        confereGuia(l, arquivo);
+    }
+}
+
 // C100's children by model and issuer, as the id columns that bind them: per layout, a note of
 // each model (01, 1B, 04, 55, and one without model: 55) issued by the company (0) and by a third
 // party (1), with its situation; a cancelled one and a null note id bind nothing. 004 writes an

@@ -49,6 +49,7 @@
 #include <QRegularExpression>
 #include <iostream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -67,13 +68,9 @@ struct Esperada {
     int falha;
 };
 
-const Esperada Esperadas[] = {
+// A vector, so that the table may be empty when every known fault is mended.
+const std::vector<Esperada> Esperadas = {
     // ---- no issue names these yet ----
-    // GIA SP's CR 10 against the EFD file of the month, CFOP by CFOP: the EFD's C190 VL_OPR of 002 and
-    // 003 is the goods alone and 004's counts the IPI twice, where the guide's value of the operation
-    // is the accounting value GIA takes (goods, freight, insurance, other costs, ICMS ST and IPI).
-    {"2", "2009-01|2010-01", "gia", "CR 10 CFOP", "valor contábil", 0},
-    {"1", "2009-01|2010-01|2011-01", "gia", "CR 10 CFOP", "valor contábil", 0},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
@@ -205,6 +202,7 @@ protected:
         QDir().mkpath(kPasta);
         leiaute_ = LeiauteDoAno(mes);
         perfis_ = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
+        vistas_.assign(std::size(Esperadas), false);
     }
     static void TearDownTestSuite()
     {
@@ -523,7 +521,7 @@ protected:
     // The guides' tables of obligation by profile; the check picks the period's.
     static inline efdteste::TabelaPerfis perfis_;
     // The entries some fault of the month matched, and the companies walked.
-    static inline std::vector<bool> vistas_ = std::vector<bool>(std::size(Esperadas), false);
+    static inline std::vector<bool> vistas_;
     static inline std::set<int> empresasPercorridas_;
 };
 

@@ -2,8 +2,11 @@
 -- bill, gives one line of its header amounts), for a category writing C190 in the book; the
 -- parent passes no cancelled note. Sums are made on numbers, formatted last. COD_OBS names the
 -- note's observation of 0460: an entry with a complementary text of a category writing 0460,
--- an exit also of a category of consumer invoices with an item of a consumer sale. 002 sums the
--- items' values unrounded, its exits' bases as they are, and writes no COD_OBS.
+-- an exit also of a category of consumer invoices with an item of a consumer sale. 002 writes
+-- VL_OPR truncated, its exits' reductions and bases in their older form, and no COD_OBS.
+-- VL_OPR is the items' accounting value, as the books and GIA take it: the goods less the
+-- discount, with freight, insurance, other costs, the IPI shown (once: the item's, else the
+-- note line's) and the ICMS ST, so that a note's lines add up to its total.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -26,8 +29,9 @@ WITH docs AS (
   WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
 ), itens AS (
   SELECT n.ordem, n.tipo_documento, i.cst_icms AS cst, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
-         /*VALOR-003(I)*/ round(coalesce(i.total_item, 0), 2) /*VALOR-003(F)*/
-         /*VALOR-002(R) coalesce(i.total_item, 0) VALOR-002(R)*/ AS operacao,
+         coalesce(i.valor_contabil, coalesce(i.total_item, 0) - coalesce(i.valor_desconto, 0) + coalesce(i.valor_frete, 0)
+                  + coalesce(i.valor_seguro, 0) + coalesce(i.despesas_acessorias, 0)
+                  + coalesce(i.valor_ipi_item, i.valor_ipi, 0) + coalesce(i.valor_icms_st, 0))::numeric(15,2) AS operacao,
          coalesce(i.base_calculo_icms, 0) AS base, coalesce(i.valor_icms, 0) AS icms,
          coalesce(i.base_calculo_st, 0) AS base_st, coalesce(i.valor_icms_st, 0) AS icms_st, coalesce(i.valor_ipi, 0) AS ipi,
          CASE WHEN coalesce(i.aliquota_reducao, 0) <= 0 THEN 0

@@ -2,7 +2,9 @@
 -- bill, gives one line of its header amounts), for a category writing C190 in the book; the
 -- parent passes no cancelled note. Sums are made on numbers, formatted last. An electronic
 -- entry of a company whose livestock parameters keep its taxes out of the books gives its
--- CST 0 CFOP 2101 group without ICMS.
+-- CST 0 CFOP 2101 group without ICMS. VL_OPR is the items' accounting value, as the books and
+-- GIA take it: the goods less the discount, with freight, insurance, other costs, the IPI shown
+-- (once: the item's, else the note line's) and the ICMS ST, so that a note's lines add up to its total.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -23,9 +25,9 @@ WITH docs AS (
   SELECT n.ordem, n.tipo_documento,
          i.cst_icms AS cst, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
          n.tipo_documento = 0 AND n.origem = 'FE' AND n.imprime = 0 AND i.cst_icms = 0 AND trunc(i.cfop) = 2101 AS sem_icms,
-         round(coalesce(i.total_item, 0) + coalesce(i.valor_frete, 0) + coalesce(i.valor_seguro, 0) + coalesce(i.valor_icms_st, 0)
-               + coalesce(i.valor_ipi_item, 0) + coalesce(i.valor_ipi, 0) + coalesce(i.despesas_acessorias, 0), 2)
-           - coalesce(i.valor_desconto, 0) AS operacao,
+         coalesce(i.valor_contabil, coalesce(i.total_item, 0) - coalesce(i.valor_desconto, 0) + coalesce(i.valor_frete, 0)
+                  + coalesce(i.valor_seguro, 0) + coalesce(i.despesas_acessorias, 0)
+                  + coalesce(i.valor_ipi_item, i.valor_ipi, 0) + coalesce(i.valor_icms_st, 0))::numeric(15,2) AS operacao,
          coalesce(i.base_calculo_icms, 0) AS base, coalesce(i.valor_icms, 0) AS icms,
          coalesce(i.base_calculo_st, 0) AS base_st,
          CASE WHEN coalesce(i.base_calculo_st, 0) <> 0 OR n.tipo_documento = 1 THEN coalesce(i.valor_icms_st, 0) ELSE 0 END AS icms_st,
