@@ -139,10 +139,10 @@ protected:
           (9001, 10, 1, '55', '1', 1001, '2024-01-10', '2024-01-10', 500),
           (9002, 11, 1, '55', '1', 1002, '2024-01-11', '2024-01-11', 500),
           (9003, 10, 1, '55', '1', 1003, '2024-02-01', '2024-02-01', 700);
-        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, base_calculo_ipi, aliquota_ipi,
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, total_item, base_calculo_ipi, aliquota_ipi,
             valor_ipi_item) values
-          (9011, 9001, 5101, 50, 200, 10, 20), (9012, 9001, 5101, 50, 200, 10, 20),
-          (9013, 9002, 5101, 50, 400, 10, 40), (9014, 9003, 5101, 50, 700, 10, 70);
+          (9011, 9001, 5101, 50, 230, 200, 10, 20), (9012, 9001, 5101, 50, 230, 200, 10, 20),
+          (9013, 9002, 5101, 50, 460, 400, 10, 40), (9014, 9003, 5101, 50, 630, 700, 10, 70);
     )";
 };
 
@@ -196,6 +196,31 @@ TEST_F(BlocoE, AssessmentWithEveryPartIsWrittenWhateverTheBatch)
     // E116 pays the balance and the special debits.
     EXPECT_EQ(bloco(primeiro, "9900|E1"),
               QStringLiteral("|9900|E100|1|\n|9900|E110|1|\n|9900|E111|3|\n|9900|E112|2|\n|9900|E113|2|\n|9900|E116|2|"));
+}
+
+// E510's VL_CONT_IPI is each group's part of the accounting value: a note with IPI items under
+// two CFOPs is split between their lines by its items' accounting values (goods less discount,
+// with freight, IPI and ICMS ST), and counted once in all.
+TEST_F(BlocoE, NoteUnderTwoCFOPsCountsOnceInE510)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total) values
+          (9005, 10, 1, '55', '1', 1005, '2024-01-15', '2024-01-15', 1210);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, total_item, valor_desconto,
+            valor_frete, valor_icms_st, base_calculo_ipi, aliquota_ipi, valor_ipi_item) values
+          (9051, 9005, 5101, 50, 500, null, 10, null, 500, 10, 50),
+          (9052, 9005, 5102, 50, 400, 20, null, 12, 380, 10, 38),
+          (9053, 9005, 5102, 50, 200, null, null, null, 200, 10, 20);
+    )"));
+    const QByteArray arquivo = gera(100);
+    // 5101: 500 + 10 of freight; 5102: 400 - 20 + 38 + 12 and 200 + 20.
+    EXPECT_EQ(bloco(arquivo, "E510"), QStringLiteral("|E510|5101|50|560|500|50|\n|E510|5102|50|650|580|58|"));
+    double conta = 0;
+    for (const QString& l : bloco(arquivo, "E510").split(u'\n'))
+        conta += num(l.section(u'|', 4, 4));
+    EXPECT_NEAR(conta, 1210, 0.001) << "the note's total, once";
+    confereBloco(arquivo, 'E');
 }
 
 TEST_F(BlocoE, FundsOfAnMTCompanyInE115WithDefaultsAndNoIPIForAnotherActivity)

@@ -61,9 +61,10 @@ constexpr const char* APURACOES = R"(
       data_saida_entrada, uf_dest, valor_total, situacao) values
       (81%1, 10, 1, 0, 9501, '%2-01-10', '%2-01-10', 'SP', 100, null), (82%1, 10, 1, 0, 9501, '%2-01-11', '%2-01-11', 'RJ', 200, null),
       (83%1, 10, 1, 0, 9501, '%2-01-12', '%2-01-12', 'MG', 100, null), (85%1, 10, 1, 0, 9501, '%2-01-13', '%2-01-13', 'SP', 70, 'G');
-    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, base_calculo_ipi, valor_ipi, valor_icms_st) values
-      (811%1, 81%1, 5101, 50, 100, 10, 1), (821%1, 82%1, 5101, 50, 200, 20, 1), (831%1, 83%1, 6101, 50, 50, 5, 1),
-      (851%1, 85%1, 5101, 50, 70, 7, 0);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, total_item, base_calculo_ipi, valor_ipi,
+      valor_icms_st) values
+      (811%1, 81%1, 5101, 50, 89, 100, 10, 1), (821%1, 82%1, 5101, 50, 179, 200, 20, 1), (831%1, 83%1, 6101, 50, 94, 50, 5, 1),
+      (851%1, 85%1, 5101, 50, 63, 70, 7, 0);
 )";
 
 constexpr const char* HISTORICOS = R"(
@@ -250,6 +251,35 @@ TEST_F(BlocosEGH1, BlockEOfTheListedCompaniesInEachLayout)
     }
 }
 
+
+// E510's VL_CONT_IPI is each group's part of the accounting value: an invoice with IPI items under
+// two CFOPs is split between their lines by its items' accounting values (goods less discount,
+// with freight, IPI and ICMS ST), and counted once in all, in each layout of the family.
+TEST_F(BlocosEGH1, InvoiceUnderTwoCFOPsCountsOnceInE510)
+{
+    exec(QString::fromUtf8(HISTORICOS));
+    for (const Leiaute& l : kLeiautes)
+        exec(anoDe(R"(
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, categoria, data_emissao,
+      data_saida_entrada, uf_dest, valor_total) values (86%1, 10, 1, 0, 9501, '%2-01-14', '%2-01-14', 'SP', 1210);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, cst_ipi, total_item, valor_desconto, valor_frete,
+      valor_icms_st, base_calculo_ipi, valor_ipi) values
+      (861%1, 86%1, 5101, 50, 500, null, 10, null, 500, 50),
+      (862%1, 86%1, 5102, 50, 400, 20, null, 12, 380, 38),
+      (863%1, 86%1, 5102, 50, 200, null, null, null, 200, 20);
+)", l.ano));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        const QByteArray arquivo = gera(l, entradasDe(l));
+        const QStringList e510 = linhasDe(arquivo, {QStringLiteral("E510")});
+        EXPECT_EQ(e510, (QStringList{QStringLiteral("|E510|5101|50|560|500|50|"), QStringLiteral("|E510|5102|50|650|580|58|")}));
+        double conta = 0;
+        for (const QString& x : e510)
+            conta += x.section(u'|', 4, 4).replace(u',', u'.').toDouble();
+        EXPECT_NEAR(conta, 1210, 0.001) << "the invoice's total, once";
+        confereGuia(l, arquivo);
+    }
+}
 
 // Block H from the system values at a base date before the period's end: the product's two
 // warehouses both counted, the material's exit after the base date left out; DT_INV the base

@@ -1,10 +1,11 @@
 -- E510: IPI per CFOP and IPI CST of the invoices (register C100) of the registration group
 -- with IPI, not voided: inputs by the later of entry and issue date, outputs by issue date.
--- Summed as numbers; each document's total counts once per CFOP and CST however many of its
--- items fall there.
+-- Summed as numbers. VL_CONT_IPI is the group's part of the accounting value: the sum of its
+-- items' accounting values, as C190 takes them, so a document with items under two CFOPs or
+-- two CSTs is split between their lines and counted once in all.
 WITH itens AS (
   SELECT 'E' AS lado, n.id_nota_fiscal, trunc(n.cfop)::integer AS cfop, n.cst_ipi,
-         trunc(coalesce(n.valor_total, 0), 2) AS valor_total,
+         coalesce(n.valor_contabil, 0) AS valor_contabil,
          coalesce(n.base_calculo_ipi, 0) AS base, coalesce(n.vlr_ipi_item, 0) AS ipi
   FROM pg_temp.efd_mes n
   WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
@@ -14,7 +15,7 @@ WITH itens AS (
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
   UNION ALL
   SELECT 'S', s.id_nota_fiscal, trunc(s.cfop)::integer, s.cst_ipi,
-         trunc(coalesce(s.valor_total, 0), 2),
+         coalesce(s.valor_contabil, 0),
          coalesce(s.base_calculo_ipi, 0), coalesce(s.vlr_ipi_item, 0)
   FROM pg_temp.efd_mes s
   WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
@@ -24,7 +25,7 @@ WITH itens AS (
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
 ),
 documentos AS (
-  SELECT cfop, cst_ipi, lado, id_nota_fiscal, max(valor_total) AS valor_total,
+  SELECT cfop, cst_ipi, lado, id_nota_fiscal, sum(valor_contabil) AS valor_contabil,
          sum(base) AS base, sum(ipi) AS ipi
   FROM itens
   GROUP BY cfop, cst_ipi, lado, id_nota_fiscal
@@ -32,7 +33,7 @@ documentos AS (
 SELECT 'E510' AS reg,
        lpad(cfop::text, 4, '0') AS cfop,
        lpad(cst_ipi::text, 2, '0') AS cst_ipi,
-       sum(valor_total) AS vl_cont_ipi,
+       sum(valor_contabil) AS vl_cont_ipi,
        trunc(sum(base), 2) AS vl_bc_ipi,
        trunc(sum(ipi), 2) AS vl_ipi
 FROM documentos
