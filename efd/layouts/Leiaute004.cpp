@@ -277,7 +277,8 @@ Perfil PerfilEFD002()
 
     // Profile "B" always; the accountant's texts as stored; exports by the sales order's company;
     // a complement's item is no type of its own.
-    for (const char* n : {"Q_Registro0000", "Q_Registro0190", "Q_Registro0200", "Q_Registro0220"})
+    for (const char* n : {"Q_Registro0000", "Q_Registro0190", "Q_Registro0200", "Q_Registro0220", "Q_Registro0400",
+                          "Q_Registro0450"})
         difere(p, QString::fromLatin1(n), QStringLiteral("PERFIL-004"), QStringLiteral("PERFIL-002"));
     difere(p, QStringLiteral("Q_Registro0100"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-002"));
     difere(p, QStringLiteral("Q_Registro0200"), QStringLiteral("EXPORTACAO-004"), QStringLiteral("EXPORTACAO-002"));

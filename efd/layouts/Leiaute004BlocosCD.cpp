@@ -90,7 +90,8 @@ QString perfilArquivo(Execucao& e)
 
 // The registers by profile, as the guides' table of obligations sets them: the consumer
 // invoices of model 02 as daily summaries (C300) in profiles B and C and one by one (C350) in A;
-// the fiscal printers' documents (C460, C470) in A only; the day's PIS and COFINS (C410) not in C.
+// the fiscal printers' documents (C460, C470) in A only; the day's PIS and COFINS (C410) and the
+// invoices' complements and items (C110 to C179) not in C.
 bool perfilA(Execucao& e) { return perfilArquivo(e) == QLatin1String("A"); }
 bool perfilNaoA(Execucao& e) { return !perfilA(e); }
 bool perfilNaoC(Execucao& e) { return perfilArquivo(e) != QLatin1String("C"); }
@@ -118,6 +119,11 @@ Registro registroC100()
                    primeiraLinha(filho(QStringLiteral("C160"), 7, {documento(QStringLiteral("ID_NOTA_C160"))})),
                    c170,
                    filho(QStringLiteral("C190"), 12, {documento(QStringLiteral("ID_NOTA_FILHOS"))})};
+    // A profile-C invoice is its header and its analytic lines (C190): the complements and the
+    // items (C110 to C179) are none of profile C.
+    for (Registro& r : c100.Filhos)
+        if (r.Codigo != QLatin1String("C190"))
+            r.Condicao = perfilNaoC;
     return c100;
 }
 

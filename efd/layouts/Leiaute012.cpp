@@ -47,6 +47,9 @@ Perfil PerfilEFD012()
     // FUNDERSUL has no handling of its own: no C197 of it, every item in E111, no E116 line of
     // it, and the special debits the FEEF debits alone.
     difere012(p, QStringLiteral("Q_RegistroC197"), QStringLiteral("FUNDERSUL"), "013");
+    // Nor the items 0190 and 0200 would declare for it in a profile-C file.
+    for (const char* consulta : {"Q_Registro0190", "Q_Registro0200"})
+        difere012(p, QString::fromLatin1(consulta), QStringLiteral("FUNDERSUL"), "013");
     difere012(p, QStringLiteral("Q_RegistroE110"), QStringLiteral("FUNDERSUL"), "013", true);
     difere012(p, QStringLiteral("Q_RegistroE111"), QStringLiteral("ORIGEM"), "013");
     difere012(p, QStringLiteral("Q_RegistroE116"), QStringLiteral("FUNDERSUL"), "013");
@@ -58,8 +61,11 @@ Perfil PerfilEFD012()
     // No complement-note source of C113.
     difere012(p, QStringLiteral("Q_RegistroC113"), QStringLiteral("COMPLEMENTO"), "013");
     // Bills of models 06, 28 and 29 on outputs only for a company of profile 'A' (016's form).
-    p.BlocosSQL[QStringLiteral("Q_RegistroC500")][QStringLiteral("PERFIL-016")] = true;
-    p.BlocosSQL[QStringLiteral("Q_RegistroC500")][QStringLiteral("PERFIL-015")] = false;
+    // 0190 and 0200 declare the items of the bills C500 lists.
+    for (const char* consulta : {"Q_RegistroC500", "Q_Registro0190", "Q_Registro0200"}) {
+        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("PERFIL-016")] = true;
+        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("PERFIL-015")] = false;
+    }
     // No product transformations in K220.
     difere012(p, QStringLiteral("Q_RegistroK220"), QStringLiteral("TRANSFORMACAO"), "018");
     // The inventory snapshot: one row per item, its warehouses summed, with no ownership, third

@@ -204,6 +204,9 @@ Perfil PerfilEFD015()
         forma015("Q_ValidaRegistroC197", "CODIGO-NOTA");
         // Bills: no outputs of profile B, and 33 fields, up to COD_CTA.
         forma015("Q_RegistroC500", "PERFIL", true);
+        // 0190 and 0200 declare the items of the bills C500 lists.
+        forma015("Q_Registro0190", "PERFIL", true);
+        forma015("Q_Registro0200", "PERFIL", true);
         forma015("Q_RegistroC500", "DOC-REF");
         for (Bloco& b : p.Blocos)
             for (Registro& r : b.Registros)

@@ -142,7 +142,9 @@ void RegistrosBlocoC(Perfil& p)
         sql::Query& q = e.Abre(QStringLiteral("Q_NotasC160"), {}, true);
         // Block C's opening asks the same of the same snapshot: C100 is read once less.
         e.DefineValor(QStringLiteral("tem_linhas_Q_RegistroC100"), !q.Eof());
-        for (; !q.Eof(); q.Next()) {
+        // A profile-C file writes no C160, whose carriers are then no participants of it.
+        const bool semC160 = PerfilDoArquivo(e) == QLatin1String("C");
+        for (; !semC160 && !q.Eof(); q.Next()) {
             const sql::Field& f = q.FieldByName(QStringLiteral("ID_NOTA_C160"));
             if (f.IsNull())
                 continue;
@@ -195,6 +197,12 @@ void RegistrosBlocoC(Perfil& p)
                    c170,
                    c190,
                    c195};
+    // The guide's obligation by profile: a profile-C invoice is its header, its analytic lines
+    // (C190) and its adjustments (C195, C197), with C101's interstate information; the
+    // complements and the items (C110 to C179) are none of profile C.
+    for (Registro& filho : c100.Filhos)
+        if (filho.Codigo >= QLatin1String("C105") && filho.Codigo < QLatin1String("C190"))
+            filho.Condicao = [](Execucao& e) { return PerfilDoArquivo(e) != QLatin1String("C"); };
 
     const Ligacao reducao{QStringLiteral("id_reducao_z"), QStringLiteral("ID_REDUCAO_Z"), TipoArray::Inteiro, {}};
     // The guide's obligation by profile: the coupons of a reduction and their items (C460, C470)

@@ -1,10 +1,12 @@
 // Block C of layout 018 through the engine: the fixture's documents against a golden block,
 // batches of parents, the movement indicator and the counts, the pre-pass of key 16.
 #include "ConferenciaBlocoE.h"
+#include "ConferenciaPerfil.h"
 #include "DocumentosBlocoC.h"
 #include "TransacaoEFD.h"
 
 #include "layouts/Leiaute006.h"
+#include "layouts/Leiaute009.h"
 #include "layouts/Leiaute012.h"
 #include "layouts/Leiaute018.h"
 
@@ -213,6 +215,51 @@ TEST_F(BlocoC, TheFiscalPrinterGroupHasTheRegistersOfTheFilesProfile)
         EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, leiaute).filter(QRegularExpression(QStringLiteral(": 0(190|200)\\."))),
                   QStringList());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A profile-C file's invoices are their headers, analytic lines and adjustments: the guides'
+// table of obligation by profile (2.0.12 to 3.0.8) marks the complements and the items (C105
+// to C186) "N" for profile C's entries and exits. What the file no longer writes is not counted,
+// and block 0 declares nothing only those registers would cite (their items, units, natures,
+// accounts, information texts and carriers), but still the items C197 names. Layouts 012 (parent folders), 009 and 006 (folders
+// of their own) inherit the rule.
+TEST_F(BlocoC, AProfileCFileHasNoComplementsOrItemsOfItsInvoices)
+{
+    documentos();
+    const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
+    const efdteste::TabelaPerfis perfis = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
+    const QRegularExpression complementos(QStringLiteral("^C1(0[5-9]|[1-8][0-9])$"));
+    const QRegularExpression bloco0(QStringLiteral(": 0(150|190|200|400|450|500)\\."));
+    for (const char* perfil : {"B", "C"})
+        for (efd::Perfil (*gerador)() : {efd::PerfilEFD018, efd::PerfilEFD012, efd::PerfilEFD009, efd::PerfilEFD006}) {
+            const efd::Perfil p = gerador();
+            SCOPED_TRACE(std::string(perfil) + " " + p.Codigo.toStdString());
+            exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1String(perfil)));
+            const QByteArray arquivo = geraLeiaute(p);
+            QStringList escritos;
+            for (const QStringList& l : efdteste::LinhasEFD(arquivo))
+                if (l.value(0).contains(complementos) && !escritos.contains(l.value(0)))
+                    escritos << l.value(0);
+            if (QLatin1String(perfil) == QLatin1String("C")) {
+                EXPECT_EQ(escritos, QStringList());
+                EXPECT_EQ(contagens("C1").filter(QRegularExpression(QStringLiteral("^C1(0[5-9]|[1-8][0-9]);"))), QStringList());
+                EXPECT_FALSE(arquivo.contains("\r\n|0400|"));
+            } else {
+                // The fixture has them: profile B writes them.
+                EXPECT_TRUE(escritos.contains(QStringLiteral("C110")) && escritos.contains(QStringLiteral("C170")));
+            }
+            EXPECT_TRUE(arquivo.contains("\r\n|C100|"));
+            EXPECT_EQ(efdteste::ConferePerfil(arquivo, perfis).filter(QRegularExpression(QStringLiteral(": C1(0[5-9]|[1-8][0-9]) "))),
+                      QStringList());
+            EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+            EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, leiaute).filter(bloco0), QStringList());
+            // The item an adjustment line (C197) names is still declared.
+            EXPECT_EQ(efdteste::ConfereReferencias(arquivo, leiaute), QStringList());
+        }
 }
 
 }  // namespace

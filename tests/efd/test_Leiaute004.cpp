@@ -393,9 +393,13 @@ TEST(PerfisEFD004, RegisterStatementsResolveInsideTheFamilyAndEverySwitchedBlock
 // 0015 and 0150 per layout and switch: the registration each participant is written with, who
 // is listed as invalid (key 7) and what was asked of the check. 003 and 004 choose by the rule
 // (a person, a foreign one and an electronic note's never asked); 002 writes the documents' own.
+// 0015's registration is the company's as substitute in Pernambuco, where its own ST entry goes.
 TEST_F(Leiaute004, StateRegistrationsOf0015And0150ByTheRule)
 {
     insereDocumentos();
+    exec(QStringLiteral("delete from torva_fis.substituto_tributario;"
+                        "insert into torva_fis.substituto_tributario (uf, inscricao_estadual) values ('PE', '18.2200.002');"
+                        "update torva_nfe.nota_fiscal set emitente = 0 where uf_dest = 'PE' and tipo_documento = 0"));
     DefineConsisteInscricao(&consisteGravando);
     const QStringList conforme{
         QStringLiteral("|0015|PE|182200002|"),
@@ -445,6 +449,38 @@ TEST_F(Leiaute004, StateRegistrationsOf0015And0150ByTheRule)
         std::sort(esperadas.begin(), esperadas.end());
         EXPECT_EQ(feitas, esperadas);
         confereGuia(l, arquivo);
+    }
+}
+
+// The states of 0015 are those where the company is the ST substitute, each with its own
+// registration there, so that each has its E200: ST sales to Rio de Janeiro, whose substitute is
+// registered, and to Minas Gerais, where the company has none (the customer's registration is no
+// substitute's), and a supplier's ST entry from Pernambuco (the supplier is the substitute there);
+// a cancelled ST sale gives its state nothing. Every layout of the family names Rio de Janeiro alone.
+TEST_F(Leiaute004, The0015StatesAreThoseOfTheCompanysOwnSubstituteRegistrations)
+{
+    insereDocumentos();
+    exec(QStringLiteral("delete from torva_fis.substituto_tributario;"
+                        "insert into torva_fis.substituto_tributario (uf, inscricao_estadual) values"
+                        "  ('RJ', '81.265.04-6'), ('PE', '18.2200.003'), ('BA', '12.345.678');"));
+    for (const Leiaute& l : kLeiautes)
+        exec(QStringLiteral(R"(
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, origem, categoria, situacao,
+        data_emissao, data_saida_entrada, id_entidade_dest, tipo_dest, uf_dest, inscricao_estadual_dest) values
+      (81%1, 10, 1, 0, 'M', 902, null, '%2-01-14', '%2-01-14', 706, 'J', 'RJ', '77.123.45-0'),
+      (82%1, 10, 1, 0, 'M', 902, null, '%2-01-15', '%2-01-15', 706, 'J', 'MG', '062.307.904.0081'),
+      (83%1, 10, 1, 0, 'M', 902, 'C', '%2-01-16', '%2-01-16', 706, 'J', 'BA', '11.111.111');
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao,
+        unidade_medida, cfop, total_item, aliquota_icms, aliquota_icms_st) values
+      (81%1, 81%1, 'PRD1', 3101, 'PARAFUSO', 'UN', 6102, 10, 12, 18),
+      (82%1, 82%1, 'PRD1', 3101, 'PARAFUSO', 'UN', 6102, 10, 12, 18),
+      (83%1, 83%1, 'PRD1', 3101, 'PARAFUSO', 'UN', 6102, 10, 12, 18);
+)").arg(QString::number(l.ano % 100).rightJustified(2, u'0')).arg(l.ano));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        const QByteArray arquivo = gera(l);
+        EXPECT_EQ(QString::fromLatin1(arquivo).split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral("^\\|0015\\|"))),
+                  QStringList{QStringLiteral("|0015|RJ|81265046|")});
     }
 }
 

@@ -2,6 +2,7 @@
 // the utility bills, the transport and communication documents, each fixture exported by the
 // three profiles on January of each one's year.
 #include "ConferenciaBlocoE.h"
+#include "ConferenciaPerfil.h"
 #include "MesLeiaute.h"
 
 #include "layouts/Leiaute004.h"
@@ -392,6 +393,36 @@ TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenByTheFilesProfile)
                 if (const QString reg = linha.mid(1, 4); vistos.contains(reg) && !grupos.contains(reg))
                     grupos << reg;
             EXPECT_EQ(grupos.join(u' '), caso.porLeiaute[i]);
+            confereGuia(l, arquivo);
+        }
+    }
+}
+
+// The month of every group in a profile-C file: its invoices are their headers and analytic lines
+// (C190), without complements or items (C110 to C179), which the guides' table of obligation by
+// profile leaves out of profile C; block 0 then declares no item, unit, nature or information text
+// that only those registers would cite. 002 declares every file as profile B and keeps them.
+TEST_F(BlocosCD004, AProfileCFileHasNoComplementsOrItemsOfItsInvoices)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    for (const Leiaute& l : kLeiautes)
+        exec(notasDoAno(l.ano) + contasDoAno(l.ano) + consumidorDoAno(l.ano));
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    const efdteste::TabelaPerfis perfis = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
+    const QRegularExpression filhos(QStringLiteral("^\\|C1(0[1-9]|[1-8][0-9])\\|"));
+    const QRegularExpression bloco0(QStringLiteral(": 0(190|200|400|450)\\."));
+    for (char perfil : {'B', 'C'}) {
+        exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1Char(perfil)));
+        for (const Leiaute& l : kLeiautes) {
+            SCOPED_TRACE(QStringLiteral("%1 perfil %2").arg(QString::fromLatin1(l.nome)).arg(QLatin1Char(perfil)).toStdString());
+            const QByteArray arquivo = gera(l);
+            const bool semFilhos = perfil == 'C' && qstrcmp(l.nome, "002") != 0;
+            EXPECT_EQ(blocosCD(arquivo).filter(filhos).isEmpty(), semFilhos);
+            EXPECT_TRUE(arquivo.contains("\r\n|C100|") && arquivo.contains("\r\n|C190|"));
+            EXPECT_EQ(arquivo.contains("\r\n|0400|"), !semFilhos);
+            EXPECT_EQ(efdteste::ConferePerfil(arquivo, perfis).filter(QRegularExpression(QStringLiteral(": C1(0[1-9]|[1-8][0-9]) "))),
+                      QStringList());
+            EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, guiaEscrito(l)).filter(bloco0), QStringList());
             confereGuia(l, arquivo);
         }
     }

@@ -171,9 +171,10 @@ TEST_F(Blocos012, FundersulWithoutHandlingOfItsOwn)
 // Block C over the documents of the block's tests, with a document of situation '08', a
 // complement of a livestock settlement, an NFC-e with listed items, a second observation of the
 // input with a rate differential, and company 10 of profile 'C'. 012 blanks the '08' document
-// from DT_E_S on, names no settled note of the complement, writes the differential as ICMS, no
-// FUNDERSUL adjustment, no bill of model 06, no C191 and C170 without VL_ABAT_NT. The input's
-// adjustment follows its first observation alone, and the NFC-e has its C190 and no C170.
+// from DT_E_S on, writes the differential as ICMS, no FUNDERSUL adjustment, no bill of model 06
+// and no C191; in profile B (C has no C113 or C170) it names no settled note of the complement
+// and writes C170 without VL_ABAT_NT. The input's adjustment follows its first observation
+// alone, and the NFC-e has its C190 and no C170.
 TEST_F(Blocos012, BlockCOfThe2018Guide)
 {
     exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
@@ -213,13 +214,17 @@ TEST_F(Blocos012, BlockCOfThe2018Guide)
                   QStringLiteral("-|C197|MS70000002||P-3001|0,00|0,00|5,00|0,00|"),
                   QStringLiteral("-|C100|1|0|601|55|08|1|1228||20012024|20012024|50,00||0,00|0|50,00||0,00|0|0,00|50,00|6,00|0,00|0,00|"
                                  "0,00|0,00|0,00|0|0|"),
-                  QStringLiteral("-|C113|0|1|602|55|1||5006|10012024|31240166777888000199550010000050061000050060|"),
                   QStringLiteral("-|C500|1|0|601|06|00|1|||888|16012024|16012024|80,00|0,00|80,00|0|0|0,00|80,00|14,40|0|0||0,00|0,00|||"),
                   QStringLiteral("-|C510|1|P-3001||100,000|KWH|80,00|0,00|000|5252|80,00|18,00|14,40|0,00|0,00|0,00|0|601|0,00|0,00||"),
                   QStringLiteral("-|C590|000|5252|18,00|80,00|80,00|14,40|0,00|0,00|0,00||"),
                   QStringLiteral("+|C100|1|0|601|55|08|1|1228||20012024||||||||||||||||||||"),
               }));
-    // C170: 013's lines but for the last field.
+    // A profile-C file has no C110, C113 or C170: in profile B, 012 names no settled note of the
+    // complement (C113) and C170 is 013's lines but for the last field.
+    exec(QStringLiteral("update torva_fis.empresa set perfil_efd = 'B' where codigo_empresa = 10"));
+    geraAmbos();
+    EXPECT_EQ(diferencas(de013, de012, QStringLiteral("C113")),
+              QStringList{QStringLiteral("-|C113|0|1|602|55|1||5006|10012024|31240166777888000199550010000050061000050060|")});
     const QStringList c170de013 = linhasDe(de013, {QStringLiteral("C170")}), c170de012 = linhasDe(de012, {QStringLiteral("C170")});
     ASSERT_EQ(c170de012.size(), c170de013.size());
     ASSERT_FALSE(c170de012.isEmpty());

@@ -49,6 +49,7 @@
 #include <QRegularExpression>
 #include <iostream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -67,19 +68,9 @@ struct Esperada {
     int falha;
 };
 
-const Esperada Esperadas[] = {
+// A vector, so that the table may be empty when every known fault is mended.
+const std::vector<Esperada> Esperadas = {
     // ---- no issue names these yet ----
-    // The invoices' complements and items (C110 with its C113, C170), which the guides' tables from
-    // 2.0.12 on leave out of profile C: the north branch (profile C) writes them as profile A does.
-    {"7", "2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C110", "não é registro do perfil C", 0},
-    {"7", "2024-03", "efd", "C113", "não é registro do perfil C", 0},
-    {"7", "2010-01|2011-01|2012-01|2012-07|2013-01|2014-01|2015-01|2016-01|2017-01|2018-01|2019-01|2020-01|2021-01|2022-01|2023-01|2024-01|2024-03", "efd", "C170", "não é registro do perfil C", 0},
-    // ---- issue 79: 0015 of layouts 002, 003 and 004, still open ----
-    // A 0015 state with no E200: the states come from the documents' ST, where the files of 2012 on
-    // take the company's own substitute registrations.
-    {"1|2|3|4|5|7", "2009-01", "efd", "0015", "sem E200", 79},
-    {"2|5|7", "2010-01", "efd", "0015", "sem E200", 79},
-    {"1|2|5|6|7", "2011-01", "efd", "0015", "sem E200", 79},
 };
 
 QString MesTexto(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM")); }
@@ -211,6 +202,7 @@ protected:
         QDir().mkpath(kPasta);
         leiaute_ = LeiauteDoAno(mes);
         perfis_ = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
+        vistas_.assign(std::size(Esperadas), false);
     }
     static void TearDownTestSuite()
     {
@@ -529,7 +521,7 @@ protected:
     // The guides' tables of obligation by profile; the check picks the period's.
     static inline efdteste::TabelaPerfis perfis_;
     // The entries some fault of the month matched, and the companies walked.
-    static inline std::vector<bool> vistas_ = std::vector<bool>(std::size(Esperadas), false);
+    static inline std::vector<bool> vistas_;
     static inline std::set<int> empresasPercorridas_;
 };
 

@@ -19,7 +19,7 @@ saidas AS (
          (to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
           AND ((pf.ind_perfil <> 'A' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
                OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))
-         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND pf.ind_perfil <> 'C'
              AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
                   OR nf.emitente = 1))
          /*ECF-004(I)*/
@@ -37,7 +37,8 @@ saidas AS (
 entradas AS (
   SELECT it.*, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
          en.rg_inscricao AS inscricao_participante,
-         ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100, ca.efd_registroc170 AS rc170,
+         ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
+         CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          ca.efd_registro1400 AS r1400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
   FROM torva_nfe.nota_fiscal nf

@@ -18,7 +18,9 @@ saidas AS (
   -- and C, C370 under C350 in A); the fiscal printers' (C470) in A.
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.cfop, it.total_item, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao,
-         ca.efd_registro0200 AS r0200, ca.efd_registroc170 AS rc170,
+         ca.efd_registro0200 AS r0200,
+         -- A profile-C file has no C170: its items are no 0200's.
+         CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'A' AND ca.efd_registroc300 = 1 THEN ca.efd_registroc321 ELSE 0 END AS rc321,
          CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' AND ca.efd_registroc350 = 1 THEN ca.efd_registroc370 ELSE 0 END AS rc370,
          CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' THEN ca.efd_registroc400 ELSE 0 END AS rc400,
@@ -150,7 +152,8 @@ entradas AS (
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao, nf.inscricao_estadual_dest,
          en.rg_inscricao AS inscricao_participante,
-         nf.uf_dest, ca.nota_complemento, ca.efd_registroc100 AS rc100, ca.efd_registroc170 AS rc170,
+         nf.uf_dest, ca.nota_complemento, ca.efd_registroc100 AS rc100,
+         CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          ca.efd_registro1400 AS r1400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
   FROM torva_nfe.nota_fiscal nf

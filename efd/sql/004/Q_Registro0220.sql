@@ -1,10 +1,10 @@
 -- 0220: under each 0200 line (its item code and inventory unit in the batch's order), the factor
 -- of every other unit in which a register of the file names the item: the items of the invoices
--- with C170 on either side, and the consumer invoices of the profile's group and the fiscal
--- printers' documents of profile A, of a category switched for 0220. The factor turns that unit
--- into the inventory unit by the material's conversions (the material's own unit counts 1): a
--- unit the material cannot convert has no line. Item codes as 0200 writes them (004: by the
--- material's type; 003 and 002: 'P' and 'M').
+-- with C170 on either side (none in profile C), and the consumer invoices of the profile's group
+-- and the fiscal printers' documents of profile A, of a category switched for 0220. The factor
+-- turns that unit into the inventory unit by the material's conversions (the material's own unit
+-- counts 1): a unit the material cannot convert has no line. Item codes as 0200 writes them (004:
+-- by the material's type; 003 and 002: 'P' and 'M').
 WITH itens AS (SELECT i.cod_item, i.unid_inv, i.ordem
                FROM unnest(CAST(:cod_item AS varchar[]), CAST(:unid_inv AS varchar[])) WITH ORDINALITY AS i(cod_item, unid_inv, ordem)),
 lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
@@ -37,7 +37,7 @@ usadas AS (
     AND ((to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
           AND ((pf.ind_perfil <> 'A' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
                OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))
-         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND pf.ind_perfil <> 'C'
              AND (trim(md.codigo) IN ('01', '1B', '04') OR nf.emitente = 1))
          OR (ca.efd_registroc400 = 1 AND it.total_item > 0 AND pf.ind_perfil = 'A'))
   UNION
@@ -56,7 +56,7 @@ usadas AS (
     AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
          OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
     AND ca.efd_registro0220 = 1 AND ca.livro_fiscal = 1
-    AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+    AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND (SELECT ind_perfil FROM perfil) <> 'C'
     AND (trim(md.codigo) IN ('01', '1B', '04') OR nf.emitente = 1)
 ),
 -- Each unit's quantity of the material's own unit: 1 for that unit, else its conversion.

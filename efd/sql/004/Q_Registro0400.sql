@@ -2,6 +2,12 @@
 -- companies, neither cancelled nor denied (finality form), entries by booking date and exits by
 -- issue date. Distinct rows.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile: a profile-C file has no C170, whose COD_NAT 0400 declares.
+perfil AS (
+  SELECT /*PERFIL-004(I)*/ coalesce((SELECT nullif(trim(e.perfil_efd), '') FROM torva_fis.empresa e
+                                     WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
+         /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
+),
 notas AS (
   SELECT nf.id_nota_fiscal, nf.emitente, nf.situacao, ca.id_modelo_documento_efd
   FROM torva_nfe.nota_fiscal nf
@@ -12,6 +18,7 @@ notas AS (
         BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
     AND ca.livro_fiscal = 1 AND ca.efd_registro0400 = 1 AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+    AND (SELECT ind_perfil FROM perfil) <> 'C'
   UNION ALL
   SELECT nf.id_nota_fiscal, nf.emitente, nf.situacao, ca.id_modelo_documento_efd
   FROM torva_nfe.nota_fiscal nf
@@ -20,6 +27,7 @@ notas AS (
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.livro_fiscal = 1 AND ca.efd_registro0400 = 1 AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+    AND (SELECT ind_perfil FROM perfil) <> 'C'
 )
 SELECT DISTINCT '0400' AS reg,
        to_char(trunc(it.cfop), 'FM0000') AS cod_nat,

@@ -3,6 +3,12 @@
 -- of a positive total), code and text once each. The code is the note's six-digit code: the last
 -- six digits of its id.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile: a profile-C file has no C110, whose COD_INF 0450 declares.
+perfil AS (
+  SELECT /*PERFIL-004(I)*/ coalesce((SELECT nullif(trim(e.perfil_efd), '') FROM torva_fis.empresa e
+                                     WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
+         /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
+),
 notas AS (
   SELECT nf.*, ca.efd_registro0450 AS r0450, ca.efd_registroc110 AS rc110, ca.efd_registroc500 AS rc500,
          ca.efd_registrod500 AS rd500, 0 AS rc114
@@ -40,7 +46,7 @@ textos AS (
 SELECT DISTINCT '0450' AS reg, lpad(right(t.id_nota_fiscal::text, 6), 6, '0') AS cod_inf, t.txt
 FROM textos t
 WHERE nullif(t.txt, '') IS NOT NULL AND NOT t.cancelada
-  AND ((t.rc110 = 1 AND NOT t.denegada
+  AND ((t.rc110 = 1 AND NOT t.denegada AND (SELECT ind_perfil FROM perfil) <> 'C'
         AND (t.emitente = 1
              /*C114-004(I)*/
              OR (t.tipo_documento = 1 AND t.rc114 = 1)

@@ -6,6 +6,9 @@
 -- factor is the unit's over UNID_INV's in the material's conversion table (the material's own
 -- unit counts 1), 1 where the table lacks either, as 018 writes it.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile (IND_PERFIL of 0000): an invoice's items are C170's, which profile C has not.
+perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
+           WHERE e.codigo_empresa = :codigo_empresa),
 pais AS (
   SELECT p.codigo_material, trim(p.unid_inv) AS unid_inv, p.ordem
   FROM unnest(CAST(:codigo_material AS bigint[]), CAST(:unid_inv AS text[])) WITH ORDINALITY AS p(codigo_material, unid_inv, ordem)
@@ -17,6 +20,7 @@ itens AS (
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material IN (SELECT codigo_material FROM pais)
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
+    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
     AND ((v.tipo_documento = 0 AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
           AND v.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
       OR (v.tipo_documento = 1 AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')

@@ -12,7 +12,8 @@
 -- units, which its 0200 declares first, and those of every asset item of the assets' documents,
 -- which its G140 names.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
--- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has.
+-- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has;
+-- an invoice's are C170's, which profile C has not.
 perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
            WHERE e.codigo_empresa = :codigo_empresa),
 itens AS (
@@ -21,6 +22,13 @@ itens AS (
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
+    -- Profile C has no C170: of its invoices only the items C197 names, an input's rate
+    -- differential under an adjustment code.
+    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C'
+         OR (v.diferencial_aliquota_icms > 0
+             AND EXISTS (SELECT 1 FROM torva_fis.empresa e WHERE e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_c197 = 1)
+             AND /*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(v.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/(SELECT nullif(trim(c.codigo_ajuste_dif_aliquota), '') FROM torva_mat.categoria_nota_entrada c
+                   WHERE c.sequencial_categoria_entrada = v.categoria)/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/ IS NOT NULL))
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))
@@ -31,6 +39,13 @@ itens AS (
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
+    -- Profile C has no C170: of its invoices only the items C197 names, an output's FUNDERSUL.
+    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C'
+         /*FUNDERSUL-013(I)*/ OR (v.valor_fundersul > 0 AND v.data_emissao >= DATE '2019-03-01') /*FUNDERSUL-013(F)*/)
+    -- An output bill as C500 lists it: of models 06, 28 and 29 only for a company of profile A.
+    AND (v.registro_efd <> 'C500'
+         /*PERFIL-016(I)*/ OR trim(v.modelo) NOT IN ('06', '28', '29') OR v.ind_perfil = 'A' /*PERFIL-016(F)*/
+         /*PERFIL-015(R) OR coalesce(v.ind_perfil, ' ') <> 'B' PERFIL-015(R)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (coalesce(trim(v.modelo), '') <> '65' AND trunc(v.quantidade, 3) > 0))

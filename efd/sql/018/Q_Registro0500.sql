@@ -9,6 +9,10 @@
 -- creation date, else the period end (009: empty);
 -- the name without accents, its blanks collapsed.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
+-- The file's profile (IND_PERFIL of 0000): C170, whose accounts the invoices' are, is
+-- none of profile C.
+perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
+           WHERE e.codigo_empresa = :codigo_empresa),
 bens AS (
   -- The assets of 0300: with a CIAP ledger row in the period, in use in it (written off within it or later),
   -- and the principal assets they are aggregated to.
@@ -29,14 +33,14 @@ nomeadas AS (
   SELECT trim(v.cod_cta_item) AS classificacao
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
+    AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65' AND (SELECT p.ind_perfil FROM perfil p) <> 'C'
     AND v.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND v.gerarregistroitem = 1 AND v.cod_sit NOT IN ('02', '03', '04', '05') AND trunc(v.quantidade, 3) > 0
   UNION
   SELECT trim(v.cod_cta_item)
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65'
+    AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65' AND (SELECT p.ind_perfil FROM perfil p) <> 'C'
     AND v.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND v.gerarregistroitem = 1 AND v.cod_sit NOT IN ('02', '03', '04', '05') AND trunc(v.quantidade, 3) > 0
   UNION
