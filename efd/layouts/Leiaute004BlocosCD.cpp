@@ -91,7 +91,8 @@ QString perfilArquivo(Execucao& e)
 // The registers by profile, as the guides' table of obligations sets them: the consumer
 // invoices of model 02 as daily summaries (C300) in profiles B and C and one by one (C350) in A;
 // the fiscal printers' documents (C460, C470) in A only; the day's PIS and COFINS (C410) and the
-// invoices' complements and items (C110 to C179) not in C.
+// invoices' complements and items (C110 to C179), a summary's items (C321) and a transport
+// document's items and complement (D110, D120) not in C.
 bool perfilA(Execucao& e) { return perfilArquivo(e) == QLatin1String("A"); }
 bool perfilNaoA(Execucao& e) { return !perfilA(e); }
 bool perfilNaoC(Execucao& e) { return perfilArquivo(e) != QLatin1String("C"); }
@@ -139,6 +140,8 @@ Registro registroC300()
     grupo.push_back(por(QStringLiteral("aliquota_grupo"), TipoArray::Numerico));
     Registro c320 = filho(QStringLiteral("C320"), 9, resumo);
     c320.Filhos = {filho(QStringLiteral("C321"), 10, grupo)};
+    // A summary's items (C321) are none of profile C (the road reads profile C by 2.0.12's table).
+    c320.Filhos[0].Condicao = perfilNaoC;
     Registro c300 = registro(QStringLiteral("C300"), 11);
     c300.Condicao = perfilNaoA;
     c300.Filhos = {filho(QStringLiteral("C310"), 2, resumo), c320};
@@ -234,6 +237,10 @@ Registro registroD100()
     d100.Filhos = {filho(QStringLiteral("D110"), 5, {saida, entrada, modelo}), filho(QStringLiteral("D120"), 5, {saida, modelo}),
                    filho(QStringLiteral("D130"), 14, {saida, modelo}), filho(QStringLiteral("D160"), 8, {saida, modelo}),
                    filho(QStringLiteral("D162"), 10, {saida, modelo}), filho(QStringLiteral("D190"), 9, {saida, entrada, modelo})};
+    // The items of a transport document and its complement (D110, D120) are none of profile C.
+    for (Registro& r : d100.Filhos)
+        if (r.Codigo == QLatin1String("D110") || r.Codigo == QLatin1String("D120"))
+            r.Condicao = perfilNaoC;
     return d100;
 }
 

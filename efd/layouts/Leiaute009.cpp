@@ -278,7 +278,10 @@ Perfil PerfilEFD009()
                   // differential's section (key 16 is not this layout's).
                   {"Q_Inscricao_0150", "DOCUMENTO-013", "DOCUMENTO-010"},
                   {"Q_Inscricao_0150", "TIPO-013", "TIPO-010"},
-                  {"Q_Inscricao", "DIFAL-018", nullptr}};
+                  {"Q_Inscricao", "DIFAL-018", nullptr},
+                  // 0190 and 0200 of a profile-C file: no items of C197, which this layout has not.
+                  {"Q_Registro0190", "FUNDERSUL-013", "SEM-C197"},
+                  {"Q_Registro0200", "FUNDERSUL-013", "SEM-C197"}};
     for (const auto& f : formas) {
         auto& blocos = p.BlocosSQL[QString::fromLatin1(f.consulta)];
         if (f.bloco018)

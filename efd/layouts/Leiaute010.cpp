@@ -65,6 +65,9 @@ Perfil PerfilEFD010()
     for (const char* codigo : {"C116", "C197"})
         if (!p.RetiraRegistro(QString::fromLatin1(codigo)))
             throw std::logic_error(std::string("layout 010: register ") + codigo + " not in the tree");
+    // Nor do 0190 and 0200 of a profile-C file declare the items C197 would name.
+    for (const char* consulta : {"Q_Registro0190", "Q_Registro0200"})
+        p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("SEM-C197")] = true;
     p.ChavesLimpas = {2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     // 0200 without CEST, C113 without CHV_DOCE.
     registroDoPerfil(p, QStringLiteral("0200")).Campos = 12;

@@ -221,6 +221,8 @@ void RegistrosBlocoC(Perfil& p)
     Registro c500 = registro(QStringLiteral("C500"), 40);
     c500.Filhos = {filhoLigado(QStringLiteral("C510"), 21, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),
                    filhoLigado(QStringLiteral("C590"), 11, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))})};
+    // The guide's obligation by profile: a bill's items (C510) only in a profile-A file.
+    c500.Filhos[0].Condicao = [](Execucao& e) { return PerfilDoArquivo(e) == QLatin1String("A"); };
 
     Registro c800 = registro(QStringLiteral("C800"), 17);
     c800.Filhos = {filhoLigado(QStringLiteral("C850"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}),

@@ -221,39 +221,51 @@ TEST_F(BlocoC, TheFiscalPrinterGroupHasTheRegistersOfTheFilesProfile)
 
 namespace {
 
-// A profile-C file's invoices are their headers, analytic lines and adjustments: the guides'
-// table of obligation by profile (2.0.12 to 3.0.8) marks the complements and the items (C105
-// to C186) "N" for profile C's entries and exits. What the file no longer writes is not counted,
-// and block 0 declares nothing only those registers would cite (their items, units, natures,
-// accounts, information texts and carriers), but still the items C197 names. Layouts 012 (parent folders), 009 and 006 (folders
-// of their own) inherit the rule.
-TEST_F(BlocoC, AProfileCFileHasNoComplementsOrItemsOfItsInvoices)
+// The registers by the file's profile, as the guides' table of obligation by profile (2.0.12 to
+// 3.0.8) sets them: a profile-C file's invoices are their headers, analytic lines and
+// adjustments (the complements and the items, C105 to C186, are "N" for profile C), and a bill's
+// items (C510) are "N" for profiles B and C. What the file no longer writes is not counted, and
+// block 0 declares nothing only those registers would cite (their items, units, natures,
+// accounts, information texts and carriers), but still the items C197 names. Layouts 012
+// (parent folders), 009 and 006 (folders of their own) inherit the rule.
+TEST_F(BlocoC, EachProfileWritesOnlyTheRegistersOfItsGuideTable)
 {
     documentos();
     const efdteste::TabelaLeiaute leiaute = efdteste::CarregaLeiaute316(QStringLiteral(EFD_DATA_DIR));
     const efdteste::TabelaPerfis perfis = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
-    const QRegularExpression complementos(QStringLiteral("^C1(0[5-9]|[1-8][0-9])$"));
-    const QRegularExpression bloco0(QStringLiteral(": 0(150|190|200|400|450|500)\\."));
-    for (const char* perfil : {"B", "C"})
+    const QRegularExpression bloco0(QStringLiteral(": 0(150|190|200|220|400|450|500)\\."));
+    const struct {
+        const char* perfil;
+        QStringList escritos;     // the fixture has them and the profile writes them
+        QString semRegistros;     // the registers the profile has not (pattern)
+    } casos[] = {
+        {"A", {QStringLiteral("C110"), QStringLiteral("C170"), QStringLiteral("C500"), QStringLiteral("C510")}, QStringLiteral("C3[0-9]{2}")},
+        {"B", {QStringLiteral("C110"), QStringLiteral("C170"), QStringLiteral("C500")}, QStringLiteral("C510")},
+        {"C", {QStringLiteral("C190"), QStringLiteral("C500")}, QStringLiteral("C1(0[5-9]|[1-8][0-9])|C510")},
+    };
+    for (const auto& caso : casos)
         for (efd::Perfil (*gerador)() : {efd::PerfilEFD018, efd::PerfilEFD012, efd::PerfilEFD009, efd::PerfilEFD006}) {
             const efd::Perfil p = gerador();
-            SCOPED_TRACE(std::string(perfil) + " " + p.Codigo.toStdString());
-            exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1String(perfil)));
+            SCOPED_TRACE(std::string(caso.perfil) + " " + p.Codigo.toStdString());
+            exec(QStringLiteral("update torva_fis.empresa set perfil_efd = '%1' where codigo_empresa = 10").arg(QLatin1String(caso.perfil)));
             const QByteArray arquivo = geraLeiaute(p);
-            QStringList escritos;
-            for (const QStringList& l : efdteste::LinhasEFD(arquivo))
-                if (l.value(0).contains(complementos) && !escritos.contains(l.value(0)))
+            const QRegularExpression sem(QStringLiteral("^(%1)$").arg(caso.semRegistros));
+            QStringList escritos, proibidos;
+            for (const QStringList& l : efdteste::LinhasEFD(arquivo)) {
+                if (caso.escritos.contains(l.value(0)) && !escritos.contains(l.value(0)))
                     escritos << l.value(0);
-            if (QLatin1String(perfil) == QLatin1String("C")) {
-                EXPECT_EQ(escritos, QStringList());
+                if (l.value(0).contains(sem) && !proibidos.contains(l.value(0)))
+                    proibidos << l.value(0);
+            }
+            EXPECT_EQ(proibidos, QStringList());
+            escritos.sort();
+            EXPECT_EQ(escritos, caso.escritos);
+            if (QLatin1String(caso.perfil) == QLatin1String("C")) {
                 EXPECT_EQ(contagens("C1").filter(QRegularExpression(QStringLiteral("^C1(0[5-9]|[1-8][0-9]);"))), QStringList());
                 EXPECT_FALSE(arquivo.contains("\r\n|0400|"));
-            } else {
-                // The fixture has them: profile B writes them.
-                EXPECT_TRUE(escritos.contains(QStringLiteral("C110")) && escritos.contains(QStringLiteral("C170")));
             }
             EXPECT_TRUE(arquivo.contains("\r\n|C100|"));
-            EXPECT_EQ(efdteste::ConferePerfil(arquivo, perfis).filter(QRegularExpression(QStringLiteral(": C1(0[5-9]|[1-8][0-9]) "))),
+            EXPECT_EQ(efdteste::ConferePerfil(arquivo, perfis).filter(QRegularExpression(QStringLiteral(": (%1) ").arg(caso.semRegistros))),
                       QStringList());
             EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
             EXPECT_EQ(efdteste::ConfereDeclaracoes(arquivo, leiaute).filter(bloco0), QStringList());

@@ -362,7 +362,8 @@ TEST_F(BlocosCD004, InvoicesWithTheirChildren)
 // A month of consumer invoices, fiscal printers' reductions and utility bills but no invoice of
 // C100: block C opens with movement and writes those groups, the registers the file's profile
 // has: model 02 one by one (C350) in A and summarised by day (C300) in B and C; the printers'
-// documents (C460, C470) in A only, the day's PIS and COFINS (C410) in A and B. 002 declares
+// documents (C460, C470) in A only, the day's PIS and COFINS (C410), the summaries' items (C321)
+// and the transport documents' items and complements (D110, D120) in A and B. 002 declares
 // every file as profile B.
 TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenByTheFilesProfile)
 {
@@ -370,11 +371,14 @@ TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenByTheFilesProfile)
     for (const Leiaute& l : kLeiautes)
         exec(contasDoAno(l.ano) + consumidorDoAno(l.ano));
     exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
-    const QStringList vistos{QStringLiteral("C300"), QStringLiteral("C350"), QStringLiteral("C400"), QStringLiteral("C410"),
-                             QStringLiteral("C460"), QStringLiteral("C470"), QStringLiteral("C490"), QStringLiteral("C500"),
-                             QStringLiteral("D100"), QStringLiteral("D500")};
-    const QString a = QStringLiteral("C350 C400 C410 C460 C470 C490 C500 D100 D500");
-    const QString b = QStringLiteral("C300 C400 C410 C490 C500 D100 D500");
+    const efdteste::TabelaPerfis perfis = efdteste::CarregaPerfis(QStringLiteral(EFD_DATA_DIR));
+    const QStringList vistos{QStringLiteral("C300"), QStringLiteral("C321"), QStringLiteral("C350"), QStringLiteral("C400"),
+                             QStringLiteral("C410"), QStringLiteral("C460"), QStringLiteral("C470"), QStringLiteral("C490"),
+                             QStringLiteral("C500"), QStringLiteral("C510"), QStringLiteral("D100"), QStringLiteral("D110"),
+                             QStringLiteral("D120"), QStringLiteral("D500")};
+    const QString a = QStringLiteral("C350 C400 C410 C460 C470 C490 C500 D100 D110 D120 D500");
+    const QString b = QStringLiteral("C300 C321 C400 C410 C490 C500 D100 D110 D120 D500");
+    // A summary's items (C321) and a transport document's (D110, D120) are none of profile C.
     const QString c = QStringLiteral("C300 C400 C490 C500 D100 D500");
     const struct {
         char perfil;
@@ -393,6 +397,8 @@ TEST_F(BlocosCD004, GroupsWithoutInvoicesAreWrittenByTheFilesProfile)
                 if (const QString reg = linha.mid(1, 4); vistos.contains(reg) && !grupos.contains(reg))
                     grupos << reg;
             EXPECT_EQ(grupos.join(u' '), caso.porLeiaute[i]);
+            // Nothing the guide's table leaves out of the profile (profile C by 2.0.12's).
+            EXPECT_EQ(efdteste::ConferePerfil(arquivo, perfis), QStringList());
             confereGuia(l, arquivo);
         }
     }

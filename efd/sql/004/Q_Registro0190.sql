@@ -1,5 +1,5 @@
 -- 0190: the units of the period's items as 0200 lists them, so that each is cited: exit items of
--- consumer invoices (C321 under C300 in profiles B and C, C370 under C350 in A), of invoices
+-- consumer invoices (C321 under C300 in profile B, C370 under C350 in A), of invoices
 -- (C100/C170) and of fiscal printers (C470, profile A), entry items of invoices (so every unit a
 -- 0220 line converts, which is one of theirs) and the units of those items' materials (0200's
 -- UNID_INV), the units of the inventory (key 11), 'UN' of the transport services without items and
@@ -17,7 +17,7 @@ saidas AS (
          ca.efd_registro1105 AS r1105,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo,
          (to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
-          AND ((pf.ind_perfil <> 'A' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
+          AND ((pf.ind_perfil = 'B' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
                OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))
          OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND pf.ind_perfil <> 'C'
              AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
@@ -80,7 +80,7 @@ unidades AS (
   JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
   WHERE e.rc100 = 1 AND e.rc170 = 1 AND (e.modelo <> '55' OR e.emitente = 1)
   UNION
-  -- The transport services without items (D100).
+  -- The transport services without items (D110's line, none in profile C).
   SELECT 'UN', u.descricao
   FROM torva_mat.unidade_medida u
   WHERE u.codigo_unidade_medida = 'UN'
@@ -92,7 +92,7 @@ unidades AS (
                    AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                    AND coalesce(ns.situacao, ' ') <> 'C'
                    AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1
-                   AND ca.efd_registro0190 = 1
+                   AND ca.efd_registro0190 = 1 AND (SELECT ind_perfil FROM perfil) <> 'C'
                    /*MODELO07-004(I)*/
                    AND trim(md.codigo) = '07'
                    /*MODELO07-004(F)*/
@@ -106,7 +106,7 @@ unidades AS (
                    AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                    AND coalesce(ne.situacao, ' ') <> 'C'
                    AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1
-                   AND ca.efd_registro0190 = 1
+                   AND ca.efd_registro0190 = 1 AND (SELECT ind_perfil FROM perfil) <> 'C'
                    /*MODELO07-004(I)*/
                    AND trim(md.codigo) = '07'
                    /*MODELO07-004(F)*/

@@ -14,14 +14,14 @@ perfil AS (
          /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
 ),
 saidas AS (
-  -- The consumer invoices' items of the group the file's profile writes (C321 under C300 in B
-  -- and C, C370 under C350 in A); the fiscal printers' (C470) in A.
+  -- The consumer invoices' items of the group the file's profile writes (C321 under C300 in B,
+  -- none in C; C370 under C350 in A); the fiscal printers' (C470) in A.
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.cfop, it.total_item, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao,
          ca.efd_registro0200 AS r0200,
          -- A profile-C file has no C170: its items are no 0200's.
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
-         CASE WHEN (SELECT ind_perfil FROM perfil) <> 'A' AND ca.efd_registroc300 = 1 THEN ca.efd_registroc321 ELSE 0 END AS rc321,
+         CASE WHEN (SELECT ind_perfil FROM perfil) = 'B' AND ca.efd_registroc300 = 1 THEN ca.efd_registroc321 ELSE 0 END AS rc321,
          CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' AND ca.efd_registroc350 = 1 THEN ca.efd_registroc370 ELSE 0 END AS rc370,
          CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' THEN ca.efd_registroc400 ELSE 0 END AS rc400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
@@ -221,9 +221,9 @@ ramos_entrada AS (
     AND NOT EXISTS (SELECT 1 FROM torva_ven.produto p WHERE p.codigo_material = m.codigo_material AND coalesce(p.principal, 0) <> 1)
     /*INVENTARIO-004(F)*/
   UNION ALL
-  -- The transport services without items, issued or received.
+  -- The transport services without items, issued or received (D110's line, none in profile C).
   SELECT 14, 'SERVICO TRANSPORTE', 'SERVICO TRANSPORTE', NULL, 'UN', '09', NULL, NULL, '00', NULL, NULL, NULL
-  WHERE EXISTS (SELECT 1
+  WHERE (SELECT ind_perfil FROM perfil) <> 'C' AND (EXISTS (SELECT 1
                 FROM torva_mat.nota_saida ns
                 JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
                 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
@@ -240,7 +240,7 @@ ramos_entrada AS (
                   AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                   AND coalesce(ne.situacao, ' ') NOT IN ('C', 'G') AND trim(md.codigo) = '07'
                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1 AND ca.efd_registro0200 = 1
-                  AND NOT EXISTS (SELECT 1 FROM torva_mat.item_entrada s WHERE s.sequencial_nota_entrada = ne.sequencial_nota_entrada))
+                  AND NOT EXISTS (SELECT 1 FROM torva_mat.item_entrada s WHERE s.sequencial_nota_entrada = ne.sequencial_nota_entrada)))
   UNION ALL
   -- The assets with a CIAP entry in the period, not written off in it, which G140 names (004;
   -- 002 and 003 have no block G, so no register names them).

@@ -20,13 +20,10 @@ fontes AS (
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
-    -- Profile C has no C170: of its invoices only the items C197 names, an input's rate
-    -- differential under an adjustment code.
-    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C'
-         OR (v.diferencial_aliquota_icms > 0
-             AND EXISTS (SELECT 1 FROM torva_fis.empresa e WHERE e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_c197 = 1)
-             AND coalesce(nullif(trim(v.cod_ajuste_difal), ''), (SELECT nullif(trim(c.codigo_ajuste_dif_aliquota), '') FROM torva_mat.categoria_nota_entrada c
-                   WHERE c.sequencial_categoria_entrada = v.categoria)) IS NOT NULL))
+    -- A bill's items are C510's, which only profile A has.
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
+    -- Profile C has no C170, and these layouts no C197: none of its invoices' items.
+    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (trunc(v.quantidade, 3) > 0))
@@ -38,9 +35,10 @@ fontes AS (
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
-    -- Profile C has no C170: of its invoices only the items C197 names, an output's FUNDERSUL.
-    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C'
-         OR (v.valor_fundersul > 0 AND v.data_emissao >= DATE '2019-03-01'))
+    -- A bill's items are C510's, which only profile A has.
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
+    -- Profile C has no C170, and these layouts no C197: none of its invoices' items.
+    AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
     -- An output bill as C500 lists it: none of a company of profile B.
     AND (v.registro_efd <> 'C500' OR coalesce(v.ind_perfil, ' ') <> 'B')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')

@@ -21,6 +21,8 @@ itens AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
+    -- A bill's items are C510's, which only profile A has.
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.codigo_material, trim(v.unidade_medida)
@@ -30,6 +32,8 @@ itens AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
+    -- A bill's items are C510's, which only profile A has.
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 )
 SELECT '0220' AS reg,

@@ -24,10 +24,12 @@ fontes AS (
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
+    -- A bill's items are C510's, which only profile A has.
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     -- Profile C has no C170: of its invoices only the items C197 names, an input's rate
     -- differential under an adjustment code.
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C'
-         OR (v.diferencial_aliquota_icms > 0
+         OR (v.diferencial_aliquota_icms > 0/*SEM-C197(R) AND false SEM-C197(R)*/
              AND EXISTS (SELECT 1 FROM torva_fis.empresa e WHERE e.codigo_empresa = v.codigo_empresa AND e.gerar_registro_c197 = 1)
              AND /*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(v.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/(SELECT nullif(trim(c.codigo_ajuste_dif_aliquota), '') FROM torva_mat.categoria_nota_entrada c
                    WHERE c.sequencial_categoria_entrada = v.categoria)/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/ IS NOT NULL))
@@ -42,6 +44,8 @@ fontes AS (
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
+    -- A bill's items are C510's, which only profile A has.
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     -- Profile C has no C170: of its invoices only the items C197 names, an output's FUNDERSUL.
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C'
          /*FUNDERSUL-013(I)*/ OR (v.valor_fundersul > 0 AND v.data_emissao >= DATE '2019-03-01') /*FUNDERSUL-013(F)*/)

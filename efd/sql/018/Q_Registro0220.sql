@@ -4,7 +4,8 @@
 -- has none, and the highest barcode (the product's, unless the material's barcode standard is
 -- 'UI').
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
--- The file's profile (IND_PERFIL of 0000): an invoice's items are C170's, which profile C has not.
+-- The file's profile (IND_PERFIL of 0000): an invoice's items are C170's, which profile C has not;
+-- a bill's are C510's, which only profile A has.
 perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
            WHERE e.codigo_empresa = :codigo_empresa),
 pais AS (
@@ -19,6 +20,7 @@ itens AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   -- Each material, product and unit once: the joins below run per kept row, not per line.
   UNION
@@ -29,6 +31,7 @@ itens AS (
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
+    AND (v.registro_efd <> 'C500' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
 )
 SELECT '0220' AS reg,
