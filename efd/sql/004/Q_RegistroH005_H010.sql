@@ -10,11 +10,14 @@
 WITH estoque AS (
   SELECT m.codigo_material, m.tipo_material, m.nome, m.codigo_unidade_medida, m.custo_mercado,
          a.codigo_almoxarifado, a.codigo_empresa AS empresa_almoxarifado,
-         torva_mat.estoque_atual_almoxarifado(m.codigo_material, a.codigo_almoxarifado, CAST(:data_base AS date)) AS quantidade
+         q.quantidade
   FROM torva_mat.estoque s
   JOIN torva_mat.material m ON m.codigo_material = s.codigo_material
   JOIN torva_mat.familia f ON f.codigo_familia = m.codigo_familia AND f.imprime_inventario = 1
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = s.codigo_almoxarifado
+  -- the stock on the base date per warehouse row: the month row before the date's month and that
+  -- month's postings, each through an index, not every posting the ledger ever had
+  CROSS JOIN LATERAL pkg_saldo_estoque.saldo_na_data(a.codigo_almoxarifado, m.codigo_material, CAST(:data_base AS date)) q
   WHERE CAST(:ultimo_processamento AS text) = 'N'
     AND a.codigo_empresa = CAST(:codigo_empresa AS integer)
     AND m.aplicacao_direta <> 1

@@ -15,11 +15,14 @@ estoque AS (
          /*ALMOXARIFADO-013(R) a.codigo_almoxarifado ALMOXARIFADO-013(R)*/ AS almoxarifado_terceiro,
          coalesce(a.terceiros, 0) AS ind_prop,
          CASE WHEN a.id_entidade_relacionada <> 0 THEN a.id_entidade_relacionada::text END AS cod_part,
-         torva_mat.estoque_atual_almoxarifado(m.codigo_material, a.codigo_almoxarifado, CAST(:data_base AS date)) AS quantidade
+         q.quantidade
   FROM torva_mat.estoque s
   JOIN torva_mat.material m ON m.codigo_material = s.codigo_material
   JOIN torva_mat.familia f ON f.codigo_familia = m.codigo_familia AND f.imprime_inventario = 1
   JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = s.codigo_almoxarifado
+  -- the stock on the base date per warehouse row: the month row before the date's month and that
+  -- month's postings, each through an index, not every posting the ledger ever had
+  CROSS JOIN LATERAL pkg_saldo_estoque.saldo_na_data(a.codigo_almoxarifado, m.codigo_material, CAST(:data_base AS date)) q
   WHERE CAST(:ultimo_processamento AS text) = 'N'
     AND a.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND coalesce(m.aplicacao_direta, 0) <> 1
