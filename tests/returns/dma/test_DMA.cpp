@@ -186,6 +186,7 @@ TEST_F(DMA, RefusalsWriteNothingAndKeepThePreviousFile)
         std::function<void(TOpcoesDMA&)> muda;
         const char* mensagem;  // the start of the refusal
         const char* desfaz = "";
+        bool desfeito = false;  // run in a transaction of its own and rolled back
     } casos[] = {
         {"a negative amount", "update torva_nfe.item_nota set valor_contabil = -1000 where id_item_nota = 1", {},
          "Registro 10 (inscrição 12345678, detalhamento 0 01), campo VALOR_CONTABIL: o valor -1000"},
@@ -202,11 +203,13 @@ TEST_F(DMA, RefusalsWriteNothingAndKeepThePreviousFile)
          "Registro 01 (empresa 70), campo CNAE: a empresa 70 não tem um CNAE de 7 dígitos"},
         {"a city without IBGE code", "update torva_fin.cidade set codigo_municipio_ibge = null where id_cidade = 9102", {},
          "Registro 01 (empresa 71), campo CODIGO_MUNICIPIO"},
+        // Rolled back: deleting 99,999 companies one foreign-key check at a time made the next
+        // fixture's clean-up slow.
         {"100000 establishments",
          "insert into torva_fis.empresa (codigo_empresa, razao_social, cgc, inscricao_estadual, uf, cep, cnae) "
          "select n, 'ESTABELECIMENTO', '24.816.073/0001-10', '123456-78', 'BA', '47800-000', '4639701' "
          "from generate_series(100000, 199998) n",
-         {}, "Registro 99, campo QUANTIDADE_DMA: o número 100001 tem mais de 5 dígitos"},
+         {}, "Registro 99, campo QUANTIDADE_DMA: o número 100001 tem mais de 5 dígitos", "", true},
         {"a failing query", "alter table torva_pec.parametros rename to parametros_fora", {}, "",
          "alter table torva_pec.parametros_fora rename to parametros"},
         {"an unknown company", "", [](TOpcoesDMA& o) { o.v_CodigoEmpresa = 79; }, "A empresa 79 não está cadastrada."},
@@ -215,6 +218,8 @@ TEST_F(DMA, RefusalsWriteNothingAndKeepThePreviousFile)
     };
     for (const auto& c : casos) {
         SetUp();
+        if (c.desfeito)
+            link->StartTransaction(sql::IsolationLevel::RepeatableRead);
         if (*c.sql)
             link->ExecSQL(QString::fromLatin1(c.sql));
         poe(arquivo(), "ANTERIOR");
@@ -224,6 +229,8 @@ TEST_F(DMA, RefusalsWriteNothingAndKeepThePreviousFile)
         const QString erro = roda(o);
         if (*c.desfaz)
             link->ExecSQL(QString::fromLatin1(c.desfaz));
+        if (c.desfeito)
+            link->Rollback();
         EXPECT_FALSE(erro.isEmpty()) << c.caso;
         EXPECT_TRUE(erro.startsWith(QString::fromUtf8(c.mensagem))) << c.caso << ": " << erro.toStdString();
         EXPECT_EQ(le(arquivo()), "ANTERIOR") << c.caso;
