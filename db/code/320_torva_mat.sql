@@ -44,15 +44,28 @@ END
 $$;
 
 -- Stock quantity of a material in the company's warehouses at the end of the date; 0 when none.
+-- Each warehouse's balance at the end of the month before (its latest row of
+-- TORVA_MAT.SALDO_ESTOQUE_MES, through the key) plus the date's month's postings up to the date
+-- (through the ledger's material index), not every posting ever made.
 CREATE OR REPLACE FUNCTION torva_mat.estoque_atual(
   p_codigo_material bigint, p_data timestamp, p_codigo_empresa bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-  SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END), 0)
-  FROM torva_mat.conta_corrente_estoque c
-  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
-  WHERE c.codigo_material = p_codigo_material
-    AND a.codigo_empresa = p_codigo_empresa
-    AND c.data_saldo <= p_data::date
+  SELECT coalesce(sum(v.quantidade), 0)
+  FROM (SELECT s.quantidade
+        FROM torva_mat.almoxarifado a
+        CROSS JOIN LATERAL (SELECT s.quantidade FROM torva_mat.saldo_estoque_mes s
+                            WHERE s.codigo_almoxarifado = a.codigo_almoxarifado AND s.codigo_material = p_codigo_material
+                              AND s.mes < CAST(date_trunc('month', p_data) AS date)
+                            ORDER BY s.mes DESC LIMIT 1) s
+        WHERE a.codigo_empresa = p_codigo_empresa
+        UNION ALL
+        SELECT CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END
+        FROM torva_mat.conta_corrente_estoque c
+        JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+        WHERE c.codigo_material = p_codigo_material
+          AND a.codigo_empresa = p_codigo_empresa
+          AND c.data_saldo >= CAST(date_trunc('month', p_data) AS date)
+          AND c.data_saldo <= CAST(p_data AS date)) v
 $$;
 
 -- Stock quantity of a material in one warehouse at the end of the date; 0 when none.

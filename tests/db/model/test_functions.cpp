@@ -292,10 +292,11 @@ TEST_F(Functions, CustoMedio) {
          {"trim_scale(pkg_custo_produto.custo_produto(NULL, '2024-01-31', 'A1'))", "0"}});
 }
 
-// The average on a date from the month rows and the date's month: as a walk through the whole
-// ledger gives it, also after postings are added back-dated, moved, changed and removed, after
-// stock runs out mid-month and goes below zero, and after a warehouse changes company.
-TEST_F(Functions, CustoMedioFollowsTheLedger) {
+// The average and the stock on a date from the month rows and the date's month: as a walk
+// through the whole ledger gives them, also after postings are added back-dated, moved, changed
+// and removed, after stock runs out mid-month and goes below zero, and after a warehouse changes
+// company.
+TEST_F(Functions, CustoMedioAndStockFollowTheLedger) {
     c.exec("BEGIN");
     // The walk of every posting of the company's warehouses up to the date.
     c.exec(R"SQL(
@@ -325,7 +326,11 @@ END $$)SQL");
         " CROSS JOIN generate_series(1, 3) e"
         " CROSS JOIN unnest(ARRAY[DATE '2023-12-31', '2024-01-01', '2024-01-03', '2024-01-15', '2024-01-31', '2024-02-01',"
         " '2024-02-16', '2024-02-17', '2024-03-31', '2024-05-01']) d"
-        " WHERE torva_mat.custo_medio(m, d, e)::text IS DISTINCT FROM pg_temp.custo_pelo_razao(m, d, e)::text";
+        " WHERE torva_mat.custo_medio(m, d, e)::text IS DISTINCT FROM pg_temp.custo_pelo_razao(m, d, e)::text"
+        " OR torva_mat.estoque_atual(m, d, e) IS DISTINCT FROM (SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade"
+        " WHEN 'S' THEN -c.quantidade ELSE 0 END), 0) FROM torva_mat.conta_corrente_estoque c"
+        " JOIN torva_mat.almoxarifado a USING (codigo_almoxarifado) WHERE c.codigo_material = m AND a.codigo_empresa = e"
+        " AND c.data_saldo <= d)";
     EXPECT_EQ(c.value(confere), Value("ok"));
     c.exec("INSERT INTO torva_mat.conta_corrente_estoque (codigo_material, data_saldo, tipo, quantidade, valor_unitario, codigo_almoxarifado)"
            " VALUES (10, '2023-12-20', 'E', 2, 4, 'A1'), (10, '2024-01-03', 'E', 3, 6.333333, 'A2'), (12, '2024-02-15', 'E', 7, 3, 'A2'),"
