@@ -239,8 +239,26 @@ CREATE OR REPLACE TRIGGER custo_medio_mes_exclusao AFTER DELETE ON torva_mat.alm
 CREATE OR REPLACE TRIGGER custo_medio_mes_alteracao AFTER UPDATE ON torva_mat.almoxarifado
   REFERENCING OLD TABLE AS antigas NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.almoxarifado_custo_medio_mes();
 
--- A ledger stored before the month rows existed (or emptied without its triggers, as TRUNCATE
--- does) gets its averages walked once from its first postings.
+-- A ledger emptied at once (TRUNCATE fires none of the triggers above) takes its month rows
+-- with it; warehouses emptied at once leave no posting in any company.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.esvazia_meses() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_TABLE_NAME = 'conta_corrente_estoque' THEN
+    DELETE FROM torva_mat.saldo_estoque_mes;
+  END IF;
+  DELETE FROM torva_mat.custo_medio_mes;
+  RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER meses_esvaziamento AFTER TRUNCATE ON torva_mat.conta_corrente_estoque
+  FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.esvazia_meses();
+CREATE OR REPLACE TRIGGER meses_esvaziamento AFTER TRUNCATE ON torva_mat.almoxarifado
+  FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.esvazia_meses();
+
+-- A ledger stored before the month rows existed gets its averages walked once from its first
+-- postings.
 DO $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM torva_mat.custo_medio_mes)

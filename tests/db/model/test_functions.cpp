@@ -354,6 +354,10 @@ END $$)SQL");
     EXPECT_EQ(c.value(confere), Value("ok")) << "after warehouses change company";
     c.exec("DELETE FROM torva_mat.almoxarifado WHERE codigo_almoxarifado = 'B1'");
     EXPECT_EQ(c.value(confere), Value("ok")) << "after a warehouse goes";
+    c.exec("TRUNCATE torva_mat.conta_corrente_estoque");
+    c.exec("INSERT INTO torva_mat.conta_corrente_estoque (codigo_material, data_saldo, tipo, quantidade, valor_unitario, codigo_almoxarifado)"
+           " VALUES (10, '2024-01-31', 'E', 2, 3, 'A1'), (11, '2024-02-01', 'E', 1, 4, 'A1')");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after the ledger is emptied at once";
     c.exec("ROLLBACK");
     EXPECT_EQ(c.value("SELECT trim_scale(torva_mat.custo_medio(10, '2024-02-01', 1))"), Value("6.8")) << "rolled back";
 }
