@@ -20,7 +20,9 @@
 // (block E and 0015 are then what a user's file has); --no-assessment keeps the stored one, and a
 // closed assessment is never generated again. Layouts 002 to 004 take the company as their file's
 // company list. A query of the server's CPU alone is timed before the measured run, as the
-// machine's load beside the figures.
+// machine's load beside the figures. BENCH_TOP=N lists the N costliest statements (5);
+// BENCH_EXPLAIN=Q_A,Q_B prints to stderr the generic plans of those statements in the replay
+// (EXPLAIN ANALYZE, BUFFERS), as the run's prepared statements get them.
 
 #include "ConferenciaBlocoE.h"
 #include "ConferenciaEFD.h"
@@ -59,6 +61,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sys/resource.h>
 #include <vector>
 
@@ -95,6 +98,41 @@ QString comLiterais(sql::Query& q)
         texto.replace(QStringLiteral("$%1").arg(i), literal);
     }
     return texto;
+}
+
+// A statement as the engine prepares it: its text with $n, each parameter's type as the driver
+// binds it ("unknown": the server's choice) and its value as text (a null as NULL), so EXPLAIN
+// sees the generic plan the run's prepared statement gets.
+struct Preparado {
+    QString texto, tipos, valores;
+};
+Preparado preparado(sql::Query& q)
+{
+    const sql::ParsedSql p = sql::ParseParams(q.SQL());
+    QStringList valores, tipos;
+    for (const QString& nome : p.names) {
+        const sql::Param& par = q.ParamByName(nome);
+        switch (par.Type()) {
+        case sql::DataType::Integer: {
+            const qint64 v = par.Value().toLongLong();
+            tipos << QString::fromLatin1(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() ? "int4" : "int8");
+            break;
+        }
+        case sql::DataType::Float: tipos << QStringLiteral("float8"); break;
+        case sql::DataType::Numeric: tipos << QStringLiteral("numeric"); break;
+        case sql::DataType::Date: tipos << QStringLiteral("date"); break;
+        case sql::DataType::DateTime: tipos << QStringLiteral("timestamp"); break;
+        case sql::DataType::Boolean: tipos << QStringLiteral("bool"); break;
+        default: tipos << QStringLiteral("unknown"); break;
+        }
+        if (par.IsNull())
+            valores << QStringLiteral("NULL");
+        else if (par.Type() == sql::DataType::Date)
+            valores << QStringLiteral("'%1'").arg(par.Value().toDate().toString(Qt::ISODate));
+        else
+            valores << QStringLiteral("'%1'").arg(par.Value().toString().replace(u'\'', QStringLiteral("''")));
+    }
+    return {p.text, tipos.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))};
 }
 
 // The guides of 002 to 004 with the registers of blocks C and D their rows cut, as the demo's
@@ -576,7 +614,8 @@ int main(int argc, char** argv)
         {
             QDataStream out(&lista);
             exporta(saida + QStringLiteral(".aquecimento"), [&](const QString& nome, sql::Query& q) {
-                out << nome << comLiterais(q);
+                const Preparado pr = preparado(q);
+                out << nome << comLiterais(q) << pr.texto << pr.tipos << pr.valores;
                 ++executadas;
             });
             QFile::remove(saida + QStringLiteral(".aquecimento"));
@@ -609,12 +648,31 @@ int main(int argc, char** argv)
             linhasBase += std::max<qint64>(0, copia(c, s));
         segBase = segundos(b0, Clock::now());
 
+        // BENCH_EXPLAIN=Q_A,Q_B: the generic plans of those statements, EXPLAIN (ANALYZE, BUFFERS).
+        const QStringList explica = QString::fromLocal8Bit(qgetenv("BENCH_EXPLAIN")).split(u',', Qt::SkipEmptyParts);
         QHash<QString, std::size_t> indice;
         QDataStream in(&lista);
         const auto t1 = Clock::now();
         while (!in.atEnd()) {
             QString nome, s;
-            in >> nome >> s;
+            QString texto, tipos, valores;
+            in >> nome >> s >> texto >> tipos >> valores;
+            if (explica.contains(nome) && !escreve(s)) {
+                // The plan the run's prepared statement gets, to stderr (it runs once more).
+                comando(c, QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan"));
+                comando(c, QStringLiteral("PREPARE bench_explica%1 AS ").arg(tipos.isEmpty() ? QString() : QStringLiteral("(%1)").arg(tipos)) + texto);
+                PGresult* res = PQexec(c, QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) EXECUTE bench_explica%1")
+                                              .arg(valores.isEmpty() ? QString() : QStringLiteral("(%1)").arg(valores))
+                                              .toUtf8().constData());
+                std::fprintf(stderr, "plan of %s:\n", nome.toUtf8().constData());
+                for (int i = 0; i < PQntuples(res); ++i)
+                    std::fprintf(stderr, "%s\n", PQgetvalue(res, i, 0));
+                if (PQresultStatus(res) != PGRES_TUPLES_OK)
+                    std::fprintf(stderr, "%s", PQresultErrorMessage(res));
+                PQclear(res);
+                comando(c, QStringLiteral("DEALLOCATE bench_explica"));
+                comando(c, QStringLiteral("SET LOCAL plan_cache_mode = auto"));
+            }
             const auto s0 = Clock::now();
             if (escreve(s)) {
                 comando(c, s);
