@@ -27,6 +27,9 @@ Perfil PerfilEFD005()
     // an export, a value added or a contingency run.
     if (!p.RetiraRegistro(QStringLiteral("1010")))
         throw std::logic_error("layout 005: register 1010 not in the tree");
+    // No D195: a transport document's observations came with that layout too.
+    if (!p.RetiraRegistro(QStringLiteral("D195")))
+        throw std::logic_error("layout 005: register D195 not in the tree");
     p.BlocoNomeado(QStringLiteral("1")).TemMovimento = [](Execucao& e) {
         for (const char* c : {"Q_Registro1100", "Q_Registro1700", "Q_Registro1400"}) {
             if (e.TemLinhas(QString::fromLatin1(c)))
