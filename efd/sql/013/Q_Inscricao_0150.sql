@@ -13,17 +13,19 @@ lista AS (
   FROM torva.clausula_in c
   WHERE c.chave = 13 AND coalesce(c.numero, torva.so_numero(c.caracter)::numeric) IS NOT NULL
 ),
--- Each document of the month once (its lines repeat it), by the source it is declared from.
+-- Each entity's lowest document of the month per source it is declared from (one hash group per
+-- entity, not a sort of the month's lines); the assets' suppliers with each of their documents.
 documentos AS (
-  SELECT DISTINCT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, 'E' AS sentido, v.origem
+  SELECT 1 AS fonte, min(v.id_nota_fiscal) AS id_nota_fiscal, v.id_entidade, 'E' AS sentido, CAST(NULL AS varchar) AS origem
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
     AND v.id_entidade IS NOT NULL
-  UNION
-  SELECT DISTINCT 2, v.id_nota_fiscal, v.id_entidade, 'S', v.origem
+  GROUP BY v.id_entidade
+  UNION ALL
+  SELECT 2, min(v.id_nota_fiscal), v.id_entidade, 'S', NULL
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
@@ -31,7 +33,8 @@ documentos AS (
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
     /*MODELO65-013(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-013(F)*/
     AND v.id_entidade IS NOT NULL
-  UNION
+  GROUP BY v.id_entidade
+  UNION ALL
   SELECT DISTINCT 3, nf.id_nota_fiscal, fo.id_entidade, 'B', nf.origem
   FROM torva_fis.bem b
   JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
@@ -47,9 +50,12 @@ documentos AS (
     AND fo.id_entidade IS NOT NULL
 ),
 -- Only the row each entity is declared by (the first source, then the lowest document), with the
--- recipient's document the invoice names: read once per participant, not once per line.
+-- recipient's document the invoice names and the document's origin (its lines all carry it):
+-- read once per participant, not once per line.
 declarados AS (
-  SELECT d.fonte, d.id_nota_fiscal, d.id_entidade, d.sentido, d.origem,
+  SELECT d.fonte, d.id_nota_fiscal, d.id_entidade, d.sentido,
+         CASE WHEN d.fonte IN (1, 2) THEN (SELECT v.origem FROM pg_temp.efd_mes v WHERE v.id_nota_fiscal = d.id_nota_fiscal LIMIT 1)
+              ELSE d.origem END AS origem,
          CASE WHEN d.fonte IN (1, 2) THEN nf.cnpj_cpf_dest END AS documento_dest
   FROM (SELECT DISTINCT ON (x.id_entidade) x.* FROM documentos x ORDER BY x.id_entidade, x.fonte, x.id_nota_fiscal) d
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id_nota_fiscal AND d.fonte IN (1, 2)
