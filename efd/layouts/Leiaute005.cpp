@@ -27,6 +27,10 @@ Perfil PerfilEFD005()
     // an export, a value added or a contingency run.
     if (!p.RetiraRegistro(QStringLiteral("1010")))
         throw std::logic_error("layout 005: register 1010 not in the tree");
+    // No D195: a transport document's observations came with that layout too, and 0460 lists
+    // none of them (below).
+    if (!p.RetiraRegistro(QStringLiteral("D195")))
+        throw std::logic_error("layout 005: register D195 not in the tree");
     p.BlocoNomeado(QStringLiteral("1")).TemMovimento = [](Execucao& e) {
         for (const char* c : {"Q_Registro1100", "Q_Registro1700", "Q_Registro1400"}) {
             if (e.TemLinhas(QString::fromLatin1(c)))
@@ -34,7 +38,9 @@ Perfil PerfilEFD005()
         }
         return false;
     };
-    AplicaFormas(p, {// 0150: a foreigner without municipality, as 013 writes it.
+    AplicaFormas(p, {// 0460: the observations of C100 and C800 documents alone.
+                     {"Q_Registro0460", "D195-018", nullptr},
+                     // 0150: a foreigner without municipality, as 013 writes it.
                      {"Q_Inscricao_0150", nullptr, "ESTRANGEIRO-013"},
                      // C100's IND_PGTO and IND_FRT, D100's IND_FRT: the stored indicators, unmapped.
                      {"Q_RegistroC100", "INDICADORES-018", "INDICADORES-005"},

@@ -921,7 +921,7 @@ const efdteste::TabelaLeiaute& leiaute207()
     return t;
 }
 
-TEST(PerfilEFD005, ParentIs006Without1010)
+TEST(PerfilEFD005, ParentIs006WithoutTheRegistersOfJuly2012)
 {
     const efd::Perfil p = efd::PerfilEFD005();
     EXPECT_EQ(p.Codigo, QStringLiteral("005"));
@@ -933,6 +933,8 @@ TEST(PerfilEFD005, ParentIs006Without1010)
     EXPECT_EQ(efd::PerfilEFD006().RegistroNomeado(QStringLiteral("H005"))->Campos, 4);
     EXPECT_EQ(p.RegistroNomeado(QStringLiteral("1010")), nullptr);
     EXPECT_NE(efd::PerfilEFD006().RegistroNomeado(QStringLiteral("1010")), nullptr);
+    EXPECT_EQ(p.RegistroNomeado(QStringLiteral("D195")), nullptr);
+    EXPECT_NE(efd::PerfilEFD006().RegistroNomeado(QStringLiteral("D195")), nullptr);
     EXPECT_EQ(nomesPassos(p), nomesPassos(efd::PerfilEFD006()));
     confereBlocos(p);
 }

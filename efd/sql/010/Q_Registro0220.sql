@@ -18,7 +18,7 @@ itens AS (
   SELECT DISTINCT v.codigo_material, trim(v.unidade_medida) AS unidade
   FROM pg_temp.efd_mes v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.codigo_material IN (SELECT codigo_material FROM pais)
+    AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
     -- A bill's items are C510's, which only profile A has.

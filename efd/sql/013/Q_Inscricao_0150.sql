@@ -13,30 +13,29 @@ lista AS (
   FROM torva.clausula_in c
   WHERE c.chave = 13 AND coalesce(c.numero, torva.so_numero(c.caracter)::numeric) IS NOT NULL
 ),
+-- Each entity's lowest document of the month per source it is declared from (one hash group per
+-- entity, not a sort of the month's lines); the assets' suppliers with each of their documents.
 documentos AS (
-  SELECT DISTINCT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest AS documento_dest,
-         NULL::varchar AS ie_dest, ne.id_propriedade_rural, 'E' AS sentido, v.origem
+  SELECT 1 AS fonte, min(v.id_nota_fiscal) AS id_nota_fiscal, v.id_entidade, 'E' AS sentido, CAST(NULL AS varchar) AS origem
   FROM pg_temp.efd_mes v
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
-  LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = v.sequencial_nota_entrada
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
     AND v.id_entidade IS NOT NULL
-  UNION
-  SELECT DISTINCT 2, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest, nf.inscricao_estadual_dest,
-         NULL::bigint, 'S', v.origem
+  GROUP BY v.id_entidade
+  UNION ALL
+  SELECT 2, min(v.id_nota_fiscal), v.id_entidade, 'S', NULL
   FROM pg_temp.efd_mes v
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
     /*MODELO65-013(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-013(F)*/
     AND v.id_entidade IS NOT NULL
-  UNION
-  SELECT DISTINCT 3, nf.id_nota_fiscal, fo.id_entidade, NULL, NULL, NULL::bigint, 'B', nf.origem
+  GROUP BY v.id_entidade
+  UNION ALL
+  SELECT DISTINCT 3, nf.id_nota_fiscal, fo.id_entidade, 'B', nf.origem
   FROM torva_fis.bem b
   JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
@@ -50,6 +49,17 @@ documentos AS (
                       /*CIAP-006(R) CAST(::data_inicial AS date) - interval '1 month' AND CAST(::data_final AS date) - interval '1 month' CIAP-006(R)*/)
     AND fo.id_entidade IS NOT NULL
 ),
+-- Only the row each entity is declared by (the first source, then the lowest document), with the
+-- recipient's document the invoice names and the document's origin (its lines all carry it):
+-- read once per participant, not once per line.
+declarados AS (
+  SELECT d.fonte, d.id_nota_fiscal, d.id_entidade, d.sentido,
+         CASE WHEN d.fonte IN (1, 2) THEN (SELECT v.origem FROM pg_temp.efd_mes v WHERE v.id_nota_fiscal = d.id_nota_fiscal LIMIT 1)
+              ELSE d.origem END AS origem,
+         CASE WHEN d.fonte IN (1, 2) THEN nf.cnpj_cpf_dest END AS documento_dest
+  FROM (SELECT DISTINCT ON (x.id_entidade) x.* FROM documentos x ORDER BY x.id_entidade, x.fonte, x.id_nota_fiscal) d
+  LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id_nota_fiscal AND d.fonte IN (1, 2)
+),
 entidades AS (
   SELECT d.fonte, d.id_nota_fiscal AS ordem, d.id_entidade::text AS cod_part, d.id_entidade,
          en.nome, en.tipo_entidade AS tipo, en.uf, en.id_pais, en.cep, en.endereco, en.numero, en.bairro,
@@ -61,9 +71,7 @@ entidades AS (
          END AS ie,
          d.origem, d.sentido,
          (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = d.id_entidade)::text AS codigo_cliente
-  -- Only the row each entity is declared by (the first source, then the lowest document) is looked
-  -- up: once per participant, not once per document.
-  FROM (SELECT DISTINCT ON (x.id_entidade) x.* FROM documentos x ORDER BY x.id_entidade, x.fonte, x.id_nota_fiscal) d
+  FROM declarados d
   JOIN torva_ven.entidade en ON en.id_entidade = d.id_entidade
   /*LISTA-013(I)*/UNION ALL
   SELECT 4, 0, en.id_entidade::text, en.id_entidade, en.nome, en.tipo_entidade, en.uf, en.id_pais, en.cep,

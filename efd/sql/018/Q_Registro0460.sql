@@ -3,13 +3,13 @@
 -- cancelled; 016 has no C800 observations), one line per code (the last six digits of the
 -- observation's id) with its greatest text, line breaks made blanks; by code. 009 writes one line
 -- per observation, those of model-65 exits too; 010 takes those exits' observations too (a line
--- per code and text, as 011).
+-- per code and text, as 011). 005 has no D100 observations: it writes no D195.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT v.id_nota_fiscal
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'D100' /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
+    AND v.registro_efd IN ('C100' /*D195-018(I)*/, 'D100'/*D195-018(F)*/ /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
@@ -17,7 +17,7 @@ documentos AS (
   SELECT v.id_nota_fiscal
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'D100' /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
+    AND v.registro_efd IN ('C100' /*D195-018(I)*/, 'D100'/*D195-018(F)*/ /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.observacoes_livros = 1
     /*MODELO65-018(I)*/AND v.modelo IS DISTINCT FROM '65'/*MODELO65-018(F)*/
