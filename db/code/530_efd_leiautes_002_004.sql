@@ -97,3 +97,39 @@ GRANT EXECUTE ON FUNCTION torva_fis.efd_data_lancamento(date, date, text), torva
   torva_fis.efd_item_saida(text, text, text, bigint, text, bigint), torva_fis.efd_item_entrada(text, text, text, bigint),
   torva_fis.efd_apuracao_periodo(integer, date, date), torva_fis.efd_sem_inscricao(text, text)
   TO torva_user;
+
+-- The month of a run of these layouts: the notes (torva_nfe.nota_fiscal) of the companies of
+-- p_codigo_empresa's group (torva_fis.grupo_empresas with p_escopo) issued or entered from
+-- p_inicio to p_fim, whatever their situation, in the connection's work table
+-- pg_temp.efd_notas_mes, read once per run by the statements that choose the period's notes; each
+-- keeps its own conditions on the note. Beside the note's columns, the period's conditions those
+-- statements choose by, as columns: efd_lancada (booking date of p_leiaute in the period),
+-- efd_emitida (issue date in it), efd_entrada (entry or exit date in it). A plan made once for the
+-- whole run then counts on the month's own figures, where conditions on the dates bound at each
+-- run would have it guess a few hundred notes and read the month again per category. Made anew
+-- at each call; it goes with the transaction that made it.
+CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_notas_002_004(p_codigo_empresa integer, p_escopo text, p_inicio date,
+                                                               p_fim date, p_leiaute text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresas integer[] := ARRAY(SELECT torva_fis.grupo_empresas(p_codigo_empresa, p_escopo));
+BEGIN
+  IF to_regclass('pg_temp.efd_notas_mes') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_notas_mes;
+  END IF;
+  CREATE TEMP TABLE efd_notas_mes ON COMMIT DROP AS
+  SELECT nf.*,
+         torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, p_leiaute) BETWEEN p_inicio AND p_fim AS efd_lancada,
+         nf.data_emissao BETWEEN p_inicio AND p_fim AS efd_emitida,
+         nf.data_saida_entrada BETWEEN p_inicio AND p_fim AS efd_entrada
+  FROM torva_nfe.nota_fiscal nf
+  WHERE nf.codigo_empresa = ANY(v_empresas)
+    AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim);
+  CREATE UNIQUE INDEX ON pg_temp.efd_notas_mes (id_nota_fiscal);
+  -- The columns the statements join and choose their notes by.
+  ANALYZE pg_temp.efd_notas_mes (id_nota_fiscal, codigo_empresa, tipo_documento, categoria, situacao, efd_lancada,
+                                 efd_emitida, efd_entrada, registro_efd, modelo);
+END
+$$;
+
+GRANT EXECUTE ON PROCEDURE torva_fis.efd_carrega_notas_002_004(integer, text, date, date, text) TO torva_user;

@@ -150,6 +150,10 @@ Perfil PerfilEFD004()
     auto& passos = p.Passos;
     passos.insert(passos.begin() + 1, verificaEntradas(periodo004));
     p.OutrasConsultas << QStringLiteral("Q_Empresa");
+    // The month's notes once per run (also for 003 and 002), before the first statement that
+    // chooses them.
+    p.PassoNomeado(passo::CarregaMes).Executa = [](Execucao& e) { e.ExecutaComando(QStringLiteral("Q_CarregaNotasMes")); };
+    p.OutrasConsultas << QStringLiteral("Q_CarregaNotasMes");
 
     // The ECF exits whose series no printer has, for the report.
     p.PassoNomeado(passo::ValidacoesPrevias).Executa = [](Execucao& e) {
