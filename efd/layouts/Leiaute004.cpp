@@ -262,6 +262,12 @@ Perfil PerfilEFD002()
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("002")));
     p.ChavesLimpas = {2, 10, 11};
     definePeriodo(p, {});
+    // With the month's notes, the last ST entry of each material and product, which C176 reads.
+    p.PassoNomeado(passo::CarregaMes).Executa = [](Execucao& e) {
+        e.ExecutaComando(QStringLiteral("Q_CarregaNotasMes"));
+        e.ExecutaComando(QStringLiteral("Q_CarregaUltimasST"));
+    };
+    p.OutrasConsultas << QStringLiteral("Q_CarregaUltimasST");
 
     // 0015 and 0150 straight from the documents: no work tables, no registration rule.
     registroDoPerfil(p, QStringLiteral("0015")).Consulta = k0015;
