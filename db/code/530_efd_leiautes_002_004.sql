@@ -101,7 +101,8 @@ GRANT EXECUTE ON FUNCTION torva_fis.efd_data_lancamento(date, date, text), torva
 -- The month of a run of these layouts: the notes (torva_nfe.nota_fiscal) of the companies of
 -- p_codigo_empresa's group (torva_fis.grupo_empresas with p_escopo) issued or entered from
 -- p_inicio to p_fim, whatever their situation, in the connection's work table
--- pg_temp.efd_notas_mes, read once per run by the statements that choose the period's notes; each
+-- pg_temp.efd_notas_mes, with their items in pg_temp.efd_itens_mes, read once per run by the
+-- statements that choose the period's notes; each
 -- keeps its own conditions on the note. Beside the note's columns, the period's conditions those
 -- statements choose by, as columns: efd_lancada (booking date of p_leiaute in the period),
 -- efd_emitida (issue date in it), efd_entrada (entry or exit date in it). A plan made once for the
@@ -113,6 +114,7 @@ CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_notas_002_004(p_codigo_empresa
 LANGUAGE plpgsql AS $$
 DECLARE
   v_empresas integer[] := ARRAY(SELECT torva_fis.grupo_empresas(p_codigo_empresa, p_escopo));
+  v_notas bigint[];
 BEGIN
   IF to_regclass('pg_temp.efd_notas_mes') IS NOT NULL THEN
     DROP TABLE pg_temp.efd_notas_mes;
@@ -129,6 +131,18 @@ BEGIN
   -- The columns the statements join and choose their notes by.
   ANALYZE pg_temp.efd_notas_mes (id_nota_fiscal, codigo_empresa, tipo_documento, categoria, situacao, efd_lancada,
                                  efd_emitida, efd_entrada, registro_efd, modelo);
+  -- Their items (torva_nfe.item_nota) in pg_temp.efd_itens_mes, found through the notes' index:
+  -- the statements that read every item of the month join them there, where a plan of the
+  -- whole run would read the table of every item ever made to pick the month's.
+  v_notas := ARRAY(SELECT n.id_nota_fiscal FROM pg_temp.efd_notas_mes n);
+  IF to_regclass('pg_temp.efd_itens_mes') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_itens_mes;
+  END IF;
+  CREATE TEMP TABLE efd_itens_mes ON COMMIT DROP AS
+  SELECT it.* FROM torva_nfe.item_nota it WHERE it.id_nota_fiscal = ANY(v_notas);
+  CREATE INDEX ON pg_temp.efd_itens_mes (id_nota_fiscal);
+  ANALYZE pg_temp.efd_itens_mes (id_nota_fiscal, id_item_nota, codigo_material, codigo_produto, cfop, total_item, valor_ipi,
+                                 aliquota_icms_st, unidade_medida);
 END
 $$;
 

@@ -26,7 +26,7 @@ saidas AS (
          OR (ca.efd_registroc400 = 1 AND it.total_item > 0 AND pf.ind_perfil = 'A')
          /*ECF-004(F)*/ AS declarada
   FROM perfil pf, pg_temp.efd_notas_mes nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   WHERE nf.tipo_documento = 1
@@ -41,7 +41,7 @@ entradas AS (
          ca.efd_registro1400 AS r1400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
   FROM pg_temp.efd_notas_mes nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   LEFT JOIN torva_ven.entidade en ON en.id_entidade = nf.id_entidade_dest

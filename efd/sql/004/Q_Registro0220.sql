@@ -23,7 +23,7 @@ usadas AS (
          /*CODIGO-003(R) torva_fis.efd_item_p(p.codigo_produto, it.codigo_produto, it.id_item_nota) CODIGO-003(R)*/ AS cod_item,
          coalesce(mp.codigo_material, mi.codigo_material) AS codigo_material, trim(it.unidade_medida) AS unid
   FROM pg_temp.efd_notas_mes nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_ven.produto p ON p.codigo_produto = it.codigo_produto
   LEFT JOIN torva_mat.material mp ON mp.codigo_material = p.codigo_material
@@ -44,7 +44,7 @@ usadas AS (
          /*CODIGO-003(R) torva_fis.efd_item_m(m.codigo_material, it.codigo_produto) CODIGO-003(R)*/,
          m.codigo_material, trim(it.unidade_medida)
   FROM pg_temp.efd_notas_mes nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   JOIN torva_mat.material m ON m.codigo_material = it.codigo_material
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd

@@ -34,7 +34,7 @@ SELECT DISTINCT '0400' AS reg,
        na.nome AS descr_nat
        NOME-003(R)*/
 FROM notas n
-JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = n.id_nota_fiscal
+JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = n.id_nota_fiscal
 JOIN torva_mat.natureza_operacao na ON na.codigo_natureza_operacao = it.cfop
 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = n.id_modelo_documento_efd
 WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT coalesce(n.situacao = 'G' AND n.emitente = 0, false)

@@ -11,7 +11,7 @@ itens AS (
                   + coalesce(it.valor_ipi_item, it.valor_ipi, 0) + coalesce(it.valor_icms_st, 0))::numeric(15,2) AS valor_contabil,
          it.base_calculo_ipi, it.valor_ipi
   FROM pg_temp.efd_notas_mes nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE nf.tipo_documento = 0
     AND nf.efd_lancada
@@ -24,7 +24,7 @@ itens AS (
                   + coalesce(it.valor_ipi_item, it.valor_ipi, 0) + coalesce(it.valor_icms_st, 0))::numeric(15,2) AS valor_contabil,
          it.base_calculo_ipi, it.valor_ipi
   FROM pg_temp.efd_notas_mes nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE nf.tipo_documento = 1
     AND nf.efd_emitida

@@ -30,7 +30,7 @@ st AS (
   SELECT n.* FROM notas n
   WHERE torva_fis.efd_situacao_nota(n.situacao, n.emitente, n.finalidade_emissao) NOT IN ('02', '03', '04', '05')
     AND n.uf_dest IS DISTINCT FROM (SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer))
-    AND EXISTS (SELECT 1 FROM torva_nfe.item_nota it
+    AND EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes it
                 WHERE it.id_nota_fiscal = n.id_nota_fiscal AND it.aliquota_icms_st > 0)
 ),
 inscricoes AS (
