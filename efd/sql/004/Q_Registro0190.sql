@@ -10,7 +10,7 @@ perfil AS (
                                      WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
          /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
 ),
-saidas AS (
+saidas AS NOT MATERIALIZED (
   SELECT it.*, nf.emitente, nf.origem,
          ca.efd_registro0190 AS r0190, ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc400 AS rc400,
@@ -33,7 +33,7 @@ saidas AS (
     AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0190 = 1
 ),
-entradas AS (
+entradas AS NOT MATERIALIZED (
   SELECT it.*, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
          en.rg_inscricao AS inscricao_participante,
          ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,

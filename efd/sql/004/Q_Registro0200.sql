@@ -13,7 +13,7 @@ perfil AS (
                                      WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
          /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
 ),
-saidas AS (
+saidas AS NOT MATERIALIZED (
   -- The consumer invoices' items of the group the file's profile writes (C321 under C300 in B,
   -- none in C; C370 under C350 in A); the fiscal printers' (C470) in A.
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
@@ -147,7 +147,7 @@ parte_saida AS (
   GROUP BY r.cod_item, r.descr_item, r.cod_barra, r.unid_inv, r.tipo_item, r.cod_ncm, r.ex_ipi, r.cod_gen, r.cod_lst,
            r.codigo_material
 ),
-entradas AS (
+entradas AS NOT MATERIALIZED (
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao, nf.inscricao_estadual_dest,
          en.rg_inscricao AS inscricao_participante,

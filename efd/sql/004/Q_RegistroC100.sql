@@ -62,6 +62,7 @@ WITH lista AS (
           AND coalesce(l.imprime_imposto_livros, 1) = 0) OR /*PECUARIA-004(F)*/
          coalesce(l.situacao, ' ') = 'C' AS sem_icms
   FROM linhas l
+  OFFSET 0  -- once per note: merged into the query below, each column naming them would work them out again
 )
 SELECT 'C100' AS reg,
        d.tipo_documento AS ind_oper,
