@@ -149,11 +149,12 @@ $$;
 GRANT EXECUTE ON PROCEDURE torva_fis.efd_carrega_notas_002_004(integer, text, date, date, text) TO torva_user;
 
 -- The last entry under tax substitution of each material and of each product in the run's month
--- (pg_temp.efd_notas_mes, loaded first): the highest id among the booked entries of a category
--- writing C176 in the book with an item of that material (that product) at an ST rate above
--- zero, in pg_temp.efd_ultimas_st_material and pg_temp.efd_ultimas_st_produto. Layout 002's C176
--- finds its item's entry there by the key, not by a search of every entry of the material ever
--- made. Made anew at each call; it goes with the transaction that made it.
+-- (pg_temp.efd_notas_mes and pg_temp.efd_itens_mes, loaded first): the highest id among the
+-- booked entries of a category writing C176 in the book with an item of that material (that
+-- product) at an ST rate above zero, in pg_temp.efd_ultimas_st_material and
+-- pg_temp.efd_ultimas_st_produto. Layout 002's C176 finds its item's entry there by the key, not
+-- by a search of every entry of the material ever made. Made anew at each call; it goes with the
+-- transaction that made it.
 CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_ultimas_st_002()
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -167,7 +168,7 @@ BEGIN
   SELECT i.codigo_material, max(nf.id_nota_fiscal) AS id_nota_fiscal
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = nf.id_nota_fiscal AND i.aliquota_icms_st > 0
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal AND i.aliquota_icms_st > 0
   WHERE nf.tipo_documento = 0 AND nf.efd_lancada AND ca.efd_registroc176 = 1 AND ca.livro_fiscal = 1
     AND i.codigo_material IS NOT NULL
   GROUP BY i.codigo_material;
@@ -177,7 +178,7 @@ BEGIN
   SELECT i.codigo_produto, max(nf.id_nota_fiscal) AS id_nota_fiscal
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = nf.id_nota_fiscal AND i.aliquota_icms_st > 0
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal AND i.aliquota_icms_st > 0
   WHERE nf.tipo_documento = 0 AND nf.efd_lancada AND ca.efd_registroc176 = 1 AND ca.livro_fiscal = 1
     AND i.codigo_produto IS NOT NULL
   GROUP BY i.codigo_produto;

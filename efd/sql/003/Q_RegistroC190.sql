@@ -63,14 +63,16 @@ WITH docs AS (
   -- An entry without items: its header, under the CFOP of its first ICMS row.
   SELECT n.ordem, '000', torva_fis.efd_cfop(t.cfop), coalesce(t.aliquota, 0), n.valor_total, n.base_calculo_icms, n.valor_icms,
          n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, CASE WHEN n.observada THEN n.id_nota_fiscal END
-  FROM notas n
+  -- The entries without items found first: only theirs need their ICMS rows.
+  FROM (SELECT * FROM notas n
+        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+        OFFSET 0) n
   LEFT JOIN LATERAL (
     SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota
     FROM torva_mat.nota_entrada ne
     JOIN torva_mat.tributacao_entrada te ON te.sequencial_nota_entrada = ne.sequencial_nota_entrada AND te.codigo_tipo_imposto = 1
     WHERE ne.id_nota_fiscal = n.id_nota_fiscal
   ) t ON true
-  WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
 )
 SELECT 'C190' AS reg, g.cst_icms, g.cfop, torva_fis.efd_valor(g.aliquota) AS aliq_icms,
        /*VALOR-003(I)*/ torva_fis.efd_valor_arredondado(g.operacao) /*VALOR-003(F)*/
