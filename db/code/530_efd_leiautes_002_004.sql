@@ -97,3 +97,94 @@ GRANT EXECUTE ON FUNCTION torva_fis.efd_data_lancamento(date, date, text), torva
   torva_fis.efd_item_saida(text, text, text, bigint, text, bigint), torva_fis.efd_item_entrada(text, text, text, bigint),
   torva_fis.efd_apuracao_periodo(integer, date, date), torva_fis.efd_sem_inscricao(text, text)
   TO torva_user;
+
+-- The month of a run of these layouts: the notes (torva_nfe.nota_fiscal) of the companies of
+-- p_codigo_empresa's group (torva_fis.grupo_empresas with p_escopo) issued or entered from
+-- p_inicio to p_fim, whatever their situation, in the connection's work table
+-- pg_temp.efd_notas_mes, with their items in pg_temp.efd_itens_mes, read once per run by the
+-- statements that choose the period's notes; each
+-- keeps its own conditions on the note. Beside the note's columns, the period's conditions those
+-- statements choose by, as columns: efd_lancada (booking date of p_leiaute in the period),
+-- efd_emitida (issue date in it), efd_entrada (entry or exit date in it). A plan made once for the
+-- whole run then counts on the month's own figures, where conditions on the dates bound at each
+-- run would have it guess a few hundred notes and read the month again per category. Made anew
+-- at each call; it goes with the transaction that made it.
+CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_notas_002_004(p_codigo_empresa integer, p_escopo text, p_inicio date,
+                                                               p_fim date, p_leiaute text)
+LANGUAGE plpgsql AS $$
+DECLARE
+  v_empresas integer[] := ARRAY(SELECT torva_fis.grupo_empresas(p_codigo_empresa, p_escopo));
+  v_notas bigint[];
+BEGIN
+  IF to_regclass('pg_temp.efd_notas_mes') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_notas_mes;
+  END IF;
+  CREATE TEMP TABLE efd_notas_mes ON COMMIT DROP AS
+  SELECT nf.*,
+         torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, p_leiaute) BETWEEN p_inicio AND p_fim AS efd_lancada,
+         nf.data_emissao BETWEEN p_inicio AND p_fim AS efd_emitida,
+         nf.data_saida_entrada BETWEEN p_inicio AND p_fim AS efd_entrada
+  FROM torva_nfe.nota_fiscal nf
+  WHERE nf.codigo_empresa = ANY(v_empresas)
+    AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim);
+  CREATE UNIQUE INDEX ON pg_temp.efd_notas_mes (id_nota_fiscal);
+  -- The columns the statements join and choose their notes by.
+  ANALYZE pg_temp.efd_notas_mes (id_nota_fiscal, codigo_empresa, tipo_documento, categoria, situacao, efd_lancada,
+                                 efd_emitida, efd_entrada, registro_efd, modelo);
+  -- Their items (torva_nfe.item_nota) in pg_temp.efd_itens_mes, found through the notes' index:
+  -- the statements that read every item of the month join them there, where a plan of the
+  -- whole run would read the table of every item ever made to pick the month's.
+  v_notas := ARRAY(SELECT n.id_nota_fiscal FROM pg_temp.efd_notas_mes n);
+  IF to_regclass('pg_temp.efd_itens_mes') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_itens_mes;
+  END IF;
+  CREATE TEMP TABLE efd_itens_mes ON COMMIT DROP AS
+  SELECT it.* FROM torva_nfe.item_nota it WHERE it.id_nota_fiscal = ANY(v_notas);
+  CREATE INDEX ON pg_temp.efd_itens_mes (id_nota_fiscal);
+  ANALYZE pg_temp.efd_itens_mes (id_nota_fiscal, id_item_nota, codigo_material, codigo_produto, cfop, total_item, valor_ipi,
+                                 aliquota_icms_st, unidade_medida);
+END
+$$;
+
+GRANT EXECUTE ON PROCEDURE torva_fis.efd_carrega_notas_002_004(integer, text, date, date, text) TO torva_user;
+
+-- The last entry under tax substitution of each material and of each product in the run's month
+-- (pg_temp.efd_notas_mes and pg_temp.efd_itens_mes, loaded first): the highest id among the
+-- booked entries of a category writing C176 in the book with an item of that material (that
+-- product) at an ST rate above zero, in pg_temp.efd_ultimas_st_material and
+-- pg_temp.efd_ultimas_st_produto. Layout 002's C176 finds its item's entry there by the key, not
+-- by a search of every entry of the material ever made. Made anew at each call; it goes with the
+-- transaction that made it.
+CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_ultimas_st_002()
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF to_regclass('pg_temp.efd_ultimas_st_material') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_ultimas_st_material;
+  END IF;
+  IF to_regclass('pg_temp.efd_ultimas_st_produto') IS NOT NULL THEN
+    DROP TABLE pg_temp.efd_ultimas_st_produto;
+  END IF;
+  CREATE TEMP TABLE efd_ultimas_st_material ON COMMIT DROP AS
+  SELECT i.codigo_material, max(nf.id_nota_fiscal) AS id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal AND i.aliquota_icms_st > 0
+  WHERE nf.tipo_documento = 0 AND nf.efd_lancada AND ca.efd_registroc176 = 1 AND ca.livro_fiscal = 1
+    AND i.codigo_material IS NOT NULL
+  GROUP BY i.codigo_material;
+  CREATE UNIQUE INDEX ON pg_temp.efd_ultimas_st_material (codigo_material);
+  ANALYZE pg_temp.efd_ultimas_st_material;
+  CREATE TEMP TABLE efd_ultimas_st_produto ON COMMIT DROP AS
+  SELECT i.codigo_produto, max(nf.id_nota_fiscal) AS id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal AND i.aliquota_icms_st > 0
+  WHERE nf.tipo_documento = 0 AND nf.efd_lancada AND ca.efd_registroc176 = 1 AND ca.livro_fiscal = 1
+    AND i.codigo_produto IS NOT NULL
+  GROUP BY i.codigo_produto;
+  CREATE UNIQUE INDEX ON pg_temp.efd_ultimas_st_produto (codigo_produto);
+  ANALYZE pg_temp.efd_ultimas_st_produto;
+END
+$$;
+
+GRANT EXECUTE ON PROCEDURE torva_fis.efd_carrega_ultimas_st_002() TO torva_user;

@@ -150,6 +150,10 @@ Perfil PerfilEFD004()
     auto& passos = p.Passos;
     passos.insert(passos.begin() + 1, verificaEntradas(periodo004));
     p.OutrasConsultas << QStringLiteral("Q_Empresa");
+    // The month's notes once per run (also for 003 and 002), before the first statement that
+    // chooses them.
+    p.PassoNomeado(passo::CarregaMes).Executa = [](Execucao& e) { e.ExecutaComando(QStringLiteral("Q_CarregaNotasMes")); };
+    p.OutrasConsultas << QStringLiteral("Q_CarregaNotasMes");
 
     // The ECF exits whose series no printer has, for the report.
     p.PassoNomeado(passo::ValidacoesPrevias).Executa = [](Execucao& e) {
@@ -258,6 +262,12 @@ Perfil PerfilEFD002()
     p.Pastas.prepend(PastaLeiaute(QStringLiteral("002")));
     p.ChavesLimpas = {2, 10, 11};
     definePeriodo(p, {});
+    // With the month's notes, the last ST entry of each material and product, which C176 reads.
+    p.PassoNomeado(passo::CarregaMes).Executa = [](Execucao& e) {
+        e.ExecutaComando(QStringLiteral("Q_CarregaNotasMes"));
+        e.ExecutaComando(QStringLiteral("Q_CarregaUltimasST"));
+    };
+    p.OutrasConsultas << QStringLiteral("Q_CarregaUltimasST");
 
     // 0015 and 0150 straight from the documents: no work tables, no registration rule.
     registroDoPerfil(p, QStringLiteral("0015")).Consulta = k0015;

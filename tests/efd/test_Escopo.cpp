@@ -64,14 +64,16 @@ const LeiauteDerivado Derivados[] = {
     // The family of 2009 to 2011 stands on 018's frame: its folders are compared with the frame's.
     {"004", efd::PerfilEFD004,
      {QStringLiteral("Q_Empresa"),
+      // The month's notes and items of the run, which the family's statements read.
+      QStringLiteral("Q_CarregaNotasMes"),
       // The consumer invoices of block C, which 018 does not write.
       QStringLiteral("Q_RegistroC300"), QStringLiteral("Q_RegistroC310"), QStringLiteral("Q_RegistroC320"),
       QStringLiteral("Q_RegistroC321"), QStringLiteral("Q_RegistroC350"), QStringLiteral("Q_RegistroC370"),
       QStringLiteral("Q_RegistroC390")}},
     {"003", efd::PerfilEFD003, {}},
     {"002", efd::PerfilEFD002,
-     {// The last entry under tax substitution of an item.
-      QStringLiteral("Q_RegistroC176")}},
+     {// The last entry under tax substitution of an item, and of each material and product of the month.
+      QStringLiteral("Q_RegistroC176"), QStringLiteral("Q_CarregaUltimasST")}},
 };
 
 QStringList arquivosDe(const QString& pasta)

@@ -569,13 +569,22 @@ TEST_F(BlocosCD004, ChildrenOfEachInvoiceByModelAndIssuer)
                                 " (99001, 10, 1, %1, %2, '1', 1, '%3-01-10', '%3-01-10', 10, %4)")
                      .arg(c.emitente).arg(c.categoria).arg(l.ano)
                      .arg(c.situacao ? QStringLiteral("'%1'").arg(QString::fromLatin1(c.situacao)) : QStringLiteral("null")));
+            // The run's month of notes first, as a run loads it before its statements.
+            const auto liga = [&](sql::Query& q) {
+                q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
+                q.ParamByName(QStringLiteral("escopo_grupo")).SetString(QStringLiteral("L"));
+                q.ParamByName(QStringLiteral("cod_ver")).SetString(QString::fromLatin1(l.nome));
+                if (sql::Param* d = q.FindParam(QStringLiteral("data_inicial")))
+                    d->SetDate(QDate(l.ano, 1, 1));
+                q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(l.ano, 1, 31));
+            };
+            sql::Query mes(*link);
+            mes.SetSQL(p.TextoConsulta(QStringLiteral("Q_CarregaNotasMes")));
+            liga(mes);
+            mes.ExecSQL();
             sql::Query q(*link);
             q.SetSQL(p.TextoConsulta(QStringLiteral("Q_RegistroC100")));
-            q.ParamByName(QStringLiteral("codigo_empresa")).SetInteger(10);
-            q.ParamByName(QStringLiteral("escopo_grupo")).SetString(QStringLiteral("L"));
-            q.ParamByName(QStringLiteral("cod_ver")).SetString(QString::fromLatin1(l.nome));
-            q.ParamByName(QStringLiteral("data_inicial")).SetDate(QDate(l.ano, 1, 1));
-            q.ParamByName(QStringLiteral("data_final")).SetDate(QDate(l.ano, 1, 31));
+            liga(q);
             q.Open();
             ASSERT_FALSE(q.IsEmpty());
             QStringList linha;
@@ -725,3 +734,49 @@ TEST_F(BlocosCD004, AnEntrysObservationOnlyWhereItsC190NamesIt)
 }
 
 }  // namespace
+
+// A complement issued with a reduced base (a category of complements, origin 'A'): C190 carries
+// the items' base as their ICMS was worked out on it, its reduction only in VL_RED_BC, so the
+// note's C190 lines add up to the base of its C100 in every layout of the family.
+TEST_F(BlocosCD004, AComplementsAnalyticLinesAddUpToItsBase)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    exec(QStringLiteral("update torva_ven.categoria_pedido set nota_complemento = 1 where sequencial_categoria_pedido = 912"));
+    for (const Leiaute& l : kLeiautes) {
+        const QString a = QString::number(l.ano % 100).rightJustified(2, u'0'), ano = QString::number(l.ano);
+        exec(QStringLiteral(R"(
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, origem, categoria, serie,
+        numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos, finalidade_emissao,
+        base_calculo_icms, valor_icms, id_entidade_dest) values
+      (88%1, 10, 1, 0, 'A', 912, '1', 501, '35110111222333000181550010000005011000000019', '%2-01-10', '%2-01-10', 150, 150, 2,
+       110, 19.8, 802);
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao, quantidade,
+        unidade_medida, total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms, aliquota_reducao) values
+      (881%1, 88%1, 'A1', 3201, 'PARAFUSO', 1, 'UN', 100, 20, 5101, 60, 18, 10.8, 40),
+      (882%1, 88%1, 'A2', 3202, 'PORCA', 1, 'UN', 50, 0, 5101, 50, 18, 9, null);
+)").arg(a, ano));
+    }
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    for (const Leiaute& l : kLeiautes) {
+        SCOPED_TRACE(l.nome);
+        const QByteArray arquivo = gera(l);
+        QStringList bases;
+        qint64 documento = -1, linhas = 0;
+        bool daNota = false;
+        for (const QString& linha : blocosCD(arquivo)) {
+            const QStringList f = linha.split(u'|');
+            if (f.value(1) == QLatin1String("C100")) {
+                daNota = f.value(8) == QLatin1String("501");
+                if (daNota)
+                    documento = efdteste::Centavos(f.value(21));
+            } else if (daNota && f.value(1) == QLatin1String("C190")) {
+                bases << f.value(2) + u';' + f.value(6);
+                linhas += efdteste::Centavos(f.value(6));
+            }
+        }
+        EXPECT_EQ(bases, (QStringList{QStringLiteral("000;50,00"), QStringLiteral("020;60,00")}));
+        EXPECT_EQ(documento, 11000);
+        EXPECT_EQ(linhas, documento);
+        confereGuia(l, arquivo);
+    }
+}

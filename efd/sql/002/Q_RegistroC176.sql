@@ -1,28 +1,21 @@
 -- C176: under an item of C170, the last entry of its material (else its product) under tax
 -- substitution: the listed companies' entry of the period (booking date) with the highest id
 -- among those with an item of that material at an ST rate above zero, of a category writing
--- C176 in the book; that entry's items of the material summed. The first line only is written.
+-- C176 in the book, as the run's start found it for each material and product; that entry's
+-- items of the material summed. The first line only is written.
 WITH pais AS (
   SELECT p.id, p.ordem, i.codigo_material, i.codigo_produto
   FROM unnest(CAST(:id_item_nota AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   JOIN torva_nfe.item_nota i ON i.id_item_nota = p.id
-), lista AS (
-  SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), ultimas AS (
-  SELECT p.ordem, p.codigo_material, p.codigo_produto, max(nf.id_nota_fiscal) AS id_nota_fiscal
+  SELECT p.ordem, p.codigo_material, p.codigo_produto, u.id_nota_fiscal
   FROM pais p
-  CROSS JOIN lista l
-  JOIN torva_nfe.item_nota i ON (i.codigo_material = p.codigo_material
-                                 OR (p.codigo_material IS NULL AND i.codigo_produto = p.codigo_produto))
-                            AND i.aliquota_icms_st > 0
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = i.id_nota_fiscal AND nf.tipo_documento = 0
-                               AND nf.codigo_empresa = ANY(l.empresas)
-  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-          BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
-    AND ca.efd_registroc176 = 1 AND ca.livro_fiscal = 1
-  GROUP BY p.ordem, p.codigo_material, p.codigo_produto
+  JOIN pg_temp.efd_ultimas_st_material u ON u.codigo_material = p.codigo_material
+  UNION ALL
+  SELECT p.ordem, p.codigo_material, p.codigo_produto, u.id_nota_fiscal
+  FROM pais p
+  JOIN pg_temp.efd_ultimas_st_produto u ON u.codigo_produto = p.codigo_produto
+  WHERE p.codigo_material IS NULL
 )
 SELECT 'C176' AS reg, torva_fis.efd_modelo(mo.codigo, ARRAY['01', '55'], '55') AS cod_mod_ult_e,
        nf.numero_documento::text AS num_doc_ult_e, nf.serie AS ser_ult_e, torva_fis.efd_data(nf.data_saida_entrada) AS dt_ult_e,

@@ -3,10 +3,12 @@
 -- parent passes no cancelled note. Sums are made on numbers, formatted last. COD_OBS names the
 -- note's observation of 0460: an entry with a complementary text of a category writing 0460,
 -- an exit also of a category of consumer invoices with an item of a consumer sale. 002 writes
--- VL_OPR truncated, its exits' reductions and bases in their older form, and no COD_OBS.
+-- VL_OPR truncated, its exits' reductions in their older form, and no COD_OBS.
 -- VL_OPR is the items' accounting value, as the books and GIA take it: the goods less the
 -- discount, with freight, insurance, other costs, the IPI shown (once: the item's, else the
--- note line's) and the ICMS ST, so that a note's lines add up to its total.
+-- note line's) and the ICMS ST, so that a note's lines add up to its total. VL_BC_ICMS is the
+-- items' base as their ICMS was worked out on it (a complement's reduction is only VL_RED_BC),
+-- so that a note's lines add up to its C100's base.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -47,14 +49,12 @@ WITH docs AS (
                 THEN round(coalesce(i.quantidade, 0) * i.valor_unitario_pauta * i.aliquota_reducao / 100, 2)
               ELSE round(coalesce(i.total_item, 0) * i.aliquota_reducao / 100, 2) END
               VALOR-002(R)*/ AS reducao,
-         /*VALOR-003(I)*/ n.tipo_documento = 1 AND coalesce(n.nota_complemento, 0) <> 0 AND n.origem = 'A' /*VALOR-003(F)*/
-         /*VALOR-002(R) false VALOR-002(R)*/ AS reduz_base,
          n.observada, n.id_nota_fiscal
   FROM notas n
   JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = n.id_nota_fiscal
 ), grupos AS (
   SELECT i.ordem, torva_fis.efd_cst(i.cst) AS cst_icms, torva_fis.efd_cfop(i.cfop) AS cfop, i.aliquota,
-         sum(i.operacao) AS operacao, sum(i.base - CASE WHEN i.reduz_base THEN i.reducao ELSE 0 END) AS base, sum(i.icms) AS icms,
+         sum(i.operacao) AS operacao, sum(i.base) AS base, sum(i.icms) AS icms,
          sum(i.base_st) AS base_st, sum(i.icms_st) AS icms_st, sum(i.reducao) AS reducao, sum(i.ipi) AS ipi,
          CASE WHEN bool_or(i.observada) THEN max(i.id_nota_fiscal) END AS observacao
   FROM itens i
@@ -63,14 +63,16 @@ WITH docs AS (
   -- An entry without items: its header, under the CFOP of its first ICMS row.
   SELECT n.ordem, '000', torva_fis.efd_cfop(t.cfop), coalesce(t.aliquota, 0), n.valor_total, n.base_calculo_icms, n.valor_icms,
          n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, CASE WHEN n.observada THEN n.id_nota_fiscal END
-  FROM notas n
+  -- The entries without items found first: only theirs need their ICMS rows.
+  FROM (SELECT * FROM notas n
+        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+        OFFSET 0) n
   LEFT JOIN LATERAL (
     SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota
     FROM torva_mat.nota_entrada ne
     JOIN torva_mat.tributacao_entrada te ON te.sequencial_nota_entrada = ne.sequencial_nota_entrada AND te.codigo_tipo_imposto = 1
     WHERE ne.id_nota_fiscal = n.id_nota_fiscal
   ) t ON true
-  WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
 )
 SELECT 'C190' AS reg, g.cst_icms, g.cfop, torva_fis.efd_valor(g.aliquota) AS aliq_icms,
        /*VALOR-003(I)*/ torva_fis.efd_valor_arredondado(g.operacao) /*VALOR-003(F)*/

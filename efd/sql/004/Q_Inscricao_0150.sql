@@ -1,5 +1,5 @@
--- The participants of 0150 before their registrations are chosen, of the listed companies' period:
--- the destination of entry notes (booking date) and exit notes (issue date; 004 not of ECF
+-- The participants of 0150 before their registrations are chosen, of the listed companies' period
+-- (the notes of the run's month): the destination of entry notes (booking date) and exit notes (issue date; 004 not of ECF
 -- categories) that are neither cancelled nor denied, the suppliers of freight received and the
 -- customers of freight issued (register D100), and (004) the suppliers of the assets with a CIAP
 -- entry in the month before the period. One row per participant, of its latest document (then
@@ -8,19 +8,16 @@
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 notas AS (
   SELECT nf.*, torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text)) AS data
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE nf.tipo_documento = 0
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 0 AND nf.efd_lancada
     AND ca.efd_registro0150 = 1 AND ca.livro_fiscal = 1
     AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
   UNION ALL
   SELECT nf.*, nf.data_emissao
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 1 AND nf.efd_emitida
     AND ca.efd_registro0150 = 1 AND ca.livro_fiscal = 1
     /*ECF-004(I)*/
     AND coalesce(ca.efd_registroc400, 0) = 0
@@ -83,8 +80,7 @@ candidatos AS (
          trim(n.logradouro_dest) AS "END", substr(n.numero_dest, 1, 10) AS num, trim(n.bairro_dest) AS bairro,
          n.uf_dest AS uf, n.origem
   FROM notas n
-  WHERE n.data BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND n.id_entidade_dest IS NOT NULL
+  WHERE n.id_entidade_dest IS NOT NULL
   UNION ALL
   SELECT c.data, c.ordem, c.id_entidade, substr(trim(c.nome), 1, 100), '01058', c.tipo, c.cgc, c.inscricao_estadual,
          CASE WHEN c.tipo = 'E' THEN NULL ELSE lpad(ci.codigo_municipio_ibge::text, 7, '0') END,

@@ -10,7 +10,7 @@ perfil AS (
                                      WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
          /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
 ),
-saidas AS (
+saidas AS NOT MATERIALIZED (
   SELECT it.*, nf.emitente, nf.origem,
          ca.efd_registro0190 AS r0190, ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc400 AS rc400,
@@ -25,32 +25,28 @@ saidas AS (
          /*ECF-004(I)*/
          OR (ca.efd_registroc400 = 1 AND it.total_item > 0 AND pf.ind_perfil = 'A')
          /*ECF-004(F)*/ AS declarada
-  FROM perfil pf, torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM perfil pf, pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0190 = 1
 ),
-entradas AS (
+entradas AS NOT MATERIALIZED (
   SELECT it.*, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
          en.rg_inscricao AS inscricao_participante,
          ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          ca.efd_registro1400 AS r1400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   LEFT JOIN torva_ven.entidade en ON en.id_entidade = nf.id_entidade_dest
   WHERE nf.tipo_documento = 0
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+    AND nf.efd_lancada
     AND ca.livro_fiscal = 1 AND ca.efd_registro0190 = 1
 ),
 unidades AS (

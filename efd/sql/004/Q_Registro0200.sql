@@ -13,7 +13,7 @@ perfil AS (
                                      WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
          /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
 ),
-saidas AS (
+saidas AS NOT MATERIALIZED (
   -- The consumer invoices' items of the group the file's profile writes (C321 under C300 in B,
   -- none in C; C370 under C350 in A); the fiscal printers' (C470) in A.
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
@@ -25,13 +25,12 @@ saidas AS (
          CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' AND ca.efd_registroc350 = 1 THEN ca.efd_registroc370 ELSE 0 END AS rc370,
          CASE WHEN (SELECT ind_perfil FROM perfil) = 'A' THEN ca.efd_registroc400 ELSE 0 END AS rc400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1
     AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
 ),
@@ -148,7 +147,7 @@ parte_saida AS (
   GROUP BY r.cod_item, r.descr_item, r.cod_barra, r.unid_inv, r.tipo_item, r.cod_ncm, r.ex_ipi, r.cod_gen, r.cod_lst,
            r.codigo_material
 ),
-entradas AS (
+entradas AS NOT MATERIALIZED (
   SELECT it.id_item_nota, it.codigo_produto, it.codigo_material AS material_item, it.descricao, it.ncm,
          it.unidade_medida, it.aliquota_icms, nf.origem, nf.emitente, nf.situacao, nf.inscricao_estadual_dest,
          en.rg_inscricao AS inscricao_participante,
@@ -156,16 +155,13 @@ entradas AS (
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
          ca.efd_registro1400 AS r1400,
          CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   LEFT JOIN torva_ven.entidade en ON en.id_entidade = nf.id_entidade_dest
   WHERE nf.tipo_documento = 0
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+    AND nf.efd_lancada
     AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1
 ),
 itens_entrada AS (

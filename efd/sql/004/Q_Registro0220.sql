@@ -22,8 +22,8 @@ usadas AS (
          /*CODIGO-004(F)*/
          /*CODIGO-003(R) torva_fis.efd_item_p(p.codigo_produto, it.codigo_produto, it.id_item_nota) CODIGO-003(R)*/ AS cod_item,
          coalesce(mp.codigo_material, mi.codigo_material) AS codigo_material, trim(it.unidade_medida) AS unid
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_ven.produto p ON p.codigo_produto = it.codigo_produto
   LEFT JOIN torva_mat.material mp ON mp.codigo_material = p.codigo_material
@@ -31,8 +31,7 @@ usadas AS (
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   CROSS JOIN perfil pf
   WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.efd_registro0220 = 1 AND ca.livro_fiscal = 1
     AND ((to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
           AND ((pf.ind_perfil = 'B' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
@@ -44,17 +43,13 @@ usadas AS (
   SELECT /*CODIGO-004(I)*/ torva_fis.efd_item_entrada(nf.origem, m.tipo_material, it.codigo_produto, m.codigo_material) /*CODIGO-004(F)*/
          /*CODIGO-003(R) torva_fis.efd_item_m(m.codigo_material, it.codigo_produto) CODIGO-003(R)*/,
          m.codigo_material, trim(it.unidade_medida)
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   JOIN torva_mat.material m ON m.codigo_material = it.codigo_material
   LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
   WHERE nf.tipo_documento = 0
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-         OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+    AND nf.efd_lancada
     AND ca.efd_registro0220 = 1 AND ca.livro_fiscal = 1
     AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND (SELECT ind_perfil FROM perfil) <> 'C'
     AND (trim(md.codigo) IN ('01', '1B', '04') OR nf.emitente = 1)

@@ -10,22 +10,18 @@ perfil AS (
 ),
 notas AS (
   SELECT nf.id_nota_fiscal, nf.emitente, nf.situacao, ca.id_modelo_documento_efd
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE nf.tipo_documento = 0
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+    AND nf.efd_lancada
     AND ca.livro_fiscal = 1 AND ca.efd_registro0400 = 1 AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
     AND (SELECT ind_perfil FROM perfil) <> 'C'
   UNION ALL
   SELECT nf.id_nota_fiscal, nf.emitente, nf.situacao, ca.id_modelo_documento_efd
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0400 = 1 AND ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
     AND (SELECT ind_perfil FROM perfil) <> 'C'
 )
@@ -38,7 +34,7 @@ SELECT DISTINCT '0400' AS reg,
        na.nome AS descr_nat
        NOME-003(R)*/
 FROM notas n
-JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = n.id_nota_fiscal
+JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = n.id_nota_fiscal
 JOIN torva_mat.natureza_operacao na ON na.codigo_natureza_operacao = it.cfop
 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = n.id_modelo_documento_efd
 WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT coalesce(n.situacao = 'G' AND n.emitente = 0, false)

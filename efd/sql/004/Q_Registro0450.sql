@@ -12,22 +12,18 @@ perfil AS (
 notas AS (
   SELECT nf.*, ca.efd_registro0450 AS r0450, ca.efd_registroc110 AS rc110, ca.efd_registroc500 AS rc500,
          ca.efd_registrod500 AS rd500, 0 AS rc114
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE nf.tipo_documento = 0
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+    AND nf.efd_lancada
     AND ca.livro_fiscal = 1 AND ca.efd_registro0450 = 1
   UNION ALL
   SELECT nf.*, ca.efd_registro0450, ca.efd_registroc110, ca.efd_registroc500, ca.efd_registrod500,
          coalesce(ca.efd_registroc114, 0)
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0450 = 1
 ),
 textos AS (

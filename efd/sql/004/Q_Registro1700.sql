@@ -5,32 +5,27 @@
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT nf.codigo_empresa, trim(nf.forma_emissao) AS forma, nf.serie, nf.numero_documento, nf.id_param_nfe_contingencia
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE nf.tipo_documento = 0 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 0
     AND trim(nf.forma_emissao) IN ('2', '5')
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+    AND nf.efd_lancada
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
   SELECT nf.codigo_empresa, trim(nf.forma_emissao), nf.serie, nf.numero_documento, nf.id_param_nfe_contingencia
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE nf.tipo_documento = 1 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 1
     AND trim(nf.forma_emissao) IN ('2', '5')
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
 ),
 numeros AS (
   SELECT x.codigo_empresa, x.serie, x.id_param_nfe_contingencia, x.n,
          x.n - row_number() OVER (PARTITION BY x.codigo_empresa, x.serie, x.id_param_nfe_contingencia ORDER BY x.n) AS ilha
   FROM (SELECT DISTINCT nf.codigo_empresa, nf.serie, nf.id_param_nfe_contingencia, nf.numero_documento AS n
-        FROM torva_nfe.nota_fiscal nf
-        WHERE nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-          AND trim(nf.forma_emissao) IN ('2', '5')
-          AND (nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-               OR nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))) x
+        FROM pg_temp.efd_notas_mes nf
+        WHERE trim(nf.forma_emissao) IN ('2', '5')) x
 ),
 fins AS (
   SELECT u.*, max(u.n) OVER (PARTITION BY u.codigo_empresa, u.serie, u.id_param_nfe_contingencia, u.ilha) AS fim

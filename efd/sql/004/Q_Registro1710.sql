@@ -4,21 +4,19 @@
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 faixas AS (
   SELECT nf.numero_documento AS inicio, nf.numero_documento AS fim
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE nf.tipo_documento = 0 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 0
     AND trim(nf.forma_emissao) IN ('2', '5') AND nf.situacao = 'C'
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+    AND nf.efd_lancada
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
   SELECT nf.numero_documento, nf.numero_documento
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE nf.tipo_documento = 1 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 1
     AND trim(nf.forma_emissao) IN ('2', '5') AND nf.situacao = 'C'
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+    AND nf.efd_emitida
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   /*INUTILIZADAS-004(I)*/
   UNION ALL

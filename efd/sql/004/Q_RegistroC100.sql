@@ -1,5 +1,6 @@
--- C100: the goods invoices of the listed companies in the period whose category writes C100 in
--- the book (entries by their booking date, exits by their issue date), then 004's voided NF-e
+-- C100: the goods invoices of the listed companies in the period (the run's month of notes)
+-- whose category writes C100 in the book (entries by their booking date, exits by their issue
+-- date), then 004's voided NF-e
 -- numbers. A cancelled, voided or denied note (02 to 05) keeps only its identification and has
 -- no children; a note of situation 08 keeps its issue date. An entry's ICMS is what its items
 -- credit (C170 and C190 sum the same), not the tax shown on a header whose goods give no credit
@@ -10,25 +11,21 @@ WITH lista AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), notas AS (
   SELECT nf.*, mo.codigo AS modelo_categoria, false AS extemporaneo, pe.imprime_imposto_livros
-  FROM lista l
-  JOIN torva_nfe.nota_fiscal nf ON nf.codigo_empresa = ANY(l.empresas) AND nf.tipo_documento = 0
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
   LEFT JOIN torva_pec.parametros pe ON pe.codigo_empresa = nf.codigo_empresa
-  WHERE torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-          BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+  WHERE nf.tipo_documento = 0 AND nf.efd_lancada
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
   SELECT nf.*, mo.codigo,
          /*SITUACAO08-004(I)*/ coalesce(ca.efd_registroc114, 0) = 1 /*SITUACAO08-004(F)*/
          /*SITUACAO08-003(R) false SITUACAO08-003(R)*/,
          NULL
-  FROM lista l
-  JOIN torva_nfe.nota_fiscal nf ON nf.codigo_empresa = ANY(l.empresas) AND nf.tipo_documento = 1
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
-  WHERE nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+  WHERE nf.tipo_documento = 1 AND nf.efd_emitida
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
 ), linhas AS (
   SELECT n.*,
@@ -65,6 +62,7 @@ WITH lista AS (
           AND coalesce(l.imprime_imposto_livros, 1) = 0) OR /*PECUARIA-004(F)*/
          coalesce(l.situacao, ' ') = 'C' AS sem_icms
   FROM linhas l
+  OFFSET 0  -- once per note: merged into the query below, each column naming them would work them out again
 )
 SELECT 'C100' AS reg,
        d.tipo_documento AS ind_oper,

@@ -5,6 +5,8 @@
 -- CST 0 CFOP 2101 group without ICMS. VL_OPR is the items' accounting value, as the books and
 -- GIA take it: the goods less the discount, with freight, insurance, other costs, the IPI shown
 -- (once: the item's, else the note line's) and the ICMS ST, so that a note's lines add up to its total.
+-- VL_BC_ICMS is the items' base as their ICMS was worked out on it (a complement's reduction
+-- is only VL_RED_BC), so that a note's lines add up to its C100's base.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -37,8 +39,7 @@ WITH docs AS (
                 THEN round(coalesce(i.base_calculo_icms, 0) * i.aliquota_reducao / 100, 2)
               WHEN n.tipo_documento = 1 AND coalesce(i.valor_unitario_pauta, 0) > 0 AND n.nota_complemento = 0
                 THEN round(coalesce(i.quantidade, 0) * i.valor_unitario_pauta * i.aliquota_reducao / 100, 2)
-              ELSE round(round(coalesce(i.total_item, 0), 2) * i.aliquota_reducao / 100, 2) END AS reducao,
-         n.tipo_documento = 1 AND coalesce(n.nota_complemento, 0) <> 0 AND n.origem = 'A' AS reduz_base
+              ELSE round(round(coalesce(i.total_item, 0), 2) * i.aliquota_reducao / 100, 2) END AS reducao
   FROM notas n
   JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = n.id_nota_fiscal
 ), grupos AS (
@@ -46,7 +47,7 @@ WITH docs AS (
          torva_fis.efd_cfop(i.cfop) AS cfop,
          CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE i.aliquota END AS aliquota,
          sum(i.operacao) AS operacao,
-         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.base - CASE WHEN i.reduz_base THEN i.reducao ELSE 0 END) END AS base,
+         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.base) END AS base,
          CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.icms) END AS icms,
          sum(i.base_st) AS base_st, sum(i.icms_st) AS icms_st, sum(i.reducao) AS reducao, sum(i.ipi) AS ipi,
          i.cst AS cst_ordem
@@ -56,14 +57,16 @@ WITH docs AS (
   -- An entry without items: its header, under the CFOP of its first ICMS row.
   SELECT n.ordem, '000', torva_fis.efd_cfop(t.cfop), coalesce(t.aliquota, 0), n.valor_total, n.base_calculo_icms, n.valor_icms,
          n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, 0
-  FROM notas n
+  -- The entries without items found first: only theirs need their ICMS rows.
+  FROM (SELECT * FROM notas n
+        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+        OFFSET 0) n
   LEFT JOIN LATERAL (
     SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota
     FROM torva_mat.nota_entrada ne
     JOIN torva_mat.tributacao_entrada te ON te.sequencial_nota_entrada = ne.sequencial_nota_entrada AND te.codigo_tipo_imposto = 1
     WHERE ne.id_nota_fiscal = n.id_nota_fiscal
   ) t ON true
-  WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
 )
 SELECT 'C190' AS reg, g.cst_icms, g.cfop, torva_fis.efd_valor(g.aliquota) AS aliq_icms,
        torva_fis.efd_valor_arredondado(g.operacao) AS vl_opr, torva_fis.efd_valor(g.base) AS vl_bc_icms,

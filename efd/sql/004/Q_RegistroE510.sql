@@ -10,13 +10,11 @@ itens AS (
                   + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0)
                   + coalesce(it.valor_ipi_item, it.valor_ipi, 0) + coalesce(it.valor_icms_st, 0))::numeric(15,2) AS valor_contabil,
          it.base_calculo_ipi, it.valor_ipi
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE nf.tipo_documento = 0 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
-        BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
+  WHERE nf.tipo_documento = 0
+    AND nf.efd_lancada
     AND ca.livro_fiscal = 1 AND coalesce(nf.situacao, ' ') <> 'C' AND it.valor_ipi > 0
     AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
   UNION ALL
@@ -25,11 +23,11 @@ itens AS (
                   + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0)
                   + coalesce(it.valor_ipi_item, it.valor_ipi, 0) + coalesce(it.valor_icms_st, 0))::numeric(15,2) AS valor_contabil,
          it.base_calculo_ipi, it.valor_ipi
-  FROM torva_nfe.nota_fiscal nf
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE nf.tipo_documento = 1 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+  WHERE nf.tipo_documento = 1
+    AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND coalesce(nf.situacao, ' ') <> 'C' AND it.valor_ipi > 0
     AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),

@@ -19,11 +19,11 @@ saldo AS (
 ),
 saidas AS (
   SELECT nf.id_nota_fiscal, nf.valor_total, ca.sub_operacao, it.base_calculo_icms, it.valor_icms
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  LEFT JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
-  WHERE nf.tipo_documento = 1 AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+  LEFT JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
+  WHERE nf.tipo_documento = 1
+    AND nf.efd_emitida
     AND ca.livro_fiscal = 1
     AND coalesce(nf.situacao, ' ') <> 'C' AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),

@@ -1,5 +1,5 @@
 -- 0015 before its registrations are chosen: the states in which the company is the ST
--- substitute. The period's notes of the listed companies that carry an item with an ST rate
+-- substitute. The period's notes of the listed companies (the run's month) that carry an item with an ST rate
 -- (entries of the company's own issue by their booking date, exits by issue date), both under
 -- categories switched for 0015, and neither cancelled, denied nor voided: such a note is no ST
 -- operation and gives its state no E200. Each state takes the registration of the state's
@@ -13,28 +13,24 @@ notas AS (
   SELECT nf.id_nota_fiscal, nf.uf_dest, nf.tipo_dest, nf.id_entidade_dest, nf.origem, nf.situacao, nf.emitente,
          nf.finalidade_emissao,
          torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text)) AS data
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE nf.tipo_documento = 0 AND nf.emitente = 0
-    AND (nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date) OR nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))  -- the booking date is one of the two: through their indexes
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 0 AND nf.emitente = 0 AND nf.efd_lancada
     AND ca.efd_registro0015 = 1 AND ca.livro_fiscal = 1
   UNION ALL
   SELECT nf.id_nota_fiscal, nf.uf_dest, nf.tipo_dest, nf.id_entidade_dest, nf.origem, nf.situacao, nf.emitente,
          nf.finalidade_emissao,
          nf.data_emissao
-  FROM torva_nfe.nota_fiscal nf
+  FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE nf.tipo_documento = 1
-    AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE nf.tipo_documento = 1 AND nf.efd_emitida
     AND ca.efd_registro0015 = 1 AND ca.livro_fiscal = 1
 ),
 st AS (
   SELECT n.* FROM notas n
-  WHERE n.data BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
-    AND torva_fis.efd_situacao_nota(n.situacao, n.emitente, n.finalidade_emissao) NOT IN ('02', '03', '04', '05')
+  WHERE torva_fis.efd_situacao_nota(n.situacao, n.emitente, n.finalidade_emissao) NOT IN ('02', '03', '04', '05')
     AND n.uf_dest IS DISTINCT FROM (SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer))
-    AND EXISTS (SELECT 1 FROM torva_nfe.item_nota it
+    AND EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes it
                 WHERE it.id_nota_fiscal = n.id_nota_fiscal AND it.aliquota_icms_st > 0)
 ),
 inscricoes AS (
