@@ -548,11 +548,16 @@ namespace {
 // of well under a second each), cursor plans made for reading to the end rather than for the
 // first rows, and one plan per prepared statement for the whole run: the child statements read
 // each parent of a batch through the index, so the batch's ids change nothing of their plan, and
-// planning them over the views cost more than running them for the first batches.
+// planning them over the views cost more than running them for the first batches. An index
+// read costs little more than a sequential one (the month's pages are those just read): priced
+// at the default, the plan of the month's views joins whole item and invoice tables by hash,
+// whose cost grows with every month of history, instead of reading the month's documents' rows
+// through their indexes.
 const std::pair<const char*, const char*> AjustesDaExecucao[] = {
     {"jit", "off"},
     {"cursor_tuple_fraction", "1"},
     {"plan_cache_mode", "force_generic_plan"},
+    {"random_page_cost", "1.1"},
 };
 
 }  // namespace
