@@ -196,34 +196,35 @@ CREATE OR REPLACE FUNCTION torva_fis.apuracao_alterada_apos_fechamento(p_id_apur
 RETURNS TABLE (total text, fechado numeric, documentos numeric, origem text)
 LANGUAGE plpgsql STABLE AS $$
 #variable_conflict use_column
+DECLARE
+  cab record;
+  r record;
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM torva_fis.apuracao_icms a
-                 WHERE a.id_apuracao_icms = p_id_apuracao_icms AND torva.apuracao_fechada(a)) THEN
+  SELECT a.*, i.id_apuracao_ipi,
+         i.valor_saida AS ipi_saida, i.valor_entrada AS ipi_entrada, i.estorno_credito AS ipi_estorno_credito,
+         i.estorno_debito AS ipi_estorno_debito, i.saldo_credor_periodo_anterior AS ipi_saldo_anterior,
+         i.deducao AS ipi_deducao, i.imposto_recolher AS ipi_imposto_recolher,
+         i.saldo_credor_transportar AS ipi_saldo_transportar, i.saldo_devedor AS ipi_saldo_devedor,
+         i.total_debito AS ipi_total_debito, i.total_credito AS ipi_total_credito
+  INTO cab
+  FROM torva_fis.apuracao_icms a
+  LEFT JOIN torva_fis.apuracao_ipi i ON i.id_apuracao_ipi = a.id_apuracao_icms
+  WHERE a.id_apuracao_icms = p_id_apuracao_icms
+    AND torva.apuracao_fechada(a);
+  IF NOT FOUND THEN
     RETURN;
   END IF;
+  -- The summary by itself, with the assessment's company and period as values (reached through
+  -- the header's columns, the document views were planned for any period and read a big month
+  -- several times over); its documents' totals are apuracao_totais_documentos's own.
+  SELECT * INTO r FROM torva_fis.apuracao_resumo(cab.id_apuracao_icms, cab.codigo_empresa, cab.data_inicial, cab.data_final);
   RETURN QUERY
-  WITH cab AS (
-    SELECT a.*, i.id_apuracao_ipi,
-           i.valor_saida AS ipi_saida, i.valor_entrada AS ipi_entrada, i.estorno_credito AS ipi_estorno_credito,
-           i.estorno_debito AS ipi_estorno_debito, i.saldo_credor_periodo_anterior AS ipi_saldo_anterior,
-           i.deducao AS ipi_deducao, i.imposto_recolher AS ipi_imposto_recolher,
-           i.saldo_credor_transportar AS ipi_saldo_transportar, i.saldo_devedor AS ipi_saldo_devedor,
-           i.total_debito AS ipi_total_debito, i.total_credito AS ipi_total_credito
-    FROM torva_fis.apuracao_icms a
-    LEFT JOIN torva_fis.apuracao_ipi i ON i.id_apuracao_ipi = a.id_apuracao_icms
-    WHERE a.id_apuracao_icms = p_id_apuracao_icms
-      AND torva.apuracao_fechada(a)
-  ), totais AS (
-    SELECT t.ordem, t.total, t.fechado, t.documentos, t.origem
-    FROM cab
-    CROSS JOIN LATERAL torva_fis.apuracao_totais_documentos(cab.codigo_empresa, cab.data_inicial, cab.data_final) d
-    CROSS JOIN LATERAL torva_fis.apuracao_resumo(cab.id_apuracao_icms, cab.codigo_empresa, cab.data_inicial,
-                                                 cab.data_final) r
-    CROSS JOIN LATERAL (VALUES
-      (1, 'ICMS das saídas', COALESCE(cab.valor_saida, 0), d.icms_debito, true, 'documentos'),
-      (2, 'ICMS das entradas', COALESCE(cab.valor_entrada, 0), d.icms_credito, true, 'documentos'),
-      (3, 'IPI das saídas', COALESCE(cab.ipi_saida, 0), d.ipi_debito, cab.id_apuracao_ipi IS NOT NULL, 'documentos'),
-      (4, 'IPI das entradas', COALESCE(cab.ipi_entrada, 0), d.ipi_credito, cab.id_apuracao_ipi IS NOT NULL, 'documentos'),
+  SELECT t.total, round(t.fechado, 2), round(t.documentos, 2), t.origem
+  FROM (VALUES
+      (1, 'ICMS das saídas', COALESCE(cab.valor_saida, 0), r.valor_imposto_icms_debito, true, 'documentos'),
+      (2, 'ICMS das entradas', COALESCE(cab.valor_entrada, 0), r.valor_imposto_icms_credito, true, 'documentos'),
+      (3, 'IPI das saídas', COALESCE(cab.ipi_saida, 0), r.valor_imposto_ipi_debito, cab.id_apuracao_ipi IS NOT NULL, 'documentos'),
+      (4, 'IPI das entradas', COALESCE(cab.ipi_entrada, 0), r.valor_imposto_ipi_credito, cab.id_apuracao_ipi IS NOT NULL, 'documentos'),
       -- What the items give to the summary: their own totals, and the other debits and credits
       -- inside the total debit and credit (what those hold beyond the documents, the reversals and
       -- the previous credit).
@@ -246,12 +247,9 @@ BEGIN
        'resumo'),
       (24, 'Deduções do IPI', cab.ipi_deducao, r.deducao_ipi, cab.id_apuracao_ipi IS NOT NULL, 'resumo')
     ) t (ordem, total, fechado, documentos, conferido, origem)
-    WHERE t.conferido AND t.fechado IS NOT NULL
-  )
-  SELECT total, round(fechado, 2), round(documentos, 2), origem
-  FROM totais
-  WHERE round(fechado, 2) <> round(documentos, 2)
-  ORDER BY ordem
+  WHERE t.conferido AND t.fechado IS NOT NULL
+    AND round(t.fechado, 2) <> round(t.documentos, 2)
+  ORDER BY t.ordem
   LIMIT 1;
 END
 $$;

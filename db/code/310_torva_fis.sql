@@ -77,7 +77,8 @@ $$;
 -- document's company whose classification is the item's COD_CTA_ITEM (the first such item of the
 -- material in the document). Null when the item has no account or the account is unknown.
 -- Called once per grid row: the document's items come through their index, and each item's
--- account is looked up by itself rather than hashing the whole chart of accounts per call.
+-- account through the chart's index of trimmed classifications (conta_contabil_sem_brancos),
+-- whatever the size of the chart of accounts.
 CREATE OR REPLACE FUNCTION torva_fis.conta_contabil_item(
   p_sequencial_nota_entrada bigint, p_codigo_material bigint) RETURNS text
 LANGUAGE sql STABLE AS $$
@@ -89,7 +90,7 @@ LANGUAGE sql STABLE AS $$
     SELECT trim(cc.classificacao) || coalesce(' - ' || cc.descricao, '') AS conta
     FROM torva_fis.conta_contabil cc
     WHERE trim(cc.classificacao) = trim(i.cod_cta_item)
-      AND cc.codigo_empresa IS NOT DISTINCT FROM ne.codigo_empresa
+      AND (cc.codigo_empresa = ne.codigo_empresa OR (cc.codigo_empresa IS NULL AND ne.codigo_empresa IS NULL))
     LIMIT 1) a
   WHERE ie.sequencial_nota_entrada = p_sequencial_nota_entrada
     AND ie.codigo_material = p_codigo_material

@@ -44,15 +44,28 @@ END
 $$;
 
 -- Stock quantity of a material in the company's warehouses at the end of the date; 0 when none.
+-- Each warehouse's balance at the end of the month before (its latest row of
+-- TORVA_MAT.SALDO_ESTOQUE_MES, through the key) plus the date's month's postings up to the date
+-- (through the ledger's material index), not every posting ever made.
 CREATE OR REPLACE FUNCTION torva_mat.estoque_atual(
   p_codigo_material bigint, p_data timestamp, p_codigo_empresa bigint) RETURNS numeric
 LANGUAGE sql STABLE AS $$
-  SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END), 0)
-  FROM torva_mat.conta_corrente_estoque c
-  JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
-  WHERE c.codigo_material = p_codigo_material
-    AND a.codigo_empresa = p_codigo_empresa
-    AND c.data_saldo <= p_data::date
+  SELECT coalesce(sum(v.quantidade), 0)
+  FROM (SELECT s.quantidade
+        FROM torva_mat.almoxarifado a
+        CROSS JOIN LATERAL (SELECT s.quantidade FROM torva_mat.saldo_estoque_mes s
+                            WHERE s.codigo_almoxarifado = a.codigo_almoxarifado AND s.codigo_material = p_codigo_material
+                              AND s.mes < CAST(date_trunc('month', p_data) AS date)
+                            ORDER BY s.mes DESC LIMIT 1) s
+        WHERE a.codigo_empresa = p_codigo_empresa
+        UNION ALL
+        SELECT CASE c.tipo WHEN 'E' THEN c.quantidade WHEN 'S' THEN -c.quantidade ELSE 0 END
+        FROM torva_mat.conta_corrente_estoque c
+        JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+        WHERE c.codigo_material = p_codigo_material
+          AND a.codigo_empresa = p_codigo_empresa
+          AND c.data_saldo >= CAST(date_trunc('month', p_data) AS date)
+          AND c.data_saldo <= CAST(p_data AS date)) v
 $$;
 
 -- Stock quantity of a material in one warehouse at the end of the date; 0 when none.
@@ -70,21 +83,78 @@ $$;
 -- each entry with a unit cost averages in its quantity at that cost, an entry without cost comes
 -- in at the current average, exits take quantity out at the average. An entry into empty (or
 -- negative) stock starts the average anew at its cost. 0 when the material has no costed entry.
+-- Postings walk by date, a day's entries before its exits, then by posting.
+-- One step of that walk: {quantity, average} after a posting, from {quantity, average} before
+-- it; the walk's first step starts from p_inicio (the state at the end of the month before),
+-- {0, 0} when there is none.
+CREATE OR REPLACE FUNCTION torva_mat.custo_medio_passo(
+  p_estado numeric[], p_inicio numeric[], p_tipo varchar, p_quantidade numeric, p_valor_unitario numeric)
+RETURNS numeric[]
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+DECLARE
+  q numeric := 0;
+  m numeric := 0;
+  n numeric := coalesce(p_quantidade, 0);
+BEGIN
+  IF p_estado IS NOT NULL THEN
+    q := p_estado[1];
+    m := p_estado[2];
+  ELSIF p_inicio IS NOT NULL THEN
+    q := p_inicio[1];
+    m := p_inicio[2];
+  END IF;
+  IF p_tipo = 'E' THEN
+    IF p_valor_unitario IS NOT NULL THEN
+      IF q <= 0 THEN
+        m := p_valor_unitario;
+      ELSIF q + n > 0 THEN
+        m := (q * m + n * p_valor_unitario) / (q + n);
+      END IF;
+    END IF;
+    q := q + n;
+  ELSIF p_tipo = 'S' THEN
+    q := q - n;
+  END IF;
+  RETURN ARRAY[q, m];
+END
+$$;
+
+-- The walk over postings given in its order: (state before the first, type, quantity, unit cost).
+CREATE OR REPLACE AGGREGATE torva_mat.custo_medio_acumulado(numeric[], varchar, numeric, numeric) (
+  SFUNC = torva_mat.custo_medio_passo, STYPE = numeric[]);
+
+-- The cost on a date is the month row before the date's month (TORVA_MAT.CUSTO_MEDIO_MES,
+-- through its key) carried through that month's postings up to the date (through the ledger's
+-- material index), each as torva_mat.custo_medio_passo takes it; on a month's last day, the
+-- month's own row.
 CREATE OR REPLACE FUNCTION torva_mat.custo_medio(
   p_codigo_material bigint, p_data timestamp, p_codigo_empresa bigint) RETURNS numeric
 LANGUAGE plpgsql STABLE AS $$
 DECLARE
+  inicio date := CAST(date_trunc('month', p_data) AS date);
   q numeric := 0;
   m numeric := 0;
   r record;
 BEGIN
+  IF CAST(p_data AS date) = CAST(inicio + interval '1 month' - interval '1 day' AS date) THEN
+    SELECT s.custo_medio INTO m FROM torva_mat.custo_medio_mes s
+    WHERE s.codigo_empresa = p_codigo_empresa AND s.codigo_material = p_codigo_material AND s.mes <= inicio
+    ORDER BY s.mes DESC LIMIT 1;
+    RETURN round(coalesce(m, 0), 6);
+  END IF;
+  SELECT s.quantidade, s.custo_medio INTO q, m FROM torva_mat.custo_medio_mes s
+  WHERE s.codigo_empresa = p_codigo_empresa AND s.codigo_material = p_codigo_material AND s.mes < inicio
+  ORDER BY s.mes DESC LIMIT 1;
+  q := coalesce(q, 0);
+  m := coalesce(m, 0);
   FOR r IN
     SELECT c.tipo, coalesce(c.quantidade, 0) AS quantidade, c.valor_unitario
     FROM torva_mat.conta_corrente_estoque c
     JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
     WHERE c.codigo_material = p_codigo_material
       AND a.codigo_empresa = p_codigo_empresa
-      AND c.data_saldo <= p_data::date
+      AND c.data_saldo >= inicio
+      AND c.data_saldo <= CAST(p_data AS date)
     ORDER BY c.data_saldo, CASE c.tipo WHEN 'E' THEN 0 ELSE 1 END, c.id_conta_corrente_estoque
   LOOP
     IF r.tipo = 'E' THEN

@@ -123,6 +123,156 @@ BEGIN
 END
 $$;
 
+-- The rows of TORVA_MAT.CUSTO_MEDIO_MES of the companies and materials given walked again from
+-- the month given on (the earliest month per pair counts): the rows of those months go, and the
+-- pair's postings from that month on walk from the latest row before it, leaving the state at
+-- the end of each month with postings. A back-dated posting changes every later month's average,
+-- so the walk goes to the ledger's end; one writer per company and material at a time.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.refaz_custo_medio_mes(
+  p_empresa integer[], p_material bigint[], p_mes date[])
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM pg_advisory_xact_lock(hashtext('torva_mat.custo_medio_mes'), hashtext(d.e::text || '|' || d.m::text))
+  FROM (SELECT DISTINCT e, m FROM unnest(p_empresa, p_material) x(e, m) WHERE e IS NOT NULL AND m IS NOT NULL ORDER BY 1, 2) d;
+  DELETE FROM torva_mat.custo_medio_mes s
+  USING (SELECT e, m, min(mes) AS mes FROM unnest(p_empresa, p_material, p_mes) x(e, m, mes) GROUP BY 1, 2) d
+  WHERE s.codigo_empresa = d.e AND s.codigo_material = d.m AND s.mes >= d.mes;
+  INSERT INTO torva_mat.custo_medio_mes (codigo_empresa, codigo_material, mes, quantidade, custo_medio)
+  SELECT DISTINCT ON (x.e, x.m, x.mes) x.e, x.m, x.mes, x.estado[1], x.estado[2]
+  FROM (SELECT d.e, d.m, CAST(date_trunc('month', CAST(c.data_saldo AS timestamp)) AS date) AS mes,
+               c.data_saldo, CASE c.tipo WHEN 'E' THEN 0 ELSE 1 END AS ordem, c.id_conta_corrente_estoque AS id,
+               torva_mat.custo_medio_acumulado(ini.estado, c.tipo, c.quantidade, c.valor_unitario)
+                 OVER (PARTITION BY d.e, d.m
+                       ORDER BY c.data_saldo, CASE c.tipo WHEN 'E' THEN 0 ELSE 1 END, c.id_conta_corrente_estoque) AS estado
+        FROM (SELECT e, m, min(mes) AS mes FROM unnest(p_empresa, p_material, p_mes) x(e, m, mes)
+              WHERE e IS NOT NULL AND m IS NOT NULL AND mes IS NOT NULL GROUP BY 1, 2) d
+        LEFT JOIN LATERAL (SELECT ARRAY[s.quantidade, s.custo_medio] AS estado FROM torva_mat.custo_medio_mes s
+                           WHERE s.codigo_empresa = d.e AND s.codigo_material = d.m AND s.mes < d.mes
+                           ORDER BY s.mes DESC LIMIT 1) ini ON true
+        JOIN torva_mat.conta_corrente_estoque c ON c.codigo_material = d.m AND c.data_saldo >= d.mes
+        JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado AND a.codigo_empresa = d.e) x
+  ORDER BY x.e, x.m, x.mes, x.data_saldo DESC, x.ordem DESC, x.id DESC;
+END
+$$;
+
+-- The ledger's statements walk again the companies and materials of what they insert, delete or
+-- change, from the earliest month they touch; a posting's company is its warehouse's.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.acumula_custo_medio_mes() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  e integer[]; m bigint[]; ms date[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT array_agg(x.codigo_empresa), array_agg(x.codigo_material), array_agg(x.mes) INTO e, m, ms
+    FROM (SELECT a.codigo_empresa, c.codigo_material, CAST(date_trunc('month', CAST(min(c.data_saldo) AS timestamp)) AS date) AS mes
+          FROM novas c JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+          WHERE a.codigo_empresa IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2) x;
+  ELSIF TG_OP = 'DELETE' THEN
+    SELECT array_agg(x.codigo_empresa), array_agg(x.codigo_material), array_agg(x.mes) INTO e, m, ms
+    FROM (SELECT a.codigo_empresa, c.codigo_material, CAST(date_trunc('month', CAST(min(c.data_saldo) AS timestamp)) AS date) AS mes
+          FROM antigas c JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+          WHERE a.codigo_empresa IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2) x;
+  ELSE
+    SELECT array_agg(x.codigo_empresa), array_agg(x.codigo_material), array_agg(x.mes) INTO e, m, ms
+    FROM (SELECT a.codigo_empresa, c.codigo_material, CAST(date_trunc('month', CAST(min(c.data_saldo) AS timestamp)) AS date) AS mes
+          FROM (SELECT n.codigo_almoxarifado, n.codigo_material, n.data_saldo FROM novas n
+                UNION ALL SELECT o.codigo_almoxarifado, o.codigo_material, o.data_saldo FROM antigas o) c
+          JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+          WHERE a.codigo_empresa IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2) x;
+  END IF;
+  IF e IS NOT NULL THEN
+    PERFORM pkg_saldo_estoque.refaz_custo_medio_mes(e, m, ms);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER custo_medio_mes_inclusao AFTER INSERT ON torva_mat.conta_corrente_estoque
+  REFERENCING NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.acumula_custo_medio_mes();
+CREATE OR REPLACE TRIGGER custo_medio_mes_exclusao AFTER DELETE ON torva_mat.conta_corrente_estoque
+  REFERENCING OLD TABLE AS antigas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.acumula_custo_medio_mes();
+CREATE OR REPLACE TRIGGER custo_medio_mes_alteracao AFTER UPDATE ON torva_mat.conta_corrente_estoque
+  REFERENCING OLD TABLE AS antigas NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.acumula_custo_medio_mes();
+
+-- A warehouse that changes company (or code, or comes or goes while the ledger holds postings
+-- under its code) moves its postings between companies: the companies before and after walk
+-- again every material posted in it, from its first posting.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.almoxarifado_custo_medio_mes() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  w varchar[]; we integer[];
+  e integer[]; m bigint[]; ms date[];
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    SELECT array_agg(n.codigo_almoxarifado), array_agg(n.codigo_empresa) INTO w, we FROM novas n;
+  ELSIF TG_OP = 'DELETE' THEN
+    SELECT array_agg(o.codigo_almoxarifado), array_agg(o.codigo_empresa) INTO w, we FROM antigas o;
+  ELSE
+    SELECT array_agg(x.codigo_almoxarifado), array_agg(x.codigo_empresa) INTO w, we
+    FROM ((SELECT n.codigo_almoxarifado, n.codigo_empresa FROM novas n
+           UNION SELECT o.codigo_almoxarifado, o.codigo_empresa FROM antigas o)
+          EXCEPT
+          (SELECT n.codigo_almoxarifado, n.codigo_empresa FROM novas n
+           INTERSECT SELECT o.codigo_almoxarifado, o.codigo_empresa FROM antigas o)) x;
+  END IF;
+  SELECT array_agg(x.codigo_empresa), array_agg(x.codigo_material), array_agg(x.mes) INTO e, m, ms
+  FROM (SELECT d.codigo_empresa, c.codigo_material, CAST(date_trunc('month', CAST(min(c.data_saldo) AS timestamp)) AS date) AS mes
+        FROM unnest(w, we) d(codigo_almoxarifado, codigo_empresa)
+        JOIN torva_mat.conta_corrente_estoque c ON c.codigo_almoxarifado = d.codigo_almoxarifado
+        WHERE d.codigo_empresa IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+        GROUP BY 1, 2) x;
+  IF e IS NOT NULL THEN
+    PERFORM pkg_saldo_estoque.refaz_custo_medio_mes(e, m, ms);
+  END IF;
+  RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER custo_medio_mes_inclusao AFTER INSERT ON torva_mat.almoxarifado
+  REFERENCING NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.almoxarifado_custo_medio_mes();
+CREATE OR REPLACE TRIGGER custo_medio_mes_exclusao AFTER DELETE ON torva_mat.almoxarifado
+  REFERENCING OLD TABLE AS antigas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.almoxarifado_custo_medio_mes();
+CREATE OR REPLACE TRIGGER custo_medio_mes_alteracao AFTER UPDATE ON torva_mat.almoxarifado
+  REFERENCING OLD TABLE AS antigas NEW TABLE AS novas FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.almoxarifado_custo_medio_mes();
+
+-- A ledger emptied at once (TRUNCATE fires none of the triggers above) takes its month rows
+-- with it; warehouses emptied at once leave no posting in any company.
+CREATE OR REPLACE FUNCTION pkg_saldo_estoque.esvazia_meses() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  IF TG_TABLE_NAME = 'conta_corrente_estoque' THEN
+    DELETE FROM torva_mat.saldo_estoque_mes;
+  END IF;
+  DELETE FROM torva_mat.custo_medio_mes;
+  RETURN NULL;
+END
+$$;
+
+CREATE OR REPLACE TRIGGER meses_esvaziamento AFTER TRUNCATE ON torva_mat.conta_corrente_estoque
+  FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.esvazia_meses();
+CREATE OR REPLACE TRIGGER meses_esvaziamento AFTER TRUNCATE ON torva_mat.almoxarifado
+  FOR EACH STATEMENT EXECUTE FUNCTION pkg_saldo_estoque.esvazia_meses();
+
+-- A ledger stored before the month rows existed gets its averages walked once from its first
+-- postings.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM torva_mat.custo_medio_mes)
+     AND EXISTS (SELECT 1 FROM torva_mat.conta_corrente_estoque) THEN
+    PERFORM pkg_saldo_estoque.refaz_custo_medio_mes(array_agg(x.codigo_empresa), array_agg(x.codigo_material), array_agg(x.mes))
+    FROM (SELECT a.codigo_empresa, c.codigo_material, CAST(date_trunc('month', CAST(min(c.data_saldo) AS timestamp)) AS date) AS mes
+          FROM torva_mat.conta_corrente_estoque c JOIN torva_mat.almoxarifado a ON a.codigo_almoxarifado = c.codigo_almoxarifado
+          WHERE a.codigo_empresa IS NOT NULL AND c.codigo_material IS NOT NULL AND c.data_saldo IS NOT NULL
+          GROUP BY 1, 2) x
+    HAVING count(*) > 0;
+  END IF;
+END
+$$;
+
 -- Quantity and weight of a warehouse and material at the end of the date: the balance at the end
 -- of the month before (its latest month row, through the key) plus the date's month's postings up
 -- to the date (through the ledger's material index). 0 and 0 when there are none.

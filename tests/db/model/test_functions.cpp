@@ -292,6 +292,76 @@ TEST_F(Functions, CustoMedio) {
          {"trim_scale(pkg_custo_produto.custo_produto(NULL, '2024-01-31', 'A1'))", "0"}});
 }
 
+// The average and the stock on a date from the month rows and the date's month: as a walk
+// through the whole ledger gives them, also after postings are added back-dated, moved, changed
+// and removed, after stock runs out mid-month and goes below zero, and after a warehouse changes
+// company.
+TEST_F(Functions, CustoMedioAndStockFollowTheLedger) {
+    c.exec("BEGIN");
+    // The walk of every posting of the company's warehouses up to the date.
+    c.exec(R"SQL(
+CREATE FUNCTION pg_temp.custo_pelo_razao(p_material bigint, p_data date, p_empresa bigint) RETURNS numeric
+LANGUAGE plpgsql AS $$
+DECLARE q numeric := 0; m numeric := 0; r record;
+BEGIN
+  FOR r IN SELECT c.tipo, coalesce(c.quantidade, 0) AS n, c.valor_unitario AS v
+           FROM torva_mat.conta_corrente_estoque c JOIN torva_mat.almoxarifado a USING (codigo_almoxarifado)
+           WHERE c.codigo_material = p_material AND a.codigo_empresa = p_empresa AND c.data_saldo <= p_data
+           ORDER BY c.data_saldo, c.tipo <> 'E', c.id_conta_corrente_estoque LOOP
+    IF r.tipo = 'E' THEN
+      IF r.v IS NOT NULL THEN
+        IF q <= 0 THEN m := r.v; ELSIF q + r.n > 0 THEN m := (q * m + r.n * r.v) / (q + r.n); END IF;
+      END IF;
+      q := q + r.n;
+    ELSIF r.tipo = 'S' THEN
+      q := q - r.n;
+    END IF;
+  END LOOP;
+  RETURN round(m, 6);
+END $$)SQL");
+    // Every material and company on days around each month's edges: 'ok' when none differs.
+    const std::string confere =
+        "SELECT coalesce(string_agg(m || '/' || e || '@' || d, ', '), 'ok') FROM"
+        " (SELECT DISTINCT codigo_material AS m FROM torva_mat.conta_corrente_estoque WHERE codigo_material IS NOT NULL) p"
+        " CROSS JOIN generate_series(1, 3) e"
+        " CROSS JOIN unnest(ARRAY[DATE '2023-12-31', '2024-01-01', '2024-01-03', '2024-01-15', '2024-01-31', '2024-02-01',"
+        " '2024-02-16', '2024-02-17', '2024-03-31', '2024-05-01']) d"
+        " WHERE torva_mat.custo_medio(m, d, e)::text IS DISTINCT FROM pg_temp.custo_pelo_razao(m, d, e)::text"
+        " OR torva_mat.estoque_atual(m, d, e) IS DISTINCT FROM (SELECT coalesce(sum(CASE c.tipo WHEN 'E' THEN c.quantidade"
+        " WHEN 'S' THEN -c.quantidade ELSE 0 END), 0) FROM torva_mat.conta_corrente_estoque c"
+        " JOIN torva_mat.almoxarifado a USING (codigo_almoxarifado) WHERE c.codigo_material = m AND a.codigo_empresa = e"
+        " AND c.data_saldo <= d)";
+    EXPECT_EQ(c.value(confere), Value("ok"));
+    c.exec("INSERT INTO torva_mat.conta_corrente_estoque (codigo_material, data_saldo, tipo, quantidade, valor_unitario, codigo_almoxarifado)"
+           " VALUES (10, '2023-12-20', 'E', 2, 4, 'A1'), (10, '2024-01-03', 'E', 3, 6.333333, 'A2'), (12, '2024-02-15', 'E', 7, 3, 'A2'),"
+           " (12, '2024-02-15', 'S', 7, NULL, 'A2'), (12, '2024-02-16', 'S', 2, NULL, 'A2'), (12, '2024-02-17', 'E', 1, NULL, 'A2'),"
+           " (12, '2024-02-18', 'E', 4, 5, 'A1'), (12, '2024-04-01', 'E', 2, 1.5, 'A2'), (10, NULL, 'E', 50, 1, 'A1'),"
+           " (NULL, '2024-01-01', 'E', 1, 1, 'A1'), (10, '2024-01-02', 'E', 1, 99, 'C1')");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after inserts";
+    EXPECT_EQ(c.value("SELECT trim_scale(torva_mat.custo_medio(12, '2024-02-18', 1))"), Value("5"))
+        << "out of stock and below zero mid-month, the next costed entry starts anew";
+    c.exec("UPDATE torva_mat.conta_corrente_estoque SET data_saldo = data_saldo + 40 WHERE codigo_material = 10"
+           " AND data_saldo BETWEEN '2024-01-05' AND '2024-01-15'");
+    c.exec("UPDATE torva_mat.conta_corrente_estoque SET quantidade = quantidade * 3, valor_unitario = valor_unitario + 1"
+           " WHERE codigo_material = 10 AND data_saldo = '2024-01-01'");
+    c.exec("UPDATE torva_mat.conta_corrente_estoque SET codigo_almoxarifado = 'B1' WHERE codigo_material = 12 AND tipo = 'S'");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after updates";
+    c.exec("DELETE FROM torva_mat.conta_corrente_estoque WHERE codigo_material = 10 AND data_saldo = '2024-01-20'");
+    c.exec("DELETE FROM torva_mat.conta_corrente_estoque WHERE codigo_material = 11 AND tipo = 'S'");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after deletes";
+    c.exec("UPDATE torva_mat.almoxarifado SET codigo_empresa = 2 WHERE codigo_almoxarifado = 'A2'");
+    c.exec("INSERT INTO torva_mat.almoxarifado (codigo_almoxarifado, codigo_empresa) VALUES ('C1', 3)");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after warehouses change company";
+    c.exec("DELETE FROM torva_mat.almoxarifado WHERE codigo_almoxarifado = 'B1'");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after a warehouse goes";
+    c.exec("TRUNCATE torva_mat.conta_corrente_estoque");
+    c.exec("INSERT INTO torva_mat.conta_corrente_estoque (codigo_material, data_saldo, tipo, quantidade, valor_unitario, codigo_almoxarifado)"
+           " VALUES (10, '2024-01-31', 'E', 2, 3, 'A1'), (11, '2024-02-01', 'E', 1, 4, 'A1')");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after the ledger is emptied at once";
+    c.exec("ROLLBACK");
+    EXPECT_EQ(c.value("SELECT trim_scale(torva_mat.custo_medio(10, '2024-02-01', 1))"), Value("6.8")) << "rolled back";
+}
+
 TEST_F(Functions, ValorUltimaEntrada) {
     run({{"trim_scale(torva_mat.f_valor_ultima_entrada(10, '2024-01-31'))", "8"},  // cancelled entry skipped
          {"trim_scale(torva_mat.f_valor_ultima_entrada(10, '2024-01-07'))", "7.5"},
@@ -434,6 +504,7 @@ TEST_F(Functions, KeyArgumentsAreTypedAsTheirColumns) {
         {"torva_mat.estoque_atual_almoxarifado", "p_codigo_material", "torva_mat.conta_corrente_estoque.codigo_material"},
         {"torva_mat.custo_medio", "p_codigo_material", "torva_mat.conta_corrente_estoque.codigo_material"},
         {"torva_mat.custo_medio", "p_codigo_empresa", "torva_mat.almoxarifado.codigo_empresa"},
+        {"pkg_custo_produto.custo_produto", "p_sequencial_produto", "torva_ven.produto.sequencial_produto"},
         {"torva_mat.f_valor_ultima_entrada", "p_codigo_material", "torva_mat.item_entrada.codigo_material"},
     };
     for (const auto& k : chaves) {
