@@ -2,6 +2,9 @@
 -- its documents from, the field formats of the file and the cleaner of names and addresses.
 -- The formats build their text from the number itself, never through to_char's locale-bound
 -- 'D': a decimal comma whatever the server's or the session's settings.
+-- Each is one expression the planner puts in place of the call (a call of its own costs more
+-- than the format): a format whose body is less than immutable is declared stable, so that it
+-- is not kept a call. Zero, the value of most fields, is written without the number's text.
 
 -- The companies of a company's group, in code order. Escopo 'R': same trimmed CNPJ and same
 -- trimmed state registration (the registration group); 'C': same trimmed CNPJ; 'E': the company
@@ -40,14 +43,14 @@ $$;
 CREATE OR REPLACE FUNCTION torva_fis.efd_valor(p_valor numeric, p_casas integer DEFAULT 2)
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT replace((trunc(p_valor, p_casas) + 0)::text, '.', ',')
+  SELECT CASE WHEN p_valor = 0 AND p_casas = 2 THEN '0,00' ELSE replace((trunc(p_valor, p_casas) + 0)::text, '.', ',') END
 $$;
 
 -- The same, rounded half away from zero: 1234.565 gives '1234,57'.
 CREATE OR REPLACE FUNCTION torva_fis.efd_valor_arredondado(p_valor numeric, p_casas integer DEFAULT 2)
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT replace((round(p_valor, p_casas) + 0)::text, '.', ',')
+  SELECT CASE WHEN p_valor = 0 AND p_casas = 2 THEN '0,00' ELSE replace((round(p_valor, p_casas) + 0)::text, '.', ',') END
 $$;
 
 -- A quantity with p_casas decimals (rounded), all written: 2.5 with 3 gives '2,500'.
@@ -65,10 +68,10 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT replace(trim_scale(p_valor)::text, '.', ',')
 $$;
 
--- A date as "DDMMYYYY"; null stays null.
+-- A date as "DDMMYYYY"; null stays null. Stable as to_char is.
 CREATE OR REPLACE FUNCTION torva_fis.efd_data(p_data date)
 RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
   SELECT to_char(p_data, 'DDMMYYYY')
 $$;
 

@@ -246,10 +246,12 @@ void Execucao::descarrega()
 
 QByteArray Execucao::linha(sql::Query& q, int campos)
 {
-    QBuffer b;
-    b.open(QIODevice::WriteOnly);
-    GravaLinhaRegistro(q, campos, QStringLiteral("|"), b, 1);
-    return b.data();
+    if (!bufferLinha_.isOpen())
+        bufferLinha_.open(QIODevice::WriteOnly);
+    bufferLinha_.buffer().clear();
+    bufferLinha_.seek(0);
+    GravaLinhaRegistro(q, campos, QStringLiteral("|"), bufferLinha_, 1);
+    return bufferLinha_.data();
 }
 
 void Execucao::contaLinha(const QString& codigo)
@@ -299,31 +301,45 @@ QStringList colunasLigadas(const Registro& r)
     return l;
 }
 
-std::optional<QString> textoDoServidor(sql::Query& q, const QString& coluna)
+std::optional<QString> textoDoServidor(const sql::Field& f)
 {
-    const sql::Field& f = q.FieldByName(coluna);
     if (f.IsNull())
         return std::nullopt;
     const std::string_view v = f.AsUtf8();
     return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
 
+std::optional<QString> textoDoServidor(sql::Query& q, const QString& coluna)
+{
+    return textoDoServidor(q.FieldByName(coluna));
+}
+
 }  // namespace
 
+std::vector<Execucao::ColunaGuardada> Execucao::colunasGuardadas(sql::Query& q, const QStringList& colunas)
+{
+    std::vector<ColunaGuardada> v;
+    v.reserve(std::size_t(colunas.size()));
+    for (const QString& col : colunas)
+        v.push_back({col.toLower(), &q.FieldByName(col)});
+    return v;
+}
+
 // The current row read ahead: its line written and counted, the columns its children need kept.
-Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const QStringList& ligadas)
+Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const std::vector<ColunaGuardada>& ligadas,
+                                         const std::vector<ColunaGuardada>& guardadas)
 {
     Captura c;
     c.bytes = linha(q, r.Campos);
     contaLinha(r.Codigo);
-    for (const QString& col : ligadas)
-        c.colunas.insert(col.toLower(), textoDoServidor(q, col));
+    for (const ColunaGuardada& col : ligadas)
+        c.colunas.insert(col.chave, textoDoServidor(*col.campo));
     for (const Registro& f : r.Filhos)
         for (const Ligacao& g : f.Ligacoes)
             if (g.Calculo)
                 c.colunas.insert(g.ColunaPai.toLower(), g.Calculo(*this, q));
-    for (const QString& col : r.Guardadas)
-        c.colunas.insert(col.toLower(), textoDoServidor(q, col));
+    for (const ColunaGuardada& col : guardadas)
+        c.colunas.insert(col.chave, textoDoServidor(*col.campo));
     if (r.PorLinha)
         r.PorLinha(*this, q);
     return c;
@@ -340,18 +356,27 @@ void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
             const std::size_t fim = std::min(linhas.size(), inicio + lote);
             QVariantMap arrays;
             for (const Ligacao& g : filho.Ligacoes) {
+                const QString chave = g.ColunaPai.toLower();
                 std::vector<std::optional<QString>> valores;
                 valores.reserve(fim - inicio);
                 for (std::size_t i = inicio; i < fim; ++i)
-                    valores.push_back(linhas[i].colunas.value(g.ColunaPai.toLower()));
+                    valores.push_back(linhas[i].colunas.value(chave));
                 arrays.insert(g.Parametro, LiteralArray(valores));
             }
             sql::Query& q = Abre(filho.NomeConsulta(), arrays);
             std::vector<Captura> deles;
             std::vector<std::size_t> dono;
             std::size_t ultimo = 0;
+            // The fields are found on the first row, as the rows are read.
+            const sql::Field* ordemPai = nullptr;
+            std::vector<ColunaGuardada> ligadasDoFilho, guardadasDoFilho;
             for (; !q.Eof(); q.Next()) {
-                const qint64 ordem = q.FieldByName(QStringLiteral("ORDEM_PAI")).AsInteger();
+                if (!ordemPai) {
+                    ordemPai = &q.FieldByName(QStringLiteral("ORDEM_PAI"));
+                    ligadasDoFilho = colunasGuardadas(q, ligadas);
+                    guardadasDoFilho = colunasGuardadas(q, filho.Guardadas);
+                }
+                const qint64 ordem = ordemPai->AsInteger();
                 if (ordem < 1 || std::size_t(ordem) > fim - inicio || std::size_t(ordem) < ultimo)
                     throw ui::Error(QStringLiteral("%1: ORDEM_PAI %2 fora da ordem dos registros pai.")
                                         .arg(filho.NomeConsulta())
@@ -359,7 +384,7 @@ void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
                 if (filho.PrimeiraLinha && std::size_t(ordem) == ultimo)
                     continue;
                 ultimo = std::size_t(ordem);
-                deles.push_back(capturaLinha(q, filho, ligadas));
+                deles.push_back(capturaLinha(q, filho, ligadasDoFilho, guardadasDoFilho));
                 dono.push_back(inicio + std::size_t(ordem) - 1);
             }
             q.Close();
@@ -399,8 +424,15 @@ void Execucao::EscreveRegistro(const Registro& r)
                 escreve(c.bytes);
             linhas.clear();
         };
+        std::vector<ColunaGuardada> ligadasDoRegistro, guardadasDoRegistro;
+        bool camposAchados = false;
         for (; !q.Eof(); q.Next()) {
-            linhas.push_back(capturaLinha(q, r, ligadas));
+            if (!camposAchados) {
+                ligadasDoRegistro = colunasGuardadas(q, ligadas);
+                guardadasDoRegistro = colunasGuardadas(q, r.Guardadas);
+                camposAchados = true;
+            }
+            linhas.push_back(capturaLinha(q, r, ligadasDoRegistro, guardadasDoRegistro));
             if (r.PrimeiraLinha)
                 break;
             if (linhas.size() >= lote)
@@ -548,11 +580,16 @@ namespace {
 // of well under a second each), cursor plans made for reading to the end rather than for the
 // first rows, and one plan per prepared statement for the whole run: the child statements read
 // each parent of a batch through the index, so the batch's ids change nothing of their plan, and
-// planning them over the views cost more than running them for the first batches.
+// planning them over the views cost more than running them for the first batches. An index
+// read costs little more than a sequential one (the month's pages are those just read): priced
+// at the default, the plan of the month's views joins whole item and invoice tables by hash,
+// whose cost grows with every month of history, instead of reading the month's documents' rows
+// through their indexes.
 const std::pair<const char*, const char*> AjustesDaExecucao[] = {
     {"jit", "off"},
     {"cursor_tuple_fraction", "1"},
     {"plan_cache_mode", "force_generic_plan"},
+    {"random_page_cost", "1.1"},
 };
 
 }  // namespace

@@ -12,14 +12,17 @@
 #include "textfile/TargetFile.h"
 #include "ui/Dialogs.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace sql {
 class Database;
+class Field;
 class Query;
 }
 
@@ -157,7 +160,17 @@ private:
     // The statement closed, the IN-list written, its parameters bound, its hooks run.
     sql::Query& prepara(const QString& nome, const QVariantMap& extras);
     sql::Query& criaConsulta(const QString& nome, const QString& texto);
-    Captura capturaLinha(sql::Query& q, const Registro& r, const QStringList& ligadas);
+    // A column a register's rows keep: its key among the row's columns and its field in the open
+    // statement, found by name once for all the statement's rows rather than on each row.
+    struct ColunaGuardada {
+        QString chave;
+        const sql::Field* campo;
+    };
+    static std::vector<ColunaGuardada> colunasGuardadas(sql::Query& q, const QStringList& colunas);
+    Captura capturaLinha(sql::Query& q, const Registro& r, const std::vector<ColunaGuardada>& ligadas,
+                         const std::vector<ColunaGuardada>& guardadas);
+    // The line of the current row is written here first: one buffer for the run, not one per line.
+    QBuffer bufferLinha_;
     void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
     void contaLinha(const QString& codigo);
     void incluiContagens(const Registro& r, bool escreveu);

@@ -18,9 +18,17 @@ TEST_F(FuncoesEFD, FormatsAndNameCleaner)
         {"torva_fis.efd_valor(-0.001)", "0,00"},
         {"torva_fis.efd_valor(10)", "10,00"},
         {"torva_fis.efd_valor(2.5, 0)", "2"},
+        {"torva_fis.efd_valor(0)", "0,00"},
+        {"torva_fis.efd_valor(0.0000)", "0,00"},
+        {"torva_fis.efd_valor(0, 3)", "0,000"},
+        {"torva_fis.efd_valor(0, 0)", "0"},
         {"torva_fis.efd_valor(null)", "<null>"},
         {"torva_fis.efd_valor_arredondado(1234.565)", "1234,57"},
         {"torva_fis.efd_valor_arredondado(-1234.565)", "-1234,57"},
+        {"torva_fis.efd_valor_arredondado(0)", "0,00"},
+        {"torva_fis.efd_valor_arredondado(-0.004)", "0,00"},
+        {"torva_fis.efd_valor_arredondado(0, 4)", "0,0000"},
+        {"torva_fis.efd_valor_arredondado(null)", "<null>"},
         {"torva_fis.efd_quantidade(2.5, 3)", "2,500"},
         {"torva_fis.efd_quantidade(2.12345, 3)", "2,123"},
         {"torva_fis.efd_quantidade(99999999999.999999, 6)", "99999999999,999999"},
@@ -38,6 +46,33 @@ TEST_F(FuncoesEFD, FormatsAndNameCleaner)
         EXPECT_EQ(valor(QStringLiteral("select %1").arg(QString::fromUtf8(c.expressao))), QString::fromUtf8(c.resultado));
     }
     exec(QStringLiteral("reset lc_numeric"));
+}
+
+// A format is an expression of the statement that calls it, not a call per field: a call of its
+// own costs more than the format (the planner keeps it a call when its body is less stable than
+// its declaration, or when an argument it reads twice is costly to evaluate).
+TEST_F(FuncoesEFD, FormatsAreWrittenIntoTheStatement)
+{
+    const char* chamadas[] = {
+        "torva_fis.efd_valor(v.n)",
+        "torva_fis.efd_valor(v.n, 3)",
+        "torva_fis.efd_valor(coalesce(sum(v.n) FILTER (WHERE v.n <> 0), 0))",
+        "torva_fis.efd_valor_arredondado(coalesce(v.n, 0))",
+        "torva_fis.efd_valor_arredondado(CASE WHEN coalesce(v.n, 0) <> 0 THEN coalesce(v.n, 0) ELSE 0 END)",
+        "torva_fis.efd_quantidade(v.n, 3)",
+        "torva_fis.efd_numero(v.n)",
+        "torva_fis.efd_data(v.d)",
+        "torva_fis.efd_nome(v.t)",
+    };
+    for (const char* chamada : chamadas) {
+        SCOPED_TRACE(chamada);
+        const QString agrupa = QString::fromLatin1(chamada).contains(QLatin1String("sum(")) ? QString() : QStringLiteral(" GROUP BY v.n, v.d, v.t");
+        const QStringList plano = linhas(QStringLiteral("EXPLAIN (VERBOSE, COSTS OFF) SELECT %1 FROM (VALUES (1.5, date '2024-01-05', 'A'), "
+                                                        "(0, NULL, NULL)) v(n, d, t)%2")
+                                             .arg(QString::fromLatin1(chamada), agrupa));
+        ASSERT_FALSE(plano.isEmpty());
+        EXPECT_FALSE(plano.join(QLatin1Char('\n')).contains(QLatin1String("efd_"))) << plano.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(FuncoesEFD, GroupOfCompaniesByScope)

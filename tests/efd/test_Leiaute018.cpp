@@ -259,10 +259,12 @@ TEST_F(Leiaute018, TheRunsMonthGoesWithItsTransactionAndServesItsOwnCompany)
 TEST_F(Leiaute018, SessionSettingsHoldForTheRunOnly)
 {
     const QString ajustes = QStringLiteral(
-        "select current_setting('jit') || ' ' || current_setting('cursor_tuple_fraction') || ' ' || current_setting('plan_cache_mode')");
+        "select current_setting('jit') || ' ' || current_setting('cursor_tuple_fraction') || ' ' || current_setting('plan_cache_mode') || ' ' || "
+        "current_setting('random_page_cost')");
     exec(QStringLiteral("set jit = on"));
     exec(QStringLiteral("set cursor_tuple_fraction = 0.2"));
     exec(QStringLiteral("set plan_cache_mode = force_custom_plan"));
+    exec(QStringLiteral("set random_page_cost = 2"));
     QStringList durante;
     const auto roda = [&](qint64 apuracao) {
         efd::Entradas e = entradas(apuracao, QStringLiteral("ajustes-%1.txt").arg(apuracao));
@@ -274,20 +276,20 @@ TEST_F(Leiaute018, SessionSettingsHoldForTheRunOnly)
         return efd::Executa(efd::PerfilEFD018(), e, i).ArquivoGravado;
     };
     EXPECT_TRUE(roda(100));
-    EXPECT_EQ(durante, QStringList{QStringLiteral("off 1 force_generic_plan")});
-    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.2 force_custom_plan")});
+    EXPECT_EQ(durante, QStringList{QStringLiteral("off 1 force_generic_plan 1.1")});
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.2 force_custom_plan 2")});
 
     link->StartTransaction();
     exec(QStringLiteral("set local cursor_tuple_fraction = 0.3"));
     durante.clear();
     EXPECT_TRUE(roda(100));
-    EXPECT_EQ(durante, QStringList{QStringLiteral("off 1 force_generic_plan")});
-    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.3 force_custom_plan")});
+    EXPECT_EQ(durante, QStringList{QStringLiteral("off 1 force_generic_plan 1.1")});
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.3 force_custom_plan 2")});
     EXPECT_THROW(roda(400), sql::SilentAbort);
-    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.3 force_custom_plan")});
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.3 force_custom_plan 2")});
     link->Rollback();
-    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.2 force_custom_plan")});
-    exec(QStringLiteral("reset jit; reset cursor_tuple_fraction; reset plan_cache_mode"));
+    EXPECT_EQ(linhas(ajustes), QStringList{QStringLiteral("on 0.2 force_custom_plan 2")});
+    exec(QStringLiteral("reset jit; reset cursor_tuple_fraction; reset plan_cache_mode; reset random_page_cost"));
 }
 
 TEST_F(Leiaute018, SecondRunWritesTheSameBytesOverTheFirst)

@@ -4,28 +4,33 @@
 -- and the NFC-e of a point of sale that an output refers to; for 017 also the outputs and
 -- inputs an input names as its referenced documents.
 -- The document's own row is the run's month's (pg_temp.efd_mes); the referenced ids restrict the
--- views first (= ANY of an array), so no view is read whole.
+-- views first (= ANY of an array), so no view is read whole. The batch's returned documents and
+-- its coupons are each read once, before the views: joined to the batch's documents row by row,
+-- the plan would read them again for every referenced line.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), atual AS (
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
   FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
   UNION
   SELECT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
   FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+), devolucoes AS MATERIALIZED (
+  SELECT a.ordem, a.codigo_empresa, v.id_nota_fiscal_devolucao AS id_ref
+  FROM atual a
+  JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
+), cupons AS MATERIALIZED (
+  SELECT c.id_nota_fiscal, c.id_nota_cupom FROM torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c
 ), referidos AS (
   SELECT a.ordem, 1 AS fonte, r.id_nota_fiscal AS id_ref, r.tipo_documento AS ind_oper, r.emitente AS ind_emit,
          r.id_entidade::text AS cod_part, coalesce(trim(r.modelo), '55') AS cod_mod, r.serie, r.documento,
          r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END AS chave,
          'ENTRADA' AS descricao
-  FROM atual a
-  JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
-  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
+  FROM devolucoes a
+  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = a.id_ref
    /*MESMA-EMPRESA-016(I)*/ AND r.codigo_empresa = a.codigo_empresa /*MESMA-EMPRESA-016(F)*/
-  WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+  WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT x.id_ref FROM devolucoes x))
   UNION
   SELECT a.ordem, 2, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao,
@@ -58,18 +63,17 @@ WITH docs AS (
   UNION
   SELECT a.ordem, 4, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao, r.chave_acesso, 'SAIDAS'
-  FROM atual a
-  JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
-  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
+  FROM devolucoes a
+  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = a.id_ref
    /*MESMA-EMPRESA-016(I)*/ AND r.codigo_empresa = a.codigo_empresa /*MESMA-EMPRESA-016(F)*/
   WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65', '59')
-    AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+    AND r.id_nota_fiscal = ANY(ARRAY(SELECT x.id_ref FROM devolucoes x))
   UNION
   -- The NFC-e issued at a point of sale that a manually typed output refers to (its id_cupom).
   SELECT a.ordem, 5, cf.id_nota_fiscal, cf.tipo_documento, cf.emitente, NULL::text, '65', cf.serie,
          cf.numero_documento::text, cf.data_emissao, cf.chave_acesso, 'NFCE'
   FROM atual a
-  JOIN torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c ON c.id_nota_fiscal = a.id_nota_fiscal
+  JOIN cupons c ON c.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_nfe.nota_fiscal cf ON cf.id_nota_fiscal = c.id_nota_cupom AND trim(cf.modelo) = '65'
   WHERE a.tipo_documento = 1
   /*SUPRIMENTOS-017(R)

@@ -16,6 +16,6 @@ JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = d.id
 JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
 JOIN torva_fin.pdv pdv ON pdv.sequencial_pdv = ns.sequencial_pdv
 LEFT JOIN torva_fis.modelo_documento_efd m ON m.id_modelo_documento_efd = pdv.id_modelo_documento_efd
-WHERE ns.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+WHERE true
   /*MODELO65-018(I)*/AND coalesce(trim(nf.modelo), '55') <> '65'/*MODELO65-018(F)*/
 ORDER BY d.ordem, 2, 3, 4, 5, 6

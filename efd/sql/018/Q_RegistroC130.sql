@@ -1,5 +1,7 @@
 -- C130: the service tax and the withholdings (IRRF, social security) of an output, in plain
--- numbers, model 65 left out; the first line only is written.
+-- numbers, model 65 left out; the first line only is written. Each parent's id reads its
+-- invoice through the key: a second filter by the whole batch would let the plan compare every
+-- id with every invoice.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -17,6 +19,6 @@ FROM docs d
 JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
 JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
 JOIN torva_fis.tributacao_saida t ON t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto IN (11, 5, 6)
-WHERE nf.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) /*MODELO65-018(I)*/AND coalesce(trim(nf.modelo), ' ') <> '65'/*MODELO65-018(F)*/
+WHERE true /*MODELO65-018(I)*/AND coalesce(trim(nf.modelo), ' ') <> '65'/*MODELO65-018(F)*/
 GROUP BY d.ordem, nf.id_nota_fiscal, nf.valor_total
 ORDER BY d.ordem

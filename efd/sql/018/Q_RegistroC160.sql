@@ -11,7 +11,7 @@ WITH docs AS (
   FROM docs d
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
   LEFT JOIN torva_ven.entidade en ON en.id_entidade = n.id_entidade
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND trim(n.modelo) IN ('01', '04')
+  WHERE trim(n.modelo) IN ('01', '04')
     /*SITUACAO-018(I)*/AND n.cod_sit <> '02'/*SITUACAO-018(F)*/
 )
 SELECT 'C160' AS reg,

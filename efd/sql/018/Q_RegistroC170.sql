@@ -26,6 +26,13 @@ WITH docs AS (
   FROM docs d
   JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
   WHERE n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
+), materiais AS MATERIALIZED (
+  -- The name and main product of each material of the batch, its name cleaned once per material
+  -- rather than once per line (the accents' translation is the costliest field of the line).
+  SELECT pr.codigo_material, pr.codigo_produto,
+         trim(torva.tira_acento(translate(coalesce(pr.descricao, pr.nome), chr(13) || chr(10) || chr(9), ''))) AS descr_compl
+  FROM pg_temp.efd_materiais pr
+  WHERE pr.codigo_material IN (SELECT i.codigo_material FROM itens i)
 )/*TRUNCA-015(R) , truncados AS (
   SELECT i.ordem, i.saida, i.id_item_nota, i.modelo, i.codigo_produto, i.codigo_material, i.quantidade, i.unidade_medida,
          i.valor_item, trunc(i.valor_desconto, 2) AS valor_desconto, i.ind_mov, i.cst_icms, i.cfop,
@@ -41,18 +48,18 @@ WITH docs AS (
 ) TRUNCA-015(R)*/, linhas AS (
   SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada,
          coalesce(pr.codigo_produto, i.codigo_produto) AS produto_principal,
-         coalesce(pr.descricao, pr.nome) AS descricao_item,
+         pr.descr_compl,
          row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM /*TRUNCA-018(I)*/ itens /*TRUNCA-018(F)*/ /*TRUNCA-015(R) truncados TRUNCA-015(R)*/ i
   -- The material's name and main product, read once per run (pg_temp.efd_materiais).
-  LEFT JOIN pg_temp.efd_materiais pr ON pr.codigo_material = i.codigo_material
+  LEFT JOIN materiais pr ON pr.codigo_material = i.codigo_material
   WHERE trunc(i.quantidade, 3) > 0
 )
 SELECT 'C170' AS reg,
        l.num_item AS num_item,
        -- An item without product is the material's, as in 0200 (outputs too: the field is required).
        coalesce(l.codigo_produto, 'M' || l.codigo_material::text) AS cod_item,
-       trim(torva.tira_acento(translate(l.descricao_item, chr(13) || chr(10) || chr(9), ''))) AS descr_compl,
+       l.descr_compl AS descr_compl,
        replace(CAST(l.quantidade_truncada AS numeric(20, 5))::text, '.', ',') AS qtd,
        trim(l.unidade_medida) AS unid,
        torva_fis.efd_valor(coalesce(l.valor_item, 0)) AS vl_item,

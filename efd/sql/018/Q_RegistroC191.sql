@@ -10,9 +10,9 @@ WITH grupos AS (
   FROM grupos g
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = g.id AND n.cst_icms = g.cst AND trunc(n.cfop) = g.cfop
    AND coalesce(n.aliquota_icms, 0) = g.aliquota
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05') AND n.valor_combate_pobreza_total > 0
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05') AND n.valor_combate_pobreza_total > 0
     AND NOT EXISTS (SELECT 1 FROM pg_temp.efd_mes x
-                    WHERE x.tipo_documento = 0 AND x.id_nota_fiscal = g.id AND x.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+                    WHERE x.tipo_documento = 0 AND x.id_nota_fiscal = g.id
                       AND coalesce(x.situacao_nfe, ' ') NOT IN ('C', 'G')
                       AND x.valor_icms_inter_destino_total > 0 AND x.aliq_icms_interna_uf_destino > 0
                       AND x.uf <> x.uf_empresa)
@@ -21,9 +21,9 @@ WITH grupos AS (
   FROM grupos g
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = g.id AND n.cst_icms = g.cst AND trunc(n.cfop) = g.cfop
    AND coalesce(n.aliquota_icms, 0) = g.aliquota
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05') AND n.vlr_combate_pobreza_tot > 0
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05') AND n.vlr_combate_pobreza_tot > 0
     AND NOT EXISTS (SELECT 1 FROM pg_temp.efd_mes x
-                    WHERE x.tipo_documento = 1 AND x.id_nota_fiscal = g.id AND x.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+                    WHERE x.tipo_documento = 1 AND x.id_nota_fiscal = g.id
                       AND coalesce(x.situacao_nfe, ' ') NOT IN ('C', 'G')
                       AND x.vlr_icms_inter_uf_destino_tot > 0 AND x.aliq_icms_interna_uf_destino > 0
                       AND x.uf <> x.uf_empresa)

@@ -28,7 +28,7 @@ WITH docs AS (
   UNION ALL
   SELECT d.ordem, a.id_nota_fiscal, o.id_observacao_livro, o.descricao, a.id_apuracao_icms
   FROM docs d
-  JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = d.id AND a.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+  JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = d.id
   JOIN torva_fis.observacao_livro o ON o.id_observacao_livro = a.id_observacao_livro
   WHERE a.tipo_ajuste = 'PC' /*ENERGIA-018(I)*/ OR (a.tipo_ajuste = 'EE' AND o.tipo_ajuste_observacao = 'EE') /*ENERGIA-018(F)*/
   /*AJUSTES-017(F)*/

@@ -9,7 +9,7 @@ WITH docs AS (
          n.vr_icms_inter_uf_rem_tot AS remetente
   FROM docs d
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND trim(n.modelo) IN ('07', '57')
+  WHERE trim(n.modelo) IN ('07', '57')
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
     AND n.vlr_icms_inter_uf_destino_tot > 0 AND n.aliq_icms_interna_uf_destino > 0 AND n.uf <> n.uf_empresa
   /*ENTRADAS-018(I)*/
@@ -17,7 +17,7 @@ WITH docs AS (
   SELECT d.ordem, n.valor_combate_pobreza_total, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total
   FROM docs d
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND trim(n.modelo) IN ('07', '57')
+  WHERE trim(n.modelo) IN ('07', '57')
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
     AND n.valor_icms_inter_destino_total > 0 AND n.aliq_icms_interna_uf_destino > 0 AND n.uf <> n.uf_empresa
   /*ENTRADAS-018(F)*/

@@ -7,13 +7,13 @@ WITH itens AS (
          n.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = p.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION ALL
   SELECT p.ordem, s.cst_icms, s.cfop, s.aliquota_icms, s.valor_contabil, s.base_calculo_icms, s.valor_icms,
          s.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   JOIN pg_temp.efd_mes s ON s.tipo_documento = 1 AND s.id_nota_fiscal = p.id
-  WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND s.cod_sit NOT IN ('02', '03', '04', '05')
+  WHERE s.cod_sit NOT IN ('02', '03', '04', '05')
 ), escritos AS (
   SELECT i.*,
          '0' || substr(lpad(coalesce(i.cst_icms::text, '40'), 3, '0'), 2, 2) AS cst,

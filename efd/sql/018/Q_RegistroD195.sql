@@ -9,11 +9,11 @@ WITH docs AS (
 ), documentos AS (
   SELECT DISTINCT d.ordem, n.id_nota_fiscal
   FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
   UNION
   SELECT d.ordem, n.id_nota_fiscal
   FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
 ), observacoes AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, false AS ajuste
   FROM documentos x
@@ -25,7 +25,7 @@ WITH docs AS (
   UNION ALL
   SELECT d.ordem, a.id_nota_fiscal, o.id_observacao_livro, o.descricao, true
   FROM docs d
-  JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = d.id AND a.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+  JOIN torva_nfe.nota_fiscal_ajuste a ON a.id_nota_fiscal = d.id
   JOIN torva_fis.observacao_livro o ON o.id_observacao_livro = a.id_observacao_livro
   WHERE a.tipo_ajuste = 'PC'
   /*CAT66-018(F)*/
