@@ -49,6 +49,10 @@ void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separad
                         int Tipo);
 // Into an open, writable device (a QSaveFile, so a failed run leaves nothing under the final name):
 void GravaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, QIODevice& Arquivo, int Tipo);
+// Appended to Destino, the same bytes (on an error Destino is as it was): the writer that gathers
+// a file's lines in its own buffer.
+void AcrescentaLinhaRegistro(sql::Query& Query, int NumCampos, const QString& Separador, QByteArray& Destino,
+                             int Tipo);
 
 // The Windows-1252 bytes of a text; a character without a Windows-1252 form becomes "?".
 QByteArray ParaWindows1252(QStringView Texto);

@@ -244,14 +244,13 @@ void Execucao::descarrega()
     pendente_.clear();
 }
 
-QByteArray Execucao::linha(sql::Query& q, int campos)
+namespace {
+const QString kSeparador = QStringLiteral("|");
+}
+
+void Execucao::linha(sql::Query& q, int campos, QByteArray& destino)
 {
-    if (!bufferLinha_.isOpen())
-        bufferLinha_.open(QIODevice::WriteOnly);
-    bufferLinha_.buffer().clear();
-    bufferLinha_.seek(0);
-    GravaLinhaRegistro(q, campos, QStringLiteral("|"), bufferLinha_, 1);
-    return bufferLinha_.data();
+    AcrescentaLinhaRegistro(q, campos, kSeparador, destino, 1);
 }
 
 void Execucao::contaLinha(const QString& codigo)
@@ -263,7 +262,12 @@ void Execucao::contaLinha(const QString& codigo)
 
 void Execucao::EscreveLinha(sql::Query& q, int campos, const QString& codigo)
 {
-    escreve(linha(q, campos));
+    if (!arquivo_)
+        throw ui::Error(QStringLiteral("O arquivo não está aberto."));
+    // Straight into the pending lines: no line of its own.
+    linha(q, campos, pendente_);
+    if (pendente_.size() >= 256 * 1024)
+        descarrega();
     contaLinha(codigo);
 }
 
@@ -330,7 +334,7 @@ Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const
                                          const std::vector<ColunaGuardada>& guardadas)
 {
     Captura c;
-    c.bytes = linha(q, r.Campos);
+    linha(q, r.Campos, c.bytes);
     contaLinha(r.Codigo);
     for (const ColunaGuardada& col : ligadas)
         c.colunas.insert(col.chave, textoDoServidor(*col.campo));

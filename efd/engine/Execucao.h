@@ -155,7 +155,8 @@ private:
     quint64 escritas() const { return ListaIn.Escritas(2) + comandos_; }
     std::optional<QString> valoresVinculados(sql::Query& q, const QVariantMap& extras) const;
     void escreve(const QByteArray& bytes);
-    QByteArray linha(sql::Query& q, int campos);
+    // The current row's line appended to destino.
+    void linha(sql::Query& q, int campos, QByteArray& destino);
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
     // The statement closed, the IN-list written, its parameters bound, its hooks run.
     sql::Query& prepara(const QString& nome, const QVariantMap& extras);
@@ -169,8 +170,6 @@ private:
     static std::vector<ColunaGuardada> colunasGuardadas(sql::Query& q, const QStringList& colunas);
     Captura capturaLinha(sql::Query& q, const Registro& r, const std::vector<ColunaGuardada>& ligadas,
                          const std::vector<ColunaGuardada>& guardadas);
-    // The line of the current row is written here first: one buffer for the run, not one per line.
-    QBuffer bufferLinha_;
     void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
     void contaLinha(const QString& codigo);
     void incluiContagens(const Registro& r, bool escreveu);

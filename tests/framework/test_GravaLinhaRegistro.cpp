@@ -47,6 +47,9 @@ TEST_F(GravaLinha, LinhasNoArquivo) {
         {"SELECT DATE '2024-02-29', TIMESTAMP '2024-02-29 00:00:00', TIMESTAMP '2024-02-29 13:05:09'", 3, "|", 1,
          "|29/02/2024|29/02/2024|29/02/2024 13:05:09|\r\n"},
         {"SELECT 'E110', 'so os dois primeiros', 'resto'", 2, "|", 1, "|E110|so os dois primeiros|\r\n"},
+        {"SELECT -0.500::numeric, 10::numeric, 0.000::numeric, 'NaN'::numeric, NULL::date, NULL::numeric, "
+         "-7::bigint, ' Ação ', ' a ', DATE '0099-01-02'",
+         10, "|", 1, "|-0,5|10|0|NaN|||-7|A\xe7\xe3o|a|02/01/0099|\r\n"},
     };
 
     QTemporaryDir dir;
@@ -160,6 +163,26 @@ TEST_F(GravaLinha, ErroNaoDeixaMeiaLinha) {
     // More fields asked for than the query has.
     EXPECT_THROW(GravaLinhaRegistro(q, 4, "|", arquivo, 1), std::runtime_error);
     EXPECT_EQ(conteudo, antes);
+}
+
+// Into a buffer of lines, as the file's engine gathers them from a statement read forward-only:
+// each line after the others, and a refused line leaves the buffer as it was.
+TEST_F(GravaLinha, AcrescentaAoBuffer) {
+    sql::Query q;
+    q.SetSQL("SELECT v::text, 'x' || v, v * 1.10 FROM generate_series(1, 3) v");
+    q.SetForwardOnly(true);
+    q.Open();
+    QByteArray linhas = "|0000|\r\n";
+    for (; !q.Eof(); q.Next())
+        AcrescentaLinhaRegistro(q, 3, "|", linhas, 1);
+    EXPECT_EQ(linhas, "|0000|\r\n|1|x1|1,1|\r\n|2|x2|2,2|\r\n|3|x3|3,3|\r\n");
+    sql::Query r;
+    r.SetSQL("SELECT 'C100', 'a'");
+    r.Open();
+    const QByteArray antes = linhas;
+    EXPECT_THROW(AcrescentaLinhaRegistro(r, 0, "|", linhas, 1), std::runtime_error);
+    EXPECT_THROW(AcrescentaLinhaRegistro(r, 3, "|", linhas, 1), std::runtime_error);
+    EXPECT_EQ(linhas, antes);
 }
 
 TEST_F(GravaLinha, ErroDeGravacao) {
