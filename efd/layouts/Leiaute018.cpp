@@ -135,13 +135,12 @@ void RegistrosBlocoC(Perfil& p)
                      {{QStringLiteral("id_nota_fiscal"), LiteralArray(notas)}});
             notas.clear();
         };
-        // Only C100's column that binds C160, not its lines: written whole, they cost five
-        // times as much, and block C reads them again.
+        // Only C100's column that binds C160, and only the documents it binds: the condition
+        // reaches the month's lines below C100's grouping, which then groups the few documents
+        // of models 01 and 04 instead of the month's. Block C reads C100 whole, once.
         e.ConsultaDerivada(QStringLiteral("Q_NotasC160"), QStringLiteral("Q_RegistroC100"),
-                           QStringLiteral("SELECT c.id_nota_c160 FROM (\n%1) c"));
+                           QStringLiteral("SELECT c.id_nota_c160 FROM (\n%1) c WHERE c.id_nota_c160 IS NOT NULL"));
         sql::Query& q = e.Abre(QStringLiteral("Q_NotasC160"), {}, true);
-        // Block C's opening asks the same of the same snapshot: C100 is read once less.
-        e.DefineValor(QStringLiteral("tem_linhas_Q_RegistroC100"), !q.Eof());
         // A profile-C file writes no C160, whose carriers are then no participants of it.
         const bool semC160 = PerfilDoArquivo(e) == QLatin1String("C");
         for (; !semC160 && !q.Eof(); q.Next()) {
@@ -187,7 +186,11 @@ void RegistrosBlocoC(Perfil& p)
                                 {QStringLiteral("data_doc"), QStringLiteral("DATA_DOC"), TipoArray::Data, {}}})};
 
     Registro c100 = registro(QStringLiteral("C100"), 29);
-    c100.Condicao = [](Execucao& e) { return e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100")).toBool(); };
+    // Block C's opening has asked already, and left C100 open for its lines.
+    c100.Condicao = [](Execucao& e) {
+        const QVariant lido = e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100"));
+        return lido.isValid() ? lido.toBool() : temLinhas(e, QStringLiteral("Q_RegistroC100"));
+    };
     c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
                    c110,
                    filhoLigado(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
@@ -249,7 +252,7 @@ void RegistrosBlocoC(Perfil& p)
             // Only the top registers the layout's tree holds.
             if (!e.perfil.RegistroNomeado(q.mid(10)))
                 continue;
-            // A statement this run has read already (C100, by the participants' step) is not read again.
+            // A statement this run has asked already is not asked again.
             const QVariant lido = e.Valor(QStringLiteral("tem_linhas_") + q);
             tem = (lido.isValid() ? lido.toBool() : temLinhas(e, q)) || tem;
         }
