@@ -157,6 +157,8 @@ std::optional<QString> Execucao::valoresVinculados(sql::Query& q, const QVariant
 
 sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool forwardOnly)
 {
+    // A statement read twice keeps its plan between the reads; its callers read it forward.
+    const bool cursor = forwardOnly && !perfil.LidasDuasVezes.contains(nome);
     if (auto it = abertasParaContagem_.find(nome); it != abertasParaContagem_.end()) {
         const AbertaParaContagem aberta = *it;
         abertasParaContagem_.erase(it);
@@ -172,7 +174,7 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
         }
     }
     sql::Query& q = prepara(nome, extras);
-    q.SetForwardOnly(forwardOnly);
+    q.SetForwardOnly(cursor);
     q.Open();
     return q;
 }

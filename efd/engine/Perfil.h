@@ -137,6 +137,10 @@ public:
     std::vector<Bloco> Blocos;
     // Statements the steps open besides the registers' (checks, collection passes, block 9).
     QStringList OutrasConsultas;
+    // Statements a collection pass reads whole before their register writes them (few rows a
+    // month): the engine reads them buffered, through one prepared statement, so the run plans
+    // each once rather than at each read.
+    QStringList LidasDuasVezes;
 
     // The step of that name; an unknown name is a fault of the profile and raises.
     Passo& PassoNomeado(const QString& nome);

@@ -336,8 +336,11 @@ void AlternaCriteriosK230(sql::Query& consulta, int tipoDocBlocoK)
             l << QStringLiteral("CRITERIO-") + QLatin1Char(*c);
         return l;
     };
-    AlternaBlocosSQL(consulta, criterios("ABCDEFGHIJ"), false);
-    AlternaBlocosSQL(consulta, tipoDocBlocoK == 0 ? criterios("ABEF") : criterios("CDGHIJ"), true);
+    // The text is set only when the switch changes it: a statement opened again keeps its plan.
+    const QString texto = AlternaBlocosTexto(AlternaBlocosTexto(consulta.SQL(), criterios("ABCDEFGHIJ"), false),
+                                             tipoDocBlocoK == 0 ? criterios("ABEF") : criterios("CDGHIJ"), true);
+    if (texto != consulta.SQL())
+        consulta.SetSQL(texto);
 }
 
 Perfil MolduraEFD()

@@ -91,6 +91,8 @@ QString indicador(Execucao& e, const QString& consulta)
 void RegistrosBloco1(Perfil& p)
 {
     p.OutrasConsultas << k1105 << k1110;
+    // The exports are read by the collection of 1110's participants and again by the block.
+    p.LidasDuasVezes << k1100;
     // Right after 0000. 1400 names no unit and 0200 describes none of its items, so its rows
     // bring no unit to 0190 (a transport document's would be declared and named by no line).
     montagem::acrescenta(p, passo::Coleta1400, [](Execucao& e) { defineGeraBloco1400(e); });

@@ -459,6 +459,9 @@ void RegistrosBlocoK(Perfil& p)
 
     // Before the participants of the other blocks are collected (the 0150 work table is empty).
     p.PassoNomeado(passo::ColetaBlocoK).Partes = partesColetaBlocoK();
+    // The production registers' rows are read by the collection pass and again by the block.
+    p.LidasDuasVezes << QStringLiteral("Q_RegistroK220") << QStringLiteral("Q_RegistroK230") << QStringLiteral("Q_RegistroK260")
+                     << QStringLiteral("Q_RegistroK290");
 }
 
 void ColetaItemK(Execucao& e, sql::Query& q)
