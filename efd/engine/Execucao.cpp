@@ -231,9 +231,19 @@ QStringList Execucao::ConsultasCriadas() const
 
 void Execucao::escreve(const QByteArray& bytes)
 {
+    exigeArquivo();
+    pendente_ += bytes;
+    descarregaSeCheio();
+}
+
+void Execucao::exigeArquivo() const
+{
     if (!arquivo_)
         throw ui::Error(QStringLiteral("O arquivo não está aberto."));
-    pendente_ += bytes;
+}
+
+void Execucao::descarregaSeCheio()
+{
     if (pendente_.size() >= 256 * 1024)
         descarrega();
 }
@@ -264,12 +274,10 @@ void Execucao::contaLinha(const QString& codigo)
 
 void Execucao::EscreveLinha(sql::Query& q, int campos, const QString& codigo)
 {
-    if (!arquivo_)
-        throw ui::Error(QStringLiteral("O arquivo não está aberto."));
+    exigeArquivo();
     // Straight into the pending lines: no line of its own.
     linha(q, campos, pendente_);
-    if (pendente_.size() >= 256 * 1024)
-        descarrega();
+    descarregaSeCheio();
     contaLinha(codigo);
 }
 

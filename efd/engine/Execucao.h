@@ -184,6 +184,9 @@ private:
     // the system's own reason when it fails (a full disk, a file-size limit).
     QByteArray pendente_;
     void descarrega();
+    void exigeArquivo() const;
+    // The pending lines go to the file once they pass a quarter of a megabyte.
+    void descarregaSeCheio();
     bool gravado_ = false;
     std::unique_ptr<sql::Transaction> transacao_;
     // The session settings the run changed, with the values they had before it.
