@@ -6,6 +6,8 @@
 
 -- IPI is declared on invoices alone (C100 and E510 of the EFD file): a coupon or a bill carries
 -- none, whatever its items hold; a document without a model counts as an invoice.
+-- The companies are a value list, not a join: the views' invoice scans then take them from the
+-- company index, where a semi-join on top read every company's month through every join first.
 CREATE OR REPLACE FUNCTION torva_fis.apuracao_totais_documentos(p_codigo_empresa integer, p_data_inicial date,
                                                                 p_data_final date)
 RETURNS TABLE (icms_debito numeric, ipi_debito numeric, icms_credito numeric, ipi_credito numeric)
@@ -20,13 +22,13 @@ LANGUAGE sql STABLE AS $$
     SELECT COALESCE(SUM(s.valor_icms), 0) AS icms,
            COALESCE(SUM(s.vlr_ipi_item) FILTER (WHERE COALESCE(s.registro_efd, 'C100') = 'C100'), 0) AS ipi
     FROM torva_fis.v_nota_saida_icms s
-    WHERE s.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
+    WHERE s.codigo_empresa = ANY (ARRAY(SELECT codigo_empresa FROM empresas))
       AND s.data_emissao BETWEEN p_data_inicial AND p_data_final
   ), entradas AS (
     SELECT COALESCE(SUM(n.valor_icms), 0) AS icms,
            COALESCE(SUM(n.vlr_ipi_item) FILTER (WHERE COALESCE(n.registro_efd, 'C100') = 'C100'), 0) AS ipi
     FROM torva_fis.v_nota_entrada_icms n
-    WHERE n.codigo_empresa IN (SELECT codigo_empresa FROM empresas)
+    WHERE n.codigo_empresa = ANY (ARRAY(SELECT codigo_empresa FROM empresas))
       AND n.data_saida_entrada BETWEEN p_data_inicial AND p_data_final
   )
   SELECT s.icms, s.ipi, e.icms, e.ipi FROM saidas s CROSS JOIN entradas e
@@ -194,7 +196,11 @@ $$;
 -- export runs this check first).
 CREATE OR REPLACE FUNCTION torva_fis.apuracao_alterada_apos_fechamento(p_id_apuracao_icms bigint)
 RETURNS TABLE (total text, fechado numeric, documentos numeric, origem text)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+-- Run once per call with the assessment's own values: the exporters' sessions force generic plans,
+-- with which this summary's plan, made for any company and period, took three times as long.
+SET plan_cache_mode = force_custom_plan
+AS $$
 #variable_conflict use_column
 DECLARE
   cab record;
