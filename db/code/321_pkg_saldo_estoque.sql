@@ -275,22 +275,23 @@ $$;
 
 -- Quantity and weight of a warehouse and material at the end of the date: the balance at the end
 -- of the month before (its latest month row, through the key) plus the date's month's postings up
--- to the date (through the ledger's material index). 0 and 0 when there are none.
+-- to the date (through the ledger's material index). 0 and 0 when there are none. The postings
+-- are summed by kind straight from the index, inputs less outputs (a month's postings are many).
 CREATE OR REPLACE FUNCTION pkg_saldo_estoque.saldo_na_data(p_codigo_almoxarifado varchar, p_codigo_material bigint, p_data date)
 RETURNS TABLE (quantidade numeric, peso numeric)
 LANGUAGE sql STABLE AS $$
-  SELECT coalesce(sum(v.quantidade), 0), coalesce(sum(v.peso), 0)
-  FROM (SELECT s.quantidade, s.peso
-        FROM (SELECT s.quantidade, s.peso FROM torva_mat.saldo_estoque_mes s
-              WHERE s.codigo_almoxarifado = p_codigo_almoxarifado AND s.codigo_material = p_codigo_material
-                AND s.mes < CAST(date_trunc('month', CAST(p_data AS timestamp)) AS date)
-              ORDER BY s.mes DESC LIMIT 1) s
-        UNION ALL
-        SELECT CASE c.tipo WHEN 'E' THEN coalesce(c.quantidade, 0) WHEN 'S' THEN -coalesce(c.quantidade, 0) ELSE 0 END,
-               CASE c.tipo WHEN 'E' THEN coalesce(c.peso, 0) WHEN 'S' THEN -coalesce(c.peso, 0) ELSE 0 END
+  SELECT coalesce(s.quantidade, 0) + m.quantidade, coalesce(s.peso, 0) + m.peso
+  FROM (SELECT coalesce(sum(c.quantidade) FILTER (WHERE c.tipo = 'E'), 0)
+               - coalesce(sum(c.quantidade) FILTER (WHERE c.tipo = 'S'), 0) AS quantidade,
+               coalesce(sum(c.peso) FILTER (WHERE c.tipo = 'E'), 0)
+               - coalesce(sum(c.peso) FILTER (WHERE c.tipo = 'S'), 0) AS peso
         FROM torva_mat.conta_corrente_estoque c
         WHERE c.codigo_material = p_codigo_material AND c.codigo_almoxarifado = p_codigo_almoxarifado
-          AND c.data_saldo >= CAST(date_trunc('month', CAST(p_data AS timestamp)) AS date) AND c.data_saldo <= p_data) v
+          AND c.data_saldo >= CAST(date_trunc('month', CAST(p_data AS timestamp)) AS date) AND c.data_saldo <= p_data) m
+  LEFT JOIN LATERAL (SELECT s.quantidade, s.peso FROM torva_mat.saldo_estoque_mes s
+                     WHERE s.codigo_almoxarifado = p_codigo_almoxarifado AND s.codigo_material = p_codigo_material
+                       AND s.mes < CAST(date_trunc('month', CAST(p_data AS timestamp)) AS date)
+                     ORDER BY s.mes DESC LIMIT 1) s ON true
 $$;
 
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA pkg_saldo_estoque TO torva_user;

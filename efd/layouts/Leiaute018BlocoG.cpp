@@ -39,11 +39,14 @@ bool temCiap(Execucao& e)
     const QVariant v = e.Valor(kTemCiap);
     if (v.isValid())
         return v.toBool();
-    // G110's totals of the first G125 row are not known yet: the gate reads only whether it has a row.
-    const bool tem = !e.Abre(kG110, {{QStringLiteral("g110_saldo_in_icms"), QVariant()},
-                                     {QStringLiteral("g110_som_parc"), QVariant()}})
+    // G110's totals of the first G125 row are not known yet: the gate reads only whether it has a
+    // row, through a statement of G110's that asks for no column of its outputs' share.
+    const QString gate = QStringLiteral("Q_TemLinhaG110");
+    e.ConsultaDerivada(gate, kG110, QStringLiteral("SELECT g.reg FROM (\n%1) g"));
+    const bool tem = !e.Abre(gate, {{QStringLiteral("g110_saldo_in_icms"), QVariant()},
+                                    {QStringLiteral("g110_som_parc"), QVariant()}})
                           .IsEmpty();
-    e.Fecha(kG110);
+    e.Fecha(gate);
     e.DefineValor(kTemCiap, tem);
     return tem;
 }

@@ -19,6 +19,8 @@ linhas AS (
   JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   WHERE nf.tipo_documento = 0
+    -- only when some description is listed: otherwise the month's inputs are not read at all
+    AND EXISTS (SELECT 1 FROM torva.clausula_in c WHERE c.chave = 9)
     AND ca.efd_registro0200 = 1
     AND nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND greatest(nf.data_saida_entrada, nf.data_emissao) BETWEEN :data_inicial AND :data_final

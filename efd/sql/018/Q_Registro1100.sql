@@ -37,11 +37,18 @@ WHERE /*AVERBACAO-018(I)*/((a.averbacao = 0 AND /*AVERBACAO-018(F)*/i.data_bl BE
               FROM torva_ven.container c
               JOIN torva_ven.pedido pe ON pe.sequencial_pedido = c.sequencial_pedido AND pe.situacao = 'F'
               JOIN torva_mat.nota_saida ns ON ns.sequencial_pedido = pe.sequencial_pedido
-              -- Each order's invoice reads the view on its own (OFFSET 0 keeps the subquery): through the index.
-              CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms x
-                                  WHERE x.sequencial_nota_saida = ns.sequencial_nota_saida OFFSET 0) v
+              -- The output invoice as the output view has it (an item, a category of the fiscal
+              -- book, the view's situation code), read from its tables by their keys: the view's
+              -- other joins name nothing this needs.
+              JOIN torva_nfe.nota_fiscal v ON v.id_nota_fiscal = ns.id_nota_fiscal AND v.tipo_documento = 1
+              LEFT JOIN torva_ven.categoria_pedido cat
+                ON cat.sequencial_categoria_pedido = coalesce(ns.sequencial_categoria_pedido, v.categoria)
               WHERE c.id_invoice = i.id_invoice
                 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-                AND v.cod_sit NOT IN ('02', '03', '04', '05')
+                AND coalesce(cat.livro_fiscal, 1) = 1
+                AND EXISTS (SELECT 1 FROM torva_nfe.item_nota it WHERE it.id_nota_fiscal = v.id_nota_fiscal)
+                AND CAST(coalesce(v.cod_sit, CASE WHEN v.situacao = 'C' THEN '02' WHEN v.situacao = 'G' THEN '04'
+                                                  WHEN v.situacao = 'I' THEN '05' WHEN v.finalidade_emissao = 2 THEN '06'
+                                                  ELSE '00' END) AS varchar(2)) NOT IN ('02', '03', '04', '05')
                 /*EMISSAO-008(R) AND v.data_emissao BETWEEN ::data_inicial AND ::data_final EMISSAO-008(R)*/)
 ORDER BY i.id_invoice

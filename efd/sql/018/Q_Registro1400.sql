@@ -27,6 +27,8 @@ WITH grupo AS (
   LEFT JOIN torva_fin.cep pc ON replace(pc.cep, '-', '') = replace(pr.cep, '-', '')
   LEFT JOIN torva_fin.cidade pci ON pci.id_cidade = pc.codigo_cidade
   WHERE n.tipo_documento = 0 AND CAST(:gera_bloco_1400 AS integer) = 1
+    -- without a DIPAM parameter no purchase has a line: the month's inputs are not read then
+    /*DIPAM-ENTRADAS-018(I)*/ AND EXISTS (SELECT 1 FROM dipam) /*DIPAM-ENTRADAS-018(F)*/
     AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.data_saida_entrada BETWEEN :data_inicial AND :data_final
     AND n.origem IN ('FE'/*ES-018(I)*/, 'ES'/*ES-018(F)*/)

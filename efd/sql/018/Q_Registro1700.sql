@@ -3,19 +3,30 @@
 -- date; per device, series, run end and authorisation, from the smallest number of the run.
 WITH grupo AS (
   SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text)) AS codigo_empresa
+),
+-- The month's documents whose stored emission form can be 2 or 5 (a superset of the month
+-- table's form 2 and 5: its number is the form's digits), through their partial indexes; the
+-- month table is then read by these documents alone, each with its own conditions.
+contingencia AS (
+  SELECT nf.id_nota_fiscal, nf.numero_documento, nf.id_param_nfe_contingencia
+  FROM torva_nfe.nota_fiscal nf
+  WHERE nf.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+    AND ltrim(nf.forma_emissao, '0') IN ('2', '5')
+    AND (nf.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+         OR nf.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
 ), documentos AS (
   SELECT DISTINCT n.id_nota_fiscal, n.codigo_empresa, n.codigo_forma_emissao, n.serie, nf.numero_documento,
          nf.id_param_nfe_contingencia
-  FROM pg_temp.efd_mes n
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = n.id_nota_fiscal
+  FROM contingencia nf
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = nf.id_nota_fiscal
   WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND n.registro_efd = 'C100' AND n.codigo_forma_emissao IN (2, 5)
     AND greatest(n.data_saida_entrada, n.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT DISTINCT s.id_nota_fiscal, s.codigo_empresa, s.codigo_forma_emissao, s.serie, nf.numero_documento,
          nf.id_param_nfe_contingencia
-  FROM pg_temp.efd_mes s
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = s.id_nota_fiscal
+  FROM contingencia nf
+  JOIN pg_temp.efd_mes s ON s.id_nota_fiscal = nf.id_nota_fiscal
   WHERE s.tipo_documento = 1 AND s.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND s.registro_efd = 'C100' AND s.codigo_forma_emissao IN (2, 5)
     AND s.data_emissao BETWEEN :data_inicial AND :data_final

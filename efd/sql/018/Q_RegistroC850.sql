@@ -12,7 +12,8 @@ SELECT 'C850' AS reg,
        ' ' AS cod_obs,
        d.ordem AS ordem_pai
 FROM docs d
-CROSS JOIN LATERAL (SELECT * FROM torva_fis.v_nota_saida_icms v WHERE v.id_nota_fiscal = d.id OFFSET 0) n
+-- A coupon's lines are in the run's month (C800 found it there): through the document's index.
+JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
 WHERE n.registro_efd = 'C800' AND n.cod_sit NOT IN ('02', '03')
 GROUP BY d.ordem, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0)
 ORDER BY d.ordem, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0)

@@ -2,16 +2,13 @@
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
-  -- Each parent asks the views for one row of its document (LIMIT 1 keeps the subquery):
-  -- through the index, and no further than its first item.
-  SELECT d.ordem, n.id_nota_fiscal
-  FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM torva_fis.v_nota_saida_icms v
-                                  WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
-                                    AND coalesce(trim(v.modelo), ' ') <> '65' LIMIT 1) n
-  UNION
-  SELECT d.ordem, n.id_nota_fiscal
-  FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM torva_fis.v_nota_entrada_icms v
-                                  WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05') LIMIT 1) n
+  -- A coupon's lines are in the run's month (C800 found it there): each parent's through the
+  -- document's index, once per document.
+  SELECT DISTINCT d.ordem, n.id_nota_fiscal
+  FROM docs d
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
+    AND (n.tipo_documento = 0 OR (n.tipo_documento = 1 AND coalesce(trim(n.modelo), ' ') <> '65'))
 )
 SELECT 'C855' AS reg,
        lpad(right(o.id_observacao_livro::text, 6), 6, '0') AS cod_obs,

@@ -23,19 +23,14 @@ WITH itens AS (
     AND s.data_emissao BETWEEN :data_inicial AND :data_final
     AND s.vlr_ipi_item > 0 AND s.aliquota_ipi > 0
     AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
-),
-documentos AS (
-  SELECT cfop, cst_ipi, lado, id_nota_fiscal, sum(valor_contabil) AS valor_contabil,
-         sum(base) AS base, sum(ipi) AS ipi
-  FROM itens
-  GROUP BY cfop, cst_ipi, lado, id_nota_fiscal
 )
+-- A document's share of a line is the sum of its items there: the line sums the items at once.
 SELECT 'E510' AS reg,
        lpad(cfop::text, 4, '0') AS cfop,
        lpad(cst_ipi::text, 2, '0') AS cst_ipi,
        sum(valor_contabil) AS vl_cont_ipi,
        trunc(sum(base), 2) AS vl_bc_ipi,
        trunc(sum(ipi), 2) AS vl_ipi
-FROM documentos
+FROM itens
 GROUP BY cfop, cst_ipi
 ORDER BY cfop, cst_ipi

@@ -43,10 +43,12 @@ SELECT 'G110' AS reg,
        CAST(:g110_saldo_in_icms AS text) AS saldo_in_icms,
        /*SOM-PARC-018(I)*/CAST(:g110_som_parc AS text)/*SOM-PARC-018(F)*/
        /*SOM-PARC-010(R) torva_fis.efd_valor(coalesce((SELECT sum(c.valor) FROM ciap c), 0)) SOM-PARC-010(R)*/ AS som_parc,
-       torva_fis.efd_valor_arredondado(x.trib, 2) AS vl_trib_exp,
-       torva_fis.efd_valor_arredondado(x.total, 2) AS vl_total,
-       torva_fis.efd_valor_arredondado(x.ind_per_sai, 4) AS ind_per_sai,
-       torva_fis.efd_valor_arredondado(coalesce((SELECT sum(c.valor) FROM ciap c), 0) * x.ind_per_sai, 2) AS icms_aprop,
+       -- The output share's columns each read the one row of the period's outputs: a statement
+       -- that asks only whether the row exists (block 0's gate) reads no output.
+       (SELECT torva_fis.efd_valor_arredondado(x.trib, 2) FROM indice x) AS vl_trib_exp,
+       (SELECT torva_fis.efd_valor_arredondado(x.total, 2) FROM indice x) AS vl_total,
+       (SELECT torva_fis.efd_valor_arredondado(x.ind_per_sai, 4) FROM indice x) AS ind_per_sai,
+       (SELECT torva_fis.efd_valor_arredondado(coalesce((SELECT sum(c.valor) FROM ciap c), 0) * x.ind_per_sai, 2)
+        FROM indice x) AS icms_aprop,
        '0,00' AS som_icms_oc
-FROM indice x
 WHERE EXISTS (SELECT 1 FROM ciap)
