@@ -56,6 +56,7 @@ protected:
             numero_documento, data_emissao, data_saida_entrada, valor_total, chave_acesso, id_entidade_dest) values
           (9881, 10, 0, 1, '55', ' 1 ', 4321, '2023-03-08', '2023-03-10', 4000, '35230355666777000181550010000043211000043210', 512),
           (9882, 10, 1, 0, '55', '1', 77, '2024-01-10', '2024-01-10', 1500, null, 512);
+        -- Two items of one output: G110's total of outputs is the document's 1500 once, not once per item.
         insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade, total_item,
             valor_contabil, cfop, cst_icms, aliquota_icms, base_calculo_icms, valor_icms) values
           (9981, 9881, 'MAQ-1', ' UN ', 1.2345, 4000, 4000, 1551, 0, 12, 4000, 480),
@@ -86,7 +87,7 @@ TEST_F(BlocoG, AssetsAccountsCostCentresAndTheirMovementsWhateverTheBatch)
         "|0500|31012024|01|A|4|1.2.3.01|Maquinas e equipamentos|\n"
         "|0600|02012008|9601|PRODUCAO LINHA 1|\n"
         "|G001|0|\n"
-        "|G110|01012024|31012024|1056,00|24,50|1000,00|3000,00|0,3333|8,17|0,00|\n"
+        "|G110|01012024|31012024|1056,00|24,50|1000,00|1500,00|0,6667|16,33|0,00|\n"
         "|G125|BEM-AGREGADO|01012024|SI|96,00|0,00|0,00|0,00|008|2,00|\n"
         "|G125|BEM-ANTIGO|01012024|SI|480,00|0,00|0,00|0,00|011|10,00|\n"
         "|G130|1|512|55|1|4321|35230355666777000181550010000043211000043210|08032023||\n"
@@ -137,7 +138,7 @@ TEST_F(BlocoG, WithoutRowsAssetsOrOutputs)
                         "|0500|31012024|01|A|4|1.2.3.01|Maquinas e equipamentos|\n"
                         "|0600|02012008|9601|PRODUCAO LINHA 1|\n"
                         "|G001|0|\n"
-                        "|G110|01012024|31012024|480,00|10,00|1000,00|3000,00|0,3333|3,33|0,00|\n"
+                        "|G110|01012024|31012024|480,00|10,00|1000,00|1500,00|0,6667|6,67|0,00|\n"
                         "|G125|BEM-ANTIGO|01012024|SI|480,00|0,00|0,00|0,00|011|10,00|\n"
                         "|G990|4|")},
         {"no output in the month",

@@ -30,7 +30,8 @@ saidas AS (
   SELECT coalesce(sum(CASE WHEN coalesce(i.sub_operacao_categoria, '') <> 'exp' AND i.valor_icms > 0 THEN i.base_calculo_icms
                            WHEN i.sub_operacao_categoria = 'exp' AND i.ordem = 1 THEN i.valor_total
                            ELSE 0 END), 0) AS trib,
-         coalesce(sum(i.valor_total), 0) AS total
+         -- The views repeat the document's total on each of its items: counted once per document.
+         coalesce(sum(i.valor_total) FILTER (WHERE i.ordem = 1), 0) AS total
   FROM itens i
 ),
 indice AS (
