@@ -12,28 +12,38 @@ lista AS (
   FROM torva.clausula_in c
   WHERE c.chave = 13 AND coalesce(c.numero, torva.so_numero(c.caracter)::numeric) IS NOT NULL
 ),
+-- Each participant's first document of the month's lines (the entries before the exits, then the
+-- lowest document) is chosen on the month's table alone; only those few are looked up in the
+-- invoices and the entries, not each line of the month.
+primeiros AS (
+  SELECT DISTINCT ON (x.id_entidade) x.*
+  FROM (
+    SELECT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, v.sequencial_nota_entrada, v.origem
+    FROM pg_temp.efd_mes v
+    WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+      AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+      AND v.cod_sit NOT IN ('02', '03', '04', '05')
+      AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
+      AND v.id_entidade IS NOT NULL
+    UNION ALL
+    SELECT 2, v.id_nota_fiscal, v.id_entidade, NULL::bigint, v.origem
+    FROM pg_temp.efd_mes v
+    WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
+      AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
+      AND v.cod_sit NOT IN ('02', '03', '04', '05')
+      AND v.data_emissao BETWEEN :data_inicial AND :data_final
+      AND v.modelo IS DISTINCT FROM '65'
+      AND v.id_entidade IS NOT NULL
+  ) x
+  ORDER BY x.id_entidade, x.fonte, x.id_nota_fiscal
+),
 documentos AS (
-  SELECT DISTINCT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest AS documento_dest,
-         NULL::varchar AS ie_dest, ne.id_propriedade_rural, 'E' AS sentido, v.origem
-  FROM pg_temp.efd_mes v
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
-  LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = v.sequencial_nota_entrada
-  WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
-    AND v.cod_sit NOT IN ('02', '03', '04', '05')
-    AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
-    AND v.id_entidade IS NOT NULL
-  UNION
-  SELECT DISTINCT 2, v.id_nota_fiscal, v.id_entidade, nf.cnpj_cpf_dest, nf.inscricao_estadual_dest,
-         NULL::bigint, 'S', v.origem
-  FROM pg_temp.efd_mes v
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = v.id_nota_fiscal
-  WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
-    AND v.cod_sit NOT IN ('02', '03', '04', '05')
-    AND v.data_emissao BETWEEN :data_inicial AND :data_final
-    AND v.modelo IS DISTINCT FROM '65'
-    AND v.id_entidade IS NOT NULL
+  SELECT p.fonte, p.id_nota_fiscal, p.id_entidade, nf.cnpj_cpf_dest AS documento_dest,
+         CASE WHEN p.fonte = 2 THEN nf.inscricao_estadual_dest END AS ie_dest, ne.id_propriedade_rural,
+         CASE WHEN p.fonte = 1 THEN 'E' ELSE 'S' END AS sentido, p.origem
+  FROM primeiros p
+  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = p.id_nota_fiscal
+  LEFT JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = p.sequencial_nota_entrada
   UNION
   SELECT DISTINCT 3, nf.id_nota_fiscal, fo.id_entidade, NULL, NULL, NULL::bigint, 'B', nf.origem
   FROM torva_fis.bem b

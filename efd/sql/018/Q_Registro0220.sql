@@ -16,7 +16,7 @@ itens AS (
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida) AS unidade
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.codigo_material IN (SELECT codigo_material FROM pais)
+    AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')
@@ -27,7 +27,7 @@ itens AS (
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida)
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
-    AND v.codigo_material IN (SELECT codigo_material FROM pais)
+    AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
     AND (v.registro_efd <> 'C100' OR (SELECT p.ind_perfil FROM perfil p) <> 'C')

@@ -49,14 +49,21 @@ WITH empresa AS (
     /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
 ), documentos AS (
   -- One row per document: a document whose items differ in the desoneration test takes the
-  -- sum of its accounting values as its total (016: always the document's total).
-  SELECT i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo) AS modelo, i.cod_sit,
-         substr(torva.retira_espacos(i.serie), 1, 3) AS serie, substr(i.documento, 1, 9) AS documento,
-         i.chave_acesso, i.data_emissao, i.data_saida_entrada, i.forma_pagamento, i.origem, i.total_produtos,
-         i.modalidade_frete, i.uf,
-         substr(replace(max(i.observacoes), chr(13), ' '), 1, 247) AS observacoes,
+  -- sum of its accounting values as its total (016: always the document's total). The other
+  -- columns are the document's own, the same on each of its items: grouped by the document,
+  -- each is the least of its items' (texts compared byte by byte), not a sort on all of them.
+  SELECT i.id_nota_fiscal, min(i.tipo_documento) AS tipo_documento, min(i.emitente) AS emitente,
+         min(i.id_entidade) AS id_entidade, trim(i.modelo) AS modelo,
+         min(i.cod_sit COLLATE "C") COLLATE "default" AS cod_sit,
+         min(substr(torva.retira_espacos(i.serie), 1, 3) COLLATE "C") COLLATE "default" AS serie,
+         min(substr(i.documento, 1, 9) COLLATE "C") COLLATE "default" AS documento,
+         min(i.chave_acesso COLLATE "C") COLLATE "default" AS chave_acesso, min(i.data_emissao) AS data_emissao,
+         min(i.data_saida_entrada) AS data_saida_entrada, min(i.forma_pagamento) AS forma_pagamento,
+         min(i.origem COLLATE "C") COLLATE "default" AS origem, min(i.total_produtos) AS total_produtos,
+         min(i.modalidade_frete) AS modalidade_frete, min(i.uf COLLATE "C") COLLATE "default" AS uf,
+         substr(replace(max(i.observacoes COLLATE "C") COLLATE "default", chr(13), ' '), 1, 247) AS observacoes,
          /*TOTAL-017(I)*/ CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE /*TOTAL-017(F)*/
-         i.valor_total /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total,
+         min(i.valor_total) /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total,
          coalesce(sum(i.valor_desconto), 0) AS desconto,
          coalesce(sum(i.total_item), 0) AS soma_itens,
          coalesce(sum(i.valor_frete), 0) AS frete,
@@ -71,9 +78,9 @@ WITH empresa AS (
          coalesce(sum(i.valor_fcp), 0) AS fcp,
          max(coalesce(i.gerarregistroitem, 0)) AS gerarregistroitem
   FROM itens i
-  GROUP BY i.id_nota_fiscal, i.tipo_documento, i.emitente, i.id_entidade, trim(i.modelo), i.cod_sit,
-           substr(torva.retira_espacos(i.serie), 1, 3), substr(i.documento, 1, 9), i.chave_acesso, i.data_emissao,
-           i.data_saida_entrada, i.valor_total, i.forma_pagamento, i.origem, i.total_produtos, i.modalidade_frete, i.uf
+  -- The model is a key too: a condition on the register's model (the carriers' documents) then
+  -- reaches the month's lines below the grouping.
+  GROUP BY i.id_nota_fiscal, trim(i.modelo)
 ), linhas AS (
   SELECT d.*,
          CASE WHEN d.modelo IN ('01', '1B', '04', '55'/*COD-MOD-018(I)*/, '65'/*COD-MOD-018(F)*/) THEN d.modelo ELSE '55' END AS cod_mod,
