@@ -175,7 +175,10 @@ END
 $$;
 
 -- Unit value of the last input item of the material entered up to the date (documents not
--- cancelled, by entry date and then by item); null when there is none.
+-- cancelled, by entry date and then by item); null when there is none. The item carries its
+-- document's entry date (db/schema/082_data_entrada_item.sql): the material's entries are read
+-- from the latest back through their index and the first one not cancelled is the answer, so a
+-- call costs the same whatever the material's history.
 CREATE OR REPLACE FUNCTION torva_mat.f_valor_ultima_entrada(
   p_codigo_material bigint, p_data timestamp) RETURNS numeric
 LANGUAGE sql STABLE AS $$
@@ -184,9 +187,9 @@ LANGUAGE sql STABLE AS $$
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
   LEFT JOIN torva_nfe.item_nota i ON i.id_item_nota = ie.id_item_nota
   WHERE ie.codigo_material = p_codigo_material
-    AND coalesce(ne.data_entrada, ne.data_emissao) <= p_data::date
+    AND ie.data_entrada_nota <= p_data::date
     AND coalesce(ne.situacao, '') NOT IN ('C', 'R')
-  ORDER BY coalesce(ne.data_entrada, ne.data_emissao) DESC, ie.sequencial_item_entrada DESC
+  ORDER BY ie.data_entrada_nota DESC, ie.sequencial_item_entrada DESC
   LIMIT 1
 $$;
 

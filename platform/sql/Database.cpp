@@ -114,6 +114,13 @@ void Database::closeQueries() {
 void Database::Close() {
     if (!conn_) return;
     closeQueries();
+    // The host's connection outlives the link: what the link prepared on it goes now. An own
+    // connection takes its statements with it.
+    if (bound_) {
+        drainPending();
+        sendDeferredDeallocates();
+    }
+    deferredDeallocates_.clear();
     if (!bound_) PQfinish(conn_);
     conn_ = nullptr;
     bound_ = false;
@@ -127,7 +134,26 @@ void Database::Close() {
 PGconn* Database::Handle() {
     if (!conn_) Open();
     drainPending();
+    if (!deferredDeallocates_.empty()) sendDeferredDeallocates();
     return conn_;
+}
+
+void Database::deferDeallocate(const QByteArray& statementName) {
+    deferredDeallocates_.push_back(statementName);
+}
+
+void Database::sendDeferredDeallocates() {
+    // A failed transaction refuses every statement until it ends: they wait for its end. While a
+    // statement is in flight nothing else can be sent.
+    if (deferredDeallocates_.empty() || !conn_) return;
+    const PGTransactionStatusType st = PQtransactionStatus(conn_);
+    if (st != PQTRANS_IDLE && st != PQTRANS_INTRANS) return;
+    QByteArray sql;
+    for (const QByteArray& name : deferredDeallocates_) sql += "DEALLOCATE " + name + ';';
+    deferredDeallocates_.clear();
+    // As a single DEALLOCATE was, a failure here is nobody's error (the statement is gone anyway
+    // with the connection).
+    PQclear(PQexec(conn_, sql.constData()));
 }
 
 void Database::drainPending() {

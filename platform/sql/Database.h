@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace sql {
 
@@ -102,6 +103,11 @@ private:
     // connection first collects that batch for it.
     void setPendingFetch(Query* q) { pendingFetch_ = q; }
     void drainPending();
+    // A statement no query uses any more is deallocated with the others of its kind in one round
+    // trip, before the next statement the link sends (or when it lets go of a connection it does
+    // not close), rather than one round trip each as the queries go.
+    void deferDeallocate(const QByteArray& statementName);
+    void sendDeferredDeallocates();
     QString conninfoFromParams() const;
     void closeQueries();
 
@@ -118,6 +124,7 @@ private:
     quint64 generation_ = 0;
     std::vector<Query*> queries_;
     Query* pendingFetch_ = nullptr;
+    std::vector<QByteArray> deferredDeallocates_;
 };
 
 }  // namespace sql

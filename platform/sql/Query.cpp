@@ -528,11 +528,8 @@ void Query::Prepare() {
 }
 
 void Query::Unprepare() {
-    if (prepared_ && preparedGeneration_ == db_->Generation() && db_->Connected()) {
-        PGconn* c = db_->Handle();
-        const QByteArray sql = "DEALLOCATE " + stmtName_;
-        PQclear(PQexec(c, sql.constData()));
-    }
+    if (prepared_ && preparedGeneration_ == db_->Generation() && db_->Connected())
+        db_->deferDeallocate(stmtName_);
     prepared_ = false;
     preparedTypes_.clear();
 }

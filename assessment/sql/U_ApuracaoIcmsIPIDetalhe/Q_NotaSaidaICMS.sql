@@ -4,16 +4,7 @@
 SELECT 0 AS selecionado,
        v.id_item_nota, v.sequencial_nota, v.conferido,
        v.modelo, v.cod_sit, v.registro_efd,
-       (SELECT p.codigo_pdv
-          FROM torva_mat.nota_saida ns
-          JOIN torva_fin.pdv p
-            ON (ns.sequencial_pdv IS NULL AND p.serie_nota = ns.serie
-                AND EXISTS (SELECT 1 FROM torva_fis.reducao_z rz
-                             WHERE rz.sequencial_pdv = p.sequencial_pdv AND rz.data = ns.data_emissao))
-            OR p.sequencial_pdv = ns.sequencial_pdv
-         WHERE ns.sequencial_nota_saida = v.sequencial_nota
-         ORDER BY p.codigo_pdv
-         LIMIT 1) AS ecf,
+       e.ecf,
        v.codigo_empresa, v.especie, v.serie, v.documento, v.data_emissao, v.categoria, v.situacao,
        v.forma_emissao,
        v.cpf_cnpj, v.rg_inscricao, v.razao_social, v.codigo_municipio, v.uf, v.tipo_pessoa, v.suframa,
@@ -40,6 +31,25 @@ SELECT 0 AS selecionado,
        v.cod_ajuste_credito_presumido, v.cod_ajuste_presumido_apuracao, v.id_historico_cred_presumido,
        v.descricao_hist_cred_presumido
 FROM torva_fis.v_nota_saida_icms v
+-- the fiscal printer of each of the period's output documents, once per document, not once per
+-- item: the document's own point of sale, or, for a document without one, the smallest code of
+-- the points of sale of its series that have a Z reduction on its issue date
+LEFT JOIN (SELECT n.sequencial_nota_saida, min(n.codigo_pdv) AS ecf
+             FROM (SELECT ns.sequencial_nota_saida, p.codigo_pdv
+                     FROM torva_nfe.nota_fiscal nf
+                     JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+                     JOIN torva_fin.pdv p ON p.sequencial_pdv = ns.sequencial_pdv
+                    WHERE nf.data_emissao BETWEEN :DataInicial AND :DataFinal
+                   UNION ALL
+                   SELECT ns.sequencial_nota_saida, p.codigo_pdv
+                     FROM torva_nfe.nota_fiscal nf
+                     JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+                     JOIN torva_fin.pdv p ON p.serie_nota = ns.serie
+                    WHERE nf.data_emissao BETWEEN :DataInicial AND :DataFinal
+                      AND ns.sequencial_pdv IS NULL
+                      AND EXISTS (SELECT 1 FROM torva_fis.reducao_z rz
+                                   WHERE rz.sequencial_pdv = p.sequencial_pdv AND rz.data = ns.data_emissao)) n
+            GROUP BY n.sequencial_nota_saida) e ON e.sequencial_nota_saida = v.sequencial_nota
 -- the greatest account of each classification, once, not once per item
 LEFT JOIN (SELECT cc.classificacao, max(cc.conta) AS conta
              FROM torva_fis.conta_contabil cc
@@ -48,9 +58,11 @@ LEFT JOIN (SELECT cc.classificacao, max(cc.conta) AS conta
                                          WHERE f.codigo_empresa_filial = :CODIGOEMPRESA)
             GROUP BY cc.classificacao) ct ON ct.classificacao = v.cod_cta_item
 WHERE v.data_emissao BETWEEN :DataInicial AND :DataFinal
-  AND v.codigo_empresa IN (SELECT e.codigo_empresa
-                             FROM torva_fis.empresa e
-                             JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
-                                                     AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
-                            WHERE h.codigo_empresa = :CODIGOEMPRESA)
+  -- the group's companies as a list, so the documents are filtered by company as they are read,
+  -- not after the view's joins have been made for every company of the period
+  AND v.codigo_empresa = ANY(ARRAY(SELECT e.codigo_empresa
+                                     FROM torva_fis.empresa e
+                                     JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
+                                                             AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
+                                    WHERE h.codigo_empresa = :CODIGOEMPRESA))
 ORDER BY v.data_emissao, v.codigo_empresa, v.documento, v.id_item_nota

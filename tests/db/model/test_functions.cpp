@@ -371,6 +371,53 @@ TEST_F(Functions, ValorUltimaEntrada) {
          {"trim_scale(torva_mat.f_valor_ultima_entrada(10, NULL))", null}});
 }
 
+// The item's copy of its document's date follows the documents and items as they change: the
+// value found through it is the one a sort of every entry by its document's date gives.
+TEST_F(Functions, ValorUltimaEntradaFollowsItsDocuments) {
+    c.exec("BEGIN");
+    c.exec(R"SQL(
+CREATE FUNCTION pg_temp.pelas_notas(p_material bigint, p_data date) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(i.valor_unitario, CASE WHEN ie.quantidade <> 0 THEN round(i.total_item / ie.quantidade, 6) END)
+  FROM torva_mat.item_entrada ie
+  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
+  LEFT JOIN torva_nfe.item_nota i ON i.id_item_nota = ie.id_item_nota
+  WHERE ie.codigo_material = p_material AND coalesce(ne.data_entrada, ne.data_emissao) <= p_data
+    AND coalesce(ne.situacao, '') NOT IN ('C', 'R')
+  ORDER BY coalesce(ne.data_entrada, ne.data_emissao) DESC, ie.sequencial_item_entrada DESC
+  LIMIT 1 $$)SQL");
+    const std::string confere =
+        "SELECT coalesce(string_agg(m || '@' || d, ', '), 'ok') FROM unnest(ARRAY[10, 11, 12]::bigint[]) m"
+        " CROSS JOIN unnest(ARRAY[DATE '2024-01-01', '2024-01-05', '2024-01-09', '2024-01-10', '2024-01-20',"
+        " '2024-02-01', '2024-03-01', '2025-01-01']) d"
+        " WHERE torva_mat.f_valor_ultima_entrada(m, d) IS DISTINCT FROM pg_temp.pelas_notas(m, d)"
+        " OR (SELECT count(*) FROM torva_mat.item_entrada ie LEFT JOIN torva_mat.nota_entrada ne USING (sequencial_nota_entrada)"
+        " WHERE ie.data_entrada_nota IS DISTINCT FROM coalesce(ne.data_entrada, ne.data_emissao)) > 0";
+    EXPECT_EQ(c.value(confere), Value("ok"));
+    // Items before their document; a document with its issue date only; two items on one date.
+    c.exec("INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, valor_unitario, total_item)"
+           " VALUES (60, 1, 3, 30), (61, 1, NULL, 44), (62, 1, 6, 60)");
+    c.exec("INSERT INTO torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, id_item_nota, codigo_material, quantidade)"
+           " VALUES (60, 60, 60, 11, 10), (61, 60, 61, 11, 4), (62, 61, 62, 12, 10), (63, 62, 60, 10, 10)");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "items without their documents";
+    c.exec("INSERT INTO torva_mat.nota_entrada (sequencial_nota_entrada, data_emissao, data_entrada, situacao)"
+           " VALUES (60, '2024-01-09', NULL, NULL), (61, '2024-01-01', '2024-02-01', 'A'), (62, '2024-01-10', NULL, 'R')");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "documents after their items";
+    EXPECT_EQ(c.value("SELECT trim_scale(torva_mat.f_valor_ultima_entrada(11, '2024-01-09'))"), Value("11"))
+        << "the later item of the date, its value from the item's total";
+    c.exec("UPDATE torva_mat.nota_entrada SET data_entrada = '2024-01-04' WHERE sequencial_nota_entrada = 60");
+    c.exec("UPDATE torva_mat.nota_entrada SET data_entrada = NULL, situacao = NULL WHERE sequencial_nota_entrada IN (61, 62)");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after the documents' dates change";
+    c.exec("UPDATE torva_mat.item_entrada SET sequencial_nota_entrada = 1 WHERE sequencial_item_entrada = 62");
+    c.exec("UPDATE torva_mat.item_entrada SET codigo_material = 11 WHERE sequencial_item_entrada = 63");
+    c.exec("UPDATE torva_mat.nota_entrada SET sequencial_nota_entrada = 70 WHERE sequencial_nota_entrada = 60");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after items move and a document's key changes";
+    c.exec("DELETE FROM torva_mat.nota_entrada WHERE sequencial_nota_entrada IN (3, 62)");
+    EXPECT_EQ(c.value(confere), Value("ok")) << "after documents go";
+    c.exec("ROLLBACK");
+    EXPECT_EQ(c.value("SELECT trim_scale(torva_mat.f_valor_ultima_entrada(10, '2024-01-31'))"), Value("8")) << "rolled back";
+}
+
 TEST_F(Functions, PrecoCalculadoData) {
     run({{"trim_scale(pkg_ajuste_preco_item.preco_calculado_data(1, 100, '2024-01-15'))", "10"},
          {"trim_scale(pkg_ajuste_preco_item.preco_calculado_data(1, 100, '2024-02-01'))", "12"},

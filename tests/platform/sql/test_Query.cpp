@@ -148,6 +148,49 @@ TEST_F(QueryTest, ReopeningReusesThePreparedStatement) {
     EXPECT_EQ(db->PrepareCount() - before, 2);
 }
 
+// Statements of queries that are gone leave the server together, before the link's next
+// statement; a failed transaction keeps them until it ends; the host's connection keeps none of
+// them once the link lets go of it.
+TEST_F(QueryTest, StatementsOfQueriesThatAreGoneLeaveTogether) {
+    auto naSessao = [&] {
+        PGresult* r = PQexec(conn, "select count(*) from pg_prepared_statements where name like 'apq\\_%'");
+        const int n = PQresultStatus(r) == PGRES_TUPLES_OK ? atoi(PQgetvalue(r, 0, 0)) : -1;
+        PQclear(r);
+        return n;
+    };
+    auto abreVarias = [&](int n) {
+        std::vector<std::unique_ptr<Query>> qs;
+        for (int i = 0; i < n; ++i) {
+            qs.push_back(std::make_unique<Query>(*db));
+            qs.back()->SetSQL(QStringLiteral("select %1 + :x as v").arg(i));
+            qs.back()->ParamByName("x").SetInteger(1);
+            qs.back()->Open();
+            EXPECT_EQ(qs.back()->FieldByName("v").AsInteger(), i + 1);
+        }
+        return qs;
+    };
+    const int antes = naSessao();
+    abreVarias(5);
+    EXPECT_EQ(naSessao() - antes, 5) << "still there until the link sends something";
+    db->ExecSQL("select 1");
+    EXPECT_EQ(naSessao(), antes);
+
+    db->StartTransaction();
+    {
+        auto qs = abreVarias(3);
+        EXPECT_THROW(db->ExecSQL("select 1 / 0"), DatabaseError);
+    }
+    db->Rollback();
+    EXPECT_EQ(naSessao() - antes, 3) << "kept through the failed transaction";
+    db->ExecSQL("select 1");
+    EXPECT_EQ(naSessao(), antes);
+    EXPECT_FALSE(db->InTransaction());
+
+    abreVarias(2);
+    db->Close();
+    EXPECT_EQ(naSessao(), antes) << "the host's connection keeps nothing of the link's";
+}
+
 TEST_F(QueryTest, NavigationAndLocate) {
     Query q(*db);
     std::vector<std::string> scrolls;
