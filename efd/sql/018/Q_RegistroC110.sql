@@ -5,13 +5,16 @@
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), textos AS (
-  -- The text is the document's: each parent asks the run's month for one row of it (LIMIT 1 keeps the
-  -- subquery), through the index and no further than its first item.
+  -- The text is the document's: each parent asks the run's month for one row of it, input or
+  -- output (LIMIT 1 keeps the subquery), through the index, once, and no further than its first item.
   SELECT d.ordem, n.id_nota_fiscal, n.texto
   FROM docs d
   CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM pg_temp.efd_mes v
-                      WHERE v.tipo_documento = 0 AND v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
-                        AND nullif(trim(v.observacoes), '') IS NOT NULL LIMIT 1) n
+                      WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
+                        AND nullif(trim(v.observacoes), '') IS NOT NULL
+                        AND (v.tipo_documento = 0
+                             OR (v.tipo_documento = 1 /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/))
+                      LIMIT 1) n
   /*SUPRIMENTOS-017(R)
   UNION
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
@@ -21,12 +24,6 @@ WITH docs AS (
     AND nullif(trim(n.observacoes), '') IS NULL
     AND EXISTS (SELECT 1 FROM torva_mat.nota_entrada_documentos nd WHERE nd.sequencial_nota_entrada = n.sequencial_nota)
   SUPRIMENTOS-017(R)*/
-  UNION
-  SELECT d.ordem, n.id_nota_fiscal, n.texto
-  FROM docs d
-  CROSS JOIN LATERAL (SELECT v.id_nota_fiscal, trim(v.observacoes) AS texto FROM pg_temp.efd_mes v
-                      WHERE v.tipo_documento = 1 AND v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
-                        AND nullif(trim(v.observacoes), '') IS NOT NULL /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/ LIMIT 1) n
 ), linhas AS (
   SELECT t.*, row_number() OVER (PARTITION BY t.ordem ORDER BY t.texto COLLATE "C") AS linha FROM textos t
 )

@@ -11,11 +11,9 @@ WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), atual AS (
+  -- One probe of the month per parent, input or output.
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
-  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  UNION
-  SELECT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
-  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
+  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento IN (0, 1) AND n.id_nota_fiscal = d.id
 ), devolucoes AS MATERIALIZED (
   SELECT a.ordem, a.codigo_empresa, v.id_nota_fiscal_devolucao AS id_ref
   FROM atual a

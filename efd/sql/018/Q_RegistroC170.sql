@@ -7,30 +7,29 @@
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
-  SELECT d.ordem, 0 AS saida, n.id_item_nota, n.modelo, n.codigo_produto, n.codigo_material, n.quantidade,
-         n.unidade_medida, n.total_item AS valor_item, n.valor_desconto, n.ind_mov, n.cst_icms, n.cfop,
-         n.base_calculo_icms, n.aliquota_icms, n.valor_icms, n.base_calculo_icms_st, n.aliquota_icms_st,
-         n.valor_icms_st, n.cst_ipi, n.base_calculo_ipi, n.aliquota_ipi, n.vlr_ipi_item, n.cst_pis,
-         coalesce(n.base_calculo_pis, 0) AS base_calculo_pis, n.aliquota_pis, coalesce(n.valor_pis, 0) AS valor_pis,
+  -- One probe of the month per parent for its inputs and outputs alike: the side's own values
+  -- are chosen on the line (the outputs' item value carries the freight; the inputs' PIS base
+  -- and value are zero when absent).
+  SELECT d.ordem, n.tipo_documento AS saida, n.id_item_nota, n.modelo, n.codigo_produto, n.codigo_material, n.quantidade,
+         n.unidade_medida,
+         CASE WHEN n.tipo_documento = 1 THEN coalesce(n.total_item, 0) + coalesce(n.valor_frete, 0) ELSE n.total_item END AS valor_item,
+         n.valor_desconto, n.ind_mov, n.cst_icms, n.cfop, n.base_calculo_icms, n.aliquota_icms, n.valor_icms,
+         n.base_calculo_icms_st, n.aliquota_icms_st, n.valor_icms_st, n.cst_ipi, n.base_calculo_ipi, n.aliquota_ipi,
+         n.vlr_ipi_item, n.cst_pis,
+         CASE WHEN n.tipo_documento = 0 THEN coalesce(n.base_calculo_pis, 0) ELSE n.base_calculo_pis END AS base_calculo_pis,
+         n.aliquota_pis,
+         CASE WHEN n.tipo_documento = 0 THEN coalesce(n.valor_pis, 0) ELSE n.valor_pis END AS valor_pis,
          n.cst_cofins, n.base_calculo_cofins, n.aliquota_cofins, n.valor_cofins, n.cod_cta_item
   FROM docs d
-  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 0
-  WHERE n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
-  UNION ALL
-  SELECT d.ordem, 1, n.id_item_nota, n.modelo, n.codigo_produto, n.codigo_material, n.quantidade,
-         n.unidade_medida, coalesce(n.total_item, 0) + coalesce(n.valor_frete, 0), n.valor_desconto, n.ind_mov,
-         n.cst_icms, n.cfop, n.base_calculo_icms, n.aliquota_icms, n.valor_icms, n.base_calculo_icms_st,
-         n.aliquota_icms_st, n.valor_icms_st, n.cst_ipi, n.base_calculo_ipi, n.aliquota_ipi, n.vlr_ipi_item,
-         n.cst_pis, n.base_calculo_pis, n.aliquota_pis, n.valor_pis, n.cst_cofins, n.base_calculo_cofins,
-         n.aliquota_cofins, n.valor_cofins, n.cod_cta_item
-  FROM docs d
-  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento IN (0, 1)
   WHERE n.gerarregistroitem = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
 ), materiais AS MATERIALIZED (
-  -- The name and main product of each material of the batch, its name cleaned once per material
-  -- rather than once per line (the accents' translation is the costliest field of the line).
-  SELECT pr.codigo_material, pr.codigo_produto,
-         trim(torva.tira_acento(translate(coalesce(pr.descricao, pr.nome), chr(13) || chr(10) || chr(9), ''))) AS descr_compl
+  -- The cleaned name of each material of the batch, cleaned once per material rather than once
+  -- per line (the accents' translation is the costliest field of the line), as one map from the
+  -- material's code: a line finds its name by a search of the map's sorted keys, whatever the
+  -- number of materials, where a join would compare each line with every material of the batch.
+  SELECT jsonb_object_agg(pr.codigo_material::text,
+                          trim(torva.tira_acento(translate(coalesce(pr.descricao, pr.nome), chr(13) || chr(10) || chr(9), '')))) AS nomes
   FROM pg_temp.efd_materiais pr
   WHERE pr.codigo_material IN (SELECT i.codigo_material FROM itens i)
 )/*TRUNCA-015(R) , truncados AS (
@@ -47,12 +46,10 @@ WITH docs AS (
   FROM itens i
 ) TRUNCA-015(R)*/, linhas AS (
   SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada,
-         coalesce(pr.codigo_produto, i.codigo_produto) AS produto_principal,
-         pr.descr_compl,
+         pr.nomes ->> i.codigo_material::text AS descr_compl,
          row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM /*TRUNCA-018(I)*/ itens /*TRUNCA-018(F)*/ /*TRUNCA-015(R) truncados TRUNCA-015(R)*/ i
-  -- The material's name and main product, read once per run (pg_temp.efd_materiais).
-  LEFT JOIN materiais pr ON pr.codigo_material = i.codigo_material
+  CROSS JOIN materiais pr
   WHERE trunc(i.quantidade, 3) > 0
 )
 SELECT 'C170' AS reg,
@@ -99,4 +96,6 @@ SELECT 'C170' AS reg,
        CASE WHEN trim(l.modelo) = '01' THEN l.id_item_nota END AS id_item_c172,
        l.ordem AS ordem_pai
 FROM linhas l
-ORDER BY l.ordem, l.num_item
+-- The order NUM_ITEM is numbered in (an item is once in its document): the rows come out of the
+-- numbering already in it, with no sort of the formatted lines.
+ORDER BY l.ordem, l.id_item_nota

@@ -6,24 +6,19 @@
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
+  -- One probe of the month per parent for its inputs and outputs alike, each side's reduction and
+  -- poverty fund chosen on the line.
   SELECT d.ordem, n.id_nota_fiscal, n.cst_icms, trunc(n.cfop) AS cfop, coalesce(n.aliquota_icms, 0) AS aliquota,
          n.valor_contabil, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.aliquota_ipi, n.vlr_ipi_item,
          coalesce(n.valor_reducao_base_calculo, 0)
-           /*REDUCAO-ENTRADAS-017(I)*/ + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) /*REDUCAO-ENTRADAS-017(F)*/
-           AS reducao,
-         n.valor_combate_pobreza_total AS fcp
+           + CASE WHEN n.tipo_documento = 0
+                  THEN 0 /*REDUCAO-ENTRADAS-017(I)*/ + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) /*REDUCAO-ENTRADAS-017(F)*/
+                  ELSE 0 /*REDUCAO-SAIDAS-017(R) + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) REDUCAO-SAIDAS-017(R)*/
+             END AS reducao,
+         CASE WHEN n.tipo_documento = 0 THEN n.valor_combate_pobreza_total ELSE n.vlr_combate_pobreza_tot END AS fcp
   FROM docs d
-  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 0
-  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
-  UNION ALL
-  SELECT d.ordem, n.id_nota_fiscal, n.cst_icms, trunc(n.cfop), coalesce(n.aliquota_icms, 0), n.valor_contabil,
-         n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st, n.aliquota_ipi, n.vlr_ipi_item,
-         coalesce(n.valor_reducao_base_calculo, 0)
-           /*REDUCAO-SAIDAS-017(R) + coalesce(n.base_desoneracao_icms * n.aliquota_desoneracao_icms / 100, 0) REDUCAO-SAIDAS-017(R)*/,
-         n.vlr_combate_pobreza_tot
-  FROM docs d
-  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento IN (0, 1)
   WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
 )
 SELECT 'C190' AS reg,

@@ -4,19 +4,17 @@
 -- carries 0 (for 017 an energy observation is an ordinary one; for 016 every observation is
 -- an ordinary one, so a document's C197 lines come once, after its first C195). Ordered by
 -- desc_complementar, then observation.
--- Each parent's id asks the run's month on its own for one row of the document (LIMIT 1 keeps the
--- subquery): through the index, and no further than its first item.
+-- Each parent's id asks the run's month on its own for one row of the document, input or output
+-- (LIMIT 1 keeps the subquery): through the index, once, and no further than its first item.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
   SELECT d.ordem, n.id_nota_fiscal
   FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM pg_temp.efd_mes v
-                                  WHERE v.tipo_documento = 0 AND v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05') LIMIT 1) n
-  UNION
-  SELECT d.ordem, n.id_nota_fiscal
-  FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM pg_temp.efd_mes v
-                                  WHERE v.tipo_documento = 1 AND v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
-                                    /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/ LIMIT 1) n
+                                  WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
+                                    AND (v.tipo_documento = 0
+                                         OR (v.tipo_documento = 1 /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/))
+                                  LIMIT 1) n
 ), observacoes AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, 0::bigint AS id_apuracao
   FROM documentos x

@@ -4,7 +4,7 @@
 -- ICMS) hold only when the observation has no CAT 66 or energy adjustment; those two are the
 -- observation's own (017 has no energy lines). 016 has neither exempted-ICMS nor CAT 66 lines,
 -- does not look at the observation and writes the presumed credit item by item (equal lines
--- merged by the UNION). The documents' item rows are read once, only the columns used.
+-- merged by the UNION).
 WITH pais AS (
   SELECT p.id, p.observacao, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_observacao_livro AS bigint[])) WITH ORDINALITY AS p(id, observacao, ordem)
@@ -16,27 +16,32 @@ WITH pais AS (
                     WHERE a.id_observacao_livro = coalesce(p.observacao, 0) AND a.tipo_ajuste IN ('PC', 'EE'))
   /*OBSERVACAO-017(F)*/
 ), entradas AS (
-  SELECT d.ordem, n.id_item_nota, n.diferencial_aliquota_icms, n.base_calculo_icms_diferencial, n.aliquota_icms_diferencial,
-         n.valor_icms_diferencial, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
-         n.cod_ajuste_icms_desonerado, n.base_desoneracao_icms, n.aliq_desoneracao_icms, n.desoneracao_valor_icms,
+  -- A document's lines are the run's month's (pg_temp.efd_mes), found through the document's
+  -- index; the adjustment columns the month does not carry are the item's own, by its key.
+  SELECT d.ordem, it.id_item_nota, it.diferencial_aliquota_icms, it.base_calculo_icms_diferencial, it.aliquota_icms_diferencial,
+         it.valor_icms_diferencial, it.base_credito_presumido, it.aliquota_credito_presumido, it.valor_credito_presumido,
+         it.cod_ajuste_icms_desonerado, it.base_desoneracao_icms, it.aliquota_desoneracao_icms AS aliq_desoneracao_icms,
+         it.valor_desoneracao_icms AS desoneracao_valor_icms,
          e.gerar_registro_c197, coalesce(e.cons_dif_aliquota_c197, 'I') AS considera_difal,
-         substr(coalesce(/*CODIGO-NOTA-016(I)*/ nullif(trim(n.cod_ajuste_difal), ''), /*CODIGO-NOTA-016(F)*/
+         substr(coalesce(/*CODIGO-NOTA-016(I)*/ nullif(trim(it.cod_ajuste_difal), ''), /*CODIGO-NOTA-016(F)*/
                          nullif(trim(c.codigo_ajuste_dif_aliquota), '')), 1, 10) AS codigo_difal,
-         coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
+         coalesce(it.codigo_produto, 'M' || it.codigo_material::text) AS item
   FROM documento d
-  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 0
+  JOIN torva_nfe.item_nota it ON it.id_item_nota = n.id_item_nota
   JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
 ), saidas AS (
-  SELECT d.ordem, n.id_item_nota, n.valor_fundersul, n.base_credito_presumido, n.aliquota_credito_presumido, n.valor_credito_presumido,
-         n.cod_ajuste_credito_presumido, n.cod_ajuste_icms_desonerado, n.base_desoneracao_icms,
-         n.aliquota_desoneracao_icms, n.valor_desoneracao_icms, e.gerar_registro_c197,
-         coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS item
+  SELECT d.ordem, it.id_item_nota, it.valor_fundersul, it.base_credito_presumido, it.aliquota_credito_presumido,
+         it.valor_credito_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_icms_desonerado, it.base_desoneracao_icms,
+         it.aliquota_desoneracao_icms, it.valor_desoneracao_icms, e.gerar_registro_c197,
+         coalesce(it.codigo_produto, 'M' || it.codigo_material::text) AS item
   FROM documento d
-  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
+  JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
+  JOIN torva_nfe.item_nota it ON it.id_item_nota = n.id_item_nota
   JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.data_emissao >= DATE '2019-03-01'
+  WHERE n.data_emissao >= DATE '2019-03-01'
 ), ajustes AS (
   SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
