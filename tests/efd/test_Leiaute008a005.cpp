@@ -638,6 +638,37 @@ TEST_F(Diferencas007, RegisterOf1400InMtWhateverTheOption)
     EXPECT_EQ(efdteste::ConfereContagens(de007), QStringList());
 }
 
+// Outputs to a customer of Cuiabá: a note of two lines that a CT-e started in "MT" carries (each
+// line at the note's total), one whose CT-e of "MT" is cancelled, and one that is the freight
+// document of two collections in "MT" (counted once per collection). 006 has no CT-e branch.
+TEST_F(Diferencas007, RegisterOf1400FromTheOutputsCarriedFromMt)
+{
+    exec(QStringLiteral(R"(
+        insert into torva_fin.cidade (id_cidade, codigo, codigo_municipio_ibge, uf, descricao) values (12771, 12771, 5103403, 'MT', 'CUIABÁ');
+        insert into torva_fin.cep (cep, codigo_cidade) values ('78005-000', 12771);
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, cep, rg_inscricao) values
+          (12771, 12771, 'CLIENTE DE CUIABÁ LTDA', '42.274.696/0001-94', 'J', 'MT', '78005-000', '131234567');
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, modelo, serie,
+            numero_documento, data_emissao, data_saida_entrada, valor_total, situacao, id_entidade_dest) values
+          (12771, 10, 1, 0, '55', '1', 12771, '2024-01-05', '2024-01-05', 300, 'A', 12771),
+          (12772, 10, 1, 0, '55', '1', 12772, '2024-01-06', '2024-01-06', 70, 'A', 12771),
+          (12773, 10, 1, 0, '55', '1', 12773, '2024-01-07', '2024-01-07', 40, 'A', 12771);
+        insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, unidade_medida, quantidade,
+            total_item, valor_contabil, cfop, cst_icms) values
+          (12771, 12771, 'MILHO', 'UN', 1, 200, 200, 6102, 0), (12772, 12771, 'SOJA', 'UN', 1, 100, 100, 6102, 0),
+          (12773, 12772, 'SOJA', 'UN', 1, 70, 70, 6102, 0), (12774, 12773, 'SOJA', 'UN', 1, 40, 40, 6102, 0);
+        insert into torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa) values
+          (12771, 12771, 10), (12772, 12772, 10), (12773, 12773, 10);
+        insert into torva_fis.cte (sequencial_nota_saida, id_cidade_inicio_prestacao, situacao) values
+          (12771, 12771, 'A'), (12772, 12771, 'C');
+        insert into torva_pec.frete_ctrc (id_frete_ctrc, codigo_empresa, sequencial_nota_saida_frete, id_cidade_coleta) values
+          (12771, 10, 12773, 12771), (12772, 10, 12773, 12771);
+    )"));
+    EXPECT_EQ(linhasDe(gera(efd::PerfilEFD007()), {QStringLiteral("1400")}),
+              (QStringList{"|1400|MILHO|5103403|300,00|", "|1400|SOJA|5103403|380,00|"}));
+    EXPECT_EQ(linhasDe(gera(efd::PerfilEFD006()), {QStringLiteral("1400")}), QStringList{"|1400|SOJA|5103403|80,00|"});
+}
+
 // Block H of two own warehouses holding the same stock (each counted), an item without a
 // situation, the account "246" for an assessment without one, else the assessment's; the second of two runs in a row declares its own inventory only.
 TEST_F(Diferencas007, TheInventoryOfEverySituationWithItsOwnItems)

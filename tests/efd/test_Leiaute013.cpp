@@ -175,6 +175,10 @@ TEST_F(Diferencas013, TheShorterRegistersAndNoneOfTheMissingOnes)
     for (qsizetype i = 0; i < c500de013.size(); ++i)
         EXPECT_TRUE(c500de014[i].startsWith(c500de013[i])) << c500de013[i].toStdString();
     EXPECT_EQ(efdteste::ConfereLeiaute(de013, leiaute301(), {QStringLiteral("C500"), QStringLiteral("1010")}), QStringList());
+    // The NFC-e an output typed by hand refers to, in the batch of the other documents, as 014 names it.
+    const QStringList nfce013 = linhasDe(de013, {QStringLiteral("C113")}).filter(QStringLiteral("|65|"));
+    EXPECT_EQ(nfce013.size(), 1);
+    EXPECT_EQ(nfce013, linhasDe(de014, {QStringLiteral("C113")}).filter(QStringLiteral("|65|")));
 }
 
 // Blocks E and 1 of 013 against 014 on small fixtures: the lines only one of them writes.

@@ -16,6 +16,12 @@ WITH docs AS (
   SELECT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
   FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
   WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+/*REFERIDOS-013(I)*/
+-- The coupons the batch's outputs refer to, found once for the batch: joined in place, the
+-- batch's notes were searched again for every document.
+), cupons AS MATERIALIZED (
+  SELECT c.id_nota_fiscal, c.id_nota_cupom FROM torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c
+/*REFERIDOS-013(F)*/
 ), referidos AS (
   SELECT a.ordem, 1 AS fonte, r.id_nota_fiscal AS id_ref, r.tipo_documento AS ind_oper, r.emitente AS ind_emit,
          r.id_entidade::text AS cod_part, coalesce(trim(r.modelo), '55') AS cod_mod, r.serie, r.documento,
@@ -73,7 +79,7 @@ WITH docs AS (
   SELECT a.ordem, 5, cf.id_nota_fiscal, cf.tipo_documento, cf.emitente, NULL::text, '65', cf.serie,
          cf.numero_documento::text, cf.data_emissao, cf.chave_acesso, 'NFCE'
   FROM atual a
-  JOIN torva_fis.efd_cupom_referido(CAST(:id_nota_fiscal AS bigint[])) c ON c.id_nota_fiscal = a.id_nota_fiscal
+  JOIN cupons c ON c.id_nota_fiscal = a.id_nota_fiscal
   JOIN torva_nfe.nota_fiscal cf ON cf.id_nota_fiscal = c.id_nota_cupom AND trim(cf.modelo) = '65'
   WHERE a.tipo_documento = 1
   /*REFERIDOS-013(F)*/

@@ -35,7 +35,11 @@ LEFT JOIN (SELECT x.documento, min(x.apuracao) AS apuracao
                  WHERE v.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(::codigo_empresa AS integer), CAST(::escopo_grupo AS text))))
                    AND ((v.tipo_documento = 1 AND v.data_emissao BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date))
                         OR (v.tipo_documento = 0 AND v.data_saida_entrada BETWEEN CAST(::data_inicial AS date) AND CAST(::data_final AS date)))
-                   AND it.valor_credito_presumido > 0) x
+                   AND it.valor_credito_presumido > 0
+                   -- Only an assessment with an item under a document's code reads the month's items.
+                   AND EXISTS (SELECT 1 FROM torva_fis.apuracao_icms_item l
+                               WHERE l.id_apuracao_icms = CAST(::id_apuracao_icms AS bigint)
+                                 AND length(trim(l.codigo_ajuste)) > 8)) x
            WHERE length(x.apuracao) = 8
            GROUP BY x.documento) d ON d.documento = trim(i.codigo_ajuste) AND length(trim(i.codigo_ajuste)) > 8
 CODIGO-010(R)*/
