@@ -196,7 +196,11 @@ ramos_entrada AS (
          torva_fis.efd_ncm(coalesce(nullif(trim(i.ncm), ''), cf.codigo_ncm)) AS cod_ncm,
          m.codigo_ex_ipi AS ex_ipi, torva.retira_espacos(ge.codigo) AS cod_gen, m.codigo_lst AS cod_lst,
          i.aliquota_icms AS aliq, m.codigo_material
-  FROM itens_entrada i
+  -- Each distinct item once: the month repeats a few materials over thousands of lines, and
+  -- their codes and names are worked out from these columns alone.
+  FROM (SELECT DISTINCT e.ramo, e.origem, e.codigo_produto, e.material_item, e.descricao, e.unidade_primeiro,
+               e.unidade_medida, e.nota_complemento, e.ncm, e.aliquota_icms
+        FROM itens_entrada e) i
   JOIN torva_mat.material m ON m.codigo_material = i.material_item
   LEFT JOIN torva_fis.tipo_item_efd ti ON ti.id_tipo_item_efd = m.id_tipo_item_efd
   LEFT JOIN torva_fis.genero_item ge ON ge.id_genero_item = m.id_genero_item
