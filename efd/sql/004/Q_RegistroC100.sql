@@ -10,7 +10,13 @@
 WITH lista AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), notas AS (
-  SELECT nf.*, mo.codigo AS modelo_categoria, false AS extemporaneo, pe.imprime_imposto_livros
+  -- The columns the lines are made of: every step below carries them.
+  SELECT nf.id_nota_fiscal, nf.codigo_empresa, nf.tipo_documento, nf.emitente, nf.origem, nf.situacao, nf.finalidade_emissao,
+         nf.serie, nf.numero_documento, nf.chave_acesso, nf.id_entidade_dest, nf.data_emissao, nf.data_saida_entrada,
+         nf.forma_pagamento, nf.modalidade_frete, nf.valor_total, nf.total_produtos, nf.valor_desconto, nf.valor_frete,
+         nf.despesas_acessorias, nf.base_calculo_icms, nf.valor_icms, nf.base_calculo_icms_st, nf.valor_icms_st,
+         nf.valor_pis, nf.valor_cofins,
+         mo.codigo AS modelo_categoria, false AS extemporaneo, pe.imprime_imposto_livros
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
@@ -18,7 +24,12 @@ WITH lista AS (
   WHERE nf.tipo_documento = 0 AND nf.efd_lancada
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
-  SELECT nf.*, mo.codigo,
+  SELECT nf.id_nota_fiscal, nf.codigo_empresa, nf.tipo_documento, nf.emitente, nf.origem, nf.situacao, nf.finalidade_emissao,
+         nf.serie, nf.numero_documento, nf.chave_acesso, nf.id_entidade_dest, nf.data_emissao, nf.data_saida_entrada,
+         nf.forma_pagamento, nf.modalidade_frete, nf.valor_total, nf.total_produtos, nf.valor_desconto, nf.valor_frete,
+         nf.despesas_acessorias, nf.base_calculo_icms, nf.valor_icms, nf.base_calculo_icms_st, nf.valor_icms_st,
+         nf.valor_pis, nf.valor_cofins,
+         mo.codigo,
          /*SITUACAO08-004(I)*/ coalesce(ca.efd_registroc114, 0) = 1 /*SITUACAO08-004(F)*/
          /*SITUACAO08-003(R) false SITUACAO08-003(R)*/,
          NULL
