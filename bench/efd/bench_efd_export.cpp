@@ -6,7 +6,10 @@
 // IN-list, under the engine's session settings) and times one COPY of the month's base rows (documents, items, coupons) as the data's
 // own read rate; then the measured run exports in a fresh session of its own. The costliest
 // statements of the replay follow, and the road's strict checks run over the file against the
-// layout's guide.
+// layout's guide. The replay's statements carry the run's values as literals, so each is planned
+// for its own values where the run plans once for any: a child statement read per batch can cost
+// several times what it costs in the run (a server log of the measured run, with
+// log_min_duration_statement = 0, gives each statement's own share).
 //   bench_efd_export CONNINFO COMPANY YYYY-MM OUTFILE [--synthetic DOCS] [--export-only] [--check-only] [--layout CODE]
 //                    [--own-period] [--no-assessment]
 // --synthetic first adds a demo month of DOCS documents (db/demo/generate) for that month;
@@ -630,6 +633,7 @@ int main(int argc, char** argv)
         // The engine's own settings for its transaction, so both sides plan alike.
         comando(c, QStringLiteral("SET LOCAL jit = off"));
         comando(c, QStringLiteral("SET LOCAL cursor_tuple_fraction = 1"));
+        comando(c, QStringLiteral("SET LOCAL random_page_cost = 1.1"));
         comando(c, QStringLiteral("INSERT INTO torva.clausula_in (chave, numero, data, caracter)\n"
                                   "SELECT chave, numero, data, caracter FROM torva.clausula_in_sessao WHERE sessao = '%1'")
                        .arg(chaveSessao));
