@@ -33,6 +33,13 @@ saidas AS NOT MATERIALIZED (
     AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1
     AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
+    -- What the notes alone tell of the branches below, so that only the notes that can pass have
+    -- their items read.
+    AND ((ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1) OR (ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)
+         OR (ca.efd_registroc170 = 1
+             AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
+                  OR nf.emitente = 1))
+         OR ca.efd_registroc400 = 1)
 ),
 exportadas AS (
   -- Exits shipped in the period by the bill of lading of their invoice.
