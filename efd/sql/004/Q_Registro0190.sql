@@ -40,7 +40,8 @@ saidas AS MATERIALIZED (
          /*ECF-004(F)*/)
 ),
 entradas AS MATERIALIZED (
-  SELECT DISTINCT it.unidade_medida, it.codigo_material, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
+  SELECT DISTINCT it.unidade_medida, it.codigo_material, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest,
+         nf.situacao, nf.finalidade_emissao,
          en.rg_inscricao AS inscricao_participante,
          ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,

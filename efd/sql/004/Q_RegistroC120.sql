@@ -1,7 +1,8 @@
 -- C120: the import documents of an entry note of an import category writing C120: its items
 -- with PIS or COFINS, by drawback act and import document, their amounts summed as numbers.
 -- 002 writes one line per note from the note itself.
--- The parent's note and its items are read from the run's month (pg_temp.efd_notas_mes, pg_temp.efd_itens_mes).
+-- The parent's note and its items are read from the run's month (pg_temp.efd_notas_mes,
+-- pg_temp.efd_itens_mes).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
