@@ -115,6 +115,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
   v_empresas integer[] := ARRAY(SELECT torva_fis.grupo_empresas(p_codigo_empresa, p_escopo));
   v_notas bigint[];
+  v_amostra text := current_setting('default_statistics_target');
 BEGIN
   IF to_regclass('pg_temp.efd_notas_mes') IS NOT NULL THEN
     DROP TABLE pg_temp.efd_notas_mes;
@@ -128,6 +129,10 @@ BEGIN
   WHERE nf.codigo_empresa = ANY(v_empresas)
     AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim);
   CREATE UNIQUE INDEX ON pg_temp.efd_notas_mes (id_nota_fiscal);
+  -- The plans need the month's sizes and the spread of a few columns, not fine histograms: a
+  -- small sample gives them at a fraction of the cost (the default one read half the month's
+  -- items). The session's own setting comes back after.
+  PERFORM set_config('default_statistics_target', '20', true);
   -- The columns the statements join and choose their notes by.
   ANALYZE pg_temp.efd_notas_mes (id_nota_fiscal, codigo_empresa, tipo_documento, categoria, situacao, efd_lancada,
                                  efd_emitida, efd_entrada, registro_efd, modelo);
@@ -143,6 +148,7 @@ BEGIN
   CREATE INDEX ON pg_temp.efd_itens_mes (id_nota_fiscal);
   ANALYZE pg_temp.efd_itens_mes (id_nota_fiscal, id_item_nota, codigo_material, codigo_produto, cfop, total_item, valor_ipi,
                                  aliquota_icms_st, unidade_medida);
+  PERFORM set_config('default_statistics_target', v_amostra, true);
 END
 $$;
 

@@ -9,24 +9,31 @@
 -- note line's) and the ICMS ST, so that a note's lines add up to its total. VL_BC_ICMS is the
 -- items' base as their ICMS was worked out on it (a complement's reduction is only VL_RED_BC),
 -- so that a note's lines add up to its C100's base.
+-- The parent's notes and their items are read from the run's month (pg_temp.efd_notas_mes and
+-- pg_temp.efd_itens_mes), with only the columns the lines need; a note's text is cleaned only
+-- when its category writes 0460.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), notas AS (
-  SELECT d.ordem, nf.*, NULL::smallint AS nota_complemento,
-         torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AND ca.efd_registro0460 = 1 AS observada
+  SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
+         nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
+         NULL::smallint AS nota_complemento,
+         ca.efd_registro0460 = 1 AND torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AS observada
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
   UNION ALL
-  SELECT d.ordem, nf.*, ca.nota_complemento,
-         torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AND ca.efd_registro0460 = 1
-           AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
-           AND EXISTS (SELECT 1 FROM torva_nfe.item_nota i
+  SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
+         nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
+         ca.nota_complemento,
+         ca.efd_registro0460 = 1 AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
+           AND torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL
+           AND EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes i
                        WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
 ), itens AS (
@@ -51,7 +58,7 @@ WITH docs AS (
               VALOR-002(R)*/ AS reducao,
          n.observada, n.id_nota_fiscal
   FROM notas n
-  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = n.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = n.id_nota_fiscal
 ), grupos AS (
   SELECT i.ordem, torva_fis.efd_cst(i.cst) AS cst_icms, torva_fis.efd_cfop(i.cfop) AS cfop, i.aliquota,
          sum(i.operacao) AS operacao, sum(i.base) AS base, sum(i.icms) AS icms,
@@ -65,7 +72,7 @@ WITH docs AS (
          n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, CASE WHEN n.observada THEN n.id_nota_fiscal END
   -- The entries without items found first: only theirs need their ICMS rows.
   FROM (SELECT * FROM notas n
-        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
         OFFSET 0) n
   LEFT JOIN LATERAL (
     SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota

@@ -10,21 +10,11 @@ perfil AS (
                                      WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)), 'B') /*PERFIL-004(F)*/
          /*PERFIL-002(R) 'B' PERFIL-002(R)*/ AS ind_perfil
 ),
-saidas AS NOT MATERIALIZED (
-  SELECT it.*, nf.emitente, nf.origem,
-         ca.efd_registro0190 AS r0190, ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
-         ca.efd_registroc170 AS rc170, ca.efd_registroc321 AS rc321, ca.efd_registroc400 AS rc400,
-         ca.efd_registro1105 AS r1105,
-         CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END AS modelo,
-         (to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
-          AND ((pf.ind_perfil = 'B' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
-               OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))
-         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND pf.ind_perfil <> 'C'
-             AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
-                  OR nf.emitente = 1))
-         /*ECF-004(I)*/
-         OR (ca.efd_registroc400 = 1 AND it.total_item > 0 AND pf.ind_perfil = 'A')
-         /*ECF-004(F)*/ AS declarada
+-- The month's exit and entry items read once each, each distinct row of the columns the units
+-- are chosen by once: every group of units below reads them again. Exits: the items a register
+-- of the file declares.
+saidas AS MATERIALIZED (
+  SELECT DISTINCT it.unidade_medida, it.codigo_produto
   FROM perfil pf, pg_temp.efd_notas_mes nf
   JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
@@ -32,9 +22,26 @@ saidas AS NOT MATERIALIZED (
   WHERE nf.tipo_documento = 1
     AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0190 = 1
+    -- What the notes alone tell of the conditions below, so that only the notes that can pass have
+    -- their items read.
+    AND ((ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1) OR (ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)
+         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+             AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
+                  OR nf.emitente = 1))
+         OR ca.efd_registroc400 = 1)
+    AND ((to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
+          AND ((pf.ind_perfil = 'B' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
+               OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))
+         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1 AND pf.ind_perfil <> 'C'
+             AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
+                  OR nf.emitente = 1))
+         /*ECF-004(I)*/
+         OR (ca.efd_registroc400 = 1 AND it.total_item > 0 AND pf.ind_perfil = 'A')
+         /*ECF-004(F)*/)
 ),
-entradas AS NOT MATERIALIZED (
-  SELECT it.*, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest, nf.situacao, nf.finalidade_emissao,
+entradas AS MATERIALIZED (
+  SELECT DISTINCT it.unidade_medida, it.codigo_material, nf.emitente, nf.origem, nf.inscricao_estadual_dest, nf.uf_dest,
+         nf.situacao, nf.finalidade_emissao,
          en.rg_inscricao AS inscricao_participante,
          ca.efd_registro0220 AS r0220, ca.efd_registroc100 AS rc100,
          CASE WHEN (SELECT ind_perfil FROM perfil) <> 'C' THEN ca.efd_registroc170 ELSE 0 END AS rc170,
@@ -52,7 +59,6 @@ entradas AS NOT MATERIALIZED (
 unidades AS (
   SELECT trim(s.unidade_medida) AS unid, u.descricao AS descr
   FROM saidas s JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = s.unidade_medida
-  WHERE s.declarada
   UNION
   SELECT u.codigo_unidade_medida, u.descricao
   FROM torva_mat.unidade_medida u
@@ -68,7 +74,6 @@ unidades AS (
   JOIN torva_ven.produto p ON p.codigo_produto = s.codigo_produto
   JOIN torva_mat.material m ON m.codigo_material = p.codigo_material
   JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
-  WHERE s.declarada
   UNION
   SELECT trim(m.codigo_unidade_medida), u.descricao
   FROM entradas e

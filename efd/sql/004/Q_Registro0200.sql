@@ -33,6 +33,13 @@ saidas AS NOT MATERIALIZED (
     AND nf.efd_emitida
     AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1
     AND coalesce(nf.situacao, ' ') NOT IN ('C', 'G')
+    -- What the notes alone tell of the branches below, so that only the notes that can pass have
+    -- their items read.
+    AND ((ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1) OR (ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)
+         OR (ca.efd_registroc170 = 1
+             AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55'
+                  OR nf.emitente = 1))
+         OR ca.efd_registroc400 = 1)
 ),
 exportadas AS (
   -- Exits shipped in the period by the bill of lading of their invoice.
@@ -196,7 +203,11 @@ ramos_entrada AS (
          torva_fis.efd_ncm(coalesce(nullif(trim(i.ncm), ''), cf.codigo_ncm)) AS cod_ncm,
          m.codigo_ex_ipi AS ex_ipi, torva.retira_espacos(ge.codigo) AS cod_gen, m.codigo_lst AS cod_lst,
          i.aliquota_icms AS aliq, m.codigo_material
-  FROM itens_entrada i
+  -- Each distinct item once: the month repeats a few materials over thousands of lines, and
+  -- their codes and names are worked out from these columns alone.
+  FROM (SELECT DISTINCT e.ramo, e.origem, e.codigo_produto, e.material_item, e.descricao, e.unidade_primeiro,
+               e.unidade_medida, e.nota_complemento, e.ncm, e.aliquota_icms
+        FROM itens_entrada e) i
   JOIN torva_mat.material m ON m.codigo_material = i.material_item
   LEFT JOIN torva_fis.tipo_item_efd ti ON ti.id_tipo_item_efd = m.id_tipo_item_efd
   LEFT JOIN torva_fis.genero_item ge ON ge.id_genero_item = m.id_genero_item

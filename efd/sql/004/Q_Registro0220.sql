@@ -33,6 +33,12 @@ usadas AS (
   WHERE nf.tipo_documento = 1
     AND nf.efd_emitida
     AND ca.efd_registro0220 = 1 AND ca.livro_fiscal = 1
+    -- What the notes alone tell of the conditions below, so that only the notes that can pass have
+    -- their items read.
+    AND ((ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1) OR (ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)
+         OR (ca.efd_registroc100 = 1 AND ca.efd_registroc170 = 1
+             AND (trim(md.codigo) IN ('01', '1B', '04') OR nf.emitente = 1))
+         OR ca.efd_registroc400 = 1)
     AND ((to_char(trunc(it.cfop), 'FM0000') LIKE '5%' AND it.total_item > 0
           AND ((pf.ind_perfil = 'B' AND ca.efd_registroc300 = 1 AND ca.efd_registroc321 = 1)
                OR (pf.ind_perfil = 'A' AND ca.efd_registroc350 = 1 AND ca.efd_registroc370 = 1)))

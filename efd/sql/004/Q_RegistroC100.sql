@@ -10,7 +10,13 @@
 WITH lista AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), notas AS (
-  SELECT nf.*, mo.codigo AS modelo_categoria, false AS extemporaneo, pe.imprime_imposto_livros
+  -- The columns the lines are made of: every step below carries them.
+  SELECT nf.id_nota_fiscal, nf.codigo_empresa, nf.tipo_documento, nf.emitente, nf.origem, nf.situacao, nf.finalidade_emissao,
+         nf.serie, nf.numero_documento, nf.chave_acesso, nf.id_entidade_dest, nf.data_emissao, nf.data_saida_entrada,
+         nf.forma_pagamento, nf.modalidade_frete, nf.valor_total, nf.total_produtos, nf.valor_desconto, nf.valor_frete,
+         nf.despesas_acessorias, nf.base_calculo_icms, nf.valor_icms, nf.base_calculo_icms_st, nf.valor_icms_st,
+         nf.valor_pis, nf.valor_cofins,
+         mo.codigo AS modelo_categoria, false AS extemporaneo, pe.imprime_imposto_livros
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
@@ -18,7 +24,12 @@ WITH lista AS (
   WHERE nf.tipo_documento = 0 AND nf.efd_lancada
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
-  SELECT nf.*, mo.codigo,
+  SELECT nf.id_nota_fiscal, nf.codigo_empresa, nf.tipo_documento, nf.emitente, nf.origem, nf.situacao, nf.finalidade_emissao,
+         nf.serie, nf.numero_documento, nf.chave_acesso, nf.id_entidade_dest, nf.data_emissao, nf.data_saida_entrada,
+         nf.forma_pagamento, nf.modalidade_frete, nf.valor_total, nf.total_produtos, nf.valor_desconto, nf.valor_frete,
+         nf.despesas_acessorias, nf.base_calculo_icms, nf.valor_icms, nf.base_calculo_icms_st, nf.valor_icms_st,
+         nf.valor_pis, nf.valor_cofins,
+         mo.codigo,
          /*SITUACAO08-004(I)*/ coalesce(ca.efd_registroc114, 0) = 1 /*SITUACAO08-004(F)*/
          /*SITUACAO08-003(R) false SITUACAO08-003(R)*/,
          NULL
@@ -27,32 +38,37 @@ WITH lista AS (
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
   WHERE nf.tipo_documento = 1 AND nf.efd_emitida
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
+), itens_notas AS (
+  -- The items' sums of every note of the month, in one pass over its items.
+  SELECT i.id_nota_fiscal, sum(i.total_item) AS soma_itens,
+         bool_or(trunc(i.cfop) = 2101 AND i.cst_icms = 0) AS livre_2101,
+         count(*) AS itens, sum(coalesce(i.base_calculo_icms, 0)) AS base_itens, sum(coalesce(i.valor_icms, 0)) AS icms_itens
+  FROM pg_temp.efd_itens_mes i
+  GROUP BY i.id_nota_fiscal
+), ipi_notas AS (
+  -- The IPI an entry credits and an exit debits, for the month's notes that have an IPI row.
+  SELECT 0 AS tipo_documento, ne.id_nota_fiscal, sum(t.imposto_creditado) AS valor
+  FROM pg_temp.efd_notas_mes nf
+  JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_mat.tributacao_entrada t ON t.sequencial_nota_entrada = ne.sequencial_nota_entrada AND t.codigo_tipo_imposto = 2
+  WHERE nf.tipo_documento = 0
+  GROUP BY ne.id_nota_fiscal
+  UNION ALL
+  SELECT 1, ns.id_nota_fiscal, sum(t.imposto_debitado)
+  FROM pg_temp.efd_notas_mes nf
+  JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN torva_fis.tributacao_saida t ON t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto = 2
+  WHERE nf.tipo_documento = 1
+  GROUP BY ns.id_nota_fiscal
 ), linhas AS (
   SELECT n.*,
          torva_fis.efd_modelo(n.modelo_categoria, ARRAY['01', '1B', '04', '55'], '55') AS mod_efd,
          torva_fis.efd_situacao_nota(n.situacao, n.emitente, n.finalidade_emissao, n.extemporaneo) AS sit_efd,
          torva_fis.efd_data_lancamento(n.data_saida_entrada, n.data_emissao, CAST(:cod_ver AS text)) AS data_lancamento,
-         it.soma_itens, it.livre_2101, it.itens, it.base_itens, it.icms_itens, ipi.valor AS ipi
+         it.soma_itens, it.livre_2101, coalesce(it.itens, 0) AS itens, it.base_itens, it.icms_itens, ipi.valor AS ipi
   FROM notas n
-  LEFT JOIN LATERAL (
-    SELECT sum(i.total_item) AS soma_itens,
-           bool_or(trunc(i.cfop) = 2101 AND i.cst_icms = 0) AS livre_2101,
-           count(*) AS itens, sum(coalesce(i.base_calculo_icms, 0)) AS base_itens, sum(coalesce(i.valor_icms, 0)) AS icms_itens
-    FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal
-  ) it ON true
-  LEFT JOIN LATERAL (
-    SELECT sum(t.imposto_creditado) AS valor
-    FROM torva_mat.nota_entrada ne
-    JOIN torva_mat.tributacao_entrada t ON t.sequencial_nota_entrada = ne.sequencial_nota_entrada AND t.codigo_tipo_imposto = 2
-    WHERE n.tipo_documento = 0 AND ne.id_nota_fiscal = n.id_nota_fiscal
-    HAVING count(*) > 0
-    UNION ALL
-    SELECT sum(t.imposto_debitado)
-    FROM torva_mat.nota_saida ns
-    JOIN torva_fis.tributacao_saida t ON t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto = 2
-    WHERE n.tipo_documento = 1 AND ns.id_nota_fiscal = n.id_nota_fiscal
-    HAVING count(*) > 0
-  ) ipi ON true
+  LEFT JOIN itens_notas it ON it.id_nota_fiscal = n.id_nota_fiscal
+  LEFT JOIN ipi_notas ipi ON ipi.id_nota_fiscal = n.id_nota_fiscal AND ipi.tipo_documento = n.tipo_documento
 ), documentos AS (
   SELECT l.*,
          l.sit_efd IN ('02', '03', '04', '05') AS cancelado,

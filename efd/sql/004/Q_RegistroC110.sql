@@ -2,6 +2,7 @@
 -- parties, exits issued by third parties or (004) of a category referring fiscal coupons; the
 -- category writes C110 in the book and the text is not empty. 003 and 002 write the text for
 -- the tax authority as stored (accents removed), for every issuer of the parent's notes.
+-- The parent's note is read from the run's month (pg_temp.efd_notas_mes).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -10,7 +11,7 @@ WITH docs AS (
          /*TEXTO-004(I)*/ torva_fis.efd_texto_nota(nf.inf_complementares) /*TEXTO-004(F)*/
          /*TEXTO-003(R) nullif(trim(torva.tira_acento(nf.informacoes_adicionais_fisco)), '') TEXTO-003(R)*/ AS txt
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE ca.efd_registroc110 = 1 AND ca.livro_fiscal = 1
     /*EMITENTE-004(I)*/ AND nf.emitente = 1 /*EMITENTE-004(F)*/
@@ -19,7 +20,7 @@ WITH docs AS (
          /*TEXTO-004(I)*/ torva_fis.efd_texto_nota(nf.inf_complementares) /*TEXTO-004(F)*/
          /*TEXTO-003(R) nullif(trim(torva.tira_acento(nf.informacoes_adicionais_fisco)), '') TEXTO-003(R)*/
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE ca.efd_registroc110 = 1 AND ca.livro_fiscal = 1
     /*EMITENTE-004(I)*/ AND (nf.emitente = 1 OR coalesce(ca.efd_registroc114, 0) = 1) /*EMITENTE-004(F)*/

@@ -1,5 +1,6 @@
 -- C113: a returned note names itself as the referenced document, under its C110 line: entries
 -- of origin 'DS' (002: 'DE'), exits of origin 'DE', of a category writing C113 in the book.
+-- The parent's note is read from the run's month (pg_temp.efd_notas_mes).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -8,7 +9,7 @@ SELECT 'C113' AS reg, nf.tipo_documento AS ind_oper, nf.emitente AS ind_emit, nf
        coalesce(trim(mo.codigo), '55') AS cod_mod, nf.serie AS ser, NULL AS sub,
        substr(nf.numero_documento::text, 1, 9) AS num_doc, torva_fis.efd_data(nf.data_emissao) AS dt_doc, d.ordem AS ordem_pai
 FROM docs d
-JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id
+JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id
 LEFT JOIN torva_mat.categoria_nota_entrada ce ON nf.tipo_documento = 0 AND ce.sequencial_categoria_entrada = nf.categoria
 LEFT JOIN torva_ven.categoria_pedido cp ON nf.tipo_documento = 1 AND cp.sequencial_categoria_pedido = nf.categoria
 LEFT JOIN torva_fis.modelo_documento_efd mo

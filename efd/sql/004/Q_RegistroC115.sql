@@ -1,5 +1,6 @@
 -- C115: collection at the note's own company and delivery at its order's delivery place, for
 -- an exit of a category writing C115 in the book.
+-- The parent's note is read from the run's month (pg_temp.efd_notas_mes).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -15,7 +16,7 @@ SELECT 'C115' AS reg, '0' AS ind_carga,
        lpad(cil.codigo_municipio_ibge::text, 7, '0') AS cod_mun_entg,
        d.ordem AS ordem_pai
 FROM docs d
-JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
 JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
 JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
 JOIN torva_ven.pedido pe ON pe.sequencial_pedido = ns.sequencial_pedido

@@ -1,7 +1,9 @@
 -- C170: the items of a note (the parent passes only the notes whose model declares them), of a
 -- category writing C170 in the book, with a quantity above zero at three decimals, numbered in
 -- item order. Item codes as 0200 writes them (004: by the material's type; 003 and 002: 'P'
--- and 'M'); 002 keeps the description as stored and writes the CFOP as a plain number.
+-- and 'M'); 002 keeps the description as stored and writes the CFOP as a plain number. The
+-- parent's notes and their items are read from the run's month (pg_temp.efd_notas_mes and
+-- pg_temp.efd_itens_mes).
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -14,9 +16,9 @@ WITH docs AS (
          /*CODIGO-003(R) torva_fis.efd_item_p(p.codigo_produto, i.codigo_produto, i.id_item_nota) CODIGO-003(R)*/ AS cod_item,
          coalesce(p.descricao, i.descricao) AS descricao_item
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal
   LEFT JOIN torva_ven.produto p ON p.codigo_produto = i.codigo_produto
   LEFT JOIN torva_mat.material mp ON mp.codigo_material = p.codigo_material
   LEFT JOIN torva_mat.material mi ON mi.codigo_material = i.codigo_material
@@ -27,9 +29,9 @@ WITH docs AS (
          /*CODIGO-003(R) torva_fis.efd_item_m(m.codigo_material, i.codigo_produto) CODIGO-003(R)*/,
          coalesce(m.nome, i.descricao)
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = nf.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal
   LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
   WHERE ca.efd_registroc170 = 1 AND ca.livro_fiscal = 1
 ), numerados AS (

@@ -7,20 +7,26 @@
 -- (once: the item's, else the note line's) and the ICMS ST, so that a note's lines add up to its total.
 -- VL_BC_ICMS is the items' base as their ICMS was worked out on it (a complement's reduction
 -- is only VL_RED_BC), so that a note's lines add up to its C100's base.
+-- The parent's notes and their items are read from the run's month (pg_temp.efd_notas_mes and
+-- pg_temp.efd_itens_mes), with only the columns the lines need.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), notas AS (
-  SELECT d.ordem, nf.*, coalesce(pe.imprime_imposto_livros, 1) AS imprime, NULL::smallint AS nota_complemento
+  SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
+         nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
+         coalesce(pe.imprime_imposto_livros, 1) AS imprime, NULL::smallint AS nota_complemento
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   LEFT JOIN torva_pec.parametros pe ON pe.codigo_empresa = nf.codigo_empresa
   WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
   UNION ALL
-  SELECT d.ordem, nf.*, 1, ca.nota_complemento
+  SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
+         nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
+         1, ca.nota_complemento
   FROM docs d
-  JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
 ), itens AS (
@@ -41,7 +47,7 @@ WITH docs AS (
                 THEN round(coalesce(i.quantidade, 0) * i.valor_unitario_pauta * i.aliquota_reducao / 100, 2)
               ELSE round(round(coalesce(i.total_item, 0), 2) * i.aliquota_reducao / 100, 2) END AS reducao
   FROM notas n
-  JOIN torva_nfe.item_nota i ON i.id_nota_fiscal = n.id_nota_fiscal
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = n.id_nota_fiscal
 ), grupos AS (
   SELECT i.ordem, CASE WHEN bool_and(i.sem_icms) THEN '000' ELSE torva_fis.efd_cst(i.cst) END AS cst_icms,
          torva_fis.efd_cfop(i.cfop) AS cfop,
@@ -59,7 +65,7 @@ WITH docs AS (
          n.base_calculo_icms_st, n.valor_icms_st, 0, n.valor_ipi, 0
   -- The entries without items found first: only theirs need their ICMS rows.
   FROM (SELECT * FROM notas n
-        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM torva_nfe.item_nota i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
+        WHERE n.tipo_documento = 0 AND NOT EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes i WHERE i.id_nota_fiscal = n.id_nota_fiscal)
         OFFSET 0) n
   LEFT JOIN LATERAL (
     SELECT min(te.codigo_natureza_operacao) AS cfop, max(te.aliquota) AS aliquota

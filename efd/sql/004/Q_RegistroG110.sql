@@ -27,7 +27,8 @@ saidas AS (
     AND ca.livro_fiscal = 1
     AND coalesce(nf.situacao, ' ') <> 'C' AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),
-totais AS (
+-- The ratio's totals worked out once: inlined, each field naming them would sum the exits again.
+totais AS MATERIALIZED (
   SELECT coalesce((SELECT sum(s.base_calculo_icms) FROM saidas s WHERE s.valor_icms > 0 AND s.sub_operacao <> 'exp'), 0)
            + coalesce((SELECT sum(n.valor_total) FROM (SELECT DISTINCT id_nota_fiscal, valor_total FROM saidas
                                                        WHERE sub_operacao = 'exp') n), 0) AS vl_trib_exp,
