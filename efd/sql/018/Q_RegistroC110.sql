@@ -20,7 +20,7 @@ WITH docs AS (
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
   FROM docs d
   JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[])) AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
     AND nullif(trim(n.observacoes), '') IS NULL
     AND EXISTS (SELECT 1 FROM torva_mat.nota_entrada_documentos nd WHERE nd.sequencial_nota_entrada = n.sequencial_nota)
   SUPRIMENTOS-017(R)*/
