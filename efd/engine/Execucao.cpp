@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace efd {
 
@@ -28,6 +29,52 @@ sql::Database& linkDaExecucao(const Entradas& e)
 }
 
 }  // namespace
+
+LeituraDaExecucao LeituraDoTexto(const QString& texto)
+{
+    LeituraDaExecucao l;
+    static const QRegularExpression palavra(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    for (auto it = palavra.globalMatch(texto); it.hasNext();)
+        l.palavras.insert(it.next().captured().toLower());
+    // A key read as "chave = N" in the same query level as the table, before any other reading.
+    static const QRegularExpression lista(QStringLiteral("\\bclausula_in\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression chave(
+        QStringLiteral("\\Gclausula_in\\b(?:(?!\\bselect\\b|\\bclausula_in\\b)[^();])*?\\bchave\\s*=\\s*([0-9]+)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = lista.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = chave.match(texto, it.next().capturedStart());
+        if (m.hasMatch())
+            l.chaves.insert(m.captured(1).toInt());
+        else
+            l.todasAsChaves = true;
+    }
+    // The group's scope 'L' is the run's own company list.
+    if (l.palavras.contains(QStringLiteral("grupo_empresas")))
+        l.chaves.insert(1);
+    return l;
+}
+
+std::optional<QSet<QString>> TabelasEscritas(const QString& texto)
+{
+    static const QRegularExpression alvo(
+        QStringLiteral("\\b(?:insert\\s+into|delete\\s+from|update|truncate(?:\\s+table)?)\\s+(?:only\\s+)?"
+                       "(?:[A-Za-z0-9_]+\\.)?([A-Za-z0-9_]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> tabelas;
+    QString resto = texto;
+    for (auto it = alvo.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        tabelas.insert(m.captured(1).toLower());
+        resto.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), QLatin1Char(' ')));
+    }
+    // A routine or a statement of another kind may write any table.
+    static const QRegularExpression outra(
+        QStringLiteral("\\b(?:call|do|execute|perform|create|drop|alter|copy|merge)\\b|[A-Za-z0-9_\"]\\.[A-Za-z0-9_\"]+\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    if (tabelas.isEmpty() || outra.match(resto).hasMatch())
+        return std::nullopt;
+    return tabelas;
+}
 
 // A row read ahead: its line (and, once its children are read, theirs after it) and the values
 // of the columns its children are bound from.
@@ -103,6 +150,16 @@ sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base,
     return criaConsulta(nome, envoltorio.arg(perfil.TextoConsulta(base) + QLatin1Char('\n')));
 }
 
+sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base,
+                                       const std::function<QString(const QString&)>& monta)
+{
+    if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
+        return **it;
+    const QString texto = monta(perfil.TextoConsulta(base));
+    bases_.insert(nome, base);
+    return criaConsulta(nome, texto);
+}
+
 void Execucao::vincula(sql::Query& q, const QString& nome, const QVariantMap& extras)
 {
     for (const QString& p : q.ParamNames()) {
@@ -165,24 +222,66 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
         sql::Query& q = Consulta(nome);
         // What the statement may read of the IN-list is in the table before it runs.
         ListaIn.Grava();
-        if (forwardOnly && q.Active() && aberta.escritas == escritas()) {
+        // A cursor is read again only where it stands, on its first row; a buffered statement
+        // from its first row.
+        const bool doInicio = !q.ForwardOnly() || q.RecNo() <= 0;
+        if (forwardOnly && q.Active() && doInicio && aberta.escritas == escritas(nome, q)) {
             QVariantMap minusculas;
             for (auto e = extras.constBegin(); e != extras.constEnd(); ++e)
                 minusculas.insert(e.key().toLower(), e.value());
-            if (valoresVinculados(q, minusculas) == aberta.valores)
+            if (valoresVinculados(q, minusculas) == aberta.valores) {
+                if (!q.ForwardOnly())
+                    q.First();
                 return q;
+            }
         }
     }
     sql::Query& q = prepara(nome, extras);
     q.SetForwardOnly(cursor);
     q.Open();
+    // A read-twice statement is kept for its next read while its caller leaves it open.
+    if (forwardOnly && !cursor)
+        guardaParaReler(nome, q, extras);
     return q;
+}
+
+quint64 Execucao::escritas(const QString& nome, const sql::Query& q)
+{
+    auto l = leituras_.constFind(nome);
+    if (l == leituras_.constEnd())
+        l = leituras_.insert(nome, LeituraDoTexto(q.SQL()));
+    quint64 n = comandosDesconhecidos_;
+    if (l->todasAsChaves)
+        n += ListaIn.EscritasDeTodas();
+    else
+        for (int chave : l->chaves)
+            n += ListaIn.EscritasDe(chave);
+    for (auto t = escritasTabela_.constBegin(); t != escritasTabela_.constEnd(); ++t)
+        if (l->palavras.contains(t.key()))
+            n += *t;
+    return n;
+}
+
+void Execucao::guardaParaReler(const QString& nome, sql::Query& q, const QVariantMap& extras)
+{
+    QVariantMap minusculas;
+    for (auto e = extras.constBegin(); e != extras.constEnd(); ++e)
+        minusculas.insert(e.key().toLower(), e.value());
+    if (const std::optional<QString> valores = valoresVinculados(q, minusculas))
+        abertasParaContagem_.insert(nome, {*valores, escritas(nome, q)});
 }
 
 qint64 Execucao::ExecutaComando(const QString& nome, const QVariantMap& extras)
 {
     sql::Query& q = prepara(nome, extras);
-    ++comandos_;
+    auto t = tabelasComando_.constFind(nome);
+    if (t == tabelasComando_.constEnd())
+        t = tabelasComando_.insert(nome, TabelasEscritas(q.SQL()));
+    if (*t)
+        for (const QString& tabela : **t)
+            ++escritasTabela_[tabela];
+    else
+        ++comandosDesconhecidos_;
     return q.ExecSQL();
 }
 
@@ -190,8 +289,7 @@ bool Execucao::TemLinhas(const QString& nome)
 {
     sql::Query& q = Abre(nome, {}, true);
     const bool tem = !q.Eof();
-    if (const std::optional<QString> valores = valoresVinculados(q, {}))
-        abertasParaContagem_.insert(nome, {*valores, escritas()});
+    guardaParaReler(nome, q, {});
     return tem;
 }
 

@@ -15,9 +15,13 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace sql {
@@ -29,6 +33,20 @@ class Query;
 namespace efd {
 
 class Interacao;
+
+// What a statement reads of what a run writes, from its text: the IN-list keys it names through
+// torva.clausula_in (a reading whose key is not a plain "chave = N" reads every key) or
+// grupo_empresas (key 1), and its words, among which the tables it reads.
+struct LeituraDaExecucao {
+    bool todasAsChaves = false;
+    std::set<int> chaves;
+    QSet<QString> palavras;
+};
+LeituraDaExecucao LeituraDoTexto(const QString& texto);
+// The tables a command writes (lower case, without schema), from its text; none when they cannot
+// be told from it (a procedure or function call, a statement of another kind): such a command
+// counts as writing everything.
+std::optional<QSet<QString>> TabelasEscritas(const QString& texto);
 
 // What a finished run leaves for its caller.
 struct Resultado {
@@ -80,6 +98,9 @@ public:
     // `envoltorio` at its "%1": what reads a few columns of a statement the file writes whole
     // keeps its rules without a copy. Created on first use; opened as any other.
     sql::Query& ConsultaDerivada(const QString& nome, const QString& base, const QString& envoltorio);
+    // The same with the text made of the base's by `monta` (what needs the base's first steps
+    // alone, followed by its own).
+    sql::Query& ConsultaDerivada(const QString& nome, const QString& base, const std::function<QString(const QString&)>& monta);
     // Closes (when open), binds every parameter from the run's values (then `extras`), runs the
     // profile's BeforeOpen hook and opens. A parameter without a value is a fault and raises.
     sql::Query& Abre(const QString& nome, const QVariantMap& extras = {}, bool forwardOnly = false);
@@ -88,8 +109,10 @@ public:
     qint64 ExecutaComando(const QString& nome, const QVariantMap& extras = {});
     // Whether a statement has a row. The statement is opened forward-only, as its register reads
     // it, and left open on its first row: the next forward-only Abre of it with the same values,
-    // nothing written to the IN-list or the work tables in between, reads it from there instead
-    // of running it a second time (any other use closes and runs it afresh).
+    // nothing written in between to the IN-list keys or the tables its text reads, reads it from
+    // there instead of running it a second time (any other use closes and runs it afresh). A
+    // read-twice statement (Perfil::LidasDuasVezes) that a pass leaves open is read again the
+    // same way, from its first row.
     bool TemLinhas(const QString& nome);
     // A column of the current row of an open statement (0000's flags): null when it has no row.
     QVariant Coluna(const QString& consulta, const QString& coluna);
@@ -143,16 +166,25 @@ public:
 
 private:
     struct Captura;
-    // A statement TemLinhas left open: its bound values and the writes made before it opened.
+    // A statement left open for its next read (TemLinhas, or a read-twice statement a collection
+    // pass read whole): its bound values and how often what it reads had been written then.
     struct AbertaParaContagem {
         QString valores;
         quint64 escritas = 0;
     };
     QHash<QString, AbertaParaContagem> abertasParaContagem_;
-    quint64 comandos_ = 0;
-    // Key 2 holds the register counts that 9900 reads at the end of the file: no statement read
-    // before block 9 depends on them, and every register adds to them.
-    quint64 escritas() const { return ListaIn.Escritas(2) + comandos_; }
+    // What each statement's text reads of what the run writes, found once per statement.
+    QHash<QString, LeituraDaExecucao> leituras_;
+    // Rows written by the run's commands: per table written, and by commands whose tables are
+    // not known from their text (which count for every statement).
+    QHash<QString, quint64> escritasTabela_;
+    quint64 comandosDesconhecidos_ = 0;
+    // How often what the open statement reads had been written so far; the same count at its next
+    // read means its inputs are as they were.
+    quint64 escritas(const QString& nome, const sql::Query& q);
+    void guardaParaReler(const QString& nome, sql::Query& q, const QVariantMap& extras);
+    // Each command's tables (TabelasEscritas), found once per command.
+    QHash<QString, std::optional<QSet<QString>>> tabelasComando_;
     std::optional<QString> valoresVinculados(sql::Query& q, const QVariantMap& extras) const;
     void escreve(const QByteArray& bytes);
     // The current row's line appended to destino.

@@ -38,13 +38,18 @@ void ListaIN::IncluiData(int chave, const QDate& data)
     linhas_.push_back({chave, std::nullopt, std::nullopt, data.isValid() ? std::optional<QDate>(data) : std::nullopt});
 }
 
-quint64 ListaIN::Escritas(int exceto) const
+quint64 ListaIN::EscritasDeTodas() const
 {
     quint64 n = 0;
     for (const auto& [chave, vezes] : escritas_)
-        if (chave != exceto)
-            n += vezes;
+        n += vezes;
     return n;
+}
+
+quint64 ListaIN::EscritasDe(int chave) const
+{
+    auto it = escritas_.find(chave);
+    return it == escritas_.end() ? 0 : it->second;
 }
 
 void ListaIN::Grava()

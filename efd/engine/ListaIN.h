@@ -34,9 +34,11 @@ public:
     // Writes what is pending; nothing when nothing is.
     void Grava();
     std::size_t Pendentes() const { return linhas_.size(); }
-    // How many times rows of keys other than `exceto` were written (flushed or cleared): a
-    // statement that reads none of `exceto` saw the same list before and after the same count.
-    quint64 Escritas(int exceto) const;
+    // How many times rows of that key were written (flushed or cleared): a statement that reads
+    // the key saw the same list before and after the same count.
+    quint64 EscritasDe(int chave) const;
+    // The same for every key.
+    quint64 EscritasDeTodas() const;
     // Forgets what is pending (the run failed and rolls back).
     void Descarta() { linhas_.clear(); }
 

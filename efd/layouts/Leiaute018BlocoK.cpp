@@ -314,7 +314,7 @@ void coletaEstoque(Execucao& e)
         if (const QString u = texto(k200, "codigo_unidade_medida"); !u.isEmpty())
             e.ListaIn.IncluiTexto(11, u);
     }
-    k200.Close();
+    // Left open: the block reads the same rows again unless what K200 reads changed meanwhile.
     e.DefineValor(kTemEstoque, tem);
 }
 
@@ -462,6 +462,8 @@ void RegistrosBlocoK(Perfil& p)
     // The production registers' rows are read by the collection pass and again by the block.
     p.LidasDuasVezes << QStringLiteral("Q_RegistroK220") << QStringLiteral("Q_RegistroK230") << QStringLiteral("Q_RegistroK260")
                      << QStringLiteral("Q_RegistroK290");
+    // The stock is read whole by the collection pass and written from those rows.
+    p.LidasDuasVezes << QStringLiteral("Q_RegistroK200");
 }
 
 void ColetaItemK(Execucao& e, sql::Query& q)

@@ -1,0 +1,1 @@
+INSERT INTO pg_temp.releitura_outra VALUES (1)
