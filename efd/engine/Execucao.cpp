@@ -186,7 +186,18 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
         }
     }
     sql::Query& q = prepara(nome, extras);
+    q.SetSingleResult(false);
     q.SetForwardOnly(cursor);
+    q.Open();
+    return q;
+}
+
+sql::Query& Execucao::abreLote(const QString& nome, const QVariantMap& extras)
+{
+    abertasParaContagem_.remove(nome);
+    sql::Query& q = prepara(nome, extras);
+    q.SetForwardOnly(true);
+    q.SetSingleResult(true);
     q.Open();
     return q;
 }
@@ -425,7 +436,7 @@ void Execucao::capturaFilhos(const Registro& pai, const Disposicao& dpai, std::v
                     valores.push_back(vaga < 0 ? std::nullopt : linhas[i].colunas[std::size_t(vaga)]);
                 arrays.insert(filho.Ligacoes[k].Parametro, LiteralArray(valores));
             }
-            sql::Query& q = Abre(filho.NomeConsulta(), arrays);
+            sql::Query& q = abreLote(filho.NomeConsulta(), arrays);
             std::vector<Captura> deles;
             std::vector<std::size_t> dono;
             std::size_t ultimo = 0;

@@ -160,6 +160,9 @@ private:
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
     // The statement closed, the IN-list written, its parameters bound, its hooks run.
     sql::Query& prepara(const QString& nome, const QVariantMap& extras);
+    // A child statement over a batch of parents, read once from end to end: prepared as a
+    // buffered statement is, its rows read in place from its one result.
+    sql::Query& abreLote(const QString& nome, const QVariantMap& extras);
     sql::Query& criaConsulta(const QString& nome, const QString& texto);
     struct Disposicao;
     static Disposicao disposicao(const Registro& r);
