@@ -78,10 +78,22 @@ std::optional<QSet<QString>> TabelasEscritas(const QString& texto)
 
 // A row read ahead: its line (and, once its children are read, theirs after it) and the values
 // of the columns its children are bound from.
+// The values sit in the places the register's Disposicao gives their columns: found once per
+// register, not looked up by name on every row.
 struct Execucao::Captura {
     QByteArray bytes;
-    QHash<QString, std::optional<QString>> colunas;
+    std::vector<std::optional<QString>> colunas;
     qint64 linhasFilhos = 0;
+};
+
+// Where a register's rows keep the columns its children and its AposFilhos read: one place per
+// column name (lower case), in the order the values are taken on each row (bound columns, the
+// profile's computed ones, the kept ones), a later value of a name replacing an earlier one.
+struct Execucao::Disposicao {
+    QStringList chaves;
+    // The place of each computed value, in the order of the children and their bindings.
+    std::vector<int> calculos;
+    int vaga(const QString& chave) const { return int(chaves.indexOf(chave)); }
 };
 
 Execucao::Execucao(const Perfil& p, Entradas& e, Interacao& i)
@@ -237,6 +249,7 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
         }
     }
     sql::Query& q = prepara(nome, extras);
+    q.SetSingleResult(false);
     q.SetForwardOnly(cursor);
     q.Open();
     // A read-twice statement is kept for its next read while its caller leaves it open.
@@ -269,6 +282,16 @@ void Execucao::guardaParaReler(const QString& nome, sql::Query& q, const QVarian
         minusculas.insert(e.key().toLower(), e.value());
     if (const std::optional<QString> valores = valoresVinculados(q, minusculas))
         abertasParaContagem_.insert(nome, {*valores, escritas(nome, q)});
+}
+
+sql::Query& Execucao::abreLote(const QString& nome, const QVariantMap& extras)
+{
+    abertasParaContagem_.remove(nome);
+    sql::Query& q = prepara(nome, extras);
+    q.SetForwardOnly(true);
+    q.SetSingleResult(true);
+    q.Open();
+    return q;
 }
 
 qint64 Execucao::ExecutaComando(const QString& nome, const QVariantMap& extras)
@@ -428,54 +451,90 @@ std::optional<QString> textoDoServidor(sql::Query& q, const QString& coluna)
 
 }  // namespace
 
-std::vector<Execucao::ColunaGuardada> Execucao::colunasGuardadas(sql::Query& q, const QStringList& colunas)
+Execucao::Disposicao Execucao::disposicao(const Registro& r)
+{
+    Disposicao d;
+    auto vaga = [&d](const QString& coluna) {
+        const QString chave = coluna.toLower();
+        int i = d.vaga(chave);
+        if (i < 0) {
+            i = int(d.chaves.size());
+            d.chaves << chave;
+        }
+        return i;
+    };
+    for (const QString& col : colunasLigadas(r))
+        vaga(col);
+    for (const Registro& f : r.Filhos)
+        for (const Ligacao& g : f.Ligacoes)
+            if (g.Calculo)
+                d.calculos.push_back(vaga(g.ColunaPai));
+    for (const QString& col : r.Guardadas)
+        vaga(col);
+    return d;
+}
+
+std::vector<Execucao::ColunaGuardada> Execucao::colunasGuardadas(sql::Query& q, const QStringList& colunas,
+                                                                 const Disposicao& d)
 {
     std::vector<ColunaGuardada> v;
     v.reserve(std::size_t(colunas.size()));
     for (const QString& col : colunas)
-        v.push_back({col.toLower(), &q.FieldByName(col)});
+        v.push_back({d.vaga(col.toLower()), &q.FieldByName(col)});
     return v;
 }
 
 // The current row read ahead: its line written and counted, the columns its children need kept.
-Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const std::vector<ColunaGuardada>& ligadas,
+Execucao::Captura Execucao::capturaLinha(sql::Query& q, const Registro& r, const Disposicao& d,
+                                         const std::vector<ColunaGuardada>& ligadas,
                                          const std::vector<ColunaGuardada>& guardadas)
 {
     Captura c;
+    // Room for the line and a few of its children's before the first growth.
+    c.bytes.reserve(512);
     linha(q, r.Campos, c.bytes);
     contaLinha(r.Codigo);
+    c.colunas.resize(std::size_t(d.chaves.size()));
     for (const ColunaGuardada& col : ligadas)
-        c.colunas.insert(col.chave, textoDoServidor(*col.campo));
+        c.colunas[std::size_t(col.vaga)] = textoDoServidor(*col.campo);
+    std::size_t calculo = 0;
     for (const Registro& f : r.Filhos)
         for (const Ligacao& g : f.Ligacoes)
             if (g.Calculo)
-                c.colunas.insert(g.ColunaPai.toLower(), g.Calculo(*this, q));
+                c.colunas[std::size_t(d.calculos[calculo++])] = g.Calculo(*this, q);
     for (const ColunaGuardada& col : guardadas)
-        c.colunas.insert(col.chave, textoDoServidor(*col.campo));
+        c.colunas[std::size_t(col.vaga)] = textoDoServidor(*col.campo);
     if (r.PorLinha)
         r.PorLinha(*this, q);
     return c;
 }
 
-void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
+void Execucao::capturaFilhos(const Registro& pai, const Disposicao& dpai, std::vector<Captura>& linhas)
 {
     const std::size_t lote = std::size_t(std::max(1, entradas.TamanhoLote));
     for (const Registro& filho : pai.Filhos) {
         if (filho.Condicao && !filho.Condicao(*this))
             continue;
-        const QStringList ligadas = colunasLigadas(filho);
+        // A child without children of its own keeps nothing of its rows: its lines go straight
+        // after its parent's.
+        const bool folha = filho.Filhos.empty();
+        const Disposicao dfilho = folha ? Disposicao{} : disposicao(filho);
+        const QStringList ligadas = folha ? QStringList() : colunasLigadas(filho);
+        std::vector<int> vagas;
+        for (const Ligacao& g : filho.Ligacoes)
+            vagas.push_back(dpai.vaga(g.ColunaPai.toLower()));
         for (std::size_t inicio = 0; inicio < linhas.size(); inicio += lote) {
             const std::size_t fim = std::min(linhas.size(), inicio + lote);
             QVariantMap arrays;
-            for (const Ligacao& g : filho.Ligacoes) {
-                const QString chave = g.ColunaPai.toLower();
+            for (std::size_t k = 0; k < filho.Ligacoes.size(); ++k) {
+                const int vaga = vagas[k];
                 std::vector<std::optional<QString>> valores;
                 valores.reserve(fim - inicio);
                 for (std::size_t i = inicio; i < fim; ++i)
-                    valores.push_back(linhas[i].colunas.value(chave));
-                arrays.insert(g.Parametro, LiteralArray(valores));
+                    valores.push_back(vaga < 0 ? std::nullopt : linhas[i].colunas[std::size_t(vaga)]);
+                arrays.insert(filho.Ligacoes[k].Parametro, LiteralArray(valores));
             }
-            sql::Query& q = Abre(filho.NomeConsulta(), arrays);
+            sql::Query& q = abreLote(filho.NomeConsulta(), arrays);
             std::vector<Captura> deles;
             std::vector<std::size_t> dono;
             std::size_t ultimo = 0;
@@ -485,8 +544,10 @@ void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
             for (; !q.Eof(); q.Next()) {
                 if (!ordemPai) {
                     ordemPai = &q.FieldByName(QStringLiteral("ORDEM_PAI"));
-                    ligadasDoFilho = colunasGuardadas(q, ligadas);
-                    guardadasDoFilho = colunasGuardadas(q, filho.Guardadas);
+                    if (!folha) {
+                        ligadasDoFilho = colunasGuardadas(q, ligadas, dfilho);
+                        guardadasDoFilho = colunasGuardadas(q, filho.Guardadas, dfilho);
+                    }
                 }
                 const qint64 ordem = ordemPai->AsInteger();
                 if (ordem < 1 || std::size_t(ordem) > fim - inicio || std::size_t(ordem) < ultimo)
@@ -496,21 +557,38 @@ void Execucao::capturaFilhos(const Registro& pai, std::vector<Captura>& linhas)
                 if (filho.PrimeiraLinha && std::size_t(ordem) == ultimo)
                     continue;
                 ultimo = std::size_t(ordem);
-                deles.push_back(capturaLinha(q, filho, ligadasDoFilho, guardadasDoFilho));
-                dono.push_back(inicio + std::size_t(ordem) - 1);
+                const std::size_t seu = inicio + std::size_t(ordem) - 1;
+                if (folha) {
+                    Captura& p = linhas[seu];
+                    linha(q, filho.Campos, p.bytes);
+                    contaLinha(filho.Codigo);
+                    ++p.linhasFilhos;
+                    if (filho.PorLinha)
+                        filho.PorLinha(*this, q);
+                    continue;
+                }
+                deles.push_back(capturaLinha(q, filho, dfilho, ligadasDoFilho, guardadasDoFilho));
+                dono.push_back(seu);
             }
             q.Close();
-            if (!filho.Filhos.empty())
-                capturaFilhos(filho, deles);
+            if (folha)
+                continue;
+            capturaFilhos(filho, dfilho, deles);
             for (std::size_t i = 0; i < deles.size(); ++i) {
                 linhas[dono[i]].bytes += deles[i].bytes;
                 ++linhas[dono[i]].linhasFilhos;
             }
         }
     }
-    if (pai.AposFilhos)
-        for (const Captura& c : linhas)
-            pai.AposFilhos(*this, c.colunas, c.linhasFilhos);
+    if (pai.AposFilhos) {
+        QHash<QString, std::optional<QString>> colunas;
+        for (const Captura& c : linhas) {
+            colunas.clear();
+            for (qsizetype j = 0; j < dpai.chaves.size(); ++j)
+                colunas.insert(dpai.chaves[j], c.colunas[std::size_t(j)]);
+            pai.AposFilhos(*this, colunas, c.linhasFilhos);
+        }
+    }
 }
 
 void Execucao::EscreveRegistro(const Registro& r)
@@ -529,9 +607,10 @@ void Execucao::EscreveRegistro(const Registro& r)
     } else {
         const std::size_t lote = std::size_t(std::max(1, entradas.TamanhoLote));
         const QStringList ligadas = colunasLigadas(r);
+        const Disposicao d = disposicao(r);
         std::vector<Captura> linhas;
         auto descarrega = [&] {
-            capturaFilhos(r, linhas);
+            capturaFilhos(r, d, linhas);
             for (const Captura& c : linhas)
                 escreve(c.bytes);
             linhas.clear();
@@ -540,11 +619,11 @@ void Execucao::EscreveRegistro(const Registro& r)
         bool camposAchados = false;
         for (; !q.Eof(); q.Next()) {
             if (!camposAchados) {
-                ligadasDoRegistro = colunasGuardadas(q, ligadas);
-                guardadasDoRegistro = colunasGuardadas(q, r.Guardadas);
+                ligadasDoRegistro = colunasGuardadas(q, ligadas, d);
+                guardadasDoRegistro = colunasGuardadas(q, r.Guardadas, d);
                 camposAchados = true;
             }
-            linhas.push_back(capturaLinha(q, r, ligadasDoRegistro, guardadasDoRegistro));
+            linhas.push_back(capturaLinha(q, r, d, ligadasDoRegistro, guardadasDoRegistro));
             if (r.PrimeiraLinha)
                 break;
             if (linhas.size() >= lote)

@@ -192,17 +192,23 @@ private:
     void vincula(sql::Query& q, const QString& nome, const QVariantMap& extras);
     // The statement closed, the IN-list written, its parameters bound, its hooks run.
     sql::Query& prepara(const QString& nome, const QVariantMap& extras);
+    // A child statement over a batch of parents, read once from end to end: prepared as a
+    // buffered statement is, its rows read in place from its one result.
+    sql::Query& abreLote(const QString& nome, const QVariantMap& extras);
     sql::Query& criaConsulta(const QString& nome, const QString& texto);
-    // A column a register's rows keep: its key among the row's columns and its field in the open
+    struct Disposicao;
+    static Disposicao disposicao(const Registro& r);
+    // A column a register's rows keep: its place among the row's values and its field in the open
     // statement, found by name once for all the statement's rows rather than on each row.
     struct ColunaGuardada {
-        QString chave;
+        int vaga;
         const sql::Field* campo;
     };
-    static std::vector<ColunaGuardada> colunasGuardadas(sql::Query& q, const QStringList& colunas);
-    Captura capturaLinha(sql::Query& q, const Registro& r, const std::vector<ColunaGuardada>& ligadas,
-                         const std::vector<ColunaGuardada>& guardadas);
-    void capturaFilhos(const Registro& pai, std::vector<Captura>& linhas);
+    static std::vector<ColunaGuardada> colunasGuardadas(sql::Query& q, const QStringList& colunas,
+                                                        const Disposicao& d);
+    Captura capturaLinha(sql::Query& q, const Registro& r, const Disposicao& d,
+                         const std::vector<ColunaGuardada>& ligadas, const std::vector<ColunaGuardada>& guardadas);
+    void capturaFilhos(const Registro& pai, const Disposicao& dpai, std::vector<Captura>& linhas);
     void contaLinha(const QString& codigo);
     void incluiContagens(const Registro& r, bool escreveu);
 

@@ -462,6 +462,11 @@ void Query::SetForwardOnly(bool on) {
     forwardOnly_ = on;
 }
 
+void Query::SetSingleResult(bool on) {
+    if (active_) throw DatabaseError(QStringLiteral("Não é possível mudar o modo de leitura com a consulta aberta."));
+    singleResult_ = on;
+}
+
 namespace {
 
 // The server type a parameter is bound with; 0 lets the server take the type the statement needs
@@ -503,7 +508,7 @@ void Query::bindAll(std::vector<const char*>& values, std::vector<int>& lengths,
 bool Query::Prepared() const { return prepared_ && preparedGeneration_ == db_->Generation(); }
 
 void Query::Prepare() {
-    if (forwardOnly_) return;  // a cursor is declared per execution
+    if (forwardOnly_ && !singleResult_) return;  // a cursor is declared per execution
     // Types of unbound parameters are left to the server.
     std::vector<unsigned> types(params_.size(), 0);
     for (size_t i = 0; i < params_.size(); ++i)
@@ -582,7 +587,32 @@ void Query::Open() {
     PGconn* c = db_->Handle();
     std::vector<const char*> v; std::vector<int> l, f; std::vector<unsigned> t;
     bindAll(v, l, f, t);
-    if (forwardOnly_) {
+    if (forwardOnly_ && singleResult_) {
+        Prepare();
+        PGresult* r = PQexecPrepared(c, stmtName_.constData(), int(v.size()), v.data(), l.data(), f.data(), 0);
+        Database::Check(r, c);
+        ensureFields(r);
+        const char* tuples = PQcmdTuples(r);
+        rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+        // The one result is the only batch: Next ends where it ends.
+        cursorOpen_ = false;
+        cursorDone_ = true;
+        rows_.clear();
+        streamed_ = 0;
+        active_ = true;
+        bof_ = true;
+        cur_ = -1;
+        if (PQntuples(r) == 0) {
+            PQclear(r);
+            eof_ = true;
+        } else {
+            batch_ = r;
+            batchRow_ = 0;
+            eof_ = false;
+            cur_ = 0;
+            streamed_ = 1;
+        }
+    } else if (forwardOnly_) {
         cursorName_ = "apc_" + QByteArray::number(++statementCounter);
         const QByteArray decl = "DECLARE " + cursorName_ + " NO SCROLL CURSOR FOR " + parsedText_.toUtf8();
         db_->cursorOpened();

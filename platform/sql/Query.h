@@ -241,6 +241,11 @@ public:
     // Forward-only (unidirectional) mode: rows stream through a server cursor.
     void SetForwardOnly(bool on);
     bool ForwardOnly() const { return forwardOnly_; }
+    // With forward-only: the rows come as a buffered query's do (its prepared statement run once,
+    // every row in one result) and are read in place, without a cursor and without a copy of
+    // each value: a statement read once from end to end, of rows enough to hold in memory.
+    void SetSingleResult(bool on);
+    bool SingleResult() const { return singleResult_; }
     void SetFetchSize(int rows) { fetchSize_ = rows > 0 ? rows : 1; }
 
     void Prepare();
@@ -460,6 +465,7 @@ private:
     QString parsedText_;
     std::deque<Param> params_;
     bool forwardOnly_ = false;
+    bool singleResult_ = false;
     int fetchSize_ = 2000;
 
     QByteArray stmtName_;

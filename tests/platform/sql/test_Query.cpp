@@ -262,6 +262,40 @@ TEST_F(QueryTest, ForwardOnlyLetsOtherStatementsRunPerRow) {
     EXPECT_EQ(db->PrepareCount() - prepares, 1);
 }
 
+TEST_F(QueryTest, SingleResultReadsInPlaceThroughOnePreparedStatement) {
+    Query q(*db);
+    q.SetForwardOnly(true);
+    q.SetSingleResult(true);
+    q.SetSQL("select g, case when g % 2 = 0 then 'par ' || g end as texto, g * 1.5 as valor "
+             "from generate_series(1, :n) g order by g");
+    const int prepares = db->PrepareCount();
+    for (const int n : {5, 0, 3}) {
+        q.Close();
+        q.ParamByName("n").SetInteger(n);
+        q.Open();
+        // No cursor: nothing holds a transaction open while the rows are read.
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_EQ(q.IsEmpty(), n == 0);
+        int lidas = 0;
+        for (; !q.Eof(); q.Next()) {
+            ++lidas;
+            EXPECT_EQ(q.FieldByName("g").AsInteger(), lidas);
+            EXPECT_EQ(q.FieldByName("texto").IsNull(), lidas % 2 != 0);
+            EXPECT_EQ(q.FieldByName("texto").AsString(), lidas % 2 == 0 ? QStringLiteral("par %1").arg(lidas) : QString());
+            EXPECT_EQ(q.FieldByName("valor").AsString(), QString::number(lidas * 1.5).replace('.', ','));
+        }
+        EXPECT_EQ(lidas, n);
+        EXPECT_EQ(q.RecordCount(), n);
+        q.Next();
+        EXPECT_TRUE(q.Eof());
+        EXPECT_TRUE(q.FieldByName("g").IsNull());
+    }
+    EXPECT_EQ(db->PrepareCount() - prepares, 1);
+    q.Open();
+    EXPECT_THROW(q.SetSingleResult(false), DatabaseError);
+    q.Close();
+}
+
 TEST_F(QueryTest, TransactionsAndSavepoints) {
     db->ExecSQL("create temp table tx (id integer primary key)");
     Query ins(*db);
