@@ -29,9 +29,11 @@ FROM torva_fis.v_nota_entrada_icms v
 LEFT JOIN torva_mat.item_entrada ie ON ie.id_item_nota = v.id_item_nota
 LEFT JOIN torva_fis.categoria cb ON cb.id_categoria = ie.id_categoria_bem
 WHERE v.data_saida_entrada BETWEEN :DATAINICIAL AND :DATAFINAL
-  AND v.codigo_empresa IN (SELECT e.codigo_empresa
-                             FROM torva_fis.empresa e
-                             JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
-                                                     AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
-                            WHERE h.codigo_empresa = :CODIGOEMPRESA)
+  -- the group's companies as a list, so the documents are filtered by company as they are read,
+  -- not after the view's joins have been made for every company of the period
+  AND v.codigo_empresa = ANY(ARRAY(SELECT e.codigo_empresa
+                                     FROM torva_fis.empresa e
+                                     JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
+                                                             AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
+                                    WHERE h.codigo_empresa = :CODIGOEMPRESA))
 ORDER BY v.data_saida_entrada, v.codigo_empresa, v.documento, v.id_item_nota
