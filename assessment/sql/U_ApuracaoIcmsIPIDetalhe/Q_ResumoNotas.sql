@@ -11,11 +11,12 @@ SELECT v.{CHAVE},
        sum(coalesce(v.valor_icms_st, 0)) AS valor_icms_st
 FROM torva_fis.{VISAO} v
 WHERE v.{DATA} BETWEEN :DATA_INICIAL AND :DATA_FINAL
-  AND v.codigo_empresa IN (SELECT e.codigo_empresa
-                             FROM torva_fis.empresa e
-                             JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
-                                                     AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
-                            WHERE h.codigo_empresa = :CODIGO_EMPRESA)
+  -- the group's companies as a list: the view's documents are filtered by company as they are read
+  AND v.codigo_empresa = ANY(ARRAY(SELECT e.codigo_empresa
+                                     FROM torva_fis.empresa e
+                                     JOIN torva_fis.empresa h ON trim(h.cgc) = trim(e.cgc)
+                                                             AND trim(h.inscricao_estadual) = trim(e.inscricao_estadual)
+                                    WHERE h.codigo_empresa = :CODIGO_EMPRESA))
   -- cancelled and denied outputs count neither by state nor by CFOP: the two totals and the
   -- book's outputs are one figure
   /*SAIDAS(I)*/ AND coalesce(v.situacao_nfe, '') NOT IN ('C', 'G') /*SAIDAS(F)*/
