@@ -162,16 +162,6 @@ sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base,
     return criaConsulta(nome, envoltorio.arg(perfil.TextoConsulta(base) + QLatin1Char('\n')));
 }
 
-sql::Query& Execucao::ConsultaDerivada(const QString& nome, const QString& base,
-                                       const std::function<QString(const QString&)>& monta)
-{
-    if (auto it = consultas_.constFind(nome); it != consultas_.constEnd())
-        return **it;
-    const QString texto = monta(perfil.TextoConsulta(base));
-    bases_.insert(nome, base);
-    return criaConsulta(nome, texto);
-}
-
 void Execucao::vincula(sql::Query& q, const QString& nome, const QVariantMap& extras)
 {
     for (const QString& p : q.ParamNames()) {

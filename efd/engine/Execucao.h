@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QSet>
 #include <QVariant>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,9 +97,6 @@ public:
     // `envoltorio` at its "%1": what reads a few columns of a statement the file writes whole
     // keeps its rules without a copy. Created on first use; opened as any other.
     sql::Query& ConsultaDerivada(const QString& nome, const QString& base, const QString& envoltorio);
-    // The same with the text made of the base's by `monta` (what needs the base's first steps
-    // alone, followed by its own).
-    sql::Query& ConsultaDerivada(const QString& nome, const QString& base, const std::function<QString(const QString&)>& monta);
     // Closes (when open), binds every parameter from the run's values (then `extras`), runs the
     // profile's BeforeOpen hook and opens. A parameter without a value is a fault and raises.
     sql::Query& Abre(const QString& nome, const QVariantMap& extras = {}, bool forwardOnly = false);

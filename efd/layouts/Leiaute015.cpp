@@ -22,8 +22,6 @@ const QString k0210 = QStringLiteral("Q_Registro0210");
 const QString k1600 = QStringLiteral("Q_Registro1600");
 // The step that brings the components of the technical sheets into block 0's lists.
 const QString kComponentes0210 = QStringLiteral("Componentes0210");
-// The month's items in process or finished, as 0200 describes them.
-const QString kItensProducao = QStringLiteral("Q_ItensProducao0210");
 
 // A register of the parent's tree; a missing one is a fault of the profile.
 Registro& registroDoPerfil(Perfil& p, const QString& codigo)
@@ -66,50 +64,6 @@ QString texto(sql::Query& q, const char* coluna)
     return f.IsNull() ? QString() : f.AsString().trimmed();
 }
 
-// 0200's sources (its switched text up to its first line per item) and, per item, the type 0200
-// gives it: that of the material of the item's first line (by source, document and item), else of
-// its product's material; without one, '04' for a product and '07' for a material. The first
-// line is found by hashing the lines per item rather than sorting them all, and only the few
-// columns the type needs are kept: the rest of 0200 describes items this pass does not write.
-}  // namespace
-
-QString TextoItensProducao0210(const QString& texto0200)
-{
-    const int fim = texto0200.indexOf(QStringLiteral("\nprimeiras AS ("));
-    if (fim < 0)
-        throw std::logic_error("layout 015: 0200's sources not found in its statement");
-    return texto0200.left(fim) + QStringLiteral(R"(
-primeiras AS (
-  -- the first line: source, document, item, then how its product code stands (2 written, 1
-  -- blank, 0 none) and its material (flag 1: none)
-  SELECT CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN trim(f.codigo_produto)
-              ELSE 'M' || f.codigo_material END AS cod_item,
-         min(ARRAY[f.fonte, f.documento, f.item,
-                   CASE WHEN nullif(trim(f.codigo_produto), '') IS NOT NULL THEN 2 WHEN f.codigo_produto IS NOT NULL THEN 1 ELSE 0 END,
-                   CASE WHEN f.codigo_material IS NULL THEN 1 ELSE 0 END, coalesce(f.codigo_material, 0)]::bigint[]) AS l
-  FROM fontes f
-  WHERE f.codigo_produto IS NOT NULL OR f.codigo_material IS NOT NULL
-  GROUP BY 1
-),
-tipos AS (
-  SELECT f.cod_item,
-         coalesce(nullif(trim(t.codigo_tipo_efd), ''), CASE WHEN f.l[4] = 2 THEN '04' ELSE '07' END) AS tipo_item
-  FROM primeiras f
-  LEFT JOIN LATERAL (SELECT p.codigo_material FROM torva_ven.produto p
-                     WHERE p.codigo_produto = CASE f.l[4] WHEN 2 THEN f.cod_item WHEN 1 THEN '' END
-                     ORDER BY p.principal DESC NULLS LAST, p.sequencial_produto LIMIT 1) p ON true
-  LEFT JOIN torva_mat.material m ON m.codigo_material = coalesce(CASE WHEN f.l[5] = 0 THEN f.l[6] END, p.codigo_material)
-  LEFT JOIN torva_fis.tipo_item_efd t ON t.id_tipo_item_efd = m.id_tipo_item_efd
-)
-SELECT substr(i.cod_item, 1, 60) AS cod_item, i.tipo_item
-FROM tipos i
-WHERE i.tipo_item IN ('03', '04')
-ORDER BY i.cod_item COLLATE "C"
-)");
-}
-
-namespace {
-
 // The components that the 0210 lines will name, into the lists 0190 and 0200 read: a material
 // under the material list (key 6), a product under the item list (key 10) by the code its line
 // names, every unit under the unit list (key 11). One level: a component listed here brings no
@@ -121,15 +75,14 @@ void coletaComponentes(Execucao& e)
     if (!r0210 || (r0210->Condicao && !r0210->Condicao(e)))
         return;
     std::vector<std::optional<QString>> itens, tipos;
-    e.ConsultaDerivada(kItensProducao, k0200, TextoItensProducao0210);
-    for (sql::Query& q = e.Abre(kItensProducao, {}, true); !q.Eof(); q.Next()) {
+    for (sql::Query& q = e.Abre(k0200, {}, true); !q.Eof(); q.Next()) {
         const QString tipo = texto(q, "tipo_item");
         if (!emProducao(tipo))
             continue;
         itens.push_back(q.FieldByName(QStringLiteral("cod_item")).AsString());
         tipos.push_back(tipo);
     }
-    e.Fecha(kItensProducao);
+    e.Fecha(k0200);
     if (itens.empty())
         return;
     sql::Query& q = e.Abre(k0210, {{QStringLiteral("codigo_produto"), LiteralArray(itens)},

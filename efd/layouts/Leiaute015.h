@@ -10,8 +10,4 @@ namespace efd {
 // The profile of layout "015" (a new copy each call).
 Perfil PerfilEFD015();
 
-// The statement of the month's items in process or finished (those whose technical sheets 0210
-// lists), cod_item and tipo_item as 0200 writes them, made of 0200's text.
-QString TextoItensProducao0210(const QString& texto0200);
-
 }  // namespace efd

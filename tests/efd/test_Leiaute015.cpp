@@ -11,8 +11,6 @@
 #include "layouts/Leiaute015.h"
 #include "layouts/Leiaute016.h"
 
-#include <algorithm>
-
 
 namespace {
 
@@ -170,64 +168,6 @@ TEST_F(Diferencas015, TheComponentsOfAnItemInProductionFollowItsEarlierDescripti
     exec(QStringLiteral("update torva_ven.produto set peso_liquido = 0 where sequencial_produto = 4001"));
     EXPECT_EQ(trecho(gera(efd::PerfilEFD015()), {"0210|"}),
               QStringLiteral("|0210|M15002|3,000000|0,0000|\n|0210|M15004|0,500000|0,0000|\n|0210|P-TAMPA|2,000000|0,0000|"));
-}
-
-// The items whose components are listed are 0200's items in process or finished, each with the
-// type 0200 gives it: read by a statement of their own, as 0200 reads them at the same point of
-// the run, whatever gives the type (the item's material, its product's, none).
-TEST_F(Diferencas015, TheItemsInProductionAreThoseOf0200)
-{
-    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
-    exec(QString::fromUtf8(FICHA_TECNICA));
-    exec(QStringLiteral("insert into torva_fis.tipo_item_efd (id_tipo_item_efd, codigo_tipo_efd) values (15903, '04'), (15904, ' ')"));
-    const struct Caso {
-        const char* nome;
-        const char* ajuste;
-        bool algum;
-    } casos[] = {
-        {"an item of type 03", "", true},
-        {"a material without type: a product is 04", "update torva_mat.material set id_tipo_item_efd = null where codigo_material = 3001", true},
-        {"a blank type", "update torva_mat.material set id_tipo_item_efd = 15904 where codigo_material = 3001", true},
-        {"an item of type 05", "update torva_mat.material set id_tipo_item_efd = 15902 where codigo_material = 3001", false},
-        {"every material of type 04", "update torva_mat.material set id_tipo_item_efd = 15903", true},
-        {"every material without type", "update torva_mat.material set id_tipo_item_efd = null", true},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        if (*c.ajuste)
-            exec(QString::fromLatin1(c.ajuste));
-        QStringList proprios, de0200;
-        efd::Perfil p = efd::PerfilEFD015();
-        const auto componentes = std::find_if(p.Passos.begin(), p.Passos.end(),
-                                              [](const efd::Passo& s) { return s.Nome == QLatin1String("Componentes0210"); });
-        ASSERT_NE(componentes, p.Passos.end());
-        p.Passos.insert(componentes, efd::Passo{QStringLiteral("Confere"), [&](efd::Execucao& e) {
-                            const QString itens = QStringLiteral("Q_ItensProducao0210"), r0200 = QStringLiteral("Q_Registro0200");
-                            e.ConsultaDerivada(itens, r0200, efd::TextoItensProducao0210);
-                            for (sql::Query& q = e.Abre(itens, {}, true); !q.Eof(); q.Next())
-                                proprios << q.FieldByName(QStringLiteral("cod_item")).AsString() + u'|'
-                                                + q.FieldByName(QStringLiteral("tipo_item")).AsString();
-                            e.Fecha(itens);
-                            for (sql::Query& q = e.Abre(r0200, {}, true); !q.Eof(); q.Next()) {
-                                const QString tipo = q.FieldByName(QStringLiteral("tipo_item")).AsString();
-                                if (tipo == QLatin1String("03") || tipo == QLatin1String("04"))
-                                    de0200 << q.FieldByName(QStringLiteral("cod_item")).AsString() + u'|' + tipo;
-                            }
-                            e.Fecha(r0200);
-                        }});
-        efd::Entradas e = entradas(100, QStringLiteral("efd-producao.txt"));
-        InteracaoRegistrada i;
-        try {
-            efd::Executa(p, e, i);
-        } catch (const std::exception&) {
-            ADD_FAILURE() << qPrintable(i.mensagens.join(u'\n'));
-            continue;
-        }
-        const QByteArray de015 = le(e.CaminhoArquivo);
-        EXPECT_EQ(proprios, de0200);
-        EXPECT_EQ(!proprios.isEmpty(), c.algum) << qPrintable(proprios.join(u' '));
-        EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
-    }
 }
 
 // The complete block K, no block K, or an item of another type: no 0210 line, no count and no
