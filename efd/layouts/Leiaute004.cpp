@@ -227,10 +227,10 @@ Perfil PerfilEFD003()
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TEXTO-004"), QStringLiteral("TEXTO-003"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("C114-004"));
     difere(p, QStringLiteral("Q_Registro0450"), QStringLiteral("TOTAL-004"), QStringLiteral("TOTAL-003"));
-    // No asset suppliers, MT producers and freight; the fiscal printers' items as 004 has them
-    // (their C400 group is written).
+    // No asset suppliers, MT producers and freight, nor the units of assets; the fiscal printers'
+    // items as 004 has them (their C400 group is written).
     difere(p, k0150, QStringLiteral("FORNECEDOR-BEM-004"));
-    for (const char* n : {"MODELO07-004", "PRODUTOR-004"})
+    for (const char* n : {"MODELO07-004", "PRODUTOR-004", "BEM-004"})
         difere(p, QStringLiteral("Q_Registro0190"), QString::fromLatin1(n));
     for (const char* n : {"PRODUTOR-004", "FRETE-MT-004"})
         difere(p, QStringLiteral("Q_Registro0200"), QString::fromLatin1(n));

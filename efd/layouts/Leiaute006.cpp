@@ -45,7 +45,8 @@ Perfil PerfilEFD006()
                      {"Q_Registro0100", "CNPJ-018", "CNPJ-006"},
                      {"Q_Registro0100", "EMAIL-018", "EMAIL-006"},
                      // 0150: a foreigner's municipality; the suppliers of the assets with a CIAP
-                     // entry of the month before, whatever their write-off (G125 to G140 name them).
+                     // entry of the month before or of the period, whatever their write-off (G125
+                     // to G140 name those of the period).
                      {"Q_Inscricao_0150", "ESTRANGEIRO-013", nullptr},
                      {"Q_Inscricao_0150", "BAIXA-013", "BAIXA-006"},
                      {"Q_Inscricao_0150", "CIAP-013", "CIAP-006"},

@@ -542,6 +542,74 @@ TEST_F(BlocosEGH1, BlockGOf004WithItsAssetsInBlock0)
 }
 
 
+// Every supplier G130 names is a participant of 0150, once, whatever brought its asset into the
+// period: a ledger that begins in the period with the asset's opening balance (no entry the month
+// before), an asset written off in the period, a supplier whose postal code the registry does not
+// know. A supplier that a document of the period also names keeps the line that document gives.
+// The written-off asset's item, which G140 names, is declared in 0200 with its unit in 0190.
+TEST_F(BlocosEGH1, EverySupplierG130NamesIsAParticipantOf0150Once)
+{
+    exec(QString::fromUtf8(ESTOQUE));
+    exec(QStringLiteral(R"(
+        insert into torva_fis.modelo_documento_efd (id_modelo_documento_efd, codigo, descricao) values (9953, '55', 'NF-E');
+        insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, id_modelo_documento_efd)
+          values (9952, 1, 9953);
+        insert into torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, rg_inscricao, tipo_entidade, uf) values
+          (9992, 992, 'PRENSAS SA', '11.444.777/0001-61', 'ISENTO', 'J', 'SP'),
+          (9993, 993, 'FORNOS LTDA', '22.555.888/0001-00', 'ISENTO', 'J', 'SP'),
+          (9994, 994, 'SERRAS ME', '33.666.999/0001-50', 'ISENTO', 'J', 'SP');
+        insert into torva_mat.fornecedor (codigo_fornecedor, id_entidade, razao_social, tipo_pessoa, cgc, inscricao_estadual, cep,
+          endereco, numero, bairro, uf) values
+          (9982, 9992, 'PRENSAS SA', 'J', '11.444.777/0001-61', 'ISENTO', '01310-100', 'RUA DAS PRENSAS', '10', 'CENTRO', 'SP'),
+          (9983, 9993, 'FORNOS LTDA', 'J', '22.555.888/0001-00', 'ISENTO', '13010-000', 'RUA DOS FORNOS', '20', 'CENTRO', 'SP'),
+          (9984, 9994, 'SERRAS ME', 'J', '33.666.999/0001-50', 'ISENTO', null, 'RUA DAS SERRAS', '30', 'CENTRO', 'SP');
+        insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, codigo_fornecedor,
+          nota_entrada, serie, data_emissao, data_livro) values
+          (9986, 9952, 10, 9982, '61', '1', '2009-05-04', '2009-05-05'), (9987, 9952, 10, 9983, '62', '1', '2009-08-10', '2009-08-11'),
+          (9988, 9952, 10, 9984, '63', '1', '2010-02-01', '2010-02-02');
+        insert into torva_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material) values
+          (99861, 9986, 9912), (99871, 9987, 9911), (99881, 9988, 9912);
+        insert into torva_fis.bem (id_bem, codigo_bem, descricao, codigo_empresa, data_aquisicao, data_baixa, valor_original_ciap,
+          sequencial_item_entrada, vida_util) values
+          (99905, 'BEM-ABERTURA', 'PRENSA', 10, '2009-05-05', null, 480, 99861, 10),
+          (99906, 'BEM-BAIXADO', 'FORNO', 10, '2009-08-11', '2011-01-15', 240, 99871, 10),
+          (99907, 'BEM-SEM-CEP', 'SERRA', 10, '2010-02-02', null, 96, 99881, 10);
+        insert into torva_fis.conta_corrente_ciap (id_bem, numero_parcela, valor, data_referencia, ativo) values
+          (99905, 21, 10, '2011-01-31', 1),
+          (99906, 17, 5, '2010-12-31', 1), (99906, 18, 5, '2011-01-31', 0),
+          (99907, 11, 2, '2010-12-31', 1), (99907, 12, 2, '2011-01-31', 1);
+    )"));
+    const auto confere = [&](const QByteArray& arquivo) {
+        EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(arquivo, guiaDe(kLeiautes[0])), QStringList());
+    };
+    const QByteArray arquivo = gera(kLeiautes[0], entradasDe(kLeiautes[0]));
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("G130")}),
+              (QStringList{QStringLiteral("|G130|1|9992|55|1|61||04052009|"), QStringLiteral("|G130|1|9993|55|1|62||10082009|"),
+                           QStringLiteral("|G130|1|9993|55|1|62||10082009|"), QStringLiteral("|G130|1|9994|55|1|63||01022010|")}));
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("G140")}), (QStringList{QStringLiteral("|G140|1|M9912|"), QStringLiteral("|G140|1|HP1|"),
+                                                                   QStringLiteral("|G140|1|HP1|"), QStringLiteral("|G140|1|M9912|")}));
+    EXPECT_EQ(linhasDe(arquivo, {QStringLiteral("0150|999")}),
+              (QStringList{QStringLiteral("|0150|9992|PRENSAS SA|01058|11444777000161|||3550308||RUA DAS PRENSAS|10||CENTRO|"),
+                           QStringLiteral("|0150|9993|FORNOS LTDA|01058|22555888000100|||3509502||RUA DOS FORNOS|20||CENTRO|"),
+                           QStringLiteral("|0150|9994|SERRAS ME|01058|33666999000150|||||RUA DAS SERRAS|30||CENTRO|")}));
+    confere(arquivo);
+
+    // An entry of the period from the press's supplier: its line is the note's.
+    exec(QStringLiteral(R"(
+        insert into torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, efd_registro0150) values (9503, 1, 1);
+        insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, categoria, data_emissao,
+          data_saida_entrada, id_entidade_dest, nome_dest, tipo_dest, cnpj_cpf_dest, inscricao_estadual_dest, codigo_pais_dest,
+          codigo_municipio_dest, logradouro_dest, numero_dest, bairro_dest, uf_dest, valor_total) values
+          (8611, 10, 0, 1, 9503, '2011-01-05', '2011-01-06', 9992, 'PRENSAS SA FILIAL', 'J', '11.444.777/0002-42', 'ISENTO', '1058',
+           3509502, 'AVENIDA DA FILIAL', '99', 'JARDIM', 'SP', 10);
+    )"));
+    const QByteArray comNota = gera(kLeiautes[0], entradasDe(kLeiautes[0]));
+    EXPECT_EQ(linhasDe(comNota, {QStringLiteral("0150|9992")}),
+              QStringList{QStringLiteral("|0150|9992|PRENSAS SA FILIAL|01058|11444777000242|||3509502||AVENIDA DA FILIAL|99||JARDIM|")});
+    confere(comNota);
+}
+
 // The inventory editor of 004 and 003 as a user meets it, step by step: the sizes, the block-H
 // options, the end date's exit copying it to the base date, "Último Processamento" without a
 // snapshot rebuilding it from the system values, a "No" changing nothing and writing no audit

@@ -3,8 +3,10 @@
 -- categories) that are neither cancelled nor denied, the suppliers of freight received and the
 -- customers of freight issued (register D100), and (004) the suppliers of the assets with a CIAP
 -- entry in the month before the period. One row per participant, of its latest document (then
--- the highest id), by code. The first thirteen columns are the line of 0150 (layout 002 writes
--- these rows as they are).
+-- the highest id), by code. (004) Every supplier that G130 names, of an asset with a ledger row in
+-- the period, is a participant too: from its asset's entry note only when no other document
+-- declares it, and without a known postal code (G130 names it all the same). The first thirteen
+-- columns are the line of 0150 (layout 002 writes these rows as they are).
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 notas AS (
   SELECT nf.*, torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text)) AS data
@@ -28,7 +30,7 @@ cadastros AS (
   -- Freight received from its supplier.
   SELECT ne.data_livro AS data, ne.sequencial_nota_entrada AS ordem, fo.id_entidade, fo.razao_social AS nome,
          fo.tipo_pessoa AS tipo, fo.cgc, fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf,
-         nf.origem
+         nf.origem, false AS reserva
   FROM torva_mat.nota_entrada ne
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
@@ -41,7 +43,7 @@ cadastros AS (
   -- Freight issued to its customer (the customer's entity holds its registry data).
   SELECT ns.data_emissao, ns.sequencial_nota_saida, en.id_entidade, coalesce(cl.razao_social, en.nome),
          en.tipo_entidade, en.cpf_cnpj, en.rg_inscricao, en.cep, en.endereco, en.numero, en.bairro,
-         coalesce(cl.uf, en.uf), nf.origem
+         coalesce(cl.uf, en.uf), nf.origem, false
   FROM torva_mat.nota_saida ns
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
   JOIN torva_fin.cliente cl ON cl.codigo_cliente = ns.codigo_cliente
@@ -55,7 +57,7 @@ cadastros AS (
   UNION ALL
   -- Suppliers of the assets with a CIAP entry in the month before the period, not written off in it.
   SELECT ne.data_livro, ne.sequencial_nota_entrada, fo.id_entidade, fo.razao_social, fo.tipo_pessoa, fo.cgc,
-         fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf, nf.origem
+         fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf, nf.origem, false
   FROM torva_fis.bem b
   JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
@@ -68,6 +70,22 @@ cadastros AS (
                 WHERE cc.id_bem = b.id_bem
                   AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) - interval '1 month'
                                              AND CAST(:data_final AS date) - interval '1 month')
+  UNION ALL
+  -- The suppliers G130 names: of the assets with a ledger row in the period, whatever their
+  -- write-off (G125 moves them all), through the same note, category and supplier as G130. Kept
+  -- in reserve: they declare a participant that no row above declares.
+  SELECT ne.data_livro, ne.sequencial_nota_entrada, fo.id_entidade, fo.razao_social, fo.tipo_pessoa, fo.cgc,
+         fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf, nf.origem, true
+  FROM torva_fis.bem b
+  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
+  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
+  JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
+  LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
+  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                WHERE cc.id_bem = b.id_bem
+                  AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
   /*FORNECEDOR-BEM-004(F)*/
 ),
 candidatos AS (
@@ -78,22 +96,23 @@ candidatos AS (
          CASE WHEN n.tipo_dest = 'E' THEN NULL ELSE lpad(n.codigo_municipio_dest::text, 7, '0') END AS cod_mun,
          lpad(torva.so_numero(trim(n.suframa_dest)), 9, '0') AS suframa,
          trim(n.logradouro_dest) AS "END", substr(n.numero_dest, 1, 10) AS num, trim(n.bairro_dest) AS bairro,
-         n.uf_dest AS uf, n.origem
+         n.uf_dest AS uf, n.origem, false AS reserva
   FROM notas n
   WHERE n.id_entidade_dest IS NOT NULL
   UNION ALL
   SELECT c.data, c.ordem, c.id_entidade, substr(trim(c.nome), 1, 100), '01058', c.tipo, c.cgc, c.inscricao_estadual,
          CASE WHEN c.tipo = 'E' THEN NULL ELSE lpad(ci.codigo_municipio_ibge::text, 7, '0') END,
-         NULL, trim(c.endereco), substr(c.numero, 1, 10), trim(c.bairro), c.uf, c.origem
+         NULL, trim(c.endereco), substr(c.numero, 1, 10), trim(c.bairro), c.uf, c.origem, c.reserva
   FROM cadastros c
-  JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(trim(c.cep), '-', '')
-  JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
-  WHERE c.id_entidade IS NOT NULL
+  LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(trim(c.cep), '-', '')
+  LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
+  -- A registry row needs its postal code's city, but for a supplier in reserve.
+  WHERE c.id_entidade IS NOT NULL AND (ci.id_cidade IS NOT NULL OR c.reserva)
 ),
 escolhidos AS (
   SELECT DISTINCT ON (c.id_entidade) c.*
   FROM candidatos c
-  ORDER BY c.id_entidade, c.data DESC NULLS LAST, c.ordem DESC
+  ORDER BY c.id_entidade, c.reserva, c.data DESC NULLS LAST, c.ordem DESC
 )
 SELECT '0150' AS reg, x.id_entidade::text AS cod_part, x.nome, x.cod_pais,
        CASE WHEN x.tipo = 'J' THEN trim(translate(x.documento, '.-/', '')) END AS cnpj,

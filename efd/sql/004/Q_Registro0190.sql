@@ -3,7 +3,8 @@
 -- (C100/C170) and of fiscal printers (C470, profile A), entry items of invoices (so every unit a
 -- 0220 line converts, which is one of theirs) and the units of those items' materials (0200's
 -- UNID_INV), the units of the inventory (key 11), 'UN' of the transport services without items and
--- (004) of the MT freight and producer entries (1400). Distinct rows.
+-- (004) of the MT freight and producer entries (1400) and of the asset items G140 names. Distinct
+-- rows.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 perfil AS (
   SELECT /*PERFIL-004(I)*/ coalesce((SELECT nullif(trim(e.perfil_efd), '') FROM torva_fis.empresa e
@@ -143,6 +144,26 @@ unidades AS (
     AND e.uf_dest = 'MT'
     AND coalesce(e.situacao, ' ') <> 'C' AND NOT coalesce(e.situacao = 'G' AND e.emitente = 0, false)
   /*PRODUTOR-004(F)*/
+  /*BEM-004(I)*/
+  UNION
+  -- The inventory units of the asset items 0200 declares for G140: the asset items of each entry
+  -- note through which an asset with a CIAP entry in the period was bought.
+  SELECT trim(m.codigo_unidade_medida), u.descricao
+  FROM torva_fis.bem b
+  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
+  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
+  JOIN torva_mat.material m ON m.codigo_material = ie.codigo_material
+  JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
+  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+    AND EXISTS (SELECT 1
+                FROM torva_mat.item_entrada i2
+                JOIN torva_fis.bem b2 ON b2.sequencial_item_entrada = i2.sequencial_item_entrada
+                WHERE i2.sequencial_nota_entrada = ne.sequencial_nota_entrada
+                  AND b2.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                  AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                              WHERE cc.id_bem = b2.id_bem
+                                AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)))
+  /*BEM-004(F)*/
 )
 SELECT DISTINCT '0190' AS reg, x.unid, x.descr
 FROM unidades x

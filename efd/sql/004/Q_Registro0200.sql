@@ -249,8 +249,9 @@ ramos_entrada AS (
                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1 AND ca.efd_registro0200 = 1
                   AND NOT EXISTS (SELECT 1 FROM torva_mat.item_entrada s WHERE s.sequencial_nota_entrada = ne.sequencial_nota_entrada)))
   UNION ALL
-  -- The assets with a CIAP entry in the period, not written off in it, which G140 names (004;
-  -- 002 and 003 have no block G, so no register names them).
+  -- The assets with a CIAP entry in the period, not written off in it, and every asset item of
+  -- an entry note through which an asset with a CIAP entry in the period was bought, which G140
+  -- names (004; 002 and 003 have no block G, so no register names them).
   SELECT DISTINCT 15,
          CASE WHEN m.tipo_material = 'P' THEN p.codigo_produto ELSE 'M' || m.codigo_material::text END,
          torva_fis.efd_nome(m.nome), torva.retira_espacos(p.codigo_barra), torva.retira_espacos(trim(m.codigo_unidade_medida)),
@@ -266,9 +267,17 @@ ramos_entrada AS (
   LEFT JOIN torva_fis.classificacao_fiscal cp ON cp.id_classificacao_fiscal = p.id_classificacao_fiscal
   LEFT JOIN torva_fis.classificacao_fiscal cm ON cm.id_classificacao_fiscal = m.id_classificacao_fiscal
   WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-003(R) false AND BEM-003(R)*/
-        (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
-    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
-                WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+        ((b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+         AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                     WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+         OR EXISTS (SELECT 1
+                    FROM torva_mat.item_entrada i2
+                    JOIN torva_fis.bem b2 ON b2.sequencial_item_entrada = i2.sequencial_item_entrada
+                    WHERE i2.sequencial_nota_entrada = ne.sequencial_nota_entrada
+                      AND b2.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                      AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                                  WHERE cc.id_bem = b2.id_bem
+                                    AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))))
 ),
 parte_entrada AS (
   SELECT DISTINCT r.ramo, r.cod_item, r.descr_item, r.cod_barra, r.unid_inv, r.tipo_item,

@@ -5,7 +5,8 @@
 -- participant code, the first source in that order (then the lowest document) kept; ordered by
 -- code. A participant that is no legal person is declared without a registration. 010 and 009 take the
 -- CNPJ or CPF from the entity, by its type; 008 lists no participants of key 13; 006 takes the
--- assets' suppliers whatever the write-off, as its G125 to G140 name them. The documents are the
+-- assets' suppliers whatever the write-off, as its G125 to G140 name them, with a CIAP entry of
+-- the month before or of the period (its G130 names those of the period). The documents are the
 -- run's month's (pg_temp.efd_mes).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
@@ -46,7 +47,7 @@ documentos AS (
          /*BAIXA-006(R) b.data_baixa IS NOT NULL BAIXA-006(R)*/)
     AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
                 WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN /*CIAP-013(I)*/:data_inicial AND :data_final/*CIAP-013(F)*/
-                      /*CIAP-006(R) CAST(::data_inicial AS date) - interval '1 month' AND CAST(::data_final AS date) - interval '1 month' CIAP-006(R)*/)
+                      /*CIAP-006(R) CAST(::data_inicial AS date) - interval '1 month' AND CAST(::data_final AS date) CIAP-006(R)*/)
     AND fo.id_entidade IS NOT NULL
 ),
 -- Only the row each entity is declared by (the first source, then the lowest document), with the
