@@ -295,8 +295,9 @@ TEST_F(CIAP006, TheOtherAssetOfTheInvoiceWithoutAnInstalmentOfTheMonth)
 }
 
 // The supplier of the machines is a participant by their instalments of the month before when
-// they are written off after the month or before it (007: only when not written off before the
-// month, by the instalments of the month itself); the files name it where they list it.
+// they are written off after the month or before it, and by those of the month when their ledger
+// begins in it (007: only when not written off before the month, by the instalments of the month
+// itself); the files name it where they list it.
 TEST_F(CIAP006, TheSupplierOfTheAssetsByTheInstalmentsOfTheMonthBefore)
 {
     const struct {
@@ -307,6 +308,7 @@ TEST_F(CIAP006, TheSupplierOfTheAssetsByTheInstalmentsOfTheMonthBefore)
         {"written off after the month", "update torva_fis.bem set data_baixa = '2024-02-10' where id_bem in (12911, 12912)", true},
         {"written off before the month", "update torva_fis.bem set data_baixa = '2023-12-20' where id_bem in (12911, 12912)", false},
         {"written off in the month", "update torva_fis.bem set data_baixa = '2024-01-20' where id_bem in (12911, 12912)", true},
+        {"ledger begun in the month", "delete from torva_fis.conta_corrente_ciap where data_referencia = '2023-12-01'", true},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
