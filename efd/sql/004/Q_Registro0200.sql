@@ -267,17 +267,17 @@ ramos_entrada AS (
   LEFT JOIN torva_fis.classificacao_fiscal cp ON cp.id_classificacao_fiscal = p.id_classificacao_fiscal
   LEFT JOIN torva_fis.classificacao_fiscal cm ON cm.id_classificacao_fiscal = m.id_classificacao_fiscal
   WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-003(R) false AND BEM-003(R)*/
+        -- Both sets are worked out once (hashed), not per asset.
         ((b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
-         AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
-                     WHERE cc.id_bem = b.id_bem AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
-         OR EXISTS (SELECT 1
-                    FROM torva_mat.item_entrada i2
-                    JOIN torva_fis.bem b2 ON b2.sequencial_item_entrada = i2.sequencial_item_entrada
-                    WHERE i2.sequencial_nota_entrada = ne.sequencial_nota_entrada
-                      AND b2.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-                      AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
-                                  WHERE cc.id_bem = b2.id_bem
-                                    AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))))
+         AND b.id_bem IN (SELECT cc.id_bem FROM torva_fis.conta_corrente_ciap cc
+                          WHERE cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+         OR ne.sequencial_nota_entrada IN (
+              SELECT i2.sequencial_nota_entrada
+              FROM torva_fis.conta_corrente_ciap cc
+              JOIN torva_fis.bem b2 ON b2.id_bem = cc.id_bem
+              JOIN torva_mat.item_entrada i2 ON i2.sequencial_item_entrada = b2.sequencial_item_entrada
+              WHERE cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
+                AND b2.codigo_empresa IN (SELECT codigo_empresa FROM lista)))
 ),
 parte_entrada AS (
   SELECT DISTINCT r.ramo, r.cod_item, r.descr_item, r.cod_barra, r.unid_inv, r.tipo_item,
