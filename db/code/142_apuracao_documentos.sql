@@ -6,32 +6,43 @@
 
 -- IPI is declared on invoices alone (C100 and E510 of the EFD file): a coupon or a bill carries
 -- none, whatever its items hold; a document without a model counts as an invoice.
--- The companies are a value list, not a join: the views' invoice scans then take them from the
--- company index, where a semi-join on top read every company's month through every join first.
+-- The companies are known before the documents are read and go to the statement as a value:
+-- planned with them (and the period) the scans take the company's own share of the invoices from
+-- its index, where a list the plan had to guess read every company's month through every join
+-- (and item and stock-side table whole). The summary is a statement of its own (RETURN QUERY) so
+-- that it may run in parallel even under a caller's SELECT INTO; the exporters' sessions force
+-- generic plans, with which a big month was planned as if any company's and any period's.
 CREATE OR REPLACE FUNCTION torva_fis.apuracao_totais_documentos(p_codigo_empresa integer, p_data_inicial date,
                                                                 p_data_final date)
 RETURNS TABLE (icms_debito numeric, ipi_debito numeric, icms_credito numeric, ipi_credito numeric)
-LANGUAGE sql STABLE AS $$
-  WITH empresas AS (
+LANGUAGE plpgsql STABLE
+SET plan_cache_mode = force_custom_plan
+AS $$
+DECLARE
+  v_empresas integer[] := ARRAY(
     SELECT e.codigo_empresa
     FROM torva_fis.empresa e
     JOIN torva_fis.empresa c ON trim(c.cgc) = trim(e.cgc)
                             AND trim(c.inscricao_estadual) = trim(e.inscricao_estadual)
     WHERE c.codigo_empresa = p_codigo_empresa
-  ), saidas AS (
+    ORDER BY e.codigo_empresa);
+BEGIN
+  RETURN QUERY
+  WITH saidas AS (
     SELECT COALESCE(SUM(s.valor_icms), 0) AS icms,
            COALESCE(SUM(s.vlr_ipi_item) FILTER (WHERE COALESCE(s.registro_efd, 'C100') = 'C100'), 0) AS ipi
     FROM torva_fis.v_nota_saida_icms s
-    WHERE s.codigo_empresa = ANY (ARRAY(SELECT codigo_empresa FROM empresas))
+    WHERE s.codigo_empresa = ANY (v_empresas)
       AND s.data_emissao BETWEEN p_data_inicial AND p_data_final
   ), entradas AS (
     SELECT COALESCE(SUM(n.valor_icms), 0) AS icms,
            COALESCE(SUM(n.vlr_ipi_item) FILTER (WHERE COALESCE(n.registro_efd, 'C100') = 'C100'), 0) AS ipi
     FROM torva_fis.v_nota_entrada_icms n
-    WHERE n.codigo_empresa = ANY (ARRAY(SELECT codigo_empresa FROM empresas))
+    WHERE n.codigo_empresa = ANY (v_empresas)
       AND n.data_saida_entrada BETWEEN p_data_inicial AND p_data_final
   )
-  SELECT s.icms, s.ipi, e.icms, e.ipi FROM saidas s CROSS JOIN entradas e
+  SELECT s.icms, s.ipi, e.icms, e.ipi FROM saidas s CROSS JOIN entradas e;
+END
 $$;
 
 -- The assessment's result in the shape of register E110, ICMS and IPI side by side.
