@@ -130,4 +130,101 @@ INSERT INTO torva_fis.dief_anexo_iii (id_apuracao_icms, id_dief_outras_obrigacoe
               "0.00|0.00|0.00|0.00");
 }
 
+// A closed assessment against its documents and items: nothing is found while they give what
+// closing froze; a document's value changed, one added or removed, one moved out of the period, or
+// an item changed is the first total that differs, with both values and where it comes from.
+// Companies 1 and 3 share CNPJ and registration, 4 does not; a coupon's IPI is no invoice's.
+TEST_F(Assessment, AClosedAssessmentIsComparedWithItsDocumentsAndItems) {
+    c.exec(R"SQL(
+INSERT INTO torva_fis.historico_ipi (id_historico_ipi, tipo, estorno) VALUES (1, 'D', 0);
+INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, data_emissao, data_saida_entrada)
+  VALUES (901, 1, 1, '55', '2024-03-05', '2024-03-05'), (902, 3, 1, '55', '2024-03-10', '2024-03-10'),
+         (903, 1, 0, '55', '2024-02-25', '2024-03-02'), (904, 4, 1, '55', '2024-03-06', '2024-03-06'),
+         (905, 1, 1, '55', '2024-04-01', '2024-04-01'), (906, 1, 1, '59', '2024-03-07', '2024-03-07');
+INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, valor_icms, valor_ipi_item)
+  VALUES (9011, 901, 100, 10), (9021, 902, 50, 0), (9031, 903, 30, 3), (9041, 904, 999, 99), (9051, 905, 5, 1),
+         (9061, 906, 7, 2);
+INSERT INTO torva_fis.apuracao_icms (id_apuracao_icms, codigo_empresa, tipo, data_inicial, data_final)
+  VALUES (10, 1, 'P', '2024-03-01', '2024-03-31');
+INSERT INTO torva_fis.apuracao_ipi (id_apuracao_ipi, codigo_empresa, data_inicial, data_final)
+  VALUES (10, 1, '2024-03-01', '2024-03-31');
+INSERT INTO torva_fis.apuracao_icms_item (id_apuracao_icms_item, id_apuracao_icms, id_historico_icms, valor, origem)
+  VALUES (101, 10, 1, 20, 'M');
+INSERT INTO torva_fis.apuracao_ipi_item (id_apuracao_ipi_item, id_apuracao_ipi, id_historico_ipi, valor) VALUES (201, 10, 1, 4);
+-- Closed as the summary gives it.
+UPDATE torva_fis.apuracao_icms a
+   SET valor_saida = r.valor_imposto_icms_debito, valor_entrada = r.valor_imposto_icms_credito,
+       estorno_credito = r.estornos_credito_icms, estorno_debito = r.estornos_debito_icms,
+       saldo_credor_periodo_anterior = r.saldo_credor_icms, deducao = r.deducao_icms,
+       total_debito = r.total_debito_imposto_icms, total_credito = r.total_credito_imposto_icms,
+       data_fechamento = '2024-04-05 10:00:00', usuario_fechamento = 'ADM'
+  FROM torva_fis.apuracao_resumo(10, 1, '2024-03-01', '2024-03-31') r
+ WHERE a.id_apuracao_icms = 10;
+UPDATE torva_fis.apuracao_ipi i
+   SET valor_saida = r.valor_imposto_ipi_debito, valor_entrada = r.valor_imposto_ipi_credito,
+       estorno_credito = r.estornos_credito_ipi, estorno_debito = r.estornos_debito_ipi,
+       saldo_credor_periodo_anterior = r.saldo_credor_ipi, deducao = r.deducao_ipi,
+       total_debito = r.total_debito_imposto_ipi, total_credito = r.total_credito_imposto_ipi,
+       data_fechamento = '2024-04-05 10:00:00', usuario_fechamento = 'ADM'
+  FROM torva_fis.apuracao_resumo(10, 1, '2024-03-01', '2024-03-31') r
+ WHERE i.id_apuracao_ipi = 10;
+)SQL");
+    // Outputs 100 + 50 + 7 (the coupon's ICMS counts), their IPI 10 (not the coupon's); input 30 and 3.
+    EXPECT_EQ(c.value("SELECT concat_ws('|', valor_saida, valor_entrada, total_debito) FROM torva_fis.apuracao_icms "
+                      "WHERE id_apuracao_icms = 10"),
+              "157.00|30.00|177.00");
+    EXPECT_EQ(c.value("SELECT concat_ws('|', valor_saida, valor_entrada) FROM torva_fis.apuracao_ipi"), "10.00|3.00");
+    struct Case {
+        std::string what;
+        std::string change;
+        std::string found;  // "" when the assessment passes
+    };
+    const std::string fecha =
+        "UPDATE torva_fis.apuracao_icms SET data_fechamento = '2024-04-05 10:00:00', usuario_fechamento = 'ADM'";
+    const std::vector<Case> cases = {
+        {"nothing changed", "SELECT 1", ""},
+        {"an output's ICMS", "UPDATE torva_nfe.item_nota SET valor_icms = 100.01 WHERE id_item_nota = 9011",
+         "ICMS das saídas|157.00|157.01|documentos"},
+        {"an output added by the other company of the registration",
+         "INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, modelo, data_emissao)"
+         " VALUES (907, 3, 1, '55', '2024-03-31');"
+         "INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, valor_icms) VALUES (9071, 907, 1)",
+         "ICMS das saídas|157.00|158.00|documentos"},
+        {"an output removed",
+         "DELETE FROM torva_nfe.item_nota WHERE id_nota_fiscal = 902; DELETE FROM torva_nfe.nota_fiscal WHERE id_nota_fiscal = 902",
+         "ICMS das saídas|157.00|107.00|documentos"},
+        {"an input entered in the next month",
+         "UPDATE torva_nfe.nota_fiscal SET data_saida_entrada = '2024-04-01' WHERE id_nota_fiscal = 903",
+         "ICMS das entradas|30.00|0.00|documentos"},
+        {"an invoice's IPI", "UPDATE torva_nfe.item_nota SET valor_ipi_item = 12 WHERE id_item_nota = 9011",
+         "IPI das saídas|10.00|12.00|documentos"},
+        {"an input's IPI", "UPDATE torva_nfe.item_nota SET valor_ipi_item = 0 WHERE id_item_nota = 9031",
+         "IPI das entradas|3.00|0.00|documentos"},
+        {"a coupon's IPI", "UPDATE torva_nfe.item_nota SET valor_ipi_item = 5 WHERE id_item_nota = 9061", ""},
+        {"a document of a company of another registration",
+         "UPDATE torva_nfe.item_nota SET valor_icms = 1 WHERE id_item_nota = 9041", ""},
+        {"a document of the next month", "UPDATE torva_nfe.item_nota SET valor_icms = 1 WHERE id_item_nota = 9051", ""},
+        // Items change only while it is open: reopened, changed and closed again on the old summary.
+        {"an ICMS item", "UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL;"
+                         "UPDATE torva_fis.apuracao_icms_item SET valor = 25 WHERE id_apuracao_icms_item = 101;" + fecha,
+         "Outros débitos do ICMS|20.00|25.00|resumo"},
+        {"an IPI item", "UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL;"
+                        "UPDATE torva_fis.apuracao_ipi_item SET valor = 0 WHERE id_apuracao_ipi_item = 201;" + fecha,
+         "Outros débitos do IPI|4.00|0.00|resumo"},
+        {"an open assessment is not compared",
+         "UPDATE torva_fis.apuracao_icms SET data_fechamento = NULL, usuario_fechamento = NULL WHERE id_apuracao_icms = 10;"
+         "UPDATE torva_nfe.item_nota SET valor_icms = 1 WHERE id_item_nota = 9011",
+         ""},
+    };
+    for (const auto& k : cases) {
+        c.exec("BEGIN");
+        c.exec(k.change);
+        EXPECT_EQ(c.value("SELECT coalesce(string_agg(concat_ws('|', total, fechado, documentos, origem), ' '), '') "
+                          "FROM torva_fis.apuracao_alterada_apos_fechamento(10)"),
+                  dbtest::Value{k.found})
+            << k.what;
+        c.exec("ROLLBACK");
+    }
+}
+
 }  // namespace
