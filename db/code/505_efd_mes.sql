@@ -20,6 +20,7 @@ CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_mes(p_codigo_empresa integer, 
 LANGUAGE plpgsql AS $$
 DECLARE
   v_empresas integer[] := ARRAY(SELECT torva_fis.grupo_empresas(p_codigo_empresa, p_escopo));
+  v_amostra text;
 BEGIN
   IF to_regclass('pg_temp.efd_mes') IS NOT NULL THEN
     DROP TABLE pg_temp.efd_mes;
@@ -192,8 +193,14 @@ BEGIN
   -- 1100 and 1400, the row counts of the blocks' movement) find them without a scan of the month.
   CREATE INDEX ON pg_temp.efd_mes (registro_efd, tipo_documento);
   -- The columns the statements join and choose their lines by; the whole row's statistics would
-  -- cost as much as reading the views again.
+  -- cost as much as reading the views again. The plans need the month's sizes and the spread of
+  -- these few columns, not fine histograms: a small sample gives them at a fraction of the cost
+  -- (the default one reads nearly every page of the month). The session's own setting comes back
+  -- after.
+  v_amostra := current_setting('default_statistics_target');
+  PERFORM set_config('default_statistics_target', '20', true);
   ANALYZE pg_temp.efd_mes (id_nota_fiscal, tipo_documento, registro_efd, cod_sit, codigo_material, codigo_produto);
+  PERFORM set_config('default_statistics_target', v_amostra, true);
   -- Each material of the month once, with its name and its main product (the first by sequence),
   -- in pg_temp.efd_materiais: the statements that name a line's item find it by the material's
   -- key, not by a search of the products per line.
