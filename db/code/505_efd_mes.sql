@@ -14,7 +14,9 @@
 -- and date indexes, each document's record, category, model, participant, city and company
 -- joined once per document (the views join them once per line, carrying every column of the
 -- line through each join), and the items joined last through their document's index; a
--- document's book observations are looked for by its key. Read so, the load costs the month's
+-- document's stock-side record and book observations are looked for by its key (OFFSET 0 and
+-- LIMIT keep them lookups: joined whole, their tables would be read to the last row of the
+-- history). Read so, the load costs the month's
 -- documents and lines, never the whole item, record or observation tables of the history.
 CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_mes(p_codigo_empresa integer, p_escopo text, p_inicio date, p_fim date)
 LANGUAGE plpgsql AS $$
@@ -83,7 +85,7 @@ BEGIN
            ci.codigo_municipio_ibge AS codigo_municipio, ci.codigo_gia, em.uf AS uf_empresa, em.cgc AS cnpj_empresa,
            nf.codigo_tipo_ligacao, nf.codigo_grupo_tensao, nf.municipio_origem_frete, nf.municipio_destino_frete
     FROM torva_nfe.nota_fiscal nf
-    LEFT JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = nf.id_nota_fiscal
+    LEFT JOIN LATERAL (SELECT * FROM torva_mat.nota_entrada r WHERE r.id_nota_fiscal = nf.id_nota_fiscal OFFSET 0) ne ON true
     CROSS JOIN LATERAL (
       SELECT coalesce(ne.sequencial_categoria_entrada, nf.categoria) AS categoria
     ) k
@@ -144,7 +146,7 @@ BEGIN
            em.uf AS uf_empresa, em.cgc AS cnpj_empresa,
            nf.codigo_tipo_ligacao, nf.codigo_grupo_tensao, nf.municipio_origem_frete, nf.municipio_destino_frete
     FROM torva_nfe.nota_fiscal nf
-    LEFT JOIN torva_mat.nota_saida ns ON ns.id_nota_fiscal = nf.id_nota_fiscal
+    LEFT JOIN LATERAL (SELECT * FROM torva_mat.nota_saida r WHERE r.id_nota_fiscal = nf.id_nota_fiscal OFFSET 0) ns ON true
     CROSS JOIN LATERAL (
       SELECT coalesce(ns.sequencial_categoria_pedido, nf.categoria) AS categoria
     ) k
