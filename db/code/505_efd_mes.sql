@@ -211,7 +211,15 @@ BEGIN
   END IF;
   CREATE TEMP TABLE efd_materiais ON COMMIT DROP AS
   SELECT c.codigo_material, m.nome, pr.codigo_produto, pr.descricao
-  FROM (SELECT DISTINCT n.codigo_material FROM pg_temp.efd_mes n WHERE n.codigo_material IS NOT NULL) c
+  -- the month's materials one by one up its material index, the next above the last, rather
+  -- than a scan of every line of the month for a few dozen keys
+  FROM (WITH RECURSIVE m AS (
+          SELECT min(n.codigo_material) AS codigo_material FROM pg_temp.efd_mes n
+          UNION ALL
+          SELECT (SELECT min(n.codigo_material) FROM pg_temp.efd_mes n WHERE n.codigo_material > m.codigo_material)
+          FROM m WHERE m.codigo_material IS NOT NULL
+        )
+        SELECT m.codigo_material FROM m WHERE m.codigo_material IS NOT NULL) c
   LEFT JOIN torva_mat.material m ON m.codigo_material = c.codigo_material
   LEFT JOIN LATERAL (
     SELECT p.codigo_produto, p.descricao FROM torva_ven.produto p
