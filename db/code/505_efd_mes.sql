@@ -16,8 +16,7 @@
 -- line through each join), and the items joined last through their document's index; a
 -- document's stock-side record and book observations are looked for by its key (OFFSET 0 and
 -- LIMIT keep them lookups: joined whole, their tables would be read to the last row of the
--- history). Read so, the load costs the month's
--- documents and lines, never the whole item, record or observation tables of the history.
+-- history). Read so, the load costs the month's documents and lines, not the history's.
 CREATE OR REPLACE PROCEDURE torva_fis.efd_carrega_mes(p_codigo_empresa integer, p_escopo text, p_inicio date, p_fim date)
 LANGUAGE plpgsql AS $$
 DECLARE
