@@ -68,4 +68,34 @@ inline std::pair<std::vector<std::string>, long> diferencasDoMes(dbtest::Connect
     return {out, n};
 }
 
+// Loads an EFD run's month (torva_fis.efd_carrega_mes of company `empresa`, scope `escopo`, from
+// `ini` to `fim`) and compares its table with the invoice views' lines of the same companies and
+// dates, column for column: the lines on one side only ("month " or "views " and the row), a
+// column whose type differs ("type " and both types), and the number of the views' lines.
+inline std::pair<std::vector<std::string>, long> diferencasDoMesEFD(dbtest::Connection& c, const std::string& empresa,
+                                                                    const std::string& escopo, const std::string& ini,
+                                                                    const std::string& fim) {
+    c.exec("BEGIN; CALL torva_fis.efd_carrega_mes(" + empresa + ", '" + escopo + "', DATE '" + ini + "', DATE '" + fim + "')");
+    const std::string colunas = *c.value("SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute "
+                                         "WHERE attrelid = 'pg_temp.efd_mes'::regclass AND attnum > 0 AND NOT attisdropped");
+    c.exec("CREATE TEMP TABLE ref_efd_mes ON COMMIT DROP AS SELECT " + colunas +
+           " FROM (SELECT * FROM torva_fis.v_nota_entrada_icms UNION ALL SELECT * FROM torva_fis.v_nota_saida_icms) v"
+           " WHERE v.codigo_empresa IN (SELECT torva_fis.grupo_empresas(" + empresa + ", '" + escopo + "'))"
+           "   AND (v.data_saida_entrada BETWEEN DATE '" + ini + "' AND DATE '" + fim + "'"
+           "        OR v.data_emissao BETWEEN DATE '" + ini + "' AND DATE '" + fim + "')");
+    std::vector<std::string> out;
+    for (const auto& r : c.rows(
+             "SELECT 'month ' || x::text FROM (SELECT * FROM pg_temp.efd_mes EXCEPT ALL SELECT * FROM ref_efd_mes) x "
+             "UNION ALL SELECT 'views ' || y::text FROM (SELECT * FROM ref_efd_mes EXCEPT ALL SELECT * FROM pg_temp.efd_mes) y "
+             "UNION ALL SELECT 'type ' || m.attname || ' ' || format_type(m.atttypid, m.atttypmod) || ' ' || format_type(r.atttypid, r.atttypmod) "
+             "  FROM pg_attribute m JOIN pg_attribute r ON r.attrelid = 'ref_efd_mes'::regclass AND r.attnum = m.attnum "
+             " WHERE m.attrelid = 'pg_temp.efd_mes'::regclass AND m.attnum > 0 "
+             "   AND (m.attname, m.atttypid, m.atttypmod, m.attcollation) IS DISTINCT FROM (r.attname, r.atttypid, r.atttypmod, r.attcollation) "
+             "ORDER BY 1"))
+        out.push_back(*r[0]);
+    const long n = std::stol(*c.value("SELECT count(*) FROM ref_efd_mes"));
+    c.exec("ROLLBACK");
+    return {out, n};
+}
+
 }  // namespace apuracaotest

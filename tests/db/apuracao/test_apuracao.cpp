@@ -195,58 +195,61 @@ TEST_F(Apuracao, AStepReadsTheDocumentsAsTheRunLeftThem) {
     EXPECT_EQ(c.value("SELECT valor_saida::text FROM torva_fis.apuracao_icms_st WHERE id_apuracao_icms = 2 AND uf = 'PR'"), "340.00");
 }
 
+// April of company 10: each document shows one way the views derive a line's values.
+const char* const kDocumentosAbril =
+    "INSERT INTO torva_fin.cidade (id_cidade, uf) VALUES (901, 'RS'), (902, 'SC');"
+    // one postal code written with and without the hyphen: the views give a line of its participant once per city
+    "INSERT INTO torva_fin.cep (cep, codigo_cidade) VALUES ('90000-000', 901), ('90000000', 902);"
+    "INSERT INTO torva_ven.entidade (id_entidade, uf, cep) VALUES (11, NULL, '90000-000'), (12, NULL, NULL), (13, 'BA', NULL);"
+    "INSERT INTO torva_fin.cliente (codigo_cliente, id_entidade) VALUES (501, 13);"
+    "INSERT INTO torva_mat.fornecedor (codigo_fornecedor, id_entidade) VALUES (601, 11);"
+    "INSERT INTO torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal) VALUES (9, 0);"
+    "INSERT INTO torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, estorna_credito_gado) VALUES (9, 0, 0);"
+    "INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, situacao, cod_sit, finalidade_emissao, numero_documento,"
+    "                                   data_emissao, data_saida_entrada, categoria, id_entidade_dest, uf_dest) VALUES"
+    " (201, 10, 1, 'A', NULL, 1, 201, '2024-04-02', '2024-04-02', 1, 11, NULL),"    // state by the postal code: two cities
+    " (202, 10, 1, 'A', '01', 1, 202, '2024-04-03', '2024-04-03', 1, 12, 'RJ'),"    // typed situation; state typed on the invoice
+    " (203, 10, 1, 'A', NULL, 1, 203, '2024-04-04', '2024-04-04', 1, NULL, NULL),"  // client, number and fund category by the sale
+    " (204, 10, 1, 'A', NULL, 1, 204, '2024-04-05', '2024-04-05', 9, 13, NULL),"    // out of the books
+    " (205, 10, 1, 'G', NULL, 1, 205, '2024-04-06', '2024-04-06', 1, 13, NULL),"    // denied
+    " (206, 10, 1, 'A', NULL, 2, 206, '2024-04-07', '2024-04-07', 1, 13, NULL),"    // complement (06)
+    " (207, 10, 1, 'C', '00', 1, 207, '2024-04-08', '2024-04-08', 1, 13, NULL),"    // typed situation over the cancellation
+    " (208, 10, 1, 'A', NULL, 1, 208, '2024-04-09', '2024-04-09', 1, 13, NULL),"    // nothing any step reads
+    " (209, 10, 1, 'A', NULL, 1, 209, '2024-05-01', '2024-05-01', 1, 13, NULL),"    // next month
+    " (211, 10, 0, 'A', NULL, 1, 211, '2024-04-01', '2024-04-02', 1, NULL, NULL),"  // supplier's postal code; cattle category by the entry
+    " (212, 10, 0, 'A', NULL, 1, 212, '2024-04-01', '2024-04-03', 1, NULL, NULL),"  // state typed on the entry
+    " (213, 10, 0, 'A', NULL, 1, 213, '2024-04-01', '2024-04-04', 1, 13, NULL),"    // no entry record
+    " (214, 10, 0, 'A', NULL, 1, 214, '2024-04-01', '2024-04-05', 9, 13, NULL),"    // out of the books
+    " (215, 10, 0, 'A', NULL, 1, 215, '2024-04-01', '2024-04-06', 1, 13, NULL),"
+    " (216, 10, 0, 'A', NULL, 1, 216, '2024-04-30', '2024-05-02', 1, 13, NULL);"    // entered the next month
+    "INSERT INTO torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_categoria_pedido, nota_saida)"
+    " VALUES (203, 203, 10, 501, 2, 'NS-203');"
+    "INSERT INTO torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, codigo_fornecedor, sequencial_categoria_entrada,"
+    "                                    nota_entrada, uf) VALUES (211, 211, 10, 601, 2, 'NE-211', NULL), (212, 212, 10, 601, 1, 'NE-212', 'PE');"
+    "INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, total_item, valor_frete, valor_ipi, valor_contabil, valor_icms,"
+    "                                 valor_icms_st, valor_icms_inter_uf_destino, valor_combate_pobreza, diferencial_aliquota_icms,"
+    "                                 valor_credito_presumido) VALUES"
+    " (201, 201, 6403, 100, NULL, NULL, 110, 12, 10, NULL, NULL, NULL, NULL),"
+    " (202, 202, 6403, 50, NULL, NULL, NULL, 6, 5, NULL, NULL, NULL, NULL),"
+    " (203, 203, 5101, 70, 3, 2, NULL, 8, NULL, NULL, NULL, NULL, NULL),"
+    " (218, 203, 6403, 70, NULL, NULL, NULL, 8, 2, NULL, NULL, NULL, NULL),"  // read by its value and by its category: once
+    " (204, 204, 6403, 70, NULL, NULL, NULL, 8, 7, NULL, NULL, NULL, NULL),"
+    " (205, 205, 6403, 30, NULL, NULL, NULL, 4, 3, NULL, NULL, NULL, NULL),"
+    " (206, 206, 6108, 40, NULL, NULL, NULL, 0, NULL, NULL, 4, NULL, NULL),"
+    " (207, 207, 6108, 80, NULL, NULL, NULL, 0, NULL, 8, NULL, NULL, NULL),"
+    " (208, 208, 5101, 90, NULL, NULL, NULL, 11, 0, 0, NULL, NULL, 0),"
+    " (209, 209, 6403, 90, NULL, NULL, NULL, 11, 9, NULL, NULL, NULL, NULL),"
+    " (211, 211, 1101, 60, NULL, NULL, NULL, 7, NULL, NULL, NULL, NULL, NULL),"
+    " (219, 211, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 3, NULL),"
+    " (212, 212, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 4, NULL),"
+    " (213, 213, 1411, 60, NULL, NULL, NULL, 0, 9, NULL, NULL, NULL, NULL),"
+    " (217, 213, 1102, 60, NULL, NULL, NULL, 0, 9, NULL, NULL, NULL, NULL),"
+    " (214, 214, 1101, 60, NULL, NULL, NULL, 7, NULL, NULL, NULL, NULL, 5),"
+    " (215, 215, 2202, 60, NULL, NULL, NULL, 0, NULL, NULL, 3, NULL, NULL),"
+    " (216, 216, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 4, NULL)";
+
 TEST_F(Apuracao, TheMonthsReadGivesTheInvoiceViewsRows) {
-    // April of company 10: each document shows one way the views derive a line's values
-    c.exec("INSERT INTO torva_fin.cidade (id_cidade, uf) VALUES (901, 'RS'), (902, 'SC');"
-           // one postal code written with and without the hyphen: the views give a line of its participant once per city
-           "INSERT INTO torva_fin.cep (cep, codigo_cidade) VALUES ('90000-000', 901), ('90000000', 902);"
-           "INSERT INTO torva_ven.entidade (id_entidade, uf, cep) VALUES (11, NULL, '90000-000'), (12, NULL, NULL), (13, 'BA', NULL);"
-           "INSERT INTO torva_fin.cliente (codigo_cliente, id_entidade) VALUES (501, 13);"
-           "INSERT INTO torva_mat.fornecedor (codigo_fornecedor, id_entidade) VALUES (601, 11);"
-           "INSERT INTO torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal) VALUES (9, 0);"
-           "INSERT INTO torva_mat.categoria_nota_entrada (sequencial_categoria_entrada, livro_fiscal, estorna_credito_gado) VALUES (9, 0, 0);"
-           "INSERT INTO torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, situacao, cod_sit, finalidade_emissao, numero_documento,"
-           "                                   data_emissao, data_saida_entrada, categoria, id_entidade_dest, uf_dest) VALUES"
-           " (201, 10, 1, 'A', NULL, 1, 201, '2024-04-02', '2024-04-02', 1, 11, NULL),"    // state by the postal code: two cities
-           " (202, 10, 1, 'A', '01', 1, 202, '2024-04-03', '2024-04-03', 1, 12, 'RJ'),"    // typed situation; state typed on the invoice
-           " (203, 10, 1, 'A', NULL, 1, 203, '2024-04-04', '2024-04-04', 1, NULL, NULL),"  // client, number and fund category by the sale
-           " (204, 10, 1, 'A', NULL, 1, 204, '2024-04-05', '2024-04-05', 9, 13, NULL),"    // out of the books
-           " (205, 10, 1, 'G', NULL, 1, 205, '2024-04-06', '2024-04-06', 1, 13, NULL),"    // denied
-           " (206, 10, 1, 'A', NULL, 2, 206, '2024-04-07', '2024-04-07', 1, 13, NULL),"    // complement (06)
-           " (207, 10, 1, 'C', '00', 1, 207, '2024-04-08', '2024-04-08', 1, 13, NULL),"    // typed situation over the cancellation
-           " (208, 10, 1, 'A', NULL, 1, 208, '2024-04-09', '2024-04-09', 1, 13, NULL),"    // nothing any step reads
-           " (209, 10, 1, 'A', NULL, 1, 209, '2024-05-01', '2024-05-01', 1, 13, NULL),"    // next month
-           " (211, 10, 0, 'A', NULL, 1, 211, '2024-04-01', '2024-04-02', 1, NULL, NULL),"  // supplier's postal code; cattle category by the entry
-           " (212, 10, 0, 'A', NULL, 1, 212, '2024-04-01', '2024-04-03', 1, NULL, NULL),"  // state typed on the entry
-           " (213, 10, 0, 'A', NULL, 1, 213, '2024-04-01', '2024-04-04', 1, 13, NULL),"    // no entry record
-           " (214, 10, 0, 'A', NULL, 1, 214, '2024-04-01', '2024-04-05', 9, 13, NULL),"    // out of the books
-           " (215, 10, 0, 'A', NULL, 1, 215, '2024-04-01', '2024-04-06', 1, 13, NULL),"
-           " (216, 10, 0, 'A', NULL, 1, 216, '2024-04-30', '2024-05-02', 1, 13, NULL);"    // entered the next month
-           "INSERT INTO torva_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_categoria_pedido, nota_saida)"
-           " VALUES (203, 203, 10, 501, 2, 'NS-203');"
-           "INSERT INTO torva_mat.nota_entrada (sequencial_nota_entrada, id_nota_fiscal, codigo_empresa, codigo_fornecedor, sequencial_categoria_entrada,"
-           "                                    nota_entrada, uf) VALUES (211, 211, 10, 601, 2, 'NE-211', NULL), (212, 212, 10, 601, 1, 'NE-212', 'PE');"
-           "INSERT INTO torva_nfe.item_nota (id_item_nota, id_nota_fiscal, cfop, total_item, valor_frete, valor_ipi, valor_contabil, valor_icms,"
-           "                                 valor_icms_st, valor_icms_inter_uf_destino, valor_combate_pobreza, diferencial_aliquota_icms,"
-           "                                 valor_credito_presumido) VALUES"
-           " (201, 201, 6403, 100, NULL, NULL, 110, 12, 10, NULL, NULL, NULL, NULL),"
-           " (202, 202, 6403, 50, NULL, NULL, NULL, 6, 5, NULL, NULL, NULL, NULL),"
-           " (203, 203, 5101, 70, 3, 2, NULL, 8, NULL, NULL, NULL, NULL, NULL),"
-           " (218, 203, 6403, 70, NULL, NULL, NULL, 8, 2, NULL, NULL, NULL, NULL),"  // read by its value and by its category: once
-           " (204, 204, 6403, 70, NULL, NULL, NULL, 8, 7, NULL, NULL, NULL, NULL),"
-           " (205, 205, 6403, 30, NULL, NULL, NULL, 4, 3, NULL, NULL, NULL, NULL),"
-           " (206, 206, 6108, 40, NULL, NULL, NULL, 0, NULL, NULL, 4, NULL, NULL),"
-           " (207, 207, 6108, 80, NULL, NULL, NULL, 0, NULL, 8, NULL, NULL, NULL),"
-           " (208, 208, 5101, 90, NULL, NULL, NULL, 11, 0, 0, NULL, NULL, 0),"
-           " (209, 209, 6403, 90, NULL, NULL, NULL, 11, 9, NULL, NULL, NULL, NULL),"
-           " (211, 211, 1101, 60, NULL, NULL, NULL, 7, NULL, NULL, NULL, NULL, NULL),"
-           " (219, 211, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 3, NULL),"
-           " (212, 212, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 4, NULL),"
-           " (213, 213, 1411, 60, NULL, NULL, NULL, 0, 9, NULL, NULL, NULL, NULL),"
-           " (217, 213, 1102, 60, NULL, NULL, NULL, 0, 9, NULL, NULL, NULL, NULL),"
-           " (214, 214, 1101, 60, NULL, NULL, NULL, 7, NULL, NULL, NULL, NULL, 5),"
-           " (215, 215, 2202, 60, NULL, NULL, NULL, 0, NULL, NULL, 3, NULL, NULL),"
-           " (216, 216, 2556, 60, NULL, NULL, NULL, 0, NULL, NULL, NULL, 4, NULL)");
+    c.exec(kDocumentosAbril);
     struct Caso {
         std::string empresas, ini, fim, entre;
         long linhas;
@@ -263,6 +266,45 @@ TEST_F(Apuracao, TheMonthsReadGivesTheInvoiceViewsRows) {
         const auto [so, linhas] = apuracaotest::diferencasDoMes(c, k.empresas, k.ini, k.fim, k.entre);
         EXPECT_EQ(so, std::vector<std::string>{}) << k.empresas << " " << k.ini << " " << k.entre;
         EXPECT_EQ(linhas, k.linhas) << k.empresas << " " << k.ini << " " << k.entre;
+    }
+}
+
+// The EFD run's month table holds the invoice views' lines of the run's companies and period, with
+// the views' column types: the April documents above, and what only the EFD run reads of them.
+TEST_F(Apuracao, TheEFDRunsMonthHoldsTheInvoiceViewsLines) {
+    c.exec(kDocumentosAbril);
+    c.exec(// a company of company 10's CNPJ with another state registration
+           "INSERT INTO torva_fis.empresa (codigo_empresa, cgc, inscricao_estadual, uf) VALUES (11, '10.000.000/0001-10', '281000011', 'MS');"
+           "UPDATE torva_nfe.nota_fiscal SET codigo_empresa = 11 WHERE id_nota_fiscal IN (215, 216);"
+           // book observations: two of one document, one of an input
+           "INSERT INTO torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES (1, 201, 'a'), (2, 201, 'b'), (3, 211, 'c');"
+           // a model and an emission form by its code, a register typed and an emission form by its name
+           "UPDATE torva_nfe.nota_fiscal SET modelo = '65', forma_emissao = '9' WHERE id_nota_fiscal = 202;"
+           "UPDATE torva_nfe.nota_fiscal SET registro_efd = 'C800', forma_emissao = 'Normal' WHERE id_nota_fiscal = 212;"
+           // the register by the category's model, and a plate on the entry record
+           "UPDATE torva_mat.categoria_nota_entrada SET id_modelo_documento_efd = (SELECT min(id_modelo_documento_efd) FROM torva_fis.modelo_documento_efd)"
+           " WHERE sequencial_categoria_entrada = 2;"
+           "UPDATE torva_mat.nota_entrada SET placa_veiculo = 'ABC1234', uf_placa = 'PR', serie = '7' WHERE id_nota_fiscal = 211");
+    struct Caso {
+        std::string empresa, escopo, ini, fim;
+        long linhas;
+    };
+    const std::vector<Caso> casos = {
+        {"10", "E", "2024-04-01", "2024-04-30", 17},
+        // the CNPJ's companies, and the registration's (company 10 alone)
+        {"10", "C", "2024-04-01", "2024-04-30", 19},
+        {"10", "R", "2024-04-01", "2024-04-30", 17},
+        // a document issued in the period and entered after it, one entered in it
+        {"11", "E", "2024-04-01", "2024-05-31", 2},
+        {"10", "E", "2024-03-01", "2024-03-31", 10},
+        {"10", "C", "2024-03-01", "2024-05-31", 30},
+        // a company that does not exist: an empty month
+        {"99", "E", "2024-04-01", "2024-04-30", 0},
+    };
+    for (const auto& k : casos) {
+        const auto [so, linhas] = apuracaotest::diferencasDoMesEFD(c, k.empresa, k.escopo, k.ini, k.fim);
+        EXPECT_EQ(so, std::vector<std::string>{}) << k.empresa << " " << k.escopo << " " << k.ini;
+        EXPECT_EQ(linhas, k.linhas) << k.empresa << " " << k.escopo << " " << k.ini;
     }
 }
 
