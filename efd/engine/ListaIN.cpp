@@ -52,6 +52,21 @@ quint64 ListaIN::EscritasDe(int chave) const
     return it == escritas_.end() ? 0 : it->second;
 }
 
+void ListaIN::GravaSeLida(bool todas, const std::set<int>& chaves)
+{
+    if (linhas_.empty())
+        return;
+    if (todas) {
+        Grava();
+        return;
+    }
+    for (const Linha& l : linhas_)
+        if (chaves.count(l.chave)) {
+            Grava();
+            return;
+        }
+}
+
 void ListaIN::Grava()
 {
     if (linhas_.empty())
