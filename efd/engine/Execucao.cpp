@@ -534,14 +534,23 @@ void Execucao::capturaFilhos(const Registro& pai, const Disposicao& dpai, std::v
         for (std::size_t inicio = 0; inicio < linhas.size(); inicio += lote) {
             const std::size_t fim = std::min(linhas.size(), inicio + lote);
             QVariantMap arrays;
+            bool semLinhas = false;
             for (std::size_t k = 0; k < filho.Ligacoes.size(); ++k) {
                 const int vaga = vagas[k];
                 std::vector<std::optional<QString>> valores;
                 valores.reserve(fim - inicio);
-                for (std::size_t i = inicio; i < fim; ++i)
+                bool algum = false;
+                for (std::size_t i = inicio; i < fim; ++i) {
                     valores.push_back(vaga < 0 ? std::nullopt : linhas[i].colunas[std::size_t(vaga)]);
+                    algum = algum || valores.back().has_value();
+                }
+                semLinhas = semLinhas || (filho.Ligacoes[k].NuloSemLinha && !algum);
                 arrays.insert(filho.Ligacoes[k].Parametro, LiteralArray(valores));
             }
+            // No parent of the batch has the child: its statement would return nothing, and is
+            // neither planned nor run for it.
+            if (semLinhas)
+                continue;
             sql::Query& q = abreLote(filho.NomeConsulta(), arrays);
             std::vector<Captura> deles;
             std::vector<std::size_t> dono;
