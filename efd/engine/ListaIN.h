@@ -25,6 +25,8 @@ public:
 
     // Every row of the key is deleted.
     void Limpa(int chave);
+    // The same for each key, in one statement.
+    void Limpa(const std::vector<int>& chaves);
     // One row with a text and a number (an exact decimal with a point, "12.50").
     void Inclui(int chave, const QString& caracter, const QString& numero);
     void Inclui(int chave, const QString& caracter, qint64 numero) { Inclui(chave, caracter, QString::number(numero)); }
@@ -58,7 +60,7 @@ private:
     std::vector<Linha> linhas_;
     // The flush's and the clearing's statements, each prepared once for the run: a run flushes
     // before most of its statements.
-    std::shared_ptr<sql::Query> grava_, limpa_;
+    std::shared_ptr<sql::Query> grava_, limpa_, limpaVarias_;
     std::map<int, quint64> escritas_;
 };
 

@@ -354,10 +354,7 @@ Perfil MolduraEFD()
         {passo::ZeraContadores, [](Execucao& e) { e.ZeraContadores(); }},
         {passo::AbreArquivo, [](Execucao& e) { e.AbreArquivo(); }},
         {passo::LimpaChaves,
-         [](Execucao& e) {
-             for (int chave : e.perfil.ChavesLimpas)
-                 e.ListaIn.Limpa(chave);
-         }},
+         [](Execucao& e) { e.ListaIn.Limpa(e.perfil.ChavesLimpas); }},
         // The month's lines of the invoice views that the layout's statements share, read before
         // the first of them.
         {passo::CarregaMes, {}},
