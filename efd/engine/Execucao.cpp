@@ -180,7 +180,7 @@ sql::Query& Execucao::prepara(const QString& nome, const QVariantMap& extras)
     sql::Query& q = Consulta(nome);
     q.Close();
     // What the statement may read of the IN-list is in the table before it runs.
-    ListaIn.Grava();
+    gravaListaLida(nome, q);
     QVariantMap minusculas;
     for (auto it = extras.constBegin(); it != extras.constEnd(); ++it)
         minusculas.insert(it.key().toLower(), it.value());
@@ -223,7 +223,7 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
         abertasParaContagem_.erase(it);
         sql::Query& q = Consulta(nome);
         // What the statement may read of the IN-list is in the table before it runs.
-        ListaIn.Grava();
+        gravaListaLida(nome, q);
         // A cursor is read again only where it stands, on its first row; a buffered statement
         // from its first row.
         const bool doInicio = !q.ForwardOnly() || q.RecNo() <= 0;
@@ -248,11 +248,29 @@ sql::Query& Execucao::Abre(const QString& nome, const QVariantMap& extras, bool 
     return q;
 }
 
-quint64 Execucao::escritas(const QString& nome, const sql::Query& q)
+const LeituraDaExecucao& Execucao::leitura(const QString& nome, const sql::Query& q)
 {
     auto l = leituras_.constFind(nome);
     if (l == leituras_.constEnd())
         l = leituras_.insert(nome, LeituraDoTexto(q.SQL()));
+    return *l;
+}
+
+void Execucao::gravaListaLida(const QString& nome, const sql::Query& q)
+{
+    const LeituraDaExecucao& l = leitura(nome, q);
+    // A procedure may read any key; the company list (key 1) is read through the functions a
+    // statement calls (the group's scope 'L'), which its text does not show.
+    static const QRegularExpression rotina(QStringLiteral("^\\s*(?:--[^\\n]*\\n\\s*)*(?:call|do)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::set<int> chaves = l.chaves;
+    chaves.insert(1);
+    ListaIn.GravaSeLida(l.todasAsChaves || rotina.match(q.SQL()).hasMatch(), chaves);
+}
+
+quint64 Execucao::escritas(const QString& nome, const sql::Query& q)
+{
+    const LeituraDaExecucao* l = &leitura(nome, q);
     quint64 n = comandosDesconhecidos_;
     if (l->todasAsChaves)
         n += ListaIn.EscritasDeTodas();
@@ -516,14 +534,23 @@ void Execucao::capturaFilhos(const Registro& pai, const Disposicao& dpai, std::v
         for (std::size_t inicio = 0; inicio < linhas.size(); inicio += lote) {
             const std::size_t fim = std::min(linhas.size(), inicio + lote);
             QVariantMap arrays;
+            bool semLinhas = false;
             for (std::size_t k = 0; k < filho.Ligacoes.size(); ++k) {
                 const int vaga = vagas[k];
                 std::vector<std::optional<QString>> valores;
                 valores.reserve(fim - inicio);
-                for (std::size_t i = inicio; i < fim; ++i)
+                bool algum = false;
+                for (std::size_t i = inicio; i < fim; ++i) {
                     valores.push_back(vaga < 0 ? std::nullopt : linhas[i].colunas[std::size_t(vaga)]);
+                    algum = algum || valores.back().has_value();
+                }
+                semLinhas = semLinhas || (filho.Ligacoes[k].NuloSemLinha && !algum);
                 arrays.insert(filho.Ligacoes[k].Parametro, LiteralArray(valores));
             }
+            // No parent of the batch has the child: its statement would return nothing, and is
+            // neither planned nor run for it.
+            if (semLinhas)
+                continue;
             sql::Query& q = abreLote(filho.NomeConsulta(), arrays);
             std::vector<Captura> deles;
             std::vector<std::size_t> dono;

@@ -178,6 +178,10 @@ private:
     // How often what the open statement reads had been written so far; the same count at its next
     // read means its inputs are as they were.
     quint64 escritas(const QString& nome, const sql::Query& q);
+    // What the statement's text reads (LeituraDoTexto), found once per statement.
+    const LeituraDaExecucao& leitura(const QString& nome, const sql::Query& q);
+    // The IN-list's pending rows written when the statement reads a key they are of.
+    void gravaListaLida(const QString& nome, const sql::Query& q);
     void guardaParaReler(const QString& nome, sql::Query& q, const QVariantMap& extras);
     // Each command's tables (TabelasEscritas), found once per command.
     QHash<QString, std::optional<QSet<QString>>> tabelasComando_;

@@ -18,6 +18,24 @@ void ListaIN::Limpa(int chave)
     ++escritas_[chave];
 }
 
+void ListaIN::Limpa(const std::vector<int>& chaves)
+{
+    if (chaves.empty())
+        return;
+    Grava();
+    if (!limpaVarias_) {
+        limpaVarias_ = std::make_shared<sql::Query>(banco_);
+        limpaVarias_->SetSQL(QStringLiteral("DELETE FROM torva.clausula_in WHERE chave = ANY(CAST(:chaves AS integer[]))"));
+    }
+    std::vector<std::optional<QString>> valores;
+    for (int chave : chaves)
+        valores.push_back(QString::number(chave));
+    VinculaArray(limpaVarias_->ParamByName(QStringLiteral("chaves")), valores);
+    limpaVarias_->ExecSQL();
+    for (int chave : chaves)
+        ++escritas_[chave];
+}
+
 void ListaIN::Inclui(int chave, const QString& caracter, const QString& numero)
 {
     linhas_.push_back({chave, caracter, numero, std::nullopt});
@@ -50,6 +68,21 @@ quint64 ListaIN::EscritasDe(int chave) const
 {
     auto it = escritas_.find(chave);
     return it == escritas_.end() ? 0 : it->second;
+}
+
+void ListaIN::GravaSeLida(bool todas, const std::set<int>& chaves)
+{
+    if (linhas_.empty())
+        return;
+    if (todas) {
+        Grava();
+        return;
+    }
+    for (const Linha& l : linhas_)
+        if (chaves.count(l.chave)) {
+            Grava();
+            return;
+        }
 }
 
 void ListaIN::Grava()

@@ -2,12 +2,14 @@
 // The IN-list work table of a run (TORVA.CLAUSULA_IN, private to the session), buffered: values
 // gather in memory and go to the table in one statement per flush, before any statement that
 // may read them runs. Clearing a key flushes first, so the table always sees the run's order.
+// A flush writes every pending row, whatever its key: the table's rows stay in the run's order.
 
 #include <QDate>
 #include <QString>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace sql {
@@ -23,6 +25,8 @@ public:
 
     // Every row of the key is deleted.
     void Limpa(int chave);
+    // The same for each key, in one statement.
+    void Limpa(const std::vector<int>& chaves);
     // One row with a text and a number (an exact decimal with a point, "12.50").
     void Inclui(int chave, const QString& caracter, const QString& numero);
     void Inclui(int chave, const QString& caracter, qint64 numero) { Inclui(chave, caracter, QString::number(numero)); }
@@ -33,6 +37,10 @@ public:
 
     // Writes what is pending; nothing when nothing is.
     void Grava();
+    // Writes what is pending when a reader of those keys (every key when todas) would see a
+    // pending row: a statement that reads none of them runs without a flush before it (most
+    // registers add only their count row, which block 9 alone reads).
+    void GravaSeLida(bool todas, const std::set<int>& chaves);
     std::size_t Pendentes() const { return linhas_.size(); }
     // How many times rows of that key were written (flushed or cleared): a statement that reads
     // the key saw the same list before and after the same count.
@@ -52,7 +60,7 @@ private:
     std::vector<Linha> linhas_;
     // The flush's and the clearing's statements, each prepared once for the run: a run flushes
     // before most of its statements.
-    std::shared_ptr<sql::Query> grava_, limpa_;
+    std::shared_ptr<sql::Query> grava_, limpa_, limpaVarias_;
     std::map<int, quint64> escritas_;
 };
 

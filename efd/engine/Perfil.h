@@ -37,6 +37,9 @@ struct Ligacao {
     // the profile as each parent row is read, in file order (a rule that carries state from row
     // to row, across batches). Null binds null.
     std::function<std::optional<QString>(Execucao&, sql::Query&)> Calculo = {};
+    // A parent whose value is null has no row of the child (the child's statement joins the value
+    // or leaves nulls out): a batch of such parents does not run the child's statement.
+    bool NuloSemLinha = false;
 };
 
 // When a register adds its row (key 2, its code, its counter) to the register-count list.

@@ -3,6 +3,7 @@
 #include "engine/Execucao.h"
 #include "engine/Interacao.h"
 #include "engine/ParametrosArray.h"
+#include "layouts/Leiaute018Montagem.h"
 
 #include "U_Funcoes.h"
 
@@ -168,7 +169,7 @@ void RegistrosBlocoC(Perfil& p)
     for (const auto& [codigo, campos] : {std::pair{QStringLiteral("C114"), 6}, {QStringLiteral("C115"), 10}, {QStringLiteral("C116"), 6}})
         c110.Filhos.push_back(filhoLigado(codigo, campos, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))}));
     Registro c170 = filhoLigado(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
-    c170.Filhos = {filhoLigado(QStringLiteral("C172"), 4, {porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota"))}, true)};
+    c170.Filhos = {filhoLigado(QStringLiteral("C172"), 4, {montagem::soComValor(porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota")))}, true)};
     Registro c190 = filhoLigado(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
     c190.Filhos = {filhoLigado(QStringLiteral("C191"), 4,
                          {porDocumento(QStringLiteral("ID_NOTA_C191")),
@@ -179,7 +180,7 @@ void RegistrosBlocoC(Perfil& p)
     c195.Filhos = {filhoLigado(QStringLiteral("C197"), 8, LigacoesAjustesDocumento(QStringLiteral("C197")))};
 
     // The first title of a model-01 document and that title's instalments.
-    Registro c140 = filhoLigado(QStringLiteral("C140"), 7, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}, true);
+    Registro c140 = filhoLigado(QStringLiteral("C140"), 7, {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_MODELO01")))}, true);
     c140.Filhos = {filhoLigado(QStringLiteral("C141"), 4,
                                {porDocumento(QStringLiteral("ID_NOTA_FISCAL")),
                                 {QStringLiteral("chave_titulo"), QStringLiteral("CHAVE"), TipoArray::Texto, {}},
@@ -193,10 +194,10 @@ void RegistrosBlocoC(Perfil& p)
     };
     c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
                    c110,
-                   filhoLigado(QStringLiteral("C120"), 6, {porDocumento(QStringLiteral("ID_NOTA_MODELO01"))}),
+                   filhoLigado(QStringLiteral("C120"), 6, {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_MODELO01")))}),
                    filhoLigado(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
                    c140,
-                   filhoLigado(QStringLiteral("C160"), 7, {porDocumento(QStringLiteral("ID_NOTA_C160"))}, true),
+                   filhoLigado(QStringLiteral("C160"), 7, {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_C160")))}, true),
                    c170,
                    c190,
                    c195};
@@ -353,10 +354,7 @@ Perfil MolduraEFD()
         {passo::ZeraContadores, [](Execucao& e) { e.ZeraContadores(); }},
         {passo::AbreArquivo, [](Execucao& e) { e.AbreArquivo(); }},
         {passo::LimpaChaves,
-         [](Execucao& e) {
-             for (int chave : e.perfil.ChavesLimpas)
-                 e.ListaIn.Limpa(chave);
-         }},
+         [](Execucao& e) { e.ListaIn.Limpa(e.perfil.ChavesLimpas); }},
         // The month's lines of the invoice views that the layout's statements share, read before
         // the first of them.
         {passo::CarregaMes, {}},

@@ -32,7 +32,7 @@ void RegistrosBlocoD(Perfil& p)
 
     // Each document's children by its model: the statement gives the id only where the model
     // has the register.
-    Registro d160 = filho(QStringLiteral("D160"), 8, {documento(QStringLiteral("ID_NOTA_D160"))});
+    Registro d160 = filho(QStringLiteral("D160"), 8, {montagem::soComValor(documento(QStringLiteral("ID_NOTA_D160")))});
     d160.Filhos = {filho(QStringLiteral("D162"), 10,
                          {por(QStringLiteral("ID_NOTA_FISCAL")), por(QStringLiteral("ID_ENTIDADE_REMETENTE")),
                           por(QStringLiteral("ID_ENTIDADE_DESTINATARIO"))})};
@@ -45,7 +45,7 @@ void RegistrosBlocoD(Perfil& p)
     d100.Filhos = {filho(QStringLiteral("D101"), 4, {documento(QStringLiteral("ID_NOTA_FISCAL"))}),
                    filho(QStringLiteral("D110"), 5, {documento(QStringLiteral("ID_NOTA_D110"))}),
                    filho(QStringLiteral("D120"), 5, {documento(QStringLiteral("ID_NOTA_D110"))}),
-                   filho(QStringLiteral("D130"), 14, {documento(QStringLiteral("ID_NOTA_D130"))}),
+                   filho(QStringLiteral("D130"), 14, {montagem::soComValor(documento(QStringLiteral("ID_NOTA_D130")))}),
                    d160,
                    filho(QStringLiteral("D190"), 9, {documento(QStringLiteral("ID_NOTA_D190"))}),
                    d195};

@@ -41,6 +41,15 @@ inline Ligacao documento(const QString& coluna)
     return l;
 }
 
+// A link whose null value gives no row of the child (its statement joins the value or leaves
+// nulls out): the parent's statement names the id only where the child has lines, and a batch
+// without any skips the child's statement.
+inline Ligacao soComValor(Ligacao l)
+{
+    l.NuloSemLinha = true;
+    return l;
+}
+
 // A step's work followed by more of it (each block adds its passes to the shared steps).
 inline void acrescenta(Perfil& p, const QString& passo, std::function<void(Execucao&)> mais)
 {

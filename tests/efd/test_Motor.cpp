@@ -149,6 +149,37 @@ TEST_F(Motor, LinesAreTheRecordLineWritersOwn)
     EXPECT_EQ(n, 2);
 }
 
+// A child whose link is null for every parent of a batch (the parent names the id only where the
+// child has lines) is not run for that batch; the file is the same.
+TEST_F(Motor, ChildIsNotRunForABatchWithoutItsIds)
+{
+    efd::Perfil p = perfilTeste();
+    p.Pastas.prepend(QStringLiteral(":/tests/efd/sql/sovalor"));
+    efd::Registro& t120 = p.Blocos[0].Registros[0].Filhos[1];
+    t120.Ligacoes = {{QStringLiteral("ids"), QStringLiteral("id_observado"), efd::TipoArray::Inteiro}};
+    t120.Ligacoes[0].NuloSemLinha = true;
+    struct Caso {
+        int mes, lote;
+        const char* dourado;
+        int aberturas;
+    } casos[] = {
+        // Document 1 has no observation, document 2 has: one batch of both, or one batch each.
+        {1, 1000, "teste-dois-pais.txt", 1},
+        {1, 1, "teste-dois-pais.txt", 1},
+        {2, 1000, "teste-sem-opcional.txt", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1, lote %2").arg(c.mes).arg(c.lote).toStdString());
+        efd::Entradas e = mes(c.mes, c.lote);
+        int aberturas = 0;
+        e.AoAbrir = [&](const QString& nome, sql::Query&) { aberturas += nome == QLatin1String("Q_RegistroT120"); };
+        InteracaoRegistrada i;
+        efd::Executa(p, e, i);
+        EXPECT_EQ(le(e.CaminhoArquivo), dourado(c.dourado));
+        EXPECT_EQ(aberturas, c.aberturas);
+    }
+}
+
 TEST_F(Motor, ChildWithoutItsOrdinalInOrderIsRefused)
 {
     // A child statement must return its rows after their parent's ordinal, in order.

@@ -127,4 +127,52 @@ TEST_F(Releitura, SecondReadRunsOnlyWhenItsInputsChanged)
     }
 }
 
+// The list's pending rows reach the table before a statement that may read them, and only then:
+// the register counts (key 2) wait for block 9 rather than costing a write before every register.
+// The company list (key 1) is read through functions and a procedure may read anything: both
+// write what is pending.
+TEST_F(Releitura, PendingRowsAreWrittenBeforeAStatementThatMayReadThem)
+{
+    exec(QStringLiteral("create or replace procedure pg_temp.releitura_procedimento() language sql as 'select 1'"));
+    struct Caso {
+        const char* nome;
+        int chave;
+        const char* consulta;
+        bool comando, gravadas;
+    } casos[] = {
+        {"its own key", 6, "Q_LeChave6", false, true},
+        {"another key", 2, "Q_LeChave6", false, false},
+        {"the company list", 1, "Q_LeChave6", false, true},
+        {"a procedure", 2, "Q_Procedimento", true, true},
+        {"a command of known tables", 2, "Q_GravaLida", true, false},
+    };
+    exec(QStringLiteral("create temp table if not exists releitura_lida (x integer)"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        link->ExecSQL(QStringLiteral("SAVEPOINT releitura"));
+        efd::Perfil p;
+        p.Codigo = QStringLiteral("T");
+        p.Pastas = {QStringLiteral(":/tests/efd/sql/releitura")};
+        efd::Entradas e = entradas(100);
+        e.Banco = link.get();
+        InteracaoRegistrada i;
+        efd::Execucao x(p, e, i);
+        x.ListaIn.IncluiNumero(6, QStringLiteral("1"));
+        x.Abre(QStringLiteral("Q_LeChave6"));
+        x.ListaIn.IncluiNumero(c.chave, QStringLiteral("2"));
+        if (c.comando)
+            x.ExecutaComando(QString::fromLatin1(c.consulta));
+        else
+            x.Abre(QString::fromLatin1(c.consulta));
+        EXPECT_EQ(x.ListaIn.Pendentes(), c.gravadas ? 0u : 1u);
+        // Whenever they are written, the rows keep the run's order.
+        x.ListaIn.Grava();
+        EXPECT_EQ(linhas(QStringLiteral("select chave, numero from torva.clausula_in_sessao "
+                                    "where sessao = torva.chave_sessao() and chave in (1, 2, 6) order by ctid")),
+                  (QStringList{QStringLiteral("6;1"), QStringLiteral("%1;2").arg(c.chave)}));
+        x.FechaTodas();
+        link->ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT releitura"));
+    }
+}
+
 }  // namespace

@@ -3,8 +3,9 @@
 -- the producer invoices of the document's settlement (whose participant is the document's own)
 -- and the NFC-e of a point of sale that an output refers to; for 017 also the outputs and
 -- inputs an input names as its referenced documents.
--- The document's own row is the run's month's (pg_temp.efd_mes); the referenced ids restrict the
--- views first (= ANY of an array), so no view is read whole. The batch's returned documents and
+-- The document's own row is the run's month's (pg_temp.efd_mes); the referenced invoices, of any
+-- month, are read from the views by their ids (torva_fis.efd_notas_referidas), so no view is read
+-- whole, and a batch that refers to none plans none of the views' joins. The batch's returned documents and
 -- its coupons are each read once, before the views: joined to the batch's documents row by row,
 -- the plan would read them again for every referenced line.
 WITH docs AS (
@@ -26,9 +27,8 @@ WITH docs AS (
          r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END AS chave,
          'ENTRADA' AS descricao
   FROM devolucoes a
-  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = a.id_ref
+  JOIN torva_fis.efd_notas_referidas(ARRAY(SELECT x.id_ref FROM devolucoes x), false) r ON r.id_nota_fiscal = a.id_ref
    /*MESMA-EMPRESA-016(I)*/ AND r.codigo_empresa = a.codigo_empresa /*MESMA-EMPRESA-016(F)*/
-  WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT x.id_ref FROM devolucoes x))
   UNION
   SELECT a.ordem, 2, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao,
@@ -36,11 +36,11 @@ WITH docs AS (
   FROM atual a
   JOIN torva_pec.acerto_nota_fiscal c ON c.id_nota_fiscal = a.id_nota_fiscal AND c.tipo = 'C'
   JOIN torva_pec.acerto_nota_fiscal j ON j.id_acerto = c.id_acerto AND j.tipo = 'J'
-  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = j.id_nota_fiscal
+  JOIN torva_fis.efd_notas_referidas(ARRAY(SELECT jj.id_nota_fiscal FROM torva_pec.acerto_nota_fiscal cc
+                                            JOIN torva_pec.acerto_nota_fiscal jj ON jj.id_acerto = cc.id_acerto AND jj.tipo = 'J'
+                                            WHERE cc.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND cc.tipo = 'C'),
+                                      false) r ON r.id_nota_fiscal = j.id_nota_fiscal
   WHERE a.nota_complemento = 1
-    AND r.id_nota_fiscal = ANY(ARRAY(SELECT jj.id_nota_fiscal FROM torva_pec.acerto_nota_fiscal cc
-                                     JOIN torva_pec.acerto_nota_fiscal jj ON jj.id_acerto = cc.id_acerto AND jj.tipo = 'J'
-                                     WHERE cc.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND cc.tipo = 'C'))
   UNION
   SELECT a.ordem, 3, NULL::bigint, CASE WHEN op.operacao = 'E' THEN 0 ELSE 1 END,
          CASE WHEN torva.so_numero(en.cpf_cnpj) = torva.so_numero(em.cgc) THEN 0 ELSE 1 END,
@@ -62,10 +62,9 @@ WITH docs AS (
   SELECT a.ordem, 4, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao, r.chave_acesso, 'SAIDAS'
   FROM devolucoes a
-  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = a.id_ref
+  JOIN torva_fis.efd_notas_referidas(ARRAY(SELECT x.id_ref FROM devolucoes x), true) r ON r.id_nota_fiscal = a.id_ref
    /*MESMA-EMPRESA-016(I)*/ AND r.codigo_empresa = a.codigo_empresa /*MESMA-EMPRESA-016(F)*/
   WHERE coalesce(trim(r.modelo), ' ') NOT IN ('65', '59')
-    AND r.id_nota_fiscal = ANY(ARRAY(SELECT x.id_ref FROM devolucoes x))
   UNION
   -- The NFC-e issued at a point of sale that a manually typed output refers to (its id_cupom).
   SELECT a.ordem, 5, cf.id_nota_fiscal, cf.tipo_documento, cf.emitente, NULL::text, '65', cf.serie,

@@ -1,17 +1,18 @@
 -- C510: the declared items of a service bill, numbered within their direction, with the NF-e
 -- item classification of the product's material (else the item's material).
+-- The bill's lines are the run's month's (pg_temp.efd_mes, read through the document's index):
+-- its parent is a bill of the month.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), itens AS (
   SELECT d.ordem, n.id_item_nota, n.codigo_produto, n.codigo_material, n.quantidade, n.unidade_medida, n.total_item, n.valor_desconto, n.cst_icms, n.cfop, n.base_calculo_icms, n.aliquota_icms, n.valor_icms, n.base_calculo_icms_st, n.aliquota_icms_st, n.valor_icms_st, n.id_entidade, n.valor_pis, n.valor_cofins,
          row_number() OVER (PARTITION BY d.ordem ORDER BY n.id_item_nota) AS num_item
-  FROM docs d JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+  FROM docs d JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 1
   UNION ALL
   SELECT d.ordem, n.id_item_nota, n.codigo_produto, n.codigo_material, n.quantidade, n.unidade_medida, n.total_item, n.valor_desconto, n.cst_icms, n.cfop, n.base_calculo_icms, n.aliquota_icms, n.valor_icms, n.base_calculo_icms_st, n.aliquota_icms_st, n.valor_icms_st, n.id_entidade, n.valor_pis, n.valor_cofins,
          row_number() OVER (PARTITION BY d.ordem ORDER BY n.id_item_nota)
-  FROM docs d JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND n.gerarregistroitem = 1
+  FROM docs d JOIN pg_temp.efd_mes n ON n.id_nota_fiscal = d.id AND n.tipo_documento = 0
+  WHERE n.gerarregistroitem = 1
 ), linhas AS (
   SELECT DISTINCT i.ordem, i.num_item,
          -- an item without product is the material's, as in 0200 (the field is required)

@@ -1,11 +1,11 @@
 -- D130: the freight records of an output conhecimento of model '08' or '8B', not cancelled,
 -- once per distinct set of values.
+-- The document's lines are the run's month's (pg_temp.efd_mes): its parent is a D100 of the month.
 WITH notas AS (
   SELECT DISTINCT p.ordem, s.sequencial_nota_saida
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
-  WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
-    AND trim(s.modelo) IN ('08', '8B') AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
+  JOIN pg_temp.efd_mes s ON s.id_nota_fiscal = p.id AND s.tipo_documento = 1
+  WHERE trim(s.modelo) IN ('08', '8B') AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
 )
 SELECT DISTINCT 'D130' AS reg,
        NULL::text AS cod_part_consg,

@@ -1,11 +1,12 @@
 -- D160: the sender and the recipient of the goods of an output transport document, not
 -- cancelled, once per distinct pair; both entities and their postal-code cities are needed.
 -- The pair's ids bind its D162 lines.
+-- The document's lines are the run's month's (pg_temp.efd_mes): its parent is a D100 of the month.
 WITH notas AS (
   SELECT DISTINCT p.ordem, s.id_nota_fiscal, s.sequencial_nota_saida
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
-  WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[])) AND coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
+  JOIN pg_temp.efd_mes s ON s.id_nota_fiscal = p.id AND s.tipo_documento = 1
+  WHERE coalesce(s.situacao_nfe, ' ') NOT IN ('C', 'G')
 ), pares AS (
   SELECT DISTINCT n.ordem, n.id_nota_fiscal, f.id_entidade_remetente, f.id_entidade_destinatario
   FROM notas n

@@ -1,5 +1,7 @@
 -- D162: the goods invoices a transport document carries for one sender and recipient (its
 -- D160 line), not cancelled, one line per invoice.
+-- The transport document's own lines are the run's month's (pg_temp.efd_mes); the invoices it
+-- carries may be of any month, read from the view.
 WITH pais AS (
   SELECT p.id, p.remetente, p.destinatario, p.ordem
   FROM unnest(CAST(:id_nota_fiscal AS bigint[]), CAST(:id_entidade_remetente AS bigint[]),
@@ -9,11 +11,10 @@ WITH pais AS (
   -- output key alone, the view was made whole for every carrier line.
   SELECT DISTINCT p.ordem, f.sequencial_nota_saida, nc.id_nota_fiscal
   FROM pais p
-  JOIN torva_fis.v_nota_saida_icms s ON s.id_nota_fiscal = p.id
+  JOIN pg_temp.efd_mes s ON s.id_nota_fiscal = p.id AND s.tipo_documento = 1
   JOIN torva_pec.frete_ctrc f ON f.sequencial_nota_saida_frete = s.sequencial_nota_saida
                              AND f.id_entidade_remetente = p.remetente AND f.id_entidade_destinatario = p.destinatario
   JOIN torva_mat.nota_saida nc ON nc.sequencial_nota_saida = f.sequencial_nota_saida
-  WHERE s.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
 ), lidas AS MATERIALIZED (
   -- The view's lines of the carried invoices, read once by their ids.
   SELECT g.id_nota_fiscal, g.sequencial_nota_saida, g.modelo, g.serie, g.documento, g.data_emissao,
