@@ -20,7 +20,7 @@ WITH empresa AS (
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
          /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
          /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
-         n.origem, n.total_produtos, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, round(n.valor_pis, 2) AS valor_pis, round(n.valor_cofins, 2) AS valor_cofins,
          n.valor_combate_pobreza_total AS valor_fcp, n.valor_contabil,
@@ -37,7 +37,7 @@ WITH empresa AS (
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
          /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
          /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
-         n.origem, n.total_produtos, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false,
          n.gerarregistroitem
@@ -63,7 +63,7 @@ WITH empresa AS (
          min(i.data_saida_entrada) AS data_saida_entrada, min(i.forma_pagamento) AS forma_pagamento,
          min(i.origem COLLATE "C") COLLATE "default" AS origem, min(i.total_produtos) AS total_produtos,
          min(i.modalidade_frete) AS modalidade_frete, min(i.uf COLLATE "C") COLLATE "default" AS uf,
-         bool_or(i.observacoes <> '') AS observado,
+         bool_or(i.observado) AS observado,
          /*TOTAL-017(I)*/ CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE /*TOTAL-017(F)*/
          min(i.valor_total) /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total,
          coalesce(sum(i.valor_desconto), 0) AS desconto,
