@@ -45,12 +45,12 @@ WITH docs AS (
          CASE WHEN i.saida = 1 THEN trunc(i.valor_cofins, 2) ELSE i.valor_cofins END AS valor_cofins, i.cod_cta_item
   FROM itens i
 ) TRUNCA-015(R)*/, linhas AS (
-  -- The CFOP's text once for the two fields that write it.
+  -- The CFOP's text once for the two fields that write it; the map of names read once for the
+  -- batch (a value of the statement), not joined to every line.
   SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada, trunc(i.cfop)::text AS cfop_texto,
-         pr.nomes ->> i.codigo_material::text AS descr_compl,
+         (SELECT pr.nomes FROM materiais pr) ->> i.codigo_material::text AS descr_compl,
          row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM /*TRUNCA-018(I)*/ itens /*TRUNCA-018(F)*/ /*TRUNCA-015(R) truncados TRUNCA-015(R)*/ i
-  CROSS JOIN materiais pr
   WHERE trunc(i.quantidade, 3) > 0
 )
 SELECT 'C170' AS reg,
