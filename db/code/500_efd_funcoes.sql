@@ -5,6 +5,8 @@
 -- Each is one expression the planner puts in place of the call (a call of its own costs more
 -- than the format): a format whose body is less than immutable is declared stable, so that it
 -- is not kept a call. Zero, the value of most fields, is written without the number's text.
+-- A rounded or truncated number's text already has all its decimals (its scale is the places
+-- asked for), the number's text the costliest part of a field: nothing else is done to it.
 
 -- The companies of a company's group, in code order. Escopo 'R': same trimmed CNPJ and same
 -- trimmed state registration (the registration group); 'C': same trimmed CNPJ; 'E': the company
@@ -43,21 +45,21 @@ $$;
 CREATE OR REPLACE FUNCTION torva_fis.efd_valor(p_valor numeric, p_casas integer DEFAULT 2)
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN p_valor = 0 AND p_casas = 2 THEN '0,00' ELSE replace((trunc(p_valor, p_casas) + 0)::text, '.', ',') END
+  SELECT CASE WHEN p_valor = 0 AND p_casas = 2 THEN '0,00' ELSE replace(trunc(p_valor, p_casas)::text, '.', ',') END
 $$;
 
 -- The same, rounded half away from zero: 1234.565 gives '1234,57'.
 CREATE OR REPLACE FUNCTION torva_fis.efd_valor_arredondado(p_valor numeric, p_casas integer DEFAULT 2)
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT CASE WHEN p_valor = 0 AND p_casas = 2 THEN '0,00' ELSE replace((round(p_valor, p_casas) + 0)::text, '.', ',') END
+  SELECT CASE WHEN p_valor = 0 AND p_casas = 2 THEN '0,00' ELSE replace(round(p_valor, p_casas)::text, '.', ',') END
 $$;
 
 -- A quantity with p_casas decimals (rounded), all written: 2.5 with 3 gives '2,500'.
 CREATE OR REPLACE FUNCTION torva_fis.efd_quantidade(p_valor numeric, p_casas integer)
 RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT replace((round(p_valor, p_casas) + 0)::text, '.', ',')
+  SELECT replace(round(p_valor, p_casas)::text, '.', ',')
 $$;
 
 -- A number without fixed decimals, with a decimal comma: 1310.00 gives '1310', 2.50 gives '2,5'.

@@ -20,7 +20,7 @@ WITH empresa AS (
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
          /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
          /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
-         n.origem, n.total_produtos, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, round(n.valor_pis, 2) AS valor_pis, round(n.valor_cofins, 2) AS valor_cofins,
          n.valor_combate_pobreza_total AS valor_fcp, n.valor_contabil,
@@ -37,7 +37,7 @@ WITH empresa AS (
          n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
          /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
          /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
-         n.origem, n.total_produtos, n.uf, n.observacoes, n.valor_desconto, n.total_item, n.valor_frete,
+         n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false,
          n.gerarregistroitem
@@ -52,6 +52,8 @@ WITH empresa AS (
   -- sum of its accounting values as its total (016: always the document's total). The other
   -- columns are the document's own, the same on each of its items: grouped by the document,
   -- each is the least of its items' (texts compared byte by byte), not a sort on all of them.
+  -- The model's code and the situation's tests are made here, once per document, rather than
+  -- again at each field that reads them; of the observations only whether there are any.
   SELECT i.id_nota_fiscal, min(i.tipo_documento) AS tipo_documento, min(i.emitente) AS emitente,
          min(i.id_entidade) AS id_entidade, trim(i.modelo) AS modelo,
          min(i.cod_sit COLLATE "C") COLLATE "default" AS cod_sit,
@@ -61,7 +63,7 @@ WITH empresa AS (
          min(i.data_saida_entrada) AS data_saida_entrada, min(i.forma_pagamento) AS forma_pagamento,
          min(i.origem COLLATE "C") COLLATE "default" AS origem, min(i.total_produtos) AS total_produtos,
          min(i.modalidade_frete) AS modalidade_frete, min(i.uf COLLATE "C") COLLATE "default" AS uf,
-         substr(replace(max(i.observacoes COLLATE "C") COLLATE "default", chr(13), ' '), 1, 247) AS observacoes,
+         bool_or(i.observado) AS observado,
          /*TOTAL-017(I)*/ CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE /*TOTAL-017(F)*/
          min(i.valor_total) /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total,
          coalesce(sum(i.valor_desconto), 0) AS desconto,
@@ -76,17 +78,14 @@ WITH empresa AS (
          coalesce(sum(i.valor_pis), 0) AS pis,
          coalesce(sum(i.valor_cofins), 0) AS cofins,
          coalesce(sum(i.valor_fcp), 0) AS fcp,
-         max(coalesce(i.gerarregistroitem, 0)) AS gerarregistroitem
+         max(coalesce(i.gerarregistroitem, 0)) AS gerarregistroitem,
+         CASE WHEN trim(i.modelo) IN ('01', '1B', '04', '55'/*COD-MOD-018(I)*/, '65'/*COD-MOD-018(F)*/) THEN trim(i.modelo) ELSE '55' END AS cod_mod,
+         min(i.cod_sit COLLATE "C") IN ('02', '03', '04', '05') AS cancelado,
+         min(i.cod_sit COLLATE "C") IN ('02', '03', '04', '05'/*SITUACAO08-012(R), '08' SITUACAO08-012(R)*/) AS vazio
   FROM itens i
   -- The model is a key too: a condition on the register's model (the carriers' documents) then
   -- reaches the month's lines below the grouping.
   GROUP BY i.id_nota_fiscal, trim(i.modelo)
-), linhas AS (
-  SELECT d.*,
-         CASE WHEN d.modelo IN ('01', '1B', '04', '55'/*COD-MOD-018(I)*/, '65'/*COD-MOD-018(F)*/) THEN d.modelo ELSE '55' END AS cod_mod,
-         d.cod_sit IN ('02', '03', '04', '05') AS cancelado,
-         d.cod_sit IN ('02', '03', '04', '05'/*SITUACAO08-012(R), '08' SITUACAO08-012(R)*/) AS vazio
-  FROM documentos d
 )
 SELECT 'C100' AS reg,
        l.tipo_documento AS ind_oper,
@@ -135,29 +134,21 @@ SELECT 'C100' AS reg,
        CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_pis_st,
        CASE WHEN l.vazio OR l.cod_mod = '65' THEN ' ' ELSE '0' END AS vl_cofins_st,
        l.id_nota_fiscal AS id_nota_fiscal,
-       l.uf AS uf,
-       CASE WHEN NOT l.cancelado THEN l.data_emissao END AS data_documento,
-       l.observacoes AS observacoes,
-       l.gerarregistroitem AS gerarregistroitem,
-       l.fcp AS total_fundo_combate_pobreza,
-       l.total AS total,
-       l.soma_itens AS soma_itens,
-       l.id_entidade AS id_entidade,
        CASE WHEN coalesce(l.uf, em.uf) <> em.uf THEN l.id_nota_fiscal END AS id_nota_c101,
-       CASE WHEN nullif(l.observacoes, '') IS NOT NULL THEN l.id_nota_fiscal END AS id_nota_c110,
+       CASE WHEN l.observado THEN l.id_nota_fiscal END AS id_nota_c110,
        CASE WHEN l.cod_mod = '01' THEN l.id_nota_fiscal END AS id_nota_modelo01,
        CASE WHEN l.cod_mod IN ('01', '04') THEN l.id_nota_fiscal END AS id_nota_c160,
        CASE WHEN l.cod_mod IN ('01', '1B', '04', '55') AND l.gerarregistroitem = 1 THEN l.id_nota_fiscal END AS id_nota_c170,
        CASE WHEN l.cod_mod IN ('01', '1B', '04', '55', '65') THEN l.id_nota_fiscal END AS id_nota_c190,
        CASE WHEN l.fcp > 0 THEN l.id_nota_fiscal END AS id_nota_c191,
        NULL AS numero_inutilizado
-FROM linhas l
+FROM documentos l
 CROSS JOIN empresa em
 /*INUTILIZADAS-016(R)
 UNION ALL
 SELECT 'C100', v.ind_oper, 0, ' ', v.cod_mod, '05', v.serie, substr(CAST(v.numero AS text), 1, 9),
        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-       NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+       NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
        v.numero
 FROM (
 INUTILIZADAS-016(R)*/

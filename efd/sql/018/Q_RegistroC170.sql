@@ -45,11 +45,12 @@ WITH docs AS (
          CASE WHEN i.saida = 1 THEN trunc(i.valor_cofins, 2) ELSE i.valor_cofins END AS valor_cofins, i.cod_cta_item
   FROM itens i
 ) TRUNCA-015(R)*/, linhas AS (
-  SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada,
-         pr.nomes ->> i.codigo_material::text AS descr_compl,
+  -- The CFOP's text once for the two fields that write it; the map of names read once for the
+  -- batch (a value of the statement), not joined to every line.
+  SELECT i.*, trunc(i.quantidade, 3) AS quantidade_truncada, trunc(i.cfop)::text AS cfop_texto,
+         (SELECT pr.nomes FROM materiais pr) ->> i.codigo_material::text AS descr_compl,
          row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM /*TRUNCA-018(I)*/ itens /*TRUNCA-018(F)*/ /*TRUNCA-015(R) truncados TRUNCA-015(R)*/ i
-  CROSS JOIN materiais pr
   WHERE trunc(i.quantidade, 3) > 0
 )
 SELECT 'C170' AS reg,
@@ -63,8 +64,8 @@ SELECT 'C170' AS reg,
        torva_fis.efd_valor_arredondado(coalesce(l.valor_desconto, 0)) AS vl_desc,
        /*IND-MOV-018(I)*/coalesce(l.ind_mov, 1)/*IND-MOV-018(F)*//*IND-MOV-011(R) 1 IND-MOV-011(R)*/ AS ind_mov,
        lpad(l.cst_icms::text, 3, '0') AS cst_icms,
-       trunc(l.cfop)::text AS cfop,
-       trunc(l.cfop)::text AS cod_nat,
+       l.cfop_texto AS cfop,
+       l.cfop_texto AS cod_nat,
        torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_icms, 0)) AS vl_bc_icms,
        torva_fis.efd_valor_arredondado(coalesce(l.aliquota_icms, 0)) AS aliq_icms,
        torva_fis.efd_valor_arredondado(coalesce(l.valor_icms, 0)) AS vl_icms,
@@ -79,13 +80,13 @@ SELECT 'C170' AS reg,
        torva_fis.efd_valor_arredondado(coalesce(l.vlr_ipi_item, 0)) AS vl_ipi,
        lpad(l.cst_pis::text, 2, '0') AS cst_pis,
        torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_pis, 0)) AS vl_bc_pis,
-       replace(CAST(round(coalesce(l.aliquota_pis, 0), 4) AS numeric(20, 4))::text, '.', ',') AS aliq_pis,
+       replace(round(coalesce(l.aliquota_pis, 0), 4)::text, '.', ',') AS aliq_pis,
        ' ' AS quant_bc_pis,
        ' ' AS aliq_pis,
        torva_fis.efd_valor_arredondado(coalesce(l.valor_pis, 0)) AS vl_pis,
        lpad(l.cst_cofins::text, 2, '0') AS cst_cofins,
        torva_fis.efd_valor_arredondado(coalesce(l.base_calculo_cofins, 0)) AS vl_bc_cofins,
-       replace(CAST(round(coalesce(l.aliquota_cofins, 0), 4) AS numeric(20, 4))::text, '.', ',') AS aliq_cofins,
+       replace(round(coalesce(l.aliquota_cofins, 0), 4)::text, '.', ',') AS aliq_cofins,
        ' ' AS quant_bc_cofins,
        ' ' AS aliq_cofins,
        torva_fis.efd_valor_arredondado(coalesce(l.valor_cofins, 0)) AS vl_cofins,
