@@ -76,29 +76,28 @@ WITH docs AS (
   WHERE a.tipo_documento = 1
   /*SUPRIMENTOS-017(R)
   UNION
-  -- The outputs and inputs an input names among its referenced documents: the batch's links are
-  -- read once for both views, and restrict each view first.
-  SELECT s.* FROM (
-    WITH ligadas AS MATERIALIZED (
-      SELECT a.ordem, nd.nota_saida_relacionada, nd.nota_entrada_relacionada
-      FROM atual a
-      JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = a.id_nota_fiscal
-      JOIN torva_mat.nota_entrada_documentos nd ON nd.sequencial_nota_entrada = ne.sequencial_nota_entrada
-    )
-    SELECT l.ordem, 6, r.id_nota_fiscal, r.tipo_documento, r.emitente, CAST(r.id_entidade AS text), coalesce(trim(r.modelo), '55'),
-           r.serie, r.documento, r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END,
-           'REFERENCIADA SAIDA'
-    FROM ligadas l
-    JOIN torva_fis.v_nota_saida_icms r ON r.sequencial_nota = l.nota_saida_relacionada
-    WHERE r.sequencial_nota = ANY(ARRAY(SELECT x.nota_saida_relacionada FROM ligadas x WHERE x.nota_saida_relacionada IS NOT NULL))
-    UNION
-    SELECT l.ordem, 7, r.id_nota_fiscal, r.tipo_documento, r.emitente, CAST(r.id_entidade AS text), coalesce(trim(r.modelo), '55'),
-           r.serie, r.documento, r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END,
-           'REFERENCIADA ENTRADA'
-    FROM ligadas l
-    JOIN torva_fis.v_nota_entrada_icms r ON r.sequencial_nota = l.nota_entrada_relacionada
-    WHERE r.sequencial_nota = ANY(ARRAY(SELECT x.nota_entrada_relacionada FROM ligadas x WHERE x.nota_entrada_relacionada IS NOT NULL))
-  ) s
+  -- The outputs and inputs an input names among its referenced documents.
+  SELECT a.ordem, 6, r.id_nota_fiscal, r.tipo_documento, r.emitente, CAST(r.id_entidade AS text), coalesce(trim(r.modelo), '55'),
+         r.serie, r.documento, r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END,
+         'REFERENCIADA SAIDA'
+  FROM atual a
+  JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = a.id_nota_fiscal
+  JOIN torva_mat.nota_entrada_documentos nd ON nd.sequencial_nota_entrada = ne.sequencial_nota_entrada
+  JOIN torva_fis.v_nota_saida_icms r ON r.sequencial_nota = nd.nota_saida_relacionada
+  WHERE r.sequencial_nota = ANY(ARRAY(SELECT x.nota_saida_relacionada FROM torva_mat.nota_entrada_documentos x
+                                      JOIN torva_mat.nota_entrada y ON y.sequencial_nota_entrada = x.sequencial_nota_entrada
+                                      WHERE y.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[]))))
+  UNION
+  SELECT a.ordem, 7, r.id_nota_fiscal, r.tipo_documento, r.emitente, CAST(r.id_entidade AS text), coalesce(trim(r.modelo), '55'),
+         r.serie, r.documento, r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END,
+         'REFERENCIADA ENTRADA'
+  FROM atual a
+  JOIN torva_mat.nota_entrada ne ON ne.id_nota_fiscal = a.id_nota_fiscal
+  JOIN torva_mat.nota_entrada_documentos nd ON nd.sequencial_nota_entrada = ne.sequencial_nota_entrada
+  JOIN torva_fis.v_nota_entrada_icms r ON r.sequencial_nota = nd.nota_entrada_relacionada
+  WHERE r.sequencial_nota = ANY(ARRAY(SELECT x.nota_entrada_relacionada FROM torva_mat.nota_entrada_documentos x
+                                      JOIN torva_mat.nota_entrada y ON y.sequencial_nota_entrada = x.sequencial_nota_entrada
+                                      WHERE y.id_nota_fiscal = ANY(CAST(::id_nota_fiscal AS bigint[]))))
   SUPRIMENTOS-017(R)*/
 )
 SELECT 'C113' AS reg,
