@@ -110,7 +110,8 @@ Registro registroC100()
                          {por(QStringLiteral("chave")), por(QStringLiteral("tipo"), TipoArray::Texto), documento(QStringLiteral("ID_NOTA_FISCAL"))})};
 
     Registro c170 = filho(QStringLiteral("C170"), 37, {documento(QStringLiteral("ID_NOTA_C170"))});
-    c170.Filhos = {primeiraLinha(filho(QStringLiteral("C172"), 4, {por(QStringLiteral("id_item_nota"))}))};
+    // C172 only under the items C170 names for it: its statement reads nothing per item.
+    c170.Filhos = {primeiraLinha(filho(QStringLiteral("C172"), 4, {{QStringLiteral("id_item_nota"), QStringLiteral("ID_ITEM_C172")}}))};
 
     Registro c100 = registro(QStringLiteral("C100"), 29);
     c100.Filhos = {c110,
@@ -323,7 +324,9 @@ void DiferencasBlocosCD002(Perfil& p)
     doPerfil(p, QStringLiteral("C120")).Campos = 5;
     // Under each item its last entry under tax substitution.
     doPerfil(p, QStringLiteral("C170"))
-        .Filhos.push_back(primeiraLinha(filho(QStringLiteral("C176"), 9, {por(QStringLiteral("id_item_nota"))})));
+        .Filhos.push_back(primeiraLinha(filho(QStringLiteral("C176"), 9,
+                                              {por(QStringLiteral("codigo_material")),
+                                               por(QStringLiteral("codigo_produto"), TipoArray::Texto)})));
     difere(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("DESCRICAO-004"), QStringLiteral("DESCRICAO-002"));
     difere(p, QStringLiteral("Q_RegistroC170"), QStringLiteral("NATUREZA-004"), QStringLiteral("NATUREZA-002"));
     // C190 of 11 fields summed unrounded.

@@ -84,9 +84,11 @@ std::vector<Ligacao> ligacoesK255()
             {QStringLiteral("quantidade"), QStringLiteral("quantidade"), TipoArray::Numerico}};
 }
 
-// The collection pass of block K: K200 as 013 walks it, the production tables prepared, K220's
+// The collection pass of block K: the production tables prepared, K200 as 013 walks it, K220's
 // items whatever the block's form, then the orders: the offal ones with their offal and supplies,
 // the others with their deboning, quarters and supplies; last the processing by third parties.
+// The preparation comes first: a procedure may write anything, so after it the stock K200 read
+// would be read again for its register; the preparation reads nothing of the stock.
 void partesBlocoK(Perfil& p)
 {
     Passo& passo = p.PassoNomeado(passo::ColetaBlocoK);
@@ -123,7 +125,7 @@ void partesBlocoK(Perfil& p)
                        ColetaFilhoK(e, QStringLiteral("Q_RegistroK250"), ligacoesK255(), QStringLiteral("Q_RegistroK255"),
                                     [&e](sql::Query& q) { ColetaInsumoK(e, q); }, [&e](sql::Query& q) { ColetaInsumoK(e, q); });
                }};
-    passo.Partes = {k200, preparacao, k220, k230, k250};
+    passo.Partes = {preparacao, k200, k220, k230, k250};
     p.OutrasConsultas << QStringLiteral("Q_TravaBlocoK") << QStringLiteral("Q_GravaTabelaPCP");
 }
 

@@ -9,6 +9,8 @@
 
 #include "sql/Query.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -64,6 +66,21 @@ QString texto(sql::Query& q, const char* coluna)
     return f.IsNull() ? QString() : f.AsString().trimmed();
 }
 
+// Whether 0200 already describes a component named by its material as the material list would:
+// an item of that name whose line is of that material. The list would only add a line ranked
+// after it, and the material's unit reaches 0190 through the unit list all the same. Not for a
+// material of type 'P', whose principal product 0200 may describe under the same name from the
+// item list, nor for a name 0200 cuts to its 60 characters.
+bool descritoPeloMaterial(const QHash<QString, QString>& descritos, const QString& item, const QString& material,
+                          const QString& tipoMaterial)
+{
+    if (material.isEmpty() || tipoMaterial == QLatin1String("P") || item.size() >= 60 ||
+        item != QLatin1Char('M') + material)
+        return false;
+    const auto it = descritos.constFind(item);
+    return it != descritos.constEnd() && *it == material;
+}
+
 // The components that the 0210 lines will name, into the lists 0190 and 0200 read: a material
 // under the material list (key 6), a product under the item list (key 10) by the code its line
 // names, every unit under the unit list (key 11). One level: a component listed here brings no
@@ -75,14 +92,19 @@ void coletaComponentes(Execucao& e)
     if (!r0210 || (r0210->Condicao && !r0210->Condicao(e)))
         return;
     std::vector<std::optional<QString>> itens, tipos;
+    // Every item 0200 describes, with the material of its line.
+    QHash<QString, QString> descritos;
     for (sql::Query& q = e.Abre(k0200, {}, true); !q.Eof(); q.Next()) {
+        const QString item = q.FieldByName(QStringLiteral("cod_item")).AsString();
         const QString tipo = texto(q, "tipo_item");
+        descritos.insert(item, texto(q, "codigo_material"));
         if (!emProducao(tipo))
             continue;
-        itens.push_back(q.FieldByName(QStringLiteral("cod_item")).AsString());
+        itens.push_back(item);
         tipos.push_back(tipo);
     }
-    e.Fecha(k0200);
+    // 0200 is left open: unless the lists it reads change, its register reads this result again
+    // rather than the month a second time.
     if (itens.empty())
         return;
     sql::Query& q = e.Abre(k0210, {{QStringLiteral("codigo_produto"), LiteralArray(itens)},
@@ -93,9 +115,11 @@ void coletaComponentes(Execucao& e)
         const QString material = texto(q, "codigo_material");
         // A component named by its material ("M" and the code) is described by 0200 from the
         // material list whatever its type; only a product code is found through the item list.
-        if (texto(q, "tipo_material") == QLatin1String("M") || item == QLatin1Char('M') + material)
-            e.ListaIn.Inclui(6, material, material);
-        else
+        const QString tipoMaterial = texto(q, "tipo_material");
+        if (tipoMaterial == QLatin1String("M") || item == QLatin1Char('M') + material) {
+            if (!descritoPeloMaterial(descritos, item, material, tipoMaterial))
+                e.ListaIn.Inclui(6, material, material);
+        } else
             e.ListaIn.IncluiTexto(10, item);
         if (const QString u = texto(q, "codigo_unidade_medida"); !u.isEmpty())
             e.ListaIn.IncluiTexto(11, u);
@@ -155,6 +179,8 @@ Perfil PerfilEFD015()
     const auto bloco0 = std::find_if(p.Passos.begin(), p.Passos.end(),
                                      [](const Passo& s) { return s.Nome == passo::Registros0150a0600; });
     p.Passos.insert(bloco0, Passo{kComponentes0210, coletaComponentes});
+    // Read whole by that pass, 0200 is kept for its register.
+    p.LidasDuasVezes << k0200;
 
     // 1600: the card receipts per operator, after 1400, in place of 1601; its operators are the
     // participants 1601's would have been, and it sets 1010's IND_CART.

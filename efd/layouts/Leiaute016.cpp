@@ -49,6 +49,11 @@ Perfil PerfilEFD016()
     // (0450, C110) and names no documents (C113).
     for (const char* consulta : {"Q_Registro0450", "Q_RegistroC110", "Q_RegistroC113"})
         p.BlocosSQL[QString::fromLatin1(consulta)][QStringLiteral("SUPRIMENTOS-017")] = false;
+    // So C110 is read, as in 018, only for the documents with a text.
+    Registro* c110 = p.RegistroNomeado(QStringLiteral("C110"));
+    if (!c110 || c110->Ligacoes.empty())
+        throw std::logic_error("layout 016: register C110 not in the tree");
+    c110->Ligacoes.front().ColunaPai = QStringLiteral("ID_NOTA_C110");
 
     // Participants, 0460, the report and block C (C100, C190, C195, C197, C460, C500, C800): a
     // named part of 017's statement ("<name>-017") off and, where 016 writes something else there,

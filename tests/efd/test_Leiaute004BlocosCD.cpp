@@ -359,6 +359,47 @@ TEST_F(BlocosCD004, InvoicesWithTheirChildren)
     }
 }
 
+// The own exit of each year under a model-01 category: one zero C172 line under each of its items
+// when the category writes C172, none when it does not, in every layout.
+TEST_F(BlocosCD004, AServiceTaxLineUnderEachItemOfAModel01ExitWritingIt)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    exec(QStringLiteral("insert into torva_ven.categoria_pedido (sequencial_categoria_pedido, livro_fiscal, id_modelo_documento_efd,"
+                        " efd_registroc100, efd_registroc170, efd_registroc190, efd_registroc172) values"
+                        " (9131, 1, 9111, 1, 1, 1, 1), (9132, 1, 9111, 1, 1, 1, 0)"));
+    for (const Leiaute& l : kLeiautes)
+        exec(notasDoAno(l.ano));
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    const struct {
+        int categoria;
+        QStringList esperado;
+    } casos[] = {
+        {9131, {QStringLiteral("C170|1|"), QStringLiteral("C172|0|0|0|"), QStringLiteral("C170|2|"), QStringLiteral("C172|0|0|0|")}},
+        {9132, {QStringLiteral("C170|1|"), QStringLiteral("C170|2|")}},
+    };
+    for (const Leiaute& l : kLeiautes)
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QString::fromLatin1(l.nome)).arg(c.categoria).toStdString());
+            const QString a = QString::number(l.ano % 100).rightJustified(2, u'0');
+            exec(QStringLiteral("update torva_nfe.nota_fiscal set categoria = %1 where id_nota_fiscal = 82%2").arg(c.categoria).arg(a));
+            const QByteArray arquivo = gera(l);
+            // The exit's lines from its C100 to the next C100 or C190.
+            const QStringList cd = blocosCD(arquivo);
+            QStringList itens;
+            bool saida = false;
+            for (const QString& linha : cd) {
+                if (linha.startsWith(QLatin1String("|C100|")))
+                    saida = linha.contains(QLatin1String("|201|"));
+                else if (saida && linha.startsWith(QLatin1String("|C190|")))
+                    saida = false;
+                else if (saida && (linha.startsWith(QLatin1String("|C170|")) || linha.startsWith(QLatin1String("|C172|"))))
+                    itens << linha.mid(1, linha.startsWith(QLatin1String("|C170|")) ? 7 : -1);
+            }
+            EXPECT_EQ(itens, c.esperado);
+            EXPECT_EQ(efdteste::ConfereContagens(arquivo), QStringList());
+        }
+}
+
 // A month of consumer invoices, fiscal printers' reductions and utility bills but no invoice of
 // C100: block C opens with movement and writes those groups, the registers the file's profile
 // has: model 02 one by one (C350) in A and summarised by day (C300) in B and C; the printers'

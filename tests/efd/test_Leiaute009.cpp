@@ -78,7 +78,7 @@ TEST(PerfilEFD009, ParentIs013WithItsOwnFolderFirst)
     };
     EXPECT_EQ(partes(efd::passo::ColetaBlocoH), QStringList{efd::parte::Inventario});
     EXPECT_FALSE(partes(efd::passo::ColetaParticipantes).contains(efd::parte::Transportadores));
-    EXPECT_EQ(partes(efd::passo::ColetaBlocoK), (QStringList{"K200", efd::kPreparacaoBlocoK, "K220", "K230", "K250"}));
+    EXPECT_EQ(partes(efd::passo::ColetaBlocoK), (QStringList{efd::kPreparacaoBlocoK, "K200", "K220", "K230", "K250"}));
     EXPECT_FALSE(p.AntesDeAbrir.contains(QStringLiteral("Q_RegistroK230")));
     // Block K: the offal orders before the others, each K230 with its consumption.
     QStringList k;
@@ -272,7 +272,17 @@ protected:
 
 TEST_F(BlocoK009, TheOffalOrdersFirstEachWithItsConsumption)
 {
-    const QByteArray arquivo = geraCom(efd::PerfilEFD009(), 90);
+    // The stock the collection pass reads is the one its register writes: read once.
+    efd::Entradas e = entradas(90, QStringLiteral("efd-009-90.txt"));
+    int leiturasK200 = 0;
+    e.AoAbrir = [&leiturasK200](const QString& nome, sql::Query&) {
+        if (nome == QLatin1String("Q_RegistroK200"))
+            ++leiturasK200;
+    };
+    InteracaoRegistrada i;
+    efd::Executa(efd::PerfilEFD009(), e, i);
+    const QByteArray arquivo = le(e.CaminhoArquivo);
+    EXPECT_EQ(leiturasK200, 1);
     EXPECT_EQ(linhasDe(arquivo, {"K001", "K100", "K200", "K220", "K230", "K235", "K250", "K255", "K990"}),
               (QStringList{"|K001|0|", "|K100|01012015|31012015|",
                            // A product measured in KG by its weight, a material by its count, a zero balance.

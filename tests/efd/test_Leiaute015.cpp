@@ -189,6 +189,57 @@ TEST_F(Diferencas015, WithoutTheSimplifiedBlockKOrForAnotherTypeNoComponents)
     }
 }
 
+// A component the month's documents already name by its material (M3002, an input item without
+// product) needs no list: 0190 and 0200 are those of the month without components, the month is
+// read once for 0200 and the 0210 line names the documents' item. A component 0200 would not
+// otherwise describe goes through the lists, and 0200 is read again with them.
+TEST_F(Diferencas015, AComponentTheDocumentsDescribeNeedsNoSecondReadOf0200)
+{
+    exec(QString::fromUtf8(DOCUMENTOS_BLOCO_C));
+    exec(QString::fromUtf8(FICHA_TECNICA));
+    auto geraContando = [this](int& leituras0200) {
+        efd::Entradas e = entradas(100, QStringLiteral("efd-015-leituras.txt"));
+        leituras0200 = 0;
+        e.AoAbrir = [&leituras0200](const QString& nome, sql::Query&) {
+            if (nome == QLatin1String("Q_Registro0200"))
+                ++leituras0200;
+        };
+        InteracaoRegistrada i;
+        efd::Executa(efd::PerfilEFD015(), e, i);
+        return le(e.CaminhoArquivo);
+    };
+    exec(QStringLiteral("delete from torva_pcp.ficha_tecnica_item where id_ficha_tecnica = 15201"));
+    int leituras = 0;
+    const QByteArray semComponentes = geraContando(leituras);
+    EXPECT_EQ(trecho(semComponentes, {"0210|"}), QString());
+    EXPECT_NE(trecho(semComponentes, {"0200|M3002|"}), QString());
+    const struct {
+        const char* linhas;
+        const char* linha0210;
+        int leituras0200;
+        bool comoSemComponentes;
+    } casos[] = {
+        {"(15201, 3002, 4, null, 'LT', null)", "|0210|M3002|2,000000|0,0000|", 1, true},
+        {"(15201, 3002, 4, null, 'LT', null), (15201, 15002, 3, null, 'KG', null)",
+         "|0210|M15002|1,500000|0,0000|\n|0210|M3002|2,000000|0,0000|", 2, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        exec(QStringLiteral("delete from torva_pcp.ficha_tecnica_item where id_ficha_tecnica = 15201;"
+                            "insert into torva_pcp.ficha_tecnica_item (id_ficha_tecnica, codigo_material, quantidade, tipo,"
+                            " codigo_unidade_medida, id_ficha_tecnica_componente) values ")
+             + QString::fromLatin1(c.linhas));
+        const QByteArray de015 = geraContando(leituras);
+        EXPECT_EQ(leituras, c.leituras0200);
+        EXPECT_EQ(trecho(de015, {"0210|"}), QString::fromLatin1(c.linha0210));
+        const bool como = trecho(de015, {"0190|", "0200|", "0205|", "0220|"}) ==
+                          trecho(semComponentes, {"0190|", "0200|", "0205|", "0220|"});
+        EXPECT_EQ(como, c.comoSemComponentes);
+        EXPECT_EQ(efdteste::ConfereContagens(de015), QStringList());
+        EXPECT_EQ(efdteste::ConfereReferencias(de015, leiaute306()), QStringList());
+    }
+}
+
 // Card receipts of two operators, one without entity, credit and debit, and a coupon outside the
 // period: one 1600 line per operator after 1400, IND_CART "S", the operator among the
 // participants; 016 writes them in 1601. A month without receipts has no 1600 line and "N".

@@ -3,10 +3,11 @@
 -- among those with an item of that material at an ST rate above zero, of a category writing
 -- C176 in the book, as the run's start found it for each material and product; that entry's
 -- items of the material summed. The first line only is written.
+-- The parent items come as their materials and products (C170's columns), in their order.
 WITH pais AS (
-  SELECT p.id, p.ordem, i.codigo_material, i.codigo_produto
-  FROM unnest(CAST(:id_item_nota AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN torva_nfe.item_nota i ON i.id_item_nota = p.id
+  SELECT p.ordem, p.codigo_material, p.codigo_produto
+  FROM unnest(CAST(:codigo_material AS bigint[]), CAST(:codigo_produto AS varchar[])) WITH ORDINALITY
+       AS p(codigo_material, codigo_produto, ordem)
 ), ultimas AS (
   SELECT p.ordem, p.codigo_material, p.codigo_produto, u.id_nota_fiscal
   FROM pais p

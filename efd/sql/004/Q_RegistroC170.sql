@@ -3,7 +3,8 @@
 -- item order. Item codes as 0200 writes them (004: by the material's type; 003 and 002: 'P'
 -- and 'M'); 002 keeps the description as stored and writes the CFOP as a plain number. The
 -- parent's notes and their items are read from the run's month (pg_temp.efd_notas_mes and
--- pg_temp.efd_itens_mes).
+-- pg_temp.efd_itens_mes). After the written fields, what the children are bound by: the item, the
+-- item when it has a C172 line, its material and its product.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
@@ -14,10 +15,13 @@ WITH docs AS (
                                   coalesce(mp.codigo_material, mi.codigo_material), p.codigo_produto, i.id_item_nota)
          /*CODIGO-004(F)*/
          /*CODIGO-003(R) torva_fis.efd_item_p(p.codigo_produto, i.codigo_produto, i.id_item_nota) CODIGO-003(R)*/ AS cod_item,
-         coalesce(p.descricao, i.descricao) AS descricao_item
+         coalesce(p.descricao, i.descricao) AS descricao_item,
+         -- The exit items that have a C172 line: of a model-01 note of a category writing C172.
+         CASE WHEN ca.efd_registroc172 = 1 AND trim(mo.codigo) = '01' THEN i.id_item_nota END AS id_item_c172
   FROM docs d
   JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
+  LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
   JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal
   LEFT JOIN torva_ven.produto p ON p.codigo_produto = i.codigo_produto
   LEFT JOIN torva_mat.material mp ON mp.codigo_material = p.codigo_material
@@ -27,7 +31,7 @@ WITH docs AS (
   SELECT d.ordem, i.*,
          /*CODIGO-004(I)*/ torva_fis.efd_item_entrada(nf.origem, m.tipo_material, i.codigo_produto, m.codigo_material) /*CODIGO-004(F)*/
          /*CODIGO-003(R) torva_fis.efd_item_m(m.codigo_material, i.codigo_produto) CODIGO-003(R)*/,
-         coalesce(m.nome, i.descricao)
+         coalesce(m.nome, i.descricao), NULL::bigint
   FROM docs d
   JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
@@ -60,6 +64,7 @@ SELECT 'C170' AS reg, n.num_item::text AS num_item, n.cod_item AS cod_item,
        torva_fis.efd_valor(n.aliquota_cofins) AS aliq_cofins_perc, '0' AS quant_bc_cofins,
        torva_fis.efd_valor(n.aliquota_cofins, 4) AS aliq_cofins_quant, torva_fis.efd_valor(n.valor_cofins) AS vl_cofins,
        NULL AS cod_cta,
-       n.id_item_nota AS id_item_nota, n.ordem AS ordem_pai
+       n.id_item_nota AS id_item_nota, n.id_item_c172 AS id_item_c172, n.codigo_material AS codigo_material,
+       n.codigo_produto AS codigo_produto, n.ordem AS ordem_pai
 FROM numerados n
 ORDER BY n.ordem, n.num_item

@@ -9,13 +9,14 @@ WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), atual AS (
+  -- One probe of the month per parent, input or output.
   SELECT DISTINCT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
-  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
-  UNION
-  SELECT d.ordem, n.id_nota_fiscal, n.codigo_empresa, n.id_entidade, n.nota_complemento, n.tipo_documento
-  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
+  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento IN (0, 1) AND n.id_nota_fiscal = d.id
+), devolucoes AS MATERIALIZED (
+  -- The batch's returned documents, read once for both views.
+  SELECT a.ordem, v.id_nota_fiscal_devolucao AS id_ref
+  FROM atual a
+  JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
 /*REFERIDOS-013(I)*/
 -- The coupons the batch's outputs refer to, found once for the batch: joined in place, the
 -- batch's notes were searched again for every document.
@@ -27,10 +28,9 @@ WITH docs AS (
          r.id_entidade::text AS cod_part, coalesce(trim(r.modelo), '55') AS cod_mod, r.serie, r.documento,
          r.data_emissao, CASE WHEN coalesce(trim(r.modelo), '55') = '55' THEN r.chave_acesso END AS chave,
          'ENTRADA' AS descricao
-  FROM atual a
-  JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
-  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
-  WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+  FROM devolucoes a
+  JOIN torva_fis.v_nota_entrada_icms r ON r.id_nota_fiscal = a.id_ref
+  WHERE r.id_nota_fiscal = ANY(ARRAY(SELECT x.id_ref FROM devolucoes x))
   /*REFERIDOS-013(I)*/
   /*COMPLEMENTO-013(I)*/
   UNION
@@ -67,12 +67,11 @@ WITH docs AS (
   UNION
   SELECT a.ordem, 4, r.id_nota_fiscal, r.tipo_documento, r.emitente, r.id_entidade::text, coalesce(trim(r.modelo), '55'),
          r.serie, r.documento, r.data_emissao, r.chave_acesso, 'SAIDAS'
-  FROM atual a
-  JOIN torva_nfe.nota_fiscal_devolucao v ON v.id_nota_fiscal = a.id_nota_fiscal
-  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = v.id_nota_fiscal_devolucao
+  FROM devolucoes a
+  JOIN torva_fis.v_nota_saida_icms r ON r.id_nota_fiscal = a.id_ref
   WHERE (coalesce(trim(r.modelo), ' ') <> '65'/*MODELO65-007(R) OR true MODELO65-007(R)*/)
     /*MODELO59-013(I)*/AND coalesce(trim(r.modelo), ' ') <> '59'/*MODELO59-013(F)*/
-    AND r.id_nota_fiscal = ANY(ARRAY(SELECT v.id_nota_fiscal_devolucao FROM torva_nfe.nota_fiscal_devolucao v WHERE v.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))))
+    AND r.id_nota_fiscal = ANY(ARRAY(SELECT x.id_ref FROM devolucoes x))
   /*REFERIDOS-013(I)*/
   UNION
   -- The NFC-e issued at a point of sale that a manually typed output refers to (its id_cupom).
