@@ -185,6 +185,11 @@ BEGIN
       AND coalesce(cat.livro_fiscal, 1) = 1
       AND nf.codigo_empresa = ANY(v_empresas)
       AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim)
+    -- The month is written in the order of its register index, each document's lines together
+    -- and the documents by id, as the batches of documents are read: that index is then built
+    -- over lines already in its order (most lines share their register, and sorting them costs
+    -- more than the sort of the month's documents here) and a batch's lines lie close together.
+    ORDER BY registro_efd, tipo_documento, id_nota_fiscal
     OFFSET 0
   ) d
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = d.id_nota_fiscal;
