@@ -104,21 +104,8 @@ BEGIN
     ) m
     CROSS JOIN LATERAL (
       SELECT m.categoria, m.modelo, m.id_entidade, m.codigo_forma_emissao,
-             coalesce(nf.registro_efd, mo.registro_efd, CASE
-               WHEN m.modelo IN ('01', '1B', '04', '55', '65') THEN 'C100'
-               WHEN m.modelo IN ('02', '2D', '2E') THEN 'C400'
-               WHEN m.modelo IN ('06', '28', '29', '66') THEN 'C500'
-               WHEN m.modelo = '59' THEN 'C800'
-               WHEN m.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') THEN 'D100'
-               WHEN m.modelo IN ('21', '22') THEN 'D500'
-             END)::varchar(4) AS registro_efd,
-             coalesce(nf.cod_sit, CASE
-               WHEN nf.situacao = 'C' THEN '02'
-               WHEN nf.situacao = 'G' THEN '04'
-               WHEN nf.situacao = 'I' THEN '05'
-               WHEN nf.finalidade_emissao = 2 THEN '06'
-               ELSE '00'
-             END)::varchar(2) AS cod_sit
+             coalesce(nf.registro_efd, mo.registro_efd, torva_fis.registro_efd_do_modelo(m.modelo))::varchar(4) AS registro_efd,
+             coalesce(nf.cod_sit, torva_fis.cod_sit_da_nota(nf.situacao, nf.finalidade_emissao))::varchar(2) AS cod_sit
     ) d
     WHERE nf.tipo_documento = 0
       AND coalesce(cat.livro_fiscal, 1) = 1
@@ -165,21 +152,8 @@ BEGIN
     ) m
     CROSS JOIN LATERAL (
       SELECT m.categoria, m.modelo, m.id_entidade, m.codigo_forma_emissao,
-             coalesce(nf.registro_efd, mo.registro_efd, CASE
-               WHEN m.modelo IN ('01', '1B', '04', '55', '65') THEN 'C100'
-               WHEN m.modelo IN ('02', '2D', '2E') THEN 'C400'
-               WHEN m.modelo IN ('06', '28', '29', '66') THEN 'C500'
-               WHEN m.modelo = '59' THEN 'C800'
-               WHEN m.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') THEN 'D100'
-               WHEN m.modelo IN ('21', '22') THEN 'D500'
-             END)::varchar(4) AS registro_efd,
-             coalesce(nf.cod_sit, CASE
-               WHEN nf.situacao = 'C' THEN '02'
-               WHEN nf.situacao = 'G' THEN '04'
-               WHEN nf.situacao = 'I' THEN '05'
-               WHEN nf.finalidade_emissao = 2 THEN '06'
-               ELSE '00'
-             END)::varchar(2) AS cod_sit
+             coalesce(nf.registro_efd, mo.registro_efd, torva_fis.registro_efd_do_modelo(m.modelo))::varchar(4) AS registro_efd,
+             coalesce(nf.cod_sit, torva_fis.cod_sit_da_nota(nf.situacao, nf.finalidade_emissao))::varchar(2) AS cod_sit
     ) d
     WHERE nf.tipo_documento = 1
       AND coalesce(cat.livro_fiscal, 1) = 1

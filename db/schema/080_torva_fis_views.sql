@@ -21,6 +21,33 @@
 --                  02-05): the summaries sum them unfiltered, the item keeps what was stored.
 -- The participant of an input is its supplier's entity, of an output the invoice's recipient.
 
+-- The two derived values above that other readers of the invoice tables take too (the EFD run's
+-- month table): one rule each, in SQL functions the planner inlines where they are called.
+CREATE FUNCTION torva_fis.registro_efd_do_modelo(p_modelo text)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE
+    WHEN p_modelo IN ('01', '1B', '04', '55', '65') THEN 'C100'
+    WHEN p_modelo IN ('02', '2D', '2E') THEN 'C400'
+    WHEN p_modelo IN ('06', '28', '29', '66') THEN 'C500'
+    WHEN p_modelo = '59' THEN 'C800'
+    WHEN p_modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') THEN 'D100'
+    WHEN p_modelo IN ('21', '22') THEN 'D500'
+  END
+$$;
+
+CREATE FUNCTION torva_fis.cod_sit_da_nota(p_situacao text, p_finalidade_emissao smallint)
+RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE
+    WHEN p_situacao = 'C' THEN '02'
+    WHEN p_situacao = 'G' THEN '04'
+    WHEN p_situacao = 'I' THEN '05'
+    WHEN p_finalidade_emissao = 2 THEN '06'
+    ELSE '00'
+  END
+$$;
+
 CREATE VIEW torva_fis.v_nota_entrada_icms AS
 SELECT
   nf.codigo_empresa AS codigo_empresa,
@@ -223,21 +250,8 @@ CROSS JOIN LATERAL (
 ) m
 CROSS JOIN LATERAL (
   SELECT m.categoria, m.modelo, m.id_entidade, m.codigo_forma_emissao,
-         coalesce(nf.registro_efd, mo.registro_efd, CASE
-           WHEN m.modelo IN ('01', '1B', '04', '55', '65') THEN 'C100'
-           WHEN m.modelo IN ('02', '2D', '2E') THEN 'C400'
-           WHEN m.modelo IN ('06', '28', '29', '66') THEN 'C500'
-           WHEN m.modelo = '59' THEN 'C800'
-           WHEN m.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') THEN 'D100'
-           WHEN m.modelo IN ('21', '22') THEN 'D500'
-         END)::varchar(4) AS registro_efd,
-         coalesce(nf.cod_sit, CASE
-           WHEN nf.situacao = 'C' THEN '02'
-           WHEN nf.situacao = 'G' THEN '04'
-           WHEN nf.situacao = 'I' THEN '05'
-           WHEN nf.finalidade_emissao = 2 THEN '06'
-           ELSE '00'
-         END)::varchar(2) AS cod_sit,
+         coalesce(nf.registro_efd, mo.registro_efd, torva_fis.registro_efd_do_modelo(m.modelo))::varchar(4) AS registro_efd,
+         coalesce(nf.cod_sit, torva_fis.cod_sit_da_nota(nf.situacao, nf.finalidade_emissao))::varchar(2) AS cod_sit,
          (CASE m.codigo_forma_emissao
            WHEN 1 THEN 'Normal' WHEN 2 THEN 'Contigencia' WHEN 3 THEN 'SCAN' WHEN 4 THEN 'DPEC'
            WHEN 5 THEN 'FS-DA' WHEN 6 THEN 'SVC-AN' WHEN 7 THEN 'SVC-RS' WHEN 9 THEN 'Contigencia'
@@ -449,21 +463,8 @@ CROSS JOIN LATERAL (
 ) m
 CROSS JOIN LATERAL (
   SELECT m.categoria, m.modelo, m.id_entidade, m.codigo_forma_emissao,
-         coalesce(nf.registro_efd, mo.registro_efd, CASE
-           WHEN m.modelo IN ('01', '1B', '04', '55', '65') THEN 'C100'
-           WHEN m.modelo IN ('02', '2D', '2E') THEN 'C400'
-           WHEN m.modelo IN ('06', '28', '29', '66') THEN 'C500'
-           WHEN m.modelo = '59' THEN 'C800'
-           WHEN m.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57', '63', '67') THEN 'D100'
-           WHEN m.modelo IN ('21', '22') THEN 'D500'
-         END)::varchar(4) AS registro_efd,
-         coalesce(nf.cod_sit, CASE
-           WHEN nf.situacao = 'C' THEN '02'
-           WHEN nf.situacao = 'G' THEN '04'
-           WHEN nf.situacao = 'I' THEN '05'
-           WHEN nf.finalidade_emissao = 2 THEN '06'
-           ELSE '00'
-         END)::varchar(2) AS cod_sit,
+         coalesce(nf.registro_efd, mo.registro_efd, torva_fis.registro_efd_do_modelo(m.modelo))::varchar(4) AS registro_efd,
+         coalesce(nf.cod_sit, torva_fis.cod_sit_da_nota(nf.situacao, nf.finalidade_emissao))::varchar(2) AS cod_sit,
          (CASE m.codigo_forma_emissao
            WHEN 1 THEN 'Normal' WHEN 2 THEN 'Contigencia' WHEN 3 THEN 'SCAN' WHEN 4 THEN 'DPEC'
            WHEN 5 THEN 'FS-DA' WHEN 6 THEN 'SVC-AN' WHEN 7 THEN 'SVC-RS' WHEN 9 THEN 'Contigencia'
