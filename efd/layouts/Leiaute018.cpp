@@ -365,7 +365,8 @@ Perfil MolduraEFD()
              if (e.Abre(QStringLiteral("Q_VerificaCepCidade")).IsEmpty())
                  e.Recusa(kEmpresaSemCepCidade);
              e.Fecha(QStringLiteral("Q_VerificaCepCidade"));
-             if (e.Abre(QStringLiteral("Q_Registro0100")).IsEmpty())
+             // Left on its first row: 0100 writes its line from there rather than running it again.
+             if (!e.TemLinhas(QStringLiteral("Q_Registro0100")))
                  e.Recusa(kSemConfiguracaoExercicio);
          }},
         // The price table is resolved first: a refused one ends the run before anything is read.
