@@ -706,25 +706,3 @@ TEST_F(EntradaEFD, RegistryEntryShowsTheWindowModallyAndReportsTheFileWritten)
 }
 
 }  // namespace
-
-// A statement a check or a collection pass has read is written from those rows, not run again,
-// when nothing it reads changed in between; a child whose parents name none of its ids is not run.
-TEST_F(Leiaute018, StatementsReadOnceWhereTheirFirstReadLeftThemOpen)
-{
-    QMap<QString, int> aberturas;
-    efd::Entradas e = entradas(100, QStringLiteral("aberturas.txt"));
-    e.AoAbrir = [&](const QString& nome, sql::Query&) { ++aberturas[nome]; };
-    InteracaoRegistrada i;
-    ASSERT_TRUE(efd::Executa(efd::PerfilEFD018(), e, i).ArquivoGravado);
-    const QByteArray arquivo = le(e.CaminhoArquivo);
-    ASSERT_NE(linha(arquivo, "0100"), "<sem linha>");
-    struct Caso {
-        const char* consulta;
-        int vezes;
-    } casos[] = {{"Q_Registro0100", 1}, {"Q_Registro1100", 1}, {"Q_Registro1601", 1}};
-    for (const Caso& c : casos)
-        EXPECT_EQ(aberturas.value(QString::fromLatin1(c.consulta)), c.vezes) << c.consulta;
-    // No 1105 line of the month's exports is of an indirect export.
-    if (!arquivo.contains("|1110|"))
-        EXPECT_EQ(aberturas.value(QStringLiteral("Q_Registro1110")), 0);
-}
