@@ -100,6 +100,10 @@ public:
     // Closes (when open), binds every parameter from the run's values (then `extras`), runs the
     // profile's BeforeOpen hook and opens. A parameter without a value is a fault and raises.
     sql::Query& Abre(const QString& nome, const QVariantMap& extras = {}, bool forwardOnly = false);
+    // A child statement over a batch of parents, read once from end to end as a register's
+    // child is (one prepared statement, every row in one result): a pass that reads a child
+    // before its register writes it shares the register's plan rather than planning a cursor.
+    sql::Query& AbreLote(const QString& nome, const QVariantMap& extras) { return abreLote(nome, extras); }
     // A statement that returns no rows (a work table's delete or insert), bound as Abre binds;
     // the rows it touched.
     qint64 ExecutaComando(const QString& nome, const QVariantMap& extras = {});

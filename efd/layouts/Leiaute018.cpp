@@ -156,7 +156,8 @@ void RegistrosBlocoC(Perfil& p)
         e.Fecha(QStringLiteral("Q_NotasC160"));
     }});
 
-    Registro c110 = filhoLigado(QStringLiteral("C110"), 3, {porDocumento(QStringLiteral("ID_NOTA_C110"))});
+    // C100 names the document only where it has observations.
+    Registro c110 = filhoLigado(QStringLiteral("C110"), 3, {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_C110")))});
     // The referenced documents once per document, after its first C110 line.
     Registro c113 = filhoLigado(QStringLiteral("C113"), 0, {porDocumento(QStringLiteral("ID_NOTA_FILHOS"))});
     c113.PorLinha = [](Execucao& e, sql::Query& q) {
@@ -171,8 +172,9 @@ void RegistrosBlocoC(Perfil& p)
     Registro c170 = filhoLigado(QStringLiteral("C170"), 38, {porDocumento(QStringLiteral("ID_NOTA_C170"))});
     c170.Filhos = {filhoLigado(QStringLiteral("C172"), 4, {montagem::soComValor(porDocumento(QStringLiteral("ID_ITEM_C172"), QStringLiteral("id_item_nota")))}, true)};
     Registro c190 = filhoLigado(QStringLiteral("C190"), 12, {porDocumento(QStringLiteral("ID_NOTA_C190"))});
+    // C190 names the document only for a line with a poverty fund.
     c190.Filhos = {filhoLigado(QStringLiteral("C191"), 4,
-                         {porDocumento(QStringLiteral("ID_NOTA_C191")),
+                         {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_C191"))),
                           {QStringLiteral("cst"), QStringLiteral("CST"), TipoArray::Inteiro, {}},
                           {QStringLiteral("cfop"), QStringLiteral("CFOP_GRUPO"), TipoArray::Numerico, {}},
                           {QStringLiteral("aliquota"), QStringLiteral("ALIQUOTA_GRUPO"), TipoArray::Numerico, {}}})};
@@ -192,7 +194,8 @@ void RegistrosBlocoC(Perfil& p)
         const QVariant lido = e.Valor(QStringLiteral("tem_linhas_Q_RegistroC100"));
         return lido.isValid() ? lido.toBool() : temLinhas(e, QStringLiteral("Q_RegistroC100"));
     };
-    c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {porDocumento(QStringLiteral("ID_NOTA_C101"))}),
+    // C100 names the document for C101 only where its state is not the company's.
+    c100.Filhos = {filhoLigado(QStringLiteral("C101"), 4, {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_C101")))}),
                    c110,
                    filhoLigado(QStringLiteral("C120"), 6, {montagem::soComValor(porDocumento(QStringLiteral("ID_NOTA_MODELO01")))}),
                    filhoLigado(QStringLiteral("C130"), 8, {porDocumento(QStringLiteral("ID_NOTA_FISCAL"))}, true),
@@ -365,7 +368,8 @@ Perfil MolduraEFD()
              if (e.Abre(QStringLiteral("Q_VerificaCepCidade")).IsEmpty())
                  e.Recusa(kEmpresaSemCepCidade);
              e.Fecha(QStringLiteral("Q_VerificaCepCidade"));
-             if (e.Abre(QStringLiteral("Q_Registro0100")).IsEmpty())
+             // Left on its first row: 0100 writes its line from there rather than running it again.
+             if (!e.TemLinhas(QStringLiteral("Q_Registro0100")))
                  e.Recusa(kSemConfiguracaoExercicio);
          }},
         // The price table is resolved first: a refused one ends the run before anything is read.

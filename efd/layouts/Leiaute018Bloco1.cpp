@@ -52,7 +52,6 @@ void coleta1110(Execucao& e)
     for (sql::Query& q = e.Abre(k1100, {}, true); !q.Eof(); q.Next())
         if (q.FieldByName(QStringLiteral("NAT_EXP")).AsInteger() == 1)
             indiretas.push_back(q.FieldByName(QStringLiteral("ID_INVOICE")).AsString());
-    e.Fecha(k1100);
     if (indiretas.empty())
         return;
     std::vector<QString> invoices, produtos, apuracoes;
@@ -91,19 +90,21 @@ QString indicador(Execucao& e, const QString& consulta)
 void RegistrosBloco1(Perfil& p)
 {
     p.OutrasConsultas << k1105 << k1110;
-    // The exports are read by the collection of 1110's participants and again by the block.
-    p.LidasDuasVezes << k1100;
+    // The exports and the card operations are read by the collection of participants and again
+    // by the block.
+    p.LidasDuasVezes << k1100 << k1601;
     // Right after 0000. 1400 names no unit and 0200 describes none of its items, so its rows
     // bring no unit to 0190 (a transport document's would be declared and named by no line).
     montagem::acrescenta(p, passo::Coleta1400, [](Execucao& e) { defineGeraBloco1400(e); });
     // The participants of 1601, then those of 1110 with their units (each where the layout writes it).
     montagem::acrescenta(p, passo::ColetaParticipantes, [](Execucao& e) {
         if (e.perfil.RegistroNomeado(QStringLiteral("1601"))) {
+            // Left open: 1010's indicator and 1601 read the same rows again unless what they
+            // read changed meanwhile.
             for (sql::Query& q = e.Abre(k1601, {}, true); !q.Eof(); q.Next()) {
                 incluiParticipante(e, q.FieldByName(QStringLiteral("COD_PART_IP")));
                 incluiParticipante(e, q.FieldByName(QStringLiteral("COD_PART_IT")));
             }
-            e.Fecha(k1601);
         }
         if (e.perfil.RegistroNomeado(QStringLiteral("1110")))
             coleta1110(e);
@@ -124,9 +125,11 @@ void RegistrosBloco1(Perfil& p)
     Registro r1010 = registro(QStringLiteral("1010"), 14);
     r1010.PrimeiraLinha = true;
 
-    // The purchases follow each 1105 line of an indirect export (NAT_EXP 1).
+    // The purchases follow each 1105 line of an indirect export (NAT_EXP 1): 1105 names the
+    // invoice only then, and a batch of direct exports does not read them.
     Registro r1110 = montagem::filho(QStringLiteral("1110"), 10,
-                                     {por(QStringLiteral("ID_INVOICE_1110")), por(QStringLiteral("CODIGO_PRODUTO"), TipoArray::Texto),
+                                     {montagem::soComValor(por(QStringLiteral("ID_INVOICE_1110"))),
+                                      por(QStringLiteral("CODIGO_PRODUTO"), TipoArray::Texto),
                                       por(QStringLiteral("ID_APURACAO_ICMS"))});
     r1110.Ligacoes[0].Parametro = QStringLiteral("id_invoice");
     Registro r1105 = montagem::filho(QStringLiteral("1105"), 7, {por(QStringLiteral("ID_INVOICE"))});

@@ -75,22 +75,36 @@ std::vector<Ligacao> ligacoesK235()
             {QStringLiteral("qtde_enc"), QStringLiteral("qtde_enc"), TipoArray::Numerico}};
 }
 
+// The arrays a parent's rows bind its children with, one map per batch of parents.
+using Lotes = std::vector<QVariantMap>;
+
 // One read of a parent statement: each row handed to `porPai`, and the arrays its children are
-// bound with, one per parameter of the links (a parameter two children share is read once). No
-// arrays when the parent has no rows. The children of one parent share this read: the parent
-// statements read no IN-list, so a second read would give the same rows.
-QVariantMap lePai(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes,
-                  const std::function<void(sql::Query&)>& porPai = {})
+// bound with, one per parameter of the links (a parameter two children share is read once), in
+// batches of parents as the block reads them. None when the parent has no rows. The children of
+// one parent share this read: the parent statements read no IN-list, so a second read would
+// give the same rows.
+Lotes lePai(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoes,
+            const std::function<void(sql::Query&)>& porPai = {})
 {
+    const std::size_t lote = std::size_t(std::max(1, e.entradas.TamanhoLote));
     std::map<QString, std::vector<std::optional<QString>>> valores;
     std::vector<const Ligacao*> lidas;
     for (const Ligacao& g : ligacoes)
         if (std::none_of(lidas.begin(), lidas.end(), [&](const Ligacao* l) { return l->Parametro == g.Parametro; }))
             lidas.push_back(&g);
-    bool temLinhas = false;
+    Lotes lotes;
+    std::size_t linhas = 0;
+    auto fechaLote = [&] {
+        QVariantMap arrays;
+        for (auto& [nome, v] : valores) {
+            arrays.insert(nome, LiteralArray(v));
+            v.clear();
+        }
+        lotes.push_back(std::move(arrays));
+        linhas = 0;
+    };
     sql::Query& p = e.Abre(pai, {}, true);
     for (; !p.Eof(); p.Next()) {
-        temLinhas = true;
         if (porPai)
             porPai(p);
         for (const Ligacao* g : lidas) {
@@ -99,26 +113,26 @@ QVariantMap lePai(Execucao& e, const QString& pai, const std::vector<Ligacao>& l
             valores[g->Parametro].push_back(f.IsNull() ? std::nullopt
                                                        : std::optional<QString>(QString::fromUtf8(v.data(), qsizetype(v.size()))));
         }
+        if (++linhas >= lote)
+            fechaLote();
     }
     p.Close();
-    QVariantMap arrays;
-    if (!temLinhas)
-        return arrays;
-    for (const auto& [nome, v] : valores)
-        arrays.insert(nome, LiteralArray(v));
-    return arrays;
+    if (linhas > 0)
+        fechaLote();
+    return lotes;
 }
 
-// A child statement read once for all the rows of its parent, bound with the parent's arrays
-// (lePai), each of its rows handed to `porLinha` (the collection pass).
-void leFilho(Execucao& e, const QVariantMap& arrays, const QString& filho, const std::function<void(sql::Query&)>& porLinha)
+// A child statement read for all the rows of its parent, batch by batch of the parent's arrays
+// (lePai), each of its rows handed to `porLinha` (the collection pass). Read as the block reads
+// it, through one prepared statement: the run plans it once for the pass and the block.
+void leFilho(Execucao& e, const Lotes& lotes, const QString& filho, const std::function<void(sql::Query&)>& porLinha)
 {
-    if (arrays.isEmpty())
-        return;
-    sql::Query& q = e.Abre(filho, arrays, true);
-    for (; !q.Eof(); q.Next())
-        porLinha(q);
-    q.Close();
+    for (const QVariantMap& arrays : lotes) {
+        sql::Query& q = e.AbreLote(filho, arrays);
+        for (; !q.Eof(); q.Next())
+            porLinha(q);
+        q.Close();
+    }
 }
 
 std::vector<Ligacao> juntas(std::vector<Ligacao> a, const std::vector<Ligacao>& b)
@@ -170,7 +184,7 @@ void coletaSubstituto(Execucao& e, sql::Query& q);
 // Every consumption variant of a production register: supplies as consumed items, the others
 // (inputs of deboning, carcasses, raw materials of offal) as produced items.
 template <std::size_t N>
-void coletaConsumos(Execucao& e, const QVariantMap& arrays, const char* const (&consultas)[N])
+void coletaConsumos(Execucao& e, const Lotes& arrays, const char* const (&consultas)[N])
 {
     for (const char* consulta : consultas) {
         const QString nome = QString::fromLatin1(consulta);
@@ -203,7 +217,7 @@ void coletaReclassificacoes(Execucao& e)
 // K230 and its consumption: the orders (key 14), the produced items, the consumed items.
 void coletaProducao(Execucao& e)
 {
-    const QVariantMap arrays = lePai(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), [&](sql::Query& k230) {
+    const Lotes arrays = lePai(e, QStringLiteral("Q_RegistroK230"), ligacoesK235(), [&](sql::Query& k230) {
         if (const QString op = texto(k230, "cod_doc_op"); !op.isEmpty())
             e.ListaIn.IncluiTexto(14, op);
         coletaProduto(e, k230);
@@ -237,7 +251,7 @@ std::vector<Ligacao> ligacoesK265()
 // K260's orders (key 14) and items, its consumption.
 void coletaReprocesso(Execucao& e)
 {
-    const QVariantMap arrays = lePai(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), [&](sql::Query& k260) {
+    const Lotes arrays = lePai(e, QStringLiteral("Q_RegistroK260"), ligacoesK265(), [&](sql::Query& k260) {
         e.ListaIn.IncluiTexto(14, texto(k260, "cod_op_os"));
         coletaProduto(e, k260);
     });
@@ -260,7 +274,7 @@ std::vector<Ligacao> ligacoesK292()
 // 15 and the joint-production item list, key 92); K292's consumption.
 void coletaConjunta(Execucao& e)
 {
-    const QVariantMap arrays = lePai(e, QStringLiteral("Q_RegistroK290"), juntas(ligacaoK291(), ligacoesK292()));
+    const Lotes arrays = lePai(e, QStringLiteral("Q_RegistroK290"), juntas(ligacaoK291(), ligacoesK292()));
     leFilho(e, arrays, QStringLiteral("Q_RegistroK291"), [&](sql::Query& q) {
         e.ListaIn.IncluiTexto(14, texto(q, "cod_doc_op"));
         coletaProduto(e, q);
@@ -277,7 +291,7 @@ void coletaTerceiros(Execucao& e, bool comK250, bool comK300)
     const std::vector<Ligacao> k255{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data},
                                     {QStringLiteral("codigo_produto"), QStringLiteral("codigo_produto"), TipoArray::Texto}};
     const std::vector<Ligacao> k30x{{QStringLiteral("data_encerramento"), QStringLiteral("data_encerramento"), TipoArray::Data}};
-    QVariantMap k250, k300;
+    Lotes k250, k300;
     if (comK250)
         k250 = lePai(e, QStringLiteral("Q_RegistroK250"), k255, [&](sql::Query& q) {
             e.ListaIn.IncluiTexto(10, q.FieldByName(QStringLiteral("cod_item")).AsString());

@@ -221,6 +221,40 @@ TEST_F(Bloco1, SwitchesDecideTheLinesAndTheIndicatorsFollow)
     }
 }
 
+// A statement that a check or a collection pass has read whole is written from those rows, not
+// run again, when nothing it reads changed in between; 1110 runs only for a batch of 1105 lines
+// of an indirect export.
+TEST_F(Bloco1, StatementsRunOnceWhereTheirFirstReadServesTheBlock)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        std::vector<std::pair<const char*, int>> execucoes;
+    };
+    const std::vector<Caso> casos{
+        {"an indirect export", "",
+         {{"Q_Registro0100", 1}, {"Q_Registro1100", 1}, {"Q_Registro1601", 1}, {"Q_Registro1105", 2}, {"Q_Registro1110", 2}}},
+        {"a direct export", "update torva_ven.container_export_indireta set exportacao_indireta = 0",
+         {{"Q_Registro1100", 1}, {"Q_Registro1105", 1}, {"Q_Registro1110", 0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        limpa();
+        EFDTeste::SetUp();
+        exec(QString::fromUtf8(OUTRAS));
+        if (*c.sql)
+            exec(QString::fromUtf8(c.sql));
+        QMap<QString, int> execucoes;
+        efd::Entradas e = entradas(100, QStringLiteral("execucoes.txt"));
+        e.AoAbrir = [&](const QString& nome, sql::Query&) { ++execucoes[nome]; };
+        InteracaoRegistrada i;
+        ASSERT_TRUE(efd::Executa(efd::PerfilEFD018(), e, i).ArquivoGravado);
+        EXPECT_EQ(le(e.CaminhoArquivo), gera(100));
+        for (const auto& [consulta, vezes] : c.execucoes)
+            EXPECT_EQ(execucoes.value(QString::fromLatin1(consulta)), vezes) << consulta;
+    }
+}
+
 TEST_F(Bloco1, AnEmptyPeriodWritesTheIndicatorsAlone)
 {
     EXPECT_EQ(bloco(gera(200), "1"), QStringLiteral("|1001|0|\n|1010|N|N|N|N|N|N|N|N|N|N|N|N|N|\n|1990|3|"));

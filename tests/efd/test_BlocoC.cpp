@@ -86,6 +86,47 @@ TEST_F(BlocoC, DocumentsOfTheMonthAreTheGoldenBlockWhateverTheBatchSize)
                            "C890;1", "C895;1", "C990;1"}));
 }
 
+// In batches of one parent, a child whose parent names no document of it is not run: C101 for a
+// document of the company's state, C110 for one without observations, C191 for a C190 line
+// without poverty fund. The block stays the golden one (the test above).
+TEST_F(BlocoC, ChildrenRunOnlyForParentsThatNameTheirDocuments)
+{
+    documentos();
+    QMap<QString, int> execucoes;
+    efd::Entradas e = entradas(100, QStringLiteral("execucoes.txt"));
+    e.TamanhoLote = 1;
+    e.AoAbrir = [&](const QString& nome, sql::Query&) { ++execucoes[nome]; };
+    InteracaoRegistrada i;
+    ASSERT_TRUE(efd::Executa(efd::PerfilEFD018(), e, i).ArquivoGravado);
+    const QByteArray bloco = blocoC(le(e.CaminhoArquivo));
+    // Per register: its statement, its parent's code and its own.
+    struct Caso {
+        const char* consulta;
+        const char* pai;
+        const char* filho;
+    } casos[] = {{"Q_RegistroC101", "C100", "C101"}, {"Q_RegistroC110", "C100", "C110"}, {"Q_RegistroC191", "C190", "C191"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.consulta);
+        int pais = 0, comFilho = 0;
+        bool contado = false;
+        for (const QByteArray& l : bloco.split('\n')) {
+            if (l.startsWith(QByteArray("|") + c.pai + "|")) {
+                ++pais;
+                contado = false;
+            } else if (l.startsWith(QByteArray("|") + c.filho + "|") && !contado) {
+                ++comFilho;
+                contado = true;
+            }
+        }
+        ASSERT_GT(comFilho, 0);
+        ASSERT_GT(pais, comFilho);
+        // A parent may name a document whose child then has no line; one that names none runs nothing.
+        const int vezes = execucoes.value(QString::fromLatin1(c.consulta));
+        EXPECT_GE(vezes, comFilho);
+        EXPECT_LT(vezes, pais);
+    }
+}
+
 TEST_F(BlocoC, WithoutDocumentsTheBlockIsEmptyAndTheInvoiceGroupHasNoCounts)
 {
     const QByteArray arquivo = gera();
