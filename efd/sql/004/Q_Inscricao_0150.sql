@@ -55,37 +55,30 @@ cadastros AS (
     AND coalesce(ns.situacao, ' ') NOT IN ('C', 'G')
   /*FORNECEDOR-BEM-004(I)*/
   UNION ALL
-  -- Suppliers of the assets with a CIAP entry in the month before the period, not written off in it.
+  -- Suppliers of the assets with a CIAP entry in the month before the period, not written off in
+  -- it; and, kept in reserve (they declare a participant that no row above declares), every
+  -- supplier G130 names: of the assets with a ledger row in the period, whatever their write-off
+  -- (G125 moves them all), through the same note, category and supplier as G130.
   SELECT ne.data_livro, ne.sequencial_nota_entrada, fo.id_entidade, fo.razao_social, fo.tipo_pessoa, fo.cgc,
-         fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf, nf.origem, false
+         fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf, nf.origem, r.reserva
   FROM torva_fis.bem b
   JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
+  CROSS JOIN (VALUES (false), (true)) r(reserva)
   WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
-    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
-                WHERE cc.id_bem = b.id_bem
-                  AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) - interval '1 month'
-                                             AND CAST(:data_final AS date) - interval '1 month')
-  UNION ALL
-  -- The suppliers G130 names: of the assets with a ledger row in the period, whatever their
-  -- write-off (G125 moves them all), through the same note, category and supplier as G130. Kept
-  -- in reserve: they declare a participant that no row above declares.
-  SELECT ne.data_livro, ne.sequencial_nota_entrada, fo.id_entidade, fo.razao_social, fo.tipo_pessoa, fo.cgc,
-         fo.inscricao_estadual, fo.cep, fo.endereco, fo.numero, fo.bairro, fo.uf, nf.origem, true
-  FROM torva_fis.bem b
-  JOIN torva_mat.item_entrada ie ON ie.sequencial_item_entrada = b.sequencial_item_entrada
-  JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
-  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
-  JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
-  LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
-  WHERE b.codigo_empresa IN (SELECT codigo_empresa FROM lista)
-    AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
-                WHERE cc.id_bem = b.id_bem
-                  AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+    AND CASE WHEN r.reserva
+             THEN EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                          WHERE cc.id_bem = b.id_bem
+                            AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+             ELSE (b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
+                  AND EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap cc
+                              WHERE cc.id_bem = b.id_bem
+                                AND cc.data_referencia BETWEEN CAST(:data_inicial AS date) - interval '1 month'
+                                                           AND CAST(:data_final AS date) - interval '1 month')
+        END
   /*FORNECEDOR-BEM-004(F)*/
 ),
 candidatos AS (
