@@ -29,15 +29,15 @@ CREATE OR REPLACE FUNCTION torva_fis.efd_ciap_movimentos_004(p_empresas integer[
 RETURNS TABLE (cod_ind_bem text, dt_mov date, tipo_mov text, id_bem bigint, num_parc integer, vl_parc numeric,
                vl_op numeric, vl_st numeric, vl_frt numeric, vl_dif numeric)
 LANGUAGE sql STABLE AS $$
-  WITH razao AS (
+  -- the ledger rows of the period through its date index, not the whole ledger of every asset:
+  -- an asset's last instalment is found by its own rows (its index) only for a row at the 48th
+  WITH periodo AS (
     SELECT b.id_bem, left(b.codigo_bem, 15) AS cod, b.data_aquisicao, b.data_baixa, b.valor_original_ciap,
-           c.numero_parcela, c.valor, c.data_referencia,
-           max(c.numero_parcela) OVER (PARTITION BY b.id_bem) AS ultima
-    FROM torva_fis.bem b
-    JOIN torva_fis.conta_corrente_ciap c ON c.id_bem = b.id_bem
+           c.numero_parcela, c.valor, c.data_referencia
+    FROM torva_fis.conta_corrente_ciap c
+    JOIN torva_fis.bem b ON b.id_bem = c.id_bem
     WHERE b.codigo_empresa = ANY(p_empresas)
-  ), periodo AS (
-    SELECT * FROM razao WHERE data_referencia BETWEEN p_inicio AND p_fim
+      AND c.data_referencia BETWEEN p_inicio AND p_fim
   )
   SELECT x.cod, x.dt_mov, x.tipo_mov, x.id_bem, x.numero_parcela, x.valor, sum(x.vl_op), 0::numeric, 0::numeric, 0::numeric
   FROM (SELECT r.cod, CASE WHEN r.data_aquisicao BETWEEN p_inicio AND p_fim THEN r.data_aquisicao ELSE p_inicio END AS dt_mov,
@@ -47,7 +47,10 @@ LANGUAGE sql STABLE AS $$
   GROUP BY x.cod, x.dt_mov, x.tipo_mov, x.id_bem, x.numero_parcela, x.valor
   UNION ALL
   SELECT r.cod, r.data_referencia, 'BA', r.id_bem, NULL, NULL, NULL, NULL, NULL, NULL
-  FROM periodo r WHERE r.numero_parcela = r.ultima AND r.numero_parcela >= 48
+  FROM periodo r
+  WHERE r.numero_parcela >= 48
+    AND NOT EXISTS (SELECT 1 FROM torva_fis.conta_corrente_ciap u
+                    WHERE u.id_bem = r.id_bem AND u.numero_parcela > r.numero_parcela)
   UNION ALL
   SELECT r.cod, r.data_baixa, 'OT', r.id_bem, NULL, NULL, NULL, NULL, NULL, NULL
   FROM periodo r WHERE r.data_baixa BETWEEN p_inicio AND p_fim

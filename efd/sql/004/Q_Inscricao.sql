@@ -19,6 +19,8 @@ linhas AS (
   JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = nf.id_nota_fiscal
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE nf.tipo_documento = 0
+    -- only when some description is listed: otherwise the month's inputs are not read at all
+    AND EXISTS (SELECT 1 FROM torva.clausula_in c WHERE c.chave = 9)
     AND ca.efd_registro0200 = 1
     AND nf.codigo_empresa IN (SELECT codigo_empresa FROM lista)
     AND torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, CAST(:cod_ver AS text))
@@ -31,7 +33,8 @@ linhas AS (
   SELECT 'Notas de Saída do Tipo ECF com Série não Parametrizada no Cadastro de Equipamento ECF',
          'Número Nota Saída', 'Serie Nota ', '', '', ns.nota_saida, ns.serie, NULL, ''
   FROM torva_mat.nota_saida ns
-  WHERE ns.sequencial_nota_saida IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 12)
+  -- the list's numbers as the key's type: compared as numeric, every output note would be read
+  WHERE ns.sequencial_nota_saida IN (SELECT CAST(c.numero AS bigint) FROM torva.clausula_in c WHERE c.chave = 12)
   /*ECF-004(F)*/
 )
 SELECT /*PRG# 8819*/ l.relatorio, l.coluna_codigo, l.coluna_nome, l.coluna_detalhe, l.coluna_uf,
