@@ -26,8 +26,14 @@ BEGIN
   IF to_regclass('pg_temp.efd_mes') IS NOT NULL THEN
     DROP TABLE pg_temp.efd_mes;
   END IF;
+  -- Planned at each call for this month's companies and dates (a statement run with its values
+  -- is planned for them, whatever the session's plan cache): planned for any month, it would count
+  -- on a few hundred documents and look every small table up per document. The keys the indexes
+  -- and the statistics below read come first in the row, where reading them costs least.
+  EXECUTE $carga$
   CREATE TEMP TABLE efd_mes ON COMMIT DROP AS
-  SELECT d.codigo_empresa, d.id_nota_fiscal, it.id_item_nota, d.sequencial_nota_entrada, d.sequencial_nota_saida,
+  SELECT d.codigo_empresa, d.id_nota_fiscal, it.id_item_nota, it.codigo_material, it.codigo_produto,
+         d.sequencial_nota_entrada, d.sequencial_nota_saida,
          d.data_emissao, d.data_saida_entrada, d.tipo_documento, d.emitente, d.registro_efd, d.cod_sit,
          d.gerarregistroitem, d.origem, d.categoria, d.ind_perfil, d.codigo_forma_emissao, d.modelo, d.serie,
          d.documento, d.chave_acesso, d.valor_total, d.total_produtos,
@@ -35,8 +41,8 @@ BEGIN
          d.forma_pagamento,
          d.modalidade_frete, d.ind_pgto, d.identificador_frete, d.observacoes, d.observacoes_livros,
          coalesce(it.ind_mov, 1)::smallint AS ind_mov, d.placa, d.uf_placa,
-         d.quantidade_volumes, d.peso_bruto, d.peso_liquido, d.id_entidade, d.uf, d.cnpj_empresa, it.codigo_produto,
-         it.codigo_material, it.descricao, it.ncm, it.unidade_medida, it.quantidade, it.total_item, it.valor_desconto,
+         d.quantidade_volumes, d.peso_bruto, d.peso_liquido, d.id_entidade, d.uf, d.cnpj_empresa,
+         it.descricao, it.ncm, it.unidade_medida, it.quantidade, it.total_item, it.valor_desconto,
          it.despesas_acessorias, it.valor_frete, it.cfop, it.cod_cta_item, it.cst_icms, it.cst_ipi, it.cst_pis,
          it.base_calculo_pis, it.aliquota_pis, it.cst_cofins, it.base_calculo_cofins, it.aliquota_cofins,
          it.base_calculo_icms, it.aliquota_icms,
@@ -65,7 +71,10 @@ BEGIN
   FROM (
     -- The documents of the month with what the views take of them: the inputs' part as
     -- torva_fis.v_nota_entrada_icms, the outputs' as torva_fis.v_nota_saida_icms (OFFSET 0 keeps
-    -- the items out of these joins).
+    -- the items out of these joins). A direction's documents are those entered in the month and
+    -- those issued in it and not entered in it, each part read through its date's index: the two
+    -- dates in one condition would read every document of the company ever made. A category is
+    -- in the book when its flag is 1 or it has none, said so that the plan knows how many are.
     SELECT nf.codigo_empresa, nf.id_nota_fiscal, ne.sequencial_nota_entrada AS sequencial_nota,
            ne.sequencial_nota_entrada, NULL::bigint AS sequencial_nota_saida,
            nf.data_emissao, nf.data_saida_entrada, nf.tipo_documento, nf.emitente, d.registro_efd, d.cod_sit,
@@ -83,7 +92,12 @@ BEGIN
            en.tipo_entidade, en.cpf_cnpj, coalesce(ne.uf, en.uf, ci.uf) AS uf,
            ci.codigo_municipio_ibge AS codigo_municipio, ci.codigo_gia, em.uf AS uf_empresa, em.cgc AS cnpj_empresa,
            nf.codigo_tipo_ligacao, nf.codigo_grupo_tensao, nf.municipio_origem_frete, nf.municipio_destino_frete
-    FROM torva_nfe.nota_fiscal nf
+    FROM (SELECT n.* FROM torva_nfe.nota_fiscal n
+          WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY($1) AND n.data_saida_entrada BETWEEN $2 AND $3
+          UNION ALL
+          SELECT n.* FROM torva_nfe.nota_fiscal n
+          WHERE n.tipo_documento = 0 AND n.codigo_empresa = ANY($1) AND n.data_emissao BETWEEN $2 AND $3
+            AND (n.data_saida_entrada BETWEEN $2 AND $3) IS NOT TRUE) nf
     LEFT JOIN LATERAL (SELECT * FROM torva_mat.nota_entrada r WHERE r.id_nota_fiscal = nf.id_nota_fiscal OFFSET 0) ne ON true
     CROSS JOIN LATERAL (
       SELECT coalesce(ne.sequencial_categoria_entrada, nf.categoria) AS categoria
@@ -107,10 +121,7 @@ BEGIN
              coalesce(nf.registro_efd, mo.registro_efd, torva_fis.registro_efd_do_modelo(m.modelo))::varchar(4) AS registro_efd,
              coalesce(nf.cod_sit, torva_fis.cod_sit_da_nota(nf.situacao, nf.finalidade_emissao))::varchar(2) AS cod_sit
     ) d
-    WHERE nf.tipo_documento = 0
-      AND coalesce(cat.livro_fiscal, 1) = 1
-      AND nf.codigo_empresa = ANY(v_empresas)
-      AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim)
+    WHERE cat.livro_fiscal = 1 OR cat.livro_fiscal IS NULL
     UNION ALL
     SELECT nf.codigo_empresa, nf.id_nota_fiscal, ns.sequencial_nota_saida AS sequencial_nota,
            NULL::bigint AS sequencial_nota_entrada, ns.sequencial_nota_saida,
@@ -131,7 +142,12 @@ BEGIN
            coalesce(ci.codigo_municipio_ibge, nf.codigo_municipio_dest) AS codigo_municipio, ci.codigo_gia,
            em.uf AS uf_empresa, em.cgc AS cnpj_empresa,
            nf.codigo_tipo_ligacao, nf.codigo_grupo_tensao, nf.municipio_origem_frete, nf.municipio_destino_frete
-    FROM torva_nfe.nota_fiscal nf
+    FROM (SELECT n.* FROM torva_nfe.nota_fiscal n
+          WHERE n.tipo_documento = 1 AND n.codigo_empresa = ANY($1) AND n.data_saida_entrada BETWEEN $2 AND $3
+          UNION ALL
+          SELECT n.* FROM torva_nfe.nota_fiscal n
+          WHERE n.tipo_documento = 1 AND n.codigo_empresa = ANY($1) AND n.data_emissao BETWEEN $2 AND $3
+            AND (n.data_saida_entrada BETWEEN $2 AND $3) IS NOT TRUE) nf
     LEFT JOIN LATERAL (SELECT * FROM torva_mat.nota_saida r WHERE r.id_nota_fiscal = nf.id_nota_fiscal OFFSET 0) ns ON true
     CROSS JOIN LATERAL (
       SELECT coalesce(ns.sequencial_categoria_pedido, nf.categoria) AS categoria
@@ -155,10 +171,7 @@ BEGIN
              coalesce(nf.registro_efd, mo.registro_efd, torva_fis.registro_efd_do_modelo(m.modelo))::varchar(4) AS registro_efd,
              coalesce(nf.cod_sit, torva_fis.cod_sit_da_nota(nf.situacao, nf.finalidade_emissao))::varchar(2) AS cod_sit
     ) d
-    WHERE nf.tipo_documento = 1
-      AND coalesce(cat.livro_fiscal, 1) = 1
-      AND nf.codigo_empresa = ANY(v_empresas)
-      AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim)
+    WHERE cat.livro_fiscal = 1 OR cat.livro_fiscal IS NULL
     -- The month is written in the order of its register index, each document's lines together
     -- and the documents by id, as the batches of documents are read: that index is then built
     -- over lines already in its order (most lines share their register, and sorting them costs
@@ -166,7 +179,8 @@ BEGIN
     ORDER BY registro_efd, tipo_documento, id_nota_fiscal
     OFFSET 0
   ) d
-  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = d.id_nota_fiscal;
+  JOIN torva_nfe.item_nota it ON it.id_nota_fiscal = d.id_nota_fiscal
+  $carga$ USING v_empresas, p_inicio, p_fim;
   CREATE INDEX ON pg_temp.efd_mes (id_nota_fiscal);
   CREATE INDEX ON pg_temp.efd_mes (codigo_material);
   -- The registers few lines are of (C500, D100, D500, C400, C800, the export and DIPAM lines of

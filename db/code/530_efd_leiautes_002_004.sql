@@ -120,14 +120,20 @@ BEGIN
   IF to_regclass('pg_temp.efd_notas_mes') IS NOT NULL THEN
     DROP TABLE pg_temp.efd_notas_mes;
   END IF;
+  -- The notes entered in the period and those issued in it and not entered in it, each part read
+  -- through its date's index: the two dates in one condition would read every note of the
+  -- companies ever made.
   CREATE TEMP TABLE efd_notas_mes ON COMMIT DROP AS
   SELECT nf.*,
          torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, p_leiaute) BETWEEN p_inicio AND p_fim AS efd_lancada,
          nf.data_emissao BETWEEN p_inicio AND p_fim AS efd_emitida,
          nf.data_saida_entrada BETWEEN p_inicio AND p_fim AS efd_entrada
-  FROM torva_nfe.nota_fiscal nf
-  WHERE nf.codigo_empresa = ANY(v_empresas)
-    AND (nf.data_saida_entrada BETWEEN p_inicio AND p_fim OR nf.data_emissao BETWEEN p_inicio AND p_fim);
+  FROM (SELECT n.* FROM torva_nfe.nota_fiscal n
+        WHERE n.codigo_empresa = ANY(v_empresas) AND n.data_saida_entrada BETWEEN p_inicio AND p_fim
+        UNION ALL
+        SELECT n.* FROM torva_nfe.nota_fiscal n
+        WHERE n.codigo_empresa = ANY(v_empresas) AND n.data_emissao BETWEEN p_inicio AND p_fim
+          AND (n.data_saida_entrada BETWEEN p_inicio AND p_fim) IS NOT TRUE) nf;
   CREATE UNIQUE INDEX ON pg_temp.efd_notas_mes (id_nota_fiscal);
   -- The plans need the month's sizes and the spread of a few columns, not fine histograms: a
   -- small sample gives them at a fraction of the cost (the default one read half the month's

@@ -276,6 +276,8 @@ TEST_F(Apuracao, TheEFDRunsMonthHoldsTheInvoiceViewsLines) {
     c.exec(// a company of company 10's CNPJ with another state registration
            "INSERT INTO torva_fis.empresa (codigo_empresa, cgc, inscricao_estadual, uf) VALUES (11, '10.000.000/0001-10', '281000011', 'MS');"
            "UPDATE torva_nfe.nota_fiscal SET codigo_empresa = 11 WHERE id_nota_fiscal IN (215, 216);"
+           // an input issued in the period without an entry date
+           "UPDATE torva_nfe.nota_fiscal SET data_saida_entrada = NULL WHERE id_nota_fiscal = 215;"
            // book observations: two of one document, one of an input
            "INSERT INTO torva_fis.observacao_livro (id_observacao_livro, id_nota_fiscal, descricao) VALUES (1, 201, 'a'), (2, 201, 'b'), (3, 211, 'c');"
            // a model and an emission form by its code, a register typed and an emission form by its name
