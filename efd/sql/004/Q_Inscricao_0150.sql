@@ -35,7 +35,7 @@ cadastros AS (
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
-  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE ne.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
     AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registro0150 = 1 AND ca.efd_registrod100 = 1 AND ca.livro_fiscal = 1
     AND coalesce(ne.situacao, ' ') NOT IN ('C', 'G')
@@ -49,7 +49,7 @@ cadastros AS (
   JOIN torva_fin.cliente cl ON cl.codigo_cliente = ns.codigo_cliente
   JOIN torva_ven.entidade en ON en.id_entidade = cl.id_entidade
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
-  WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE ns.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
     AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registro0150 = 1 AND ca.efd_registrod100 = 1 AND ca.livro_fiscal = 1
     AND coalesce(ns.situacao, ' ') NOT IN ('C', 'G')
