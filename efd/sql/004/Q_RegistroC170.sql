@@ -46,19 +46,19 @@ WITH docs AS (
   JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal
   LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
   WHERE ca.efd_registroc170 = 1 AND ca.livro_fiscal = 1
-), numerados AS MATERIALIZED (
+), numerados AS /*DESCRICAO-004(I)*/ MATERIALIZED /*DESCRICAO-004(F)*/ (
   SELECT i.*, row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM itens i
   WHERE trunc(coalesce(i.quantidade, 0), 3) > 0
 ), descricoes AS (
-  -- Each description cleaned once: the items of a batch repeat the few of their products.
-  SELECT x.descricao_item,
-         /*DESCRICAO-004(I)*/ trim(torva.tira_acento(translate(x.descricao_item, E'\r\n\t', ''))) /*DESCRICAO-004(F)*/
-         /*DESCRICAO-002(R) trim(x.descricao_item) DESCRICAO-002(R)*/ AS descr_compl
+  -- Each description cleaned once: the items of a batch repeat the few of their products (002,
+  -- which keeps it as stored, reads none of this).
+  SELECT x.descricao_item, trim(torva.tira_acento(translate(x.descricao_item, E'\r\n\t', ''))) AS descr_compl
   FROM (SELECT DISTINCT n.descricao_item FROM numerados n) x
 )
 SELECT 'C170' AS reg, n.num_item::text AS num_item, n.cod_item AS cod_item,
-       de.descr_compl AS descr_compl,
+       /*DESCRICAO-004(I)*/ de.descr_compl /*DESCRICAO-004(F)*/
+       /*DESCRICAO-002(R) trim(n.descricao_item) DESCRICAO-002(R)*/ AS descr_compl,
        torva_fis.efd_valor_casas(n.quantidade, 3, 5) AS qtd, trim(n.unidade_medida) AS unid,
        torva_fis.efd_valor(n.total_item) AS vl_item, torva_fis.efd_valor(n.valor_desconto) AS vl_desc, '1' AS ind_mov,
        torva_fis.efd_cst(n.cst_icms) AS cst_icms, torva_fis.efd_cfop(n.cfop) AS cfop,
@@ -80,5 +80,5 @@ SELECT 'C170' AS reg, n.num_item::text AS num_item, n.cod_item AS cod_item,
        n.id_item_nota AS id_item_nota, n.id_item_c172 AS id_item_c172, n.codigo_material AS codigo_material,
        n.codigo_produto AS codigo_produto, n.ordem AS ordem_pai
 FROM numerados n
-LEFT JOIN descricoes de ON de.descricao_item = n.descricao_item
+/*DESCRICAO-004(I)*/ LEFT JOIN descricoes de ON de.descricao_item = n.descricao_item /*DESCRICAO-004(F)*/
 ORDER BY n.ordem, n.num_item
