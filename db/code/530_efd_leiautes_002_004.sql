@@ -79,6 +79,16 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT coalesce(nullif(upper(trim(p_inscricao_nota)), ''), nullif(upper(trim(p_inscricao_participante)), ''), 'ISENTO') = 'ISENTO'
 $$;
 
+-- Whether a note's text gives the file any text (torva_fis.efd_texto_nota not null), without
+-- cleaning it: the accents become letters one for one, so only the line breaks, the blanks and
+-- the 247 characters kept decide it. The statements that choose their notes by it clean only
+-- the texts they write.
+CREATE OR REPLACE FUNCTION torva_fis.efd_tem_texto(p_texto text)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT nullif(trim(substr(translate(p_texto, E'\r\n', ''), 1, 247)), '') IS NOT NULL
+$$;
+
 -- The assessment of a company's period (its own ICMS assessment, the first when there are more),
 -- which no id hands these layouts: its ledger account is the account of the inventory (H010 and
 -- its 0500 line). Null when the period has none.
@@ -95,7 +105,8 @@ $$;
 GRANT EXECUTE ON FUNCTION torva_fis.efd_data_lancamento(date, date, text), torva_fis.efd_ncm(text),
   torva_fis.efd_item_p(text, text, bigint), torva_fis.efd_item_m(bigint, text),
   torva_fis.efd_item_saida(text, text, text, bigint, text, bigint), torva_fis.efd_item_entrada(text, text, text, bigint),
-  torva_fis.efd_apuracao_periodo(integer, date, date), torva_fis.efd_sem_inscricao(text, text)
+  torva_fis.efd_apuracao_periodo(integer, date, date), torva_fis.efd_sem_inscricao(text, text),
+  torva_fis.efd_tem_texto(text)
   TO torva_user;
 
 -- The month of a run of these layouts: the notes (torva_nfe.nota_fiscal) of the companies of

@@ -75,6 +75,37 @@ TEST_F(FuncoesEFD, FormatsAndNameCleaner)
     exec(QStringLiteral("reset lc_numeric"));
 }
 
+// Whether a note's text gives any is the old layouts' cleaned text not being null, told without
+// cleaning it: accents, line breaks, blanks and the 247 characters kept.
+TEST_F(FuncoesEFD, ATextGivesSomeExactlyWhenItsCleanedFormIsNotNull)
+{
+    struct Caso {
+        const char* texto;
+        bool tem;
+    } casos[] = {
+        {"null", false},
+        {"''", false},
+        {"'   '", false},
+        {"E'\\r\\n'", false},
+        {"E' \\r\\n  \\n'", false},
+        {"'Ç'", true},
+        {"'ºª'", true},
+        {"E'\\tx'", true},
+        {"E'\\t'", true},
+        {"E'\\r\\nNF 123\\r\\n'", true},
+        {"repeat(' ', 247) || 'x'", false},
+        {"repeat(' ', 246) || 'x'", true},
+        {"repeat(E'\\r\\n', 300) || repeat(' ', 246) || 'é'", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(valor(QStringLiteral("select torva_fis.efd_tem_texto(%1)::text").arg(QString::fromUtf8(c.texto))),
+                  QLatin1String(c.tem ? "true" : "false"));
+        EXPECT_EQ(valor(QStringLiteral("select (torva_fis.efd_texto_nota(%1) is not null)::text").arg(QString::fromUtf8(c.texto))),
+                  QLatin1String(c.tem ? "true" : "false"));
+    }
+}
+
 // A format is an expression of the statement that calls it, not a call per field: a call of its
 // own costs more than the format (the planner keeps it a call when its body is less stable than
 // its declaration, or when an argument it reads twice is costly to evaluate).
@@ -90,6 +121,7 @@ TEST_F(FuncoesEFD, FormatsAreWrittenIntoTheStatement)
         "torva_fis.efd_numero(v.n)",
         "torva_fis.efd_data(v.d)",
         "torva_fis.efd_nome(v.t)",
+        "torva_fis.efd_tem_texto(v.t)",
     };
     for (const char* chamada : chamadas) {
         SCOPED_TRACE(chamada);

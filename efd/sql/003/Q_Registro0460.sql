@@ -6,9 +6,10 @@
 -- category writing 0460 and C320 or C390, and (not 002) the invoices whose C190 names their
 -- observation; code and text once each.
 -- The notes and their items are the run's month (pg_temp.efd_notas_mes, pg_temp.efd_itens_mes):
--- the booked entries and the exits issued in the period of the listed companies.
+-- the booked entries and the exits issued in the period of the listed companies. Each note's
+-- text is cleaned once, and only when it gives any.
 WITH notas AS (
-  SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares) AS txt
+  SELECT nf.id_nota_fiscal, nf.inf_complementares AS texto
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
   WHERE nf.tipo_documento = 0 AND nf.efd_lancada
@@ -18,7 +19,7 @@ WITH notas AS (
          /*CONTAS-002(R) OR (ca.efd_registroc500 = 1 AND ca.efd_registroc590 = 1)
          OR (ca.efd_registrod500 = 1 AND ca.efd_registrod590 = 1) CONTAS-002(R)*/)
   UNION
-  SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares)
+  SELECT nf.id_nota_fiscal, nf.inf_complementares
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE nf.tipo_documento = 1 AND nf.efd_emitida
@@ -30,7 +31,7 @@ WITH notas AS (
   /*C190-003(I)*/
   UNION
   -- The invoices whose C190 names their observation (a category of consumer invoices too).
-  SELECT nf.id_nota_fiscal, torva_fis.efd_texto_nota(nf.inf_complementares)
+  SELECT nf.id_nota_fiscal, nf.inf_complementares
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
   WHERE nf.tipo_documento = 1 AND nf.efd_emitida
@@ -41,7 +42,7 @@ WITH notas AS (
                 WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
   /*C190-003(F)*/
 )
-SELECT DISTINCT '0460' AS reg, torva_fis.efd_codigo_nota(n.id_nota_fiscal) AS cod_obs, n.txt AS txt
+SELECT DISTINCT '0460' AS reg, torva_fis.efd_codigo_nota(n.id_nota_fiscal) AS cod_obs, torva_fis.efd_texto_nota(n.texto) AS txt
 FROM notas n
-WHERE n.txt IS NOT NULL
+WHERE torva_fis.efd_tem_texto(n.texto)
 ORDER BY 2, 3

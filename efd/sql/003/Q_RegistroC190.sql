@@ -10,7 +10,7 @@
 -- items' base as their ICMS was worked out on it (a complement's reduction is only VL_RED_BC),
 -- so that a note's lines add up to its C100's base.
 -- The parent's notes and their items are read from the run's month (pg_temp.efd_notas_mes and
--- pg_temp.efd_itens_mes), with only the columns the lines need; a note's text is cleaned only
+-- pg_temp.efd_itens_mes), with only the columns the lines need; a note's text is looked at only
 -- when its category writes 0460.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
@@ -19,7 +19,7 @@ WITH docs AS (
   SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
          nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
          NULL::smallint AS nota_complemento,
-         ca.efd_registro0460 = 1 AND torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AS observada
+         ca.efd_registro0460 = 1 AND torva_fis.efd_tem_texto(nf.inf_complementares) AS observada
   FROM docs d
   JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
@@ -29,7 +29,7 @@ WITH docs AS (
          nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
          ca.nota_complemento,
          ca.efd_registro0460 = 1 AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
-           AND torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL
+           AND torva_fis.efd_tem_texto(nf.inf_complementares)
            AND EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes i
                        WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
   FROM docs d

@@ -35,7 +35,7 @@ cadastros AS (
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   JOIN torva_mat.fornecedor fo ON fo.codigo_fornecedor = ne.codigo_fornecedor
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal
-  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE ne.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
     AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registro0150 = 1 AND ca.efd_registrod100 = 1 AND ca.livro_fiscal = 1
     AND coalesce(ne.situacao, ' ') NOT IN ('C', 'G')
@@ -49,7 +49,7 @@ cadastros AS (
   JOIN torva_fin.cliente cl ON cl.codigo_cliente = ns.codigo_cliente
   JOIN torva_ven.entidade en ON en.id_entidade = cl.id_entidade
   LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ns.id_nota_fiscal
-  WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE ns.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
     AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registro0150 = 1 AND ca.efd_registrod100 = 1 AND ca.livro_fiscal = 1
     AND coalesce(ns.situacao, ' ') NOT IN ('C', 'G')
@@ -82,20 +82,17 @@ cadastros AS (
   /*FORNECEDOR-BEM-004(F)*/
 ),
 candidatos AS (
-  SELECT n.data, n.id_nota_fiscal AS ordem, n.id_entidade_dest AS id_entidade,
-         substr(trim(n.nome_dest), 1, 100) AS nome,
-         trim(to_char(CAST(nullif(torva.so_numero(n.codigo_pais_dest), '') AS integer), 'FM00000')) AS cod_pais,
-         n.tipo_dest AS tipo, n.cnpj_cpf_dest AS documento, n.inscricao_estadual_dest AS inscricao,
-         CASE WHEN n.tipo_dest = 'E' THEN NULL ELSE lpad(n.codigo_municipio_dest::text, 7, '0') END AS cod_mun,
-         lpad(torva.so_numero(trim(n.suframa_dest)), 9, '0') AS suframa,
-         trim(n.logradouro_dest) AS "END", substr(n.numero_dest, 1, 10) AS num, trim(n.bairro_dest) AS bairro,
-         n.uf_dest AS uf, n.origem, false AS reserva
+  -- As stored: only the chosen rows (one per participant) are formatted.
+  SELECT n.data, n.id_nota_fiscal AS ordem, n.id_entidade_dest AS id_entidade, true AS da_nota,
+         n.nome_dest::text AS nome, n.codigo_pais_dest::text AS pais, n.tipo_dest AS tipo, n.cnpj_cpf_dest::text AS documento,
+         n.inscricao_estadual_dest::text AS inscricao, n.codigo_municipio_dest::text AS municipio,
+         n.suframa_dest::text AS suframa, n.logradouro_dest::text AS endereco, n.numero_dest::text AS numero,
+         n.bairro_dest::text AS bairro, n.uf_dest AS uf, n.origem, false AS reserva
   FROM notas n
   WHERE n.id_entidade_dest IS NOT NULL
   UNION ALL
-  SELECT c.data, c.ordem, c.id_entidade, substr(trim(c.nome), 1, 100), '01058', c.tipo, c.cgc, c.inscricao_estadual,
-         CASE WHEN c.tipo = 'E' THEN NULL ELSE lpad(ci.codigo_municipio_ibge::text, 7, '0') END,
-         NULL, trim(c.endereco), substr(c.numero, 1, 10), trim(c.bairro), c.uf, c.origem, c.reserva
+  SELECT c.data, c.ordem, c.id_entidade, false, c.nome::text, NULL, c.tipo, c.cgc::text, c.inscricao_estadual::text,
+         ci.codigo_municipio_ibge::text, NULL, c.endereco::text, c.numero::text, c.bairro::text, c.uf, c.origem, c.reserva
   FROM cadastros c
   LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(trim(c.cep), '-', '')
   LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = cp.codigo_cidade
@@ -106,6 +103,17 @@ escolhidos AS (
   SELECT DISTINCT ON (c.id_entidade) c.*
   FROM candidatos c
   ORDER BY c.id_entidade, c.reserva, c.data DESC NULLS LAST, c.ordem DESC
+),
+formatados AS (
+  SELECT c.id_entidade, substr(trim(c.nome), 1, 100) AS nome,
+         CASE WHEN c.da_nota THEN trim(to_char(CAST(nullif(torva.so_numero(c.pais), '') AS integer), 'FM00000'))
+              ELSE '01058' END AS cod_pais,
+         c.tipo, c.documento, c.inscricao,
+         CASE WHEN c.tipo = 'E' THEN NULL ELSE lpad(c.municipio, 7, '0') END AS cod_mun,
+         lpad(torva.so_numero(trim(c.suframa)), 9, '0') AS suframa,
+         trim(c.endereco) AS "END", substr(c.numero, 1, 10) AS num, trim(c.bairro) AS bairro,
+         c.uf, c.origem
+  FROM escolhidos c
 )
 SELECT '0150' AS reg, x.id_entidade::text AS cod_part, x.nome, x.cod_pais,
        CASE WHEN x.tipo = 'J' THEN trim(translate(x.documento, '.-/', '')) END AS cnpj,
@@ -115,5 +123,5 @@ SELECT '0150' AS reg, x.id_entidade::text AS cod_part, x.nome, x.cod_pais,
        x.cod_mun, x.suframa, x."END", x.num, NULL::text AS compl, x.bairro,
        x.tipo, x.uf, x.origem, x.id_entidade,
        (SELECT min(cl.codigo_cliente) FROM torva_fin.cliente cl WHERE cl.id_entidade = x.id_entidade)::text AS codigo_cliente
-FROM escolhidos x
+FROM formatados x
 ORDER BY x.id_entidade

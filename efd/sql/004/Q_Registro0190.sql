@@ -90,7 +90,7 @@ unidades AS (
                  FROM torva_mat.nota_saida ns
                  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
                  LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
-                 WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                 WHERE ns.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
                    AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                    AND coalesce(ns.situacao, ' ') <> 'C'
                    AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1
@@ -104,7 +104,7 @@ unidades AS (
                  FROM torva_mat.nota_entrada ne
                  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
                  LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
-                 WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                 WHERE ne.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
                    AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                    AND coalesce(ne.situacao, ' ') <> 'C'
                    AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1
@@ -121,7 +121,7 @@ unidades AS (
                  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
                  JOIN torva_pec.frete_ctrc fr ON fr.sequencial_nota_saida_frete = ns.sequencial_nota_saida
                  JOIN torva_fin.cidade ci ON ci.id_cidade = fr.id_cidade_coleta
-                 WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                 WHERE ns.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
                    AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                    AND coalesce(ns.situacao, ' ') <> 'C' AND ci.uf = 'MT'
                    AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1 AND ca.efd_registro1400 = 1)
@@ -154,7 +154,7 @@ unidades AS (
   JOIN torva_mat.nota_entrada ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada
   JOIN torva_mat.material m ON m.codigo_material = ie.codigo_material
   JOIN torva_mat.unidade_medida u ON u.codigo_unidade_medida = m.codigo_unidade_medida
-  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+  WHERE ne.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
     AND EXISTS (SELECT 1
                 FROM torva_mat.item_entrada i2
                 JOIN torva_fis.bem b2 ON b2.sequencial_item_entrada = i2.sequencial_item_entrada

@@ -141,7 +141,7 @@ ramos_saida AS (
                 JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
                 JOIN torva_pec.frete_ctrc fr ON fr.sequencial_nota_saida_frete = ns.sequencial_nota_saida
                 JOIN torva_fin.cidade ci ON ci.id_cidade = fr.id_cidade_coleta
-                WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                WHERE ns.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
                   AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                   AND coalesce(ns.situacao, ' ') <> 'C' AND ci.uf = 'MT'
                   AND ca.livro_fiscal = 1 AND ca.efd_registro0200 = 1 AND ca.efd_registro1400 = 1)
@@ -234,7 +234,7 @@ ramos_entrada AS (
                 FROM torva_mat.nota_saida ns
                 JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = ns.sequencial_categoria_pedido
                 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
-                WHERE ns.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                WHERE ns.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
                   AND ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                   AND coalesce(ns.situacao, ' ') NOT IN ('C', 'G') AND trim(md.codigo) = '07'
                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1 AND ca.efd_registro0200 = 1
@@ -243,7 +243,7 @@ ramos_entrada AS (
                 FROM torva_mat.nota_entrada ne
                 JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
                 LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = ca.id_modelo_documento_efd
-                WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista)
+                WHERE ne.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista))
                   AND ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
                   AND coalesce(ne.situacao, ' ') NOT IN ('C', 'G') AND trim(md.codigo) = '07'
                   AND ca.livro_fiscal = 1 AND ca.efd_registrod100 = 1 AND ca.efd_registrod110 = 1 AND ca.efd_registro0200 = 1
@@ -266,7 +266,7 @@ ramos_entrada AS (
   LEFT JOIN torva_fis.genero_item ge ON ge.id_genero_item = m.id_genero_item
   LEFT JOIN torva_fis.classificacao_fiscal cp ON cp.id_classificacao_fiscal = p.id_classificacao_fiscal
   LEFT JOIN torva_fis.classificacao_fiscal cm ON cm.id_classificacao_fiscal = m.id_classificacao_fiscal
-  WHERE ne.codigo_empresa IN (SELECT codigo_empresa FROM lista) AND /*BEM-003(R) false AND BEM-003(R)*/
+  WHERE ne.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM lista)) AND /*BEM-003(R) false AND BEM-003(R)*/
         -- Both sets are worked out once (hashed), not per asset.
         ((b.data_baixa IS NULL OR b.data_baixa NOT BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date))
          AND b.id_bem IN (SELECT cc.id_bem FROM torva_fis.conta_corrente_ciap cc

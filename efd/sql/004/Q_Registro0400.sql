@@ -26,17 +26,19 @@ notas AS (
     AND (SELECT ind_perfil FROM perfil) <> 'C'
 )
 SELECT DISTINCT '0400' AS reg,
-       to_char(trunc(it.cfop), 'FM0000') AS cod_nat,
+       to_char(trunc(c.cfop), 'FM0000') AS cod_nat,
        /*NOME-004(I)*/
        torva_fis.efd_nome(na.nome) AS descr_nat
        /*NOME-004(F)*/
        /*NOME-003(R)
        na.nome AS descr_nat
        NOME-003(R)*/
-FROM notas n
-JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = n.id_nota_fiscal
-JOIN torva_mat.natureza_operacao na ON na.codigo_natureza_operacao = it.cfop
-LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = n.id_modelo_documento_efd
-WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT coalesce(n.situacao = 'G' AND n.emitente = 0, false)
-  AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55' OR n.emitente = 1)
+-- The items' CFOPs once each, then their natures: the month repeats a few over every item.
+FROM (SELECT DISTINCT it.cfop
+      FROM notas n
+      JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = n.id_nota_fiscal
+      LEFT JOIN torva_fis.modelo_documento_efd md ON md.id_modelo_documento_efd = n.id_modelo_documento_efd
+      WHERE coalesce(n.situacao, ' ') <> 'C' AND NOT coalesce(n.situacao = 'G' AND n.emitente = 0, false)
+        AND (CASE WHEN trim(md.codigo) IN ('01', '1B', '04', '55') THEN trim(md.codigo) ELSE '55' END <> '55' OR n.emitente = 1)) c
+JOIN torva_mat.natureza_operacao na ON na.codigo_natureza_operacao = c.cfop
 ORDER BY 2

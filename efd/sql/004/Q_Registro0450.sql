@@ -30,9 +30,11 @@ textos AS (
   SELECT n.*,
          /*TEXTO-004(I)*/
          trim(substr(torva.tira_acento(translate(n.inf_complementares, E'\r\n', '')), 1, 247)) AS txt,
+         torva_fis.efd_tem_texto(n.inf_complementares) AS tem_texto,
          /*TEXTO-004(F)*/
          /*TEXTO-003(R)
          trim(torva.tira_acento(n.informacoes_adicionais_fisco)) AS txt,
+         nullif(trim(n.informacoes_adicionais_fisco), '') IS NOT NULL AS tem_texto,
          TEXTO-003(R)*/
          coalesce(n.situacao, ' ') = 'C' AS cancelada,
          coalesce(n.situacao, ' ') = 'G' AND n.emitente = 0 AS denegada
@@ -41,7 +43,9 @@ textos AS (
 )
 SELECT DISTINCT '0450' AS reg, lpad(right(t.id_nota_fiscal::text, 6), 6, '0') AS cod_inf, t.txt
 FROM textos t
-WHERE nullif(t.txt, '') IS NOT NULL AND NOT t.cancelada
+-- Chosen by whether the text gives any (accents become letters one for one), so that only the
+-- chosen notes have theirs cleaned.
+WHERE t.tem_texto AND NOT t.cancelada
   AND ((t.rc110 = 1 AND NOT t.denegada AND (SELECT ind_perfil FROM perfil) <> 'C'
         AND (t.emitente = 1
              /*C114-004(I)*/

@@ -39,11 +39,14 @@ WITH lista AS (
   WHERE nf.tipo_documento = 1 AND nf.efd_emitida
     AND ca.efd_registroc100 = 1 AND ca.livro_fiscal = 1
 ), itens_notas AS (
-  -- The items' sums of every note of the month, in one pass over its items.
+  -- The items' sums of every entry of the month (only an entry's fields read them), in one pass
+  -- over its items.
   SELECT i.id_nota_fiscal, sum(i.total_item) AS soma_itens,
          bool_or(trunc(i.cfop) = 2101 AND i.cst_icms = 0) AS livre_2101,
          count(*) AS itens, sum(coalesce(i.base_calculo_icms, 0)) AS base_itens, sum(coalesce(i.valor_icms, 0)) AS icms_itens
-  FROM pg_temp.efd_itens_mes i
+  FROM pg_temp.efd_notas_mes nf
+  JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal
+  WHERE nf.tipo_documento = 0
   GROUP BY i.id_nota_fiscal
 ), ipi_notas AS (
   -- The IPI an entry credits and an exit debits, for the month's notes that have an IPI row.

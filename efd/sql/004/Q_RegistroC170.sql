@@ -9,7 +9,11 @@ WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), itens AS (
-  SELECT d.ordem, i.*,
+  SELECT d.ordem, i.id_item_nota, i.quantidade, i.unidade_medida, i.total_item, i.valor_desconto, i.cst_icms, i.cfop,
+         i.base_calculo_icms, i.aliquota_icms, i.valor_icms, i.base_calculo_st, i.aliquota_icms_st, i.valor_icms_st,
+         i.cst_ipi, i.base_calculo_ipi, i.aliquota_ipi, i.valor_ipi, i.cst_pis, i.base_calculo_pis, i.aliquota_pis,
+         i.valor_pis, i.cst_cofins, i.base_calculo_cofins, i.aliquota_cofins, i.valor_cofins, i.codigo_material,
+         i.codigo_produto,
          /*CODIGO-004(I)*/
          torva_fis.efd_item_saida('B', coalesce(mp.tipo_material, mi.tipo_material), i.codigo_produto,
                                   coalesce(mp.codigo_material, mi.codigo_material), p.codigo_produto, i.id_item_nota)
@@ -28,7 +32,11 @@ WITH docs AS (
   LEFT JOIN torva_mat.material mi ON mi.codigo_material = i.codigo_material
   WHERE ca.efd_registroc170 = 1 AND ca.livro_fiscal = 1
   UNION ALL
-  SELECT d.ordem, i.*,
+  SELECT d.ordem, i.id_item_nota, i.quantidade, i.unidade_medida, i.total_item, i.valor_desconto, i.cst_icms, i.cfop,
+         i.base_calculo_icms, i.aliquota_icms, i.valor_icms, i.base_calculo_st, i.aliquota_icms_st, i.valor_icms_st,
+         i.cst_ipi, i.base_calculo_ipi, i.aliquota_ipi, i.valor_ipi, i.cst_pis, i.base_calculo_pis, i.aliquota_pis,
+         i.valor_pis, i.cst_cofins, i.base_calculo_cofins, i.aliquota_cofins, i.valor_cofins, i.codigo_material,
+         i.codigo_produto,
          /*CODIGO-004(I)*/ torva_fis.efd_item_entrada(nf.origem, m.tipo_material, i.codigo_produto, m.codigo_material) /*CODIGO-004(F)*/
          /*CODIGO-003(R) torva_fis.efd_item_m(m.codigo_material, i.codigo_produto) CODIGO-003(R)*/,
          coalesce(m.nome, i.descricao), NULL::bigint
@@ -38,13 +46,18 @@ WITH docs AS (
   JOIN pg_temp.efd_itens_mes i ON i.id_nota_fiscal = nf.id_nota_fiscal
   LEFT JOIN torva_mat.material m ON m.codigo_material = i.codigo_material
   WHERE ca.efd_registroc170 = 1 AND ca.livro_fiscal = 1
-), numerados AS (
+), numerados AS /*DESCRICAO-004(I)*/ MATERIALIZED /*DESCRICAO-004(F)*/ (
   SELECT i.*, row_number() OVER (PARTITION BY i.ordem ORDER BY i.id_item_nota) AS num_item
   FROM itens i
   WHERE trunc(coalesce(i.quantidade, 0), 3) > 0
+), descricoes AS (
+  -- Each description cleaned once: the items of a batch repeat the few of their products (002,
+  -- which keeps it as stored, reads none of this).
+  SELECT x.descricao_item, trim(torva.tira_acento(translate(x.descricao_item, E'\r\n\t', ''))) AS descr_compl
+  FROM (SELECT DISTINCT n.descricao_item FROM numerados n) x
 )
 SELECT 'C170' AS reg, n.num_item::text AS num_item, n.cod_item AS cod_item,
-       /*DESCRICAO-004(I)*/ trim(torva.tira_acento(translate(n.descricao_item, E'\r\n\t', ''))) /*DESCRICAO-004(F)*/
+       /*DESCRICAO-004(I)*/ de.descr_compl /*DESCRICAO-004(F)*/
        /*DESCRICAO-002(R) trim(n.descricao_item) DESCRICAO-002(R)*/ AS descr_compl,
        torva_fis.efd_valor_casas(n.quantidade, 3, 5) AS qtd, trim(n.unidade_medida) AS unid,
        torva_fis.efd_valor(n.total_item) AS vl_item, torva_fis.efd_valor(n.valor_desconto) AS vl_desc, '1' AS ind_mov,
@@ -67,4 +80,5 @@ SELECT 'C170' AS reg, n.num_item::text AS num_item, n.cod_item AS cod_item,
        n.id_item_nota AS id_item_nota, n.id_item_c172 AS id_item_c172, n.codigo_material AS codigo_material,
        n.codigo_produto AS codigo_produto, n.ordem AS ordem_pai
 FROM numerados n
+/*DESCRICAO-004(I)*/ LEFT JOIN descricoes de ON de.descricao_item = n.descricao_item /*DESCRICAO-004(F)*/
 ORDER BY n.ordem, n.num_item

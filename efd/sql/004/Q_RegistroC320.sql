@@ -10,7 +10,7 @@ WITH pais AS (
   SELECT ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))) AS empresas
 ), itens AS (
   SELECT p.*, nf.id_nota_fiscal,
-         torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AND ca.efd_registro0460 = 1 AS observada, i.cst_icms, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
+         torva_fis.efd_tem_texto(nf.inf_complementares) AND ca.efd_registro0460 = 1 AS observada, i.cst_icms, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
          i.total_item, i.base_calculo_icms, i.valor_icms, i.aliquota_reducao
   FROM pais p
   CROSS JOIN lista l

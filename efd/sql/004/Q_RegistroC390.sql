@@ -6,7 +6,7 @@ WITH docs AS (
   WHERE p.id IS NOT NULL
 ), itens AS (
   SELECT d.ordem, nf.id_nota_fiscal,
-         torva_fis.efd_texto_nota(nf.inf_complementares) IS NOT NULL AND ca.efd_registro0460 = 1 AS observada,
+         torva_fis.efd_tem_texto(nf.inf_complementares) AND ca.efd_registro0460 = 1 AS observada,
          i.cst_icms, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
          /*VALOR-004(I)*/ round(i.total_item, 2) /*VALOR-004(F)*/ /*VALOR-002(R) i.total_item VALOR-002(R)*/ AS valor,
          coalesce(i.base_calculo_icms, 0) AS base, coalesce(i.valor_icms, 0) AS icms,

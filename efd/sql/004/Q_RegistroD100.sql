@@ -14,11 +14,7 @@ WITH lista AS (
          CASE WHEN ns.situacao = 'C' THEN '02' WHEN ns.situacao = 'G' THEN '04' WHEN ca.nota_complemento = 1 THEN '06'
               ELSE '00' END AS cod_sit,
          ns.serie, ns.nota_saida::text AS numero, ns.data_emissao AS dt_doc, ns.data_saida AS dt_a_p,
-         ns.valor_total AS vl_doc, ns.desconto_valor AS vl_desc, torva_fis.base_icms(ns.sequencial_nota_saida) AS vl_bc_icms,
-         torva_fis.valor_icms(ns.sequencial_nota_saida) AS vl_icms,
-         (SELECT sum(t.base_calculo) FROM torva_fis.tributacao_saida t
-          WHERE t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto = 1
-            AND coalesce(t.codigo_tipo_tributacao, 0) <> 1) AS vl_nt,
+         ns.valor_total AS vl_doc, ns.desconto_valor AS vl_desc, tr.base AS vl_bc_icms, tr.icms AS vl_icms, tr.nt AS vl_nt,
          ns.sequencial_nota_saida, NULL::bigint AS sequencial_nota_entrada,
          CASE WHEN trim(mo.codigo) = '57' AND coalesce(ns.situacao, ' ') NOT IN ('C', 'G')
               THEN torva_nfe.chave_acesso_cte(torva.codigo_uf_ibge(em.uf), fc.data_emissao, ns.codigo_empresa, 57, fc.serie,
@@ -33,6 +29,12 @@ WITH lista AS (
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
   LEFT JOIN LATERAL (SELECT f.* FROM torva_pec.frete_ctrc f WHERE f.sequencial_nota_saida_frete = ns.sequencial_nota_saida
                      ORDER BY f.id_frete_ctrc LIMIT 1) fc ON true
+  -- The document's ICMS rows read once: the base, the tax and the base of the rows that are not
+  -- taxed in full.
+  LEFT JOIN LATERAL (SELECT sum(t.base_calculo) AS base, sum(t.imposto_debitado) AS icms,
+                            sum(t.base_calculo) FILTER (WHERE coalesce(t.codigo_tipo_tributacao, 0) <> 1) AS nt
+                     FROM torva_fis.tributacao_saida t
+                     WHERE t.sequencial_nota_saida = ns.sequencial_nota_saida AND t.codigo_tipo_imposto = 1) tr ON true
   WHERE ns.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registrod100 = 1 AND ca.livro_fiscal = 1
   UNION ALL
@@ -42,11 +44,7 @@ WITH lista AS (
          CASE WHEN ne.situacao = 'C' THEN '02' WHEN ne.situacao = 'G' THEN '04' WHEN ca.nota_complemento = 1 THEN '06'
               ELSE '00' END,
          ne.serie, ne.nota_entrada::text, ne.data_emissao, torva_fis.efd_data_lancamento(ne.data_entrada, ne.data_emissao, '003'),
-         ne.valor_total, ne.descontos, torva_mat.f_base_icms(ne.sequencial_nota_entrada),
-         torva_mat.f_valor_icms(ne.sequencial_nota_entrada),
-         (SELECT sum(t.base_calculo) FROM torva_mat.tributacao_entrada t
-          WHERE t.sequencial_nota_entrada = ne.sequencial_nota_entrada AND t.codigo_tipo_imposto = 1
-            AND coalesce(t.codigo_tipo_tributacao, 0) <> 1),
+         ne.valor_total, ne.descontos, tr.base, tr.icms, tr.nt,
          NULL, ne.sequencial_nota_entrada, NULL, 0
   FROM lista l
   JOIN torva_mat.nota_entrada ne ON ne.codigo_empresa = ANY(l.empresas)
@@ -54,6 +52,10 @@ WITH lista AS (
   JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = ne.sequencial_categoria_entrada
   LEFT JOIN torva_fis.modelo_documento_efd mo ON mo.id_modelo_documento_efd = ca.id_modelo_documento_efd
   /*EMITENTE-004(I)*/ LEFT JOIN torva_nfe.nota_fiscal nf ON nf.id_nota_fiscal = ne.id_nota_fiscal /*EMITENTE-004(F)*/
+  LEFT JOIN LATERAL (SELECT sum(t.base_calculo) AS base, sum(t.imposto_creditado) AS icms,
+                            sum(t.base_calculo) FILTER (WHERE coalesce(t.codigo_tipo_tributacao, 0) <> 1) AS nt
+                     FROM torva_mat.tributacao_entrada t
+                     WHERE t.sequencial_nota_entrada = ne.sequencial_nota_entrada AND t.codigo_tipo_imposto = 1) tr ON true
   WHERE ne.data_livro BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND ca.efd_registrod100 = 1 AND ca.livro_fiscal = 1
   /*INUTILIZADAS-004(I)*/

@@ -47,7 +47,7 @@ SELECT 'D500' AS reg, c.tipo_documento AS ind_oper, c.emitente AS ind_emit,
        CASE WHEN c.sit_efd NOT IN ('02', '03') THEN torva_fis.efd_valor(c.base_calculo_icms) END AS vl_bc_icms,
        CASE WHEN c.sit_efd NOT IN ('02', '03') THEN torva_fis.efd_valor(c.valor_icms) END AS vl_icms,
        CASE WHEN c.sit_efd NOT IN ('02', '03')
-                 /*TEXTO-004(I)*/ AND torva_fis.efd_texto_nota(c.inf_complementares) IS NOT NULL AND c.r0450 = 1 /*TEXTO-004(F)*/
+                 /*TEXTO-004(I)*/ AND torva_fis.efd_tem_texto(c.inf_complementares) AND c.r0450 = 1 /*TEXTO-004(F)*/
                  /*TEXTO-003(R) AND nullif(trim(torva.tira_acento(c.informacoes_adicionais_fisco)), '') IS NOT NULL TEXTO-003(R)*/
             THEN torva_fis.efd_codigo_nota(c.id_nota_fiscal) END AS cod_inf,
        CASE WHEN c.sit_efd NOT IN ('02', '03') THEN torva_fis.efd_valor(c.valor_pis) END AS vl_pis,

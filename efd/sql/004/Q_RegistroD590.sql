@@ -63,7 +63,7 @@ SELECT 'D590' AS reg, g.cst_icms, g.cfop, torva_fis.efd_valor(g.aliquota) AS ali
        torva_fis.efd_valor_arredondado(g.reducao) AS vl_red_icms,
        /*OBSERVACAO-004(I)*/ NULL /*OBSERVACAO-004(F)*/
        /*OBSERVACAO-002(R)
-       CASE WHEN torva_fis.efd_texto_nota(n.inf_complementares) IS NOT NULL AND n.r0460 = 1
+       CASE WHEN torva_fis.efd_tem_texto(n.inf_complementares) AND n.r0460 = 1
             THEN torva_fis.efd_codigo_nota(n.id_nota_fiscal) END
        OBSERVACAO-002(R)*/ AS cod_obs,
        g.ordem AS ordem_pai

@@ -5,30 +5,20 @@
 -- under two CFOPs or two situations is split between their lines and counted once in all.
 WITH lista AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 itens AS (
+  -- The month's items with IPI read once, entries and exits together.
   SELECT nf.id_nota_fiscal, it.cfop, it.cst_ipi,
          coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
                   + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0)
                   + coalesce(it.valor_ipi_item, it.valor_ipi, 0) + coalesce(it.valor_icms_st, 0))::numeric(15,2) AS valor_contabil,
          it.base_calculo_ipi, it.valor_ipi
-  FROM pg_temp.efd_notas_mes nf
-  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
-  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE nf.tipo_documento = 0
-    AND nf.efd_lancada
-    AND ca.livro_fiscal = 1 AND coalesce(nf.situacao, ' ') <> 'C' AND it.valor_ipi > 0
-    AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
-  UNION ALL
-  SELECT nf.id_nota_fiscal, it.cfop, it.cst_ipi,
-         coalesce(it.valor_contabil, coalesce(it.total_item, 0) - coalesce(it.valor_desconto, 0) + coalesce(it.valor_frete, 0)
-                  + coalesce(it.valor_seguro, 0) + coalesce(it.despesas_acessorias, 0)
-                  + coalesce(it.valor_ipi_item, it.valor_ipi, 0) + coalesce(it.valor_icms_st, 0))::numeric(15,2) AS valor_contabil,
-         it.base_calculo_ipi, it.valor_ipi
-  FROM pg_temp.efd_notas_mes nf
-  JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
-  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE nf.tipo_documento = 1
-    AND nf.efd_emitida
-    AND ca.livro_fiscal = 1 AND coalesce(nf.situacao, ' ') <> 'C' AND it.valor_ipi > 0
+  FROM pg_temp.efd_itens_mes it
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = it.id_nota_fiscal
+  LEFT JOIN torva_mat.categoria_nota_entrada ce ON nf.tipo_documento = 0 AND ce.sequencial_categoria_entrada = nf.categoria
+  LEFT JOIN torva_ven.categoria_pedido cs ON nf.tipo_documento = 1 AND cs.sequencial_categoria_pedido = nf.categoria
+  WHERE it.valor_ipi > 0
+    AND ((nf.tipo_documento = 0 AND nf.efd_lancada AND ce.livro_fiscal = 1)
+         OR (nf.tipo_documento = 1 AND nf.efd_emitida AND cs.livro_fiscal = 1))
+    AND coalesce(nf.situacao, ' ') <> 'C'
     AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),
 grupos AS (

@@ -18,21 +18,22 @@ saldo AS (
   WHERE m.tipo_mov = 'SI'
 ),
 saidas AS (
-  SELECT nf.id_nota_fiscal, nf.valor_total, ca.sub_operacao, it.base_calculo_icms, it.valor_icms
+  SELECT nf.id_nota_fiscal, nf.valor_total, ca.sub_operacao
   FROM pg_temp.efd_notas_mes nf
   JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  LEFT JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = nf.id_nota_fiscal
   WHERE nf.tipo_documento = 1
     AND nf.efd_emitida
     AND ca.livro_fiscal = 1
     AND coalesce(nf.situacao, ' ') <> 'C' AND NOT coalesce(nf.situacao = 'G' AND nf.emitente = 0, false)
 ),
--- The ratio's totals worked out once: inlined, each field naming them would sum the exits again.
+-- The ratio's totals worked out once: the taxed exits' bases from their items, the exported and
+-- all exits' totals from the notes themselves (each note once).
 totais AS MATERIALIZED (
-  SELECT coalesce((SELECT sum(s.base_calculo_icms) FROM saidas s WHERE s.valor_icms > 0 AND s.sub_operacao <> 'exp'), 0)
-           + coalesce((SELECT sum(n.valor_total) FROM (SELECT DISTINCT id_nota_fiscal, valor_total FROM saidas
-                                                       WHERE sub_operacao = 'exp') n), 0) AS vl_trib_exp,
-         coalesce((SELECT sum(n.valor_total) FROM (SELECT DISTINCT id_nota_fiscal, valor_total FROM saidas) n), 0) AS vl_total
+  SELECT coalesce((SELECT sum(it.base_calculo_icms)
+                   FROM saidas s JOIN pg_temp.efd_itens_mes it ON it.id_nota_fiscal = s.id_nota_fiscal
+                   WHERE it.valor_icms > 0 AND s.sub_operacao <> 'exp'), 0)
+           + coalesce((SELECT sum(s.valor_total) FROM saidas s WHERE s.sub_operacao = 'exp'), 0) AS vl_trib_exp,
+         coalesce((SELECT sum(s.valor_total) FROM saidas s), 0) AS vl_total
 ),
 apropriacao AS (
   SELECT t.vl_trib_exp, t.vl_total,
