@@ -10,7 +10,8 @@
 --   dates they have). The amounts the statements only compare with zero (quantity truncated to
 --   three places, rate differential, FUNDERSUL) are kept as their sign, which answers the same
 --   comparison; id_nota_fiscal and id_item_nota are the lowest document of the set and its lowest
---   item there, the line that describes an item first.
+--   item there, the line that describes an item first, and descricao, ncm and aliquota_icms are
+--   that line's.
 --  pg_temp.efd_mes_documentos: one row per document of the month with its own columns.
 --  pg_temp.efd_mes_participantes: per entity, its documents alike in the columns 0150 chooses them
 --   by, the lowest of them with its own key and origin: the document that declares it first.
@@ -27,17 +28,25 @@ BEGIN
     DROP TABLE pg_temp.efd_mes_itens;
   END IF;
   CREATE TEMP TABLE efd_mes_itens ON COMMIT DROP AS
-  SELECT v.tipo_documento, v.codigo_empresa, v.registro_efd, v.cod_sit, v.gerarregistroitem, v.modelo,
-         CASE WHEN v_um_mes AND v.data_saida_entrada BETWEEN p_inicio AND p_fim THEN p_inicio ELSE v.data_saida_entrada END AS data_saida_entrada,
-         CASE WHEN v_um_mes AND v.data_emissao BETWEEN p_inicio AND p_fim THEN p_inicio ELSE v.data_emissao END AS data_emissao,
-         v.ind_perfil, v.categoria, v.cod_ajuste_difal, v.observacoes_livros,
-         sign(trunc(v.quantidade, 3)) AS quantidade, sign(v.diferencial_aliquota_icms) AS diferencial_aliquota_icms,
-         sign(v.valor_fundersul) AS valor_fundersul,
-         v.codigo_produto, v.codigo_material, v.unidade_medida, v.cfop, v.cod_cta_item, v.descricao, v.ncm, v.aliquota_icms,
-         (min(ARRAY[v.id_nota_fiscal, v.id_item_nota]))[1] AS id_nota_fiscal,
-         (min(ARRAY[v.id_nota_fiscal, v.id_item_nota]))[2] AS id_item_nota
-  FROM pg_temp.efd_mes v
-  GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23;
+  SELECT g.tipo_documento, g.codigo_empresa, g.registro_efd, g.cod_sit, g.gerarregistroitem, g.modelo,
+         g.data_saida_entrada, g.data_emissao, g.ind_perfil, g.categoria, g.cod_ajuste_difal, g.observacoes_livros,
+         g.quantidade, g.diferencial_aliquota_icms, g.valor_fundersul,
+         g.codigo_produto, g.codigo_material, g.unidade_medida, g.cfop, g.cod_cta_item,
+         l.descricao, l.ncm, l.aliquota_icms, g.primeira[1] AS id_nota_fiscal, g.primeira[2] AS id_item_nota
+  FROM (SELECT v.tipo_documento, v.codigo_empresa, v.registro_efd, v.cod_sit, v.gerarregistroitem, v.modelo,
+               CASE WHEN v_um_mes AND v.data_saida_entrada BETWEEN p_inicio AND p_fim THEN p_inicio ELSE v.data_saida_entrada END AS data_saida_entrada,
+               CASE WHEN v_um_mes AND v.data_emissao BETWEEN p_inicio AND p_fim THEN p_inicio ELSE v.data_emissao END AS data_emissao,
+               v.ind_perfil, v.categoria, v.cod_ajuste_difal, v.observacoes_livros,
+               sign(trunc(v.quantidade, 3))::smallint AS quantidade,
+               sign(v.diferencial_aliquota_icms)::smallint AS diferencial_aliquota_icms,
+               sign(v.valor_fundersul)::smallint AS valor_fundersul,
+               v.codigo_produto, v.codigo_material, v.unidade_medida, v.cfop, v.cod_cta_item,
+               min(ARRAY[v.id_nota_fiscal, v.id_item_nota]) AS primeira
+        FROM pg_temp.efd_mes v
+        GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20) g
+  -- the first line's own description, NCM and rate, looked up by its key (few sets, not the month)
+  JOIN LATERAL (SELECT l.descricao, l.ncm, l.aliquota_icms FROM pg_temp.efd_mes l
+                WHERE l.id_nota_fiscal = g.primeira[1] AND l.id_item_nota = g.primeira[2] LIMIT 1) l ON true;
 
   IF to_regclass('pg_temp.efd_mes_documentos') IS NOT NULL THEN
     DROP TABLE pg_temp.efd_mes_documentos;
