@@ -179,6 +179,10 @@ void RegistrosBloco0(Perfil& p)
         EscolheInscricoes0015(e);
         e.EscreveRegistros(e.perfil.RegistrosBloco0.value(passo::Registros0015e0100));
         e.ExecutaComando(QStringLiteral("Q_DeleteTable0150"));
+        // The month's lines as the rest of block 0 asks them, read once for all its statements
+        // (those of the passes before 0150's too). After 0100: a command whose writes the engine
+        // cannot tell would make 0100 read again what it read before.
+        e.ExecutaComando(QStringLiteral("Q_CarregaBloco0"));
     };
 
     Registro r0200 = registro(QStringLiteral("0200"), 13);
@@ -217,7 +221,7 @@ void RegistrosBloco0(Perfil& p)
                       << QStringLiteral("Q_DeleteTable0015") << QStringLiteral("Q_inscricao_estadual_0015")
                       << QStringLiteral("Q_Incluir_inscricao_estadual_0015") << QStringLiteral("Q_DeleteTable0150")
                       << QStringLiteral("Q_Inscricao_0150") << QStringLiteral("Q_Incluir_Inscricao_0150")
-                      << QStringLiteral("Q_Inscricao");
+                      << QStringLiteral("Q_Inscricao") << QStringLiteral("Q_CarregaBloco0");
 }
 
 }  // namespace efd

@@ -3,6 +3,9 @@
 // report.
 #include "EFDTeste.h"
 
+#include "layouts/Leiaute006.h"
+#include "layouts/Leiaute010.h"
+#include "layouts/Leiaute013.h"
 #include "layouts/Leiaute018.h"
 
 #include "report/Report.h"
@@ -193,6 +196,83 @@ TEST_F(Bloco0, TheFixturesBlockZeroIsTheGoldenFile)
                             "insert into torva.clausula_in (chave, caracter) values (11, 'M3'), (11, 'XX')"));
     confereDourado(arquivo, "efd-018-bloco0.txt");
     confere(arquivo, kRegistrosBloco0);
+}
+
+// Block 0 reads the month once into its own small tables: each of its statements gives over them
+// what it gives over the month's table itself, in the layouts whose forms differ, for a period of
+// one month, a part of one (one date standing for the period's) and one of several months (no
+// date standing for others). An item line of a quantity that truncates to zero is no C170 line.
+TEST_F(Bloco0, ItsReadOfTheMonthGivesWhatTheMonthsTableGives)
+{
+    exec(QStringLiteral("insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao,"
+                        " quantidade, unidade_medida, cfop, aliquota_icms, aliquota_icms_st) values"
+                        " (14, 6006, 'P500', 1005, 'FRACAO', 0.0004, 'M3', 5405, 18, 0)"));
+    const struct {
+        efd::Perfil perfil;
+        QStringList consultas;
+    } leiautes[] = {
+        {efd::PerfilEFD018(),
+         {QStringLiteral("Q_Registro0190"), QStringLiteral("Q_Registro0200"), QStringLiteral("Q_Registro0220"),
+          QStringLiteral("Q_Registro0400"), QStringLiteral("Q_Registro0450"), QStringLiteral("Q_Registro0460"),
+          QStringLiteral("Q_Registro0500"), QStringLiteral("Q_Inscricao_0150")}},
+        {efd::PerfilEFD013(), {QStringLiteral("Q_Inscricao_0150")}},
+        {efd::PerfilEFD010(), {QStringLiteral("Q_Registro0190"), QStringLiteral("Q_Registro0220")}},
+        {efd::PerfilEFD006(), {QStringLiteral("Q_Registro0200")}},
+    };
+    const std::pair<QDate, QDate> periodos[] = {{QDate(2024, 1, 1), QDate(2024, 1, 31)},
+                                                {QDate(2024, 1, 10), QDate(2024, 1, 20)},
+                                                {QDate(2023, 6, 1), QDate(2024, 2, 29)}};
+    auto abre = [](sql::Query& q, const QString& texto, const std::pair<QDate, QDate>& periodo) {
+        q.SetSQL(texto);
+        for (const QString& n : q.ParamNames())
+            q.ParamByName(n).Clear();
+        const QVariantMap valores{{QStringLiteral("codigo_empresa"), 10},
+                                  {QStringLiteral("escopo_grupo"), QStringLiteral("R")},
+                                  {QStringLiteral("data_inicial"), periodo.first},
+                                  {QStringLiteral("data_final"), periodo.second},
+                                  {QStringLiteral("enviar_inventario"), QStringLiteral("N")},
+                                  {QStringLiteral("ultimo_processamento"), QStringLiteral("N")},
+                                  {QStringLiteral("situacao"), QStringLiteral("T")},
+                                  {QStringLiteral("contas_ciap"), 1},
+                                  {QStringLiteral("codigo_material"), QStringLiteral("{1001,123456789,1003,1004,1005}")}};
+        for (const QString& n : q.ParamNames())
+            if (valores.contains(n.toLower()))
+                q.ParamByName(n).SetValue(valores.value(n.toLower()));
+    };
+    auto linhasDe = [&](const QString& texto, const std::pair<QDate, QDate>& periodo) {
+        sql::Query q(*link);
+        abre(q, texto, periodo);
+        q.Open();
+        QStringList r;
+        for (; !q.Eof(); q.Next()) {
+            QStringList c;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                c << (q.Fields(i).IsNull() ? QStringLiteral("<null>") : q.Fields(i).AsString());
+            r << c.join(u';');
+        }
+        return r;
+    };
+    for (const auto& l : leiautes)
+        for (const auto& periodo : periodos) {
+            SCOPED_TRACE((l.perfil.Codigo + QLatin1Char(' ') + periodo.first.toString(Qt::ISODate) + QLatin1Char(' ') +
+                          periodo.second.toString(Qt::ISODate)).toStdString());
+            link->StartTransaction();
+            for (const QString& carga : {QStringLiteral("Q_CarregaMes"), QStringLiteral("Q_CarregaBloco0")}) {
+                sql::Query q(*link);
+                abre(q, l.perfil.TextoConsulta(carga), periodo);
+                q.ExecSQL();
+            }
+            for (const QString& consulta : l.consultas) {
+                SCOPED_TRACE(consulta.toStdString());
+                const QString texto = l.perfil.TextoConsulta(consulta);
+                QString doMes = texto;
+                for (const char* tabela : {"efd_mes_itens", "efd_mes_documentos", "efd_mes_participantes"})
+                    doMes.replace(QLatin1String("pg_temp.") + QLatin1String(tabela), QStringLiteral("pg_temp.efd_mes"));
+                ASSERT_NE(doMes, texto);
+                EXPECT_EQ(linhasDe(texto, periodo), linhasDe(doMes, periodo));
+            }
+            link->Rollback();
+        }
 }
 
 TEST_F(Bloco0, OptionalLinesAndTheBlocksCount)

@@ -243,15 +243,18 @@ TEST_F(Leiaute018, RunInsideACallersTransactionLeavesItOpen)
 // transaction; inside a caller's transaction each run reads its own company's month again.
 TEST_F(Leiaute018, TheRunsMonthGoesWithItsTransactionAndServesItsOwnCompany)
 {
-    const QString mes = QStringLiteral("select coalesce(to_regclass('pg_temp.efd_mes')::text, '-')");
+    // Block 0's reads of the month go with it.
+    const QString mes = QStringLiteral("select coalesce(to_regclass('pg_temp.efd_mes')::text, '-') || "
+                                       "coalesce(to_regclass('pg_temp.efd_mes_itens')::text, '-') || "
+                                       "coalesce(to_regclass('pg_temp.efd_mes_documentos')::text, '-')");
     const QByteArray so100 = gera(100), so200 = gera(200);
     ASSERT_NE(so100, so200);
-    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("-")});
+    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("---")});
     link->StartTransaction();
     EXPECT_EQ(gera(100), so100);
     EXPECT_EQ(gera(200), so200);
     link->Rollback();
-    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("-")});
+    EXPECT_EQ(linhas(mes), QStringList{QStringLiteral("---")});
 }
 
 // The run reads the month with its own session settings and hands the caller's back: after an
@@ -643,6 +646,9 @@ TEST_F(ColunasEFD, RegisterStatementsFollowTheGuidesFieldOrder)
         for (const QString& n : mes.ParamNames())
             mes.ParamByName(n).Clear();
         mes.ParamByName(QStringLiteral("escopo_grupo")).SetValue(QStringLiteral("R"));
+        mes.ExecSQL();
+        // and block 0's statements what it reads of it.
+        mes.SetSQL(p.TextoConsulta(QStringLiteral("Q_CarregaBloco0")));
         mes.ExecSQL();
     }
     for (const auto& [codigo, campos, consulta] : registros) {

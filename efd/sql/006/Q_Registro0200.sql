@@ -7,7 +7,7 @@
 -- own description), with UNID_INV the product's unit, else the material's, else the document
 -- item's; the assets whatever their write-off, as G125 to G140 write them; COD_NCM the NCM's digits, or the marker "I"
 -- and the material code (else the description) padded on the left with zeros to 8. The
--- documents' items are the run's month's (pg_temp.efd_mes).
+-- documents' items are the run's month's (pg_temp.efd_mes_itens).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 -- The file's profile (IND_PERFIL of 0000): a coupon's items are C470's, which only profile A has;
 -- an invoice's are C170's, which profile C has not.
@@ -16,7 +16,7 @@ perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FR
 fontes AS (
   SELECT 1 AS fonte, v.id_nota_fiscal AS documento, v.id_item_nota AS item, v.codigo_produto, v.codigo_material,
          v.descricao, v.unidade_medida, v.ncm, v.aliquota_icms
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')
@@ -31,7 +31,7 @@ fontes AS (
   UNION ALL
   SELECT 2, v.id_nota_fiscal, v.id_item_nota, v.codigo_produto, v.codigo_material, v.descricao, v.unidade_medida,
          v.ncm, v.aliquota_icms
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D500')
     AND (v.registro_efd <> 'C400' OR (SELECT p.ind_perfil FROM perfil p) = 'A')

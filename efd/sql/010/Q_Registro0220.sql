@@ -16,7 +16,7 @@ pais AS (
 ),
 itens AS (
   SELECT DISTINCT v.codigo_material, trim(v.unidade_medida) AS unidade
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1

@@ -7,7 +7,7 @@
 -- CNPJ or CPF from the entity, by its type; 008 lists no participants of key 13; 006 takes the
 -- assets' suppliers whatever the write-off, as its G125 to G140 name them, with a CIAP entry of
 -- the month before or of the period (its G130 names those of the period). The documents are the
--- run's month's (pg_temp.efd_mes).
+-- run's month's, its entities' first ones (pg_temp.efd_mes_participantes).
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 lista AS (
   SELECT DISTINCT coalesce(c.numero, torva.so_numero(c.caracter)::numeric) AS numero
@@ -18,7 +18,7 @@ lista AS (
 -- entity, not a sort of the month's lines); the assets' suppliers with each of their documents.
 documentos AS (
   SELECT 1 AS fonte, min(v.id_nota_fiscal) AS id_nota_fiscal, v.id_entidade, 'E' AS sentido, CAST(NULL AS varchar) AS origem
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_participantes v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -27,7 +27,7 @@ documentos AS (
   GROUP BY v.id_entidade
   UNION ALL
   SELECT 2, min(v.id_nota_fiscal), v.id_entidade, 'S', NULL
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_participantes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')

@@ -3,7 +3,7 @@
 -- entry day) and exit items (by issue day) of the period use, not cancelled and generating item
 -- registers, other than the material's own unit. One line per unit, with its highest stored
 -- factor as a plain number: a unit stored with two factors is declared once. The items are the
--- run's month's (pg_temp.efd_mes), found by their material.
+-- run's month's (pg_temp.efd_mes_itens), found by their material.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 -- The file's profile (IND_PERFIL of 0000): an invoice's items are C170's, which profile C has not.
 perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FROM torva_fis.empresa e
@@ -15,7 +15,7 @@ pais AS (
 -- Each material's unit once, however many lines carry it.
 itens AS (
   SELECT DISTINCT v.codigo_material, trim(v.unidade_medida) AS unidade
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
@@ -26,7 +26,7 @@ itens AS (
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.codigo_material, trim(v.unidade_medida)
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1

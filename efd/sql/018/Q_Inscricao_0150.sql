@@ -19,7 +19,7 @@ primeiros AS (
   SELECT DISTINCT ON (x.id_entidade) x.*
   FROM (
     SELECT 1 AS fonte, v.id_nota_fiscal, v.id_entidade, v.sequencial_nota_entrada, v.origem
-    FROM pg_temp.efd_mes v
+    FROM pg_temp.efd_mes_participantes v
     WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
       AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
       AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -27,7 +27,7 @@ primeiros AS (
       AND v.id_entidade IS NOT NULL
     UNION ALL
     SELECT 2, v.id_nota_fiscal, v.id_entidade, NULL::bigint, v.origem
-    FROM pg_temp.efd_mes v
+    FROM pg_temp.efd_mes_participantes v
     WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
       AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
       AND v.cod_sit NOT IN ('02', '03', '04', '05')

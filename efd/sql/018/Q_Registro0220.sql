@@ -14,7 +14,7 @@ pais AS (
 ),
 itens AS (
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida) AS unidade
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1
@@ -25,7 +25,7 @@ itens AS (
   -- Each material, product and unit once: the joins below run per kept row, not per line.
   UNION
   SELECT v.codigo_material, v.codigo_produto, trim(v.unidade_medida)
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.codigo_material = ANY(CAST(:codigo_material AS bigint[]))
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1

@@ -8,14 +8,14 @@ perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FR
            WHERE e.codigo_empresa = :codigo_empresa),
 cfops AS (
   SELECT v.cfop
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65' AND (SELECT p.ind_perfil FROM perfil p) <> 'C'
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1 AND trunc(v.quantidade, 3) > 0
     AND v.data_saida_entrada BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.cfop
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65' AND (SELECT p.ind_perfil FROM perfil p) <> 'C'
     AND v.cod_sit NOT IN ('02', '03', '04', '05') AND v.gerarregistroitem = 1 AND trunc(v.quantidade, 3) > 0

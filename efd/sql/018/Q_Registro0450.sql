@@ -9,7 +9,7 @@ perfil AS (SELECT coalesce(nullif(trim(e.perfil_efd), ''), 'B') AS ind_perfil FR
            WHERE e.codigo_empresa = :codigo_empresa),
 documentos AS (
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_documentos v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100'/*C400-006(R), 'C400' C400-006(R)*/, 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -19,7 +19,7 @@ documentos AS (
   /*SUPRIMENTOS-017(R)
   UNION
   SELECT DISTINCT v.id_nota_fiscal, 'NOTA SUPRIMENTOS REFERENCIADA'
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_documentos v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100', 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -30,7 +30,7 @@ documentos AS (
   SUPRIMENTOS-017(R)*/
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.observacoes
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_documentos v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100'/*C400-006(R), 'C400' C400-006(R)*/, 'C500', 'D100', 'D500')
     AND v.cod_sit NOT IN ('02', '03', '04', '05')

@@ -7,7 +7,7 @@
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 documentos AS (
   SELECT v.id_nota_fiscal
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_documentos v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100' /*D195-018(I)*/, 'D100'/*D195-018(F)*/ /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
@@ -15,7 +15,7 @@ documentos AS (
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
   UNION
   SELECT v.id_nota_fiscal
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_documentos v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd IN ('C100' /*D195-018(I)*/, 'D100'/*D195-018(F)*/ /*C800-017(I)*/, 'C800' /*C800-017(F)*/)
     AND v.cod_sit NOT IN ('02', '03', '04', '05')

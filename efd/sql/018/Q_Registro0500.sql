@@ -31,14 +31,14 @@ ativos AS (
 ),
 nomeadas AS (
   SELECT trim(v.cod_cta_item) AS classificacao
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 0 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65' AND (SELECT p.ind_perfil FROM perfil p) <> 'C'
     AND v.data_saida_entrada BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND v.gerarregistroitem = 1 AND v.cod_sit NOT IN ('02', '03', '04', '05') AND trunc(v.quantidade, 3) > 0
   UNION
   SELECT trim(v.cod_cta_item)
-  FROM pg_temp.efd_mes v
+  FROM pg_temp.efd_mes_itens v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.registro_efd = 'C100' AND coalesce(trim(v.modelo), '') <> '65' AND (SELECT p.ind_perfil FROM perfil p) <> 'C'
     AND v.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
