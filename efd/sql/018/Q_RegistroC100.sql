@@ -16,16 +16,13 @@
 WITH empresa AS (
   SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = CAST(:codigo_empresa AS integer)
 ), itens AS (
-  SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
-         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
-         /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
-         /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
-         n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_desconto, n.total_item, n.valor_frete,
+  -- The values of the lines, which the document sums; all that the document itself holds is the
+  -- same on each of its lines, and is read below from one of them.
+  SELECT n.id_nota_fiscal, trim(n.modelo) AS modelo, n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
          n.vlr_ipi_item, round(n.valor_pis, 2) AS valor_pis, round(n.valor_cofins, 2) AS valor_cofins,
          n.valor_combate_pobreza_total AS valor_fcp, n.valor_contabil,
-         (n.cst_icms = 90 AND n.possui_regime_especial = 1 AND n.valor_desoneracao_icms > 0) AS desonerado,
-         n.gerarregistroitem
+         (n.cst_icms = 90 AND n.possui_regime_especial = 1 AND n.valor_desoneracao_icms > 0) AS desonerado
   FROM pg_temp.efd_mes n
   WHERE n.tipo_documento = 0
     AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
@@ -33,39 +30,22 @@ WITH empresa AS (
     AND n.registro_efd = 'C100'
     /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
   UNION ALL
-  SELECT n.id_nota_fiscal, n.tipo_documento, n.emitente, n.id_entidade, n.modelo, n.cod_sit, n.serie, n.documento,
-         n.chave_acesso, n.data_emissao, n.data_saida_entrada, n.valor_total,
-         /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
-         /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
-         n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_desconto, n.total_item, n.valor_frete,
+  SELECT n.id_nota_fiscal, trim(n.modelo), n.valor_desconto, n.total_item, n.valor_frete,
          n.despesas_acessorias, n.base_calculo_icms, n.valor_icms, n.base_calculo_icms_st, n.valor_icms_st,
-         n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false,
-         n.gerarregistroitem
+         n.vlr_ipi_item, n.valor_pis, n.valor_cofins, n.vlr_combate_pobreza_tot, n.valor_contabil, false
   FROM pg_temp.efd_mes n
   WHERE n.tipo_documento = 1
     AND n.codigo_empresa = ANY(ARRAY(SELECT torva_fis.grupo_empresas(CAST(:codigo_empresa AS integer), CAST(:escopo_grupo AS text))))
     AND n.data_emissao BETWEEN CAST(:data_inicial AS date) AND CAST(:data_final AS date)
     AND n.registro_efd = 'C100'
     /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
-), documentos AS (
-  -- One row per document: a document whose items differ in the desoneration test takes the
-  -- sum of its accounting values as its total (016: always the document's total). The other
-  -- columns are the document's own, the same on each of its items: grouped by the document,
-  -- each is the least of its items' (texts compared byte by byte), not a sort on all of them.
-  -- The model's code and the situation's tests are made here, once per document, rather than
-  -- again at each field that reads them; of the observations only whether there are any.
-  SELECT i.id_nota_fiscal, min(i.tipo_documento) AS tipo_documento, min(i.emitente) AS emitente,
-         min(i.id_entidade) AS id_entidade, trim(i.modelo) AS modelo,
-         min(i.cod_sit COLLATE "C") COLLATE "default" AS cod_sit,
-         min(substr(torva.retira_espacos(i.serie), 1, 3) COLLATE "C") COLLATE "default" AS serie,
-         min(substr(i.documento, 1, 9) COLLATE "C") COLLATE "default" AS documento,
-         min(i.chave_acesso COLLATE "C") COLLATE "default" AS chave_acesso, min(i.data_emissao) AS data_emissao,
-         min(i.data_saida_entrada) AS data_saida_entrada, min(i.forma_pagamento) AS forma_pagamento,
-         min(i.origem COLLATE "C") COLLATE "default" AS origem, min(i.total_produtos) AS total_produtos,
-         min(i.modalidade_frete) AS modalidade_frete, min(i.uf COLLATE "C") COLLATE "default" AS uf,
-         bool_or(i.observado) AS observado,
-         /*TOTAL-017(I)*/ CASE WHEN bool_or(i.desonerado) THEN sum(i.valor_contabil) ELSE /*TOTAL-017(F)*/
-         min(i.valor_total) /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total,
+), somas AS (
+  -- One row per document of its lines' sums and of whether any of its items is desonerated.
+  -- The model is a key too: a condition on the register's model (the carriers' documents) then
+  -- reaches the month's lines below the grouping.
+  SELECT i.id_nota_fiscal, i.modelo,
+         bool_or(i.desonerado) AS desonerado,
+         sum(i.valor_contabil) AS contabil,
          coalesce(sum(i.valor_desconto), 0) AS desconto,
          coalesce(sum(i.total_item), 0) AS soma_itens,
          coalesce(sum(i.valor_frete), 0) AS frete,
@@ -78,14 +58,33 @@ WITH empresa AS (
          coalesce(sum(i.valor_pis), 0) AS pis,
          coalesce(sum(i.valor_cofins), 0) AS cofins,
          coalesce(sum(i.valor_fcp), 0) AS fcp,
-         max(coalesce(i.gerarregistroitem, 0)) AS gerarregistroitem,
-         CASE WHEN trim(i.modelo) IN ('01', '1B', '04', '55'/*COD-MOD-018(I)*/, '65'/*COD-MOD-018(F)*/) THEN trim(i.modelo) ELSE '55' END AS cod_mod,
-         min(i.cod_sit COLLATE "C") IN ('02', '03', '04', '05') AS cancelado,
-         min(i.cod_sit COLLATE "C") IN ('02', '03', '04', '05'/*SITUACAO08-012(R), '08' SITUACAO08-012(R)*/) AS vazio
+         CASE WHEN i.modelo IN ('01', '1B', '04', '55'/*COD-MOD-018(I)*/, '65'/*COD-MOD-018(F)*/) THEN i.modelo ELSE '55' END AS cod_mod
   FROM itens i
-  -- The model is a key too: a condition on the register's model (the carriers' documents) then
-  -- reaches the month's lines below the grouping.
-  GROUP BY i.id_nota_fiscal, trim(i.modelo)
+  GROUP BY i.id_nota_fiscal, i.modelo
+), documentos AS (
+  -- The document's own columns from one of its lines (through the document's index), read once
+  -- per document rather than carried by each of its lines through the grouping: a document whose
+  -- items differ in the desoneration test takes the sum of its accounting values as its total
+  -- (016: always the document's total). The model's code (above) and the situation's tests are
+  -- made once per document, rather than again at each field that reads them (the line's LIMIT
+  -- keeps them the lookup's own columns); of the observations only whether there are any.
+  SELECT s.*, d.*,
+         /*TOTAL-017(I)*/ CASE WHEN s.desonerado THEN s.contabil ELSE /*TOTAL-017(F)*/
+         d.valor_total /*TOTAL-017(I)*/ END /*TOTAL-017(F)*/ AS total
+  FROM somas s
+  CROSS JOIN LATERAL (
+    SELECT n.tipo_documento, n.emitente, n.id_entidade, n.cod_sit,
+           substr(torva.retira_espacos(n.serie), 1, 3) AS serie, substr(n.documento, 1, 9) AS documento,
+           n.chave_acesso, n.data_emissao, n.data_saida_entrada,
+           /*INDICADORES-018(I)*/n.forma_pagamento, n.modalidade_frete,/*INDICADORES-018(F)*/
+           /*INDICADORES-005(R) n.ind_pgto AS forma_pagamento, n.identificador_frete AS modalidade_frete, INDICADORES-005(R)*/
+           n.origem, n.total_produtos, n.uf, n.observacoes <> '' AS observado, n.valor_total,
+           coalesce(n.gerarregistroitem, 0) AS gerarregistroitem,
+           n.cod_sit IN ('02', '03', '04', '05') AS cancelado,
+           n.cod_sit IN ('02', '03', '04', '05'/*SITUACAO08-012(R), '08' SITUACAO08-012(R)*/) AS vazio
+    FROM pg_temp.efd_mes n
+    WHERE n.id_nota_fiscal = s.id_nota_fiscal
+    LIMIT 1) d
 )
 SELECT 'C100' AS reg,
        l.tipo_documento AS ind_oper,

@@ -92,7 +92,6 @@ SELECT 'C170' AS reg,
        torva_fis.efd_valor_arredondado(coalesce(l.valor_cofins, 0)) AS vl_cofins,
        /*COD-CTA-018(I)*/coalesce(l.cod_cta_item, ' ')/*COD-CTA-018(F)*//*COD-CTA-011(R) ' ' COD-CTA-011(R)*/ AS cod_cta,
        '0,00' AS vl_abat_nt,
-       l.quantidade_truncada AS quantidade_truncada,
        l.id_item_nota AS id_item_nota,
        CASE WHEN trim(l.modelo) = '01' THEN l.id_item_nota END AS id_item_c172,
        l.ordem AS ordem_pai
