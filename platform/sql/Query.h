@@ -458,6 +458,10 @@ private:
     void closeCursor();
     void sendNextFetch();
     void collectPending();  // called by the link before it lends the connection to others
+    PGresult* nextStreamed();
+    void endStream();
+    bool streamBatch();
+    void dropStream();
     void doScroll(const std::function<void()>& move);
 
     Database* db_;
@@ -515,6 +519,10 @@ private:
     bool cursorDone_ = false;
     bool fetchInFlight_ = false;
     PGresult* nextBatch_ = nullptr;
+    // A single result read as the server sends it: the statement is in flight until its last
+    // result is taken; what another statement's turn made this side take first waits here.
+    bool streamInFlight_ = false;
+    std::deque<PGresult*> streamWaiting_;
 };
 
 }  // namespace sql
