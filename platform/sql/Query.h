@@ -243,7 +243,10 @@ public:
     bool ForwardOnly() const { return forwardOnly_; }
     // With forward-only: the rows come as a buffered query's do (its prepared statement run once,
     // every row in one result) and are read in place, without a cursor and without a copy of
-    // each value: a statement read once from end to end, of rows enough to hold in memory.
+    // each value: a statement read once from end to end, of rows enough to hold in memory. They
+    // are read as the server sends them (the server computes the next rows meanwhile); a failure
+    // among them is raised by Next, or by Close when they are left unread, and a statement run
+    // before their end takes the rest off the connection first.
     void SetSingleResult(bool on);
     bool SingleResult() const { return singleResult_; }
     void SetFetchSize(int rows) { fetchSize_ = rows > 0 ? rows : 1; }
