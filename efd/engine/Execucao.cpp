@@ -294,6 +294,10 @@ void Execucao::guardaParaReler(const QString& nome, sql::Query& q, const QVarian
 
 sql::Query& Execucao::abreLote(const QString& nome, const QVariantMap& extras)
 {
+    // A read-twice child keeps its few rows whole: the batch a pass leaves open is read again by
+    // its register from there when its values are the same and nothing it reads was written.
+    if (perfil.LidasDuasVezes.contains(nome))
+        return Abre(nome, extras, true);
     abertasParaContagem_.remove(nome);
     sql::Query& q = prepara(nome, extras);
     q.SetForwardOnly(true);

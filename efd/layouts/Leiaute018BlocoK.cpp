@@ -124,14 +124,17 @@ Lotes lePai(Execucao& e, const QString& pai, const std::vector<Ligacao>& ligacoe
 
 // A child statement read for all the rows of its parent, batch by batch of the parent's arrays
 // (lePai), each of its rows handed to `porLinha` (the collection pass). Read as the block reads
-// it, through one prepared statement: the run plans it once for the pass and the block.
+// it, through one prepared statement: the run plans it once for the pass and the block. A
+// read-twice child's last batch is left open: the block's read of the same batch takes its rows.
 void leFilho(Execucao& e, const Lotes& lotes, const QString& filho, const std::function<void(sql::Query&)>& porLinha)
 {
-    for (const QVariantMap& arrays : lotes) {
-        sql::Query& q = e.AbreLote(filho, arrays);
+    const bool relida = e.perfil.LidasDuasVezes.contains(filho);
+    for (std::size_t i = 0; i < lotes.size(); ++i) {
+        sql::Query& q = e.AbreLote(filho, lotes[i]);
         for (; !q.Eof(); q.Next())
             porLinha(q);
-        q.Close();
+        if (!relida || i + 1 < lotes.size())
+            e.Fecha(filho);
     }
 }
 
@@ -478,6 +481,8 @@ void RegistrosBlocoK(Perfil& p)
                      << QStringLiteral("Q_RegistroK290");
     // The stock is read whole by the collection pass and written from those rows.
     p.LidasDuasVezes << QStringLiteral("Q_RegistroK200");
+    // So is the consumption of processing by third parties (one batch of K250 days a month).
+    p.LidasDuasVezes << QStringLiteral("Q_RegistroK255");
 }
 
 void ColetaItemK(Execucao& e, sql::Query& q)

@@ -589,19 +589,35 @@ void Query::Open() {
     bindAll(v, l, f, t);
     if (forwardOnly_ && singleResult_) {
         Prepare();
-        PGresult* r = PQexecPrepared(c, stmtName_.constData(), int(v.size()), v.data(), l.data(), f.data(), 0);
-        Database::Check(r, c);
-        ensureFields(r);
-        const char* tuples = PQcmdTuples(r);
-        rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
-        // The one result is the only batch: Next ends where it ends.
+        // The rows are taken one by one as the server sends them: this side reads the first
+        // ones while the server still computes the rest.
+        if (PQsendQueryPrepared(c, stmtName_.constData(), int(v.size()), v.data(), l.data(), f.data(), 0) != 1)
+            Database::Check(nullptr, c);
+        PQsetSingleRowMode(c);
+        streamInFlight_ = true;
+        db_->setPendingFetch(this);
+        rowsAffected_ = 0;
         cursorOpen_ = false;
-        cursorDone_ = true;
+        cursorDone_ = false;
         rows_.clear();
         streamed_ = 0;
+        batchRow_ = -1;
+        // The statement's failure is raised here when it fails before its first row.
+        PGresult* r = nextStreamed();
+        const auto st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
+            dropStream();
+            Database::Check(r, c);
+        }
+        ensureFields(r);
         active_ = true;
         bof_ = true;
         cur_ = -1;
+        if (st == PGRES_TUPLES_OK) {
+            cursorDone_ = true;
+            const char* tuples = PQcmdTuples(r);
+            rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+        }
         if (PQntuples(r) == 0) {
             PQclear(r);
             eof_ = true;
@@ -676,6 +692,7 @@ void Query::execBuffered() {
 bool Query::fetchBatch() {
     if (batch_) { PQclear(batch_); batch_ = nullptr; }
     batchRow_ = -1;
+    if (singleResult_) return streamBatch();
     if (cursorDone_ && !fetchInFlight_ && !nextBatch_) return false;
     PGconn* c = db_->Handle();  // collects a batch in flight into nextBatch_
     PGresult* r = nextBatch_;
@@ -704,7 +721,63 @@ void Query::sendNextFetch() {
     }
 }
 
+// The next result of a streamed statement: one row, or its last result (the end of its rows or
+// its failure), after which the connection is free again. None once the last one was taken.
+PGresult* Query::nextStreamed() {
+    PGresult* r = nullptr;
+    if (!streamWaiting_.empty()) {
+        r = streamWaiting_.front();
+        streamWaiting_.pop_front();
+    } else if (streamInFlight_) {
+        r = PQgetResult(db_->conn_);
+        if (!r || PQresultStatus(r) != PGRES_SINGLE_TUPLE) endStream();
+    }
+    return r;
+}
+
+// Takes the statement's closing results off the connection.
+void Query::endStream() {
+    if (!streamInFlight_) return;
+    streamInFlight_ = false;
+    if (db_->pendingFetch_ == this) db_->pendingFetch_ = nullptr;
+    while (PGresult* r = PQgetResult(db_->conn_)) streamWaiting_.push_back(r);
+}
+
+// What is left of a streamed statement, read to its end and dropped.
+void Query::dropStream() {
+    endStream();
+    while (PGresult* r = nextStreamed()) PQclear(r);
+}
+
+// The next row of a streamed statement; false at its end. A failure met among the rows is the
+// statement's failure, raised where the rows are read.
+bool Query::streamBatch() {
+    if (cursorDone_) return false;
+    PGresult* r = nextStreamed();
+    const auto st = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+    if (st != PGRES_SINGLE_TUPLE) cursorDone_ = true;
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
+        dropStream();
+        Database::Check(r, db_->conn_);
+    }
+    if (!r) return false;
+    if (st == PGRES_TUPLES_OK) {
+        const char* tuples = PQcmdTuples(r);
+        rowsAffected_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+    }
+    if (PQntuples(r) == 0) { PQclear(r); return false; }
+    batch_ = r;
+    batchRow_ = 0;
+    return true;
+}
+
 void Query::collectPending() {
+    if (streamInFlight_) {
+        // Another statement's turn: the rest of the rows are taken now and read from here.
+        streamInFlight_ = false;
+        while (PGresult* r = PQgetResult(db_->conn_)) streamWaiting_.push_back(r);
+        return;
+    }
     if (!fetchInFlight_) return;
     fetchInFlight_ = false;
     PGconn* c = db_->conn_;
@@ -719,6 +792,17 @@ void Query::collectPending() {
 
 void Query::closeCursor() {
     if (batch_) { PQclear(batch_); batch_ = nullptr; }
+    if (streamInFlight_ || !streamWaiting_.empty()) {
+        // A statement closed before its end is read to it; its failure is still its caller's.
+        PGresult* failure = nullptr;
+        endStream();
+        while (PGresult* r = nextStreamed()) {
+            const auto st = PQresultStatus(r);
+            if (!failure && st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) failure = r;
+            else PQclear(r);
+        }
+        if (failure) Database::Check(failure, db_->conn_);
+    }
     if (fetchInFlight_ && db_->Connected()) db_->Handle();
     if (nextBatch_) { PQclear(nextBatch_); nextBatch_ = nullptr; }
     if (cursorOpen_) {

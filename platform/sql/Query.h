@@ -243,7 +243,10 @@ public:
     bool ForwardOnly() const { return forwardOnly_; }
     // With forward-only: the rows come as a buffered query's do (its prepared statement run once,
     // every row in one result) and are read in place, without a cursor and without a copy of
-    // each value: a statement read once from end to end, of rows enough to hold in memory.
+    // each value: a statement read once from end to end, of rows enough to hold in memory. They
+    // are read as the server sends them (the server computes the next rows meanwhile); a failure
+    // among them is raised by Next, or by Close when they are left unread, and a statement run
+    // before their end takes the rest off the connection first.
     void SetSingleResult(bool on);
     bool SingleResult() const { return singleResult_; }
     void SetFetchSize(int rows) { fetchSize_ = rows > 0 ? rows : 1; }
@@ -458,6 +461,10 @@ private:
     void closeCursor();
     void sendNextFetch();
     void collectPending();  // called by the link before it lends the connection to others
+    PGresult* nextStreamed();
+    void endStream();
+    bool streamBatch();
+    void dropStream();
     void doScroll(const std::function<void()>& move);
 
     Database* db_;
@@ -515,6 +522,10 @@ private:
     bool cursorDone_ = false;
     bool fetchInFlight_ = false;
     PGresult* nextBatch_ = nullptr;
+    // A single result read as the server sends it: the statement is in flight until its last
+    // result is taken; what another statement's turn made this side take first waits here.
+    bool streamInFlight_ = false;
+    std::deque<PGresult*> streamWaiting_;
 };
 
 }  // namespace sql

@@ -180,20 +180,24 @@ TEST_F(Motor, ChildIsNotRunForABatchWithoutItsIds)
     }
 }
 
-TEST_F(Motor, ChildWithoutItsOrdinalInOrderIsRefused)
+TEST_F(Motor, FailingOrMisorderedChildRefusesTheRun)
 {
-    // A child statement must return its rows after their parent's ordinal, in order.
-    efd::Perfil p = perfilTeste();
-    p.Pastas.prepend(QStringLiteral(":/tests/efd/sql/desordem"));
-    efd::Entradas e = mes(1, 1000);
-    InteracaoRegistrada i;
-    EXPECT_THROW(efd::Executa(p, e, i), sql::SilentAbort);
-    // One error box: the run's text, then the cause.
-    ASSERT_EQ(i.mensagens.size(), 1);
-    EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\n"))) << i.mensagens[0].toStdString();
-    EXPECT_GT(i.mensagens[0].size(), 40);
-    EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
-    EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+    // A child statement must return its rows after their parent's ordinal, in order; one that
+    // fails among its rows (after the first ones were read) fails the run as well.
+    for (const char* pasta : {"desordem", "falha"}) {
+        SCOPED_TRACE(pasta);
+        efd::Perfil p = perfilTeste();
+        p.Pastas.prepend(QStringLiteral(":/tests/efd/sql/") + QString::fromLatin1(pasta));
+        efd::Entradas e = mes(1, 1000);
+        InteracaoRegistrada i;
+        EXPECT_THROW(efd::Executa(p, e, i), sql::SilentAbort);
+        // One error box: the run's text, then the cause.
+        ASSERT_EQ(i.mensagens.size(), 1);
+        EXPECT_TRUE(i.mensagens[0].startsWith(QStringLiteral("Erro ao tentar gerar o arquivo!\r\n\r\n"))) << i.mensagens[0].toStdString();
+        EXPECT_GT(i.mensagens[0].size(), 40);
+        EXPECT_EQ(i.tipos, QList<ui::MsgType>{ui::MsgType::Error});
+        EXPECT_FALSE(QFile::exists(e.CaminhoArquivo));
+    }
 }
 
 }  // namespace

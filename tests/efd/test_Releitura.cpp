@@ -76,7 +76,8 @@ TEST(LeituraDaExecucao, TablesACommandWrites)
 }
 
 // A read-twice statement left open by its first reader: the second read runs it again exactly
-// when something it reads was written in between, and its rows are then the new ones.
+// when something it reads was written in between, and its rows are then the new ones. A child
+// read over a batch of parents (AbreLote) is kept the same way.
 TEST_F(Releitura, SecondReadRunsOnlyWhenItsInputsChanged)
 {
     exec(QStringLiteral("create temp table releitura_lida (x integer); create temp table releitura_outra (x integer)"));
@@ -98,8 +99,9 @@ TEST_F(Releitura, SecondReadRunsOnlyWhenItsInputsChanged)
         {"another bound value", [](efd::Execucao& x) { x.DefineValor(QStringLiteral("valor"), 8); }, true, 0, 0, 8},
         {"closed by its reader", [&consulta](efd::Execucao& x) { x.Fecha(consulta); }, true, 0, 0, 7},
     };
+    for (const bool lote : {false, true})
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(std::string(c.nome) + (lote ? ", child batch" : ""));
         link->ExecSQL(QStringLiteral("SAVEPOINT releitura"));
         efd::Perfil p;
         p.Codigo = QStringLiteral("T");
@@ -112,11 +114,12 @@ TEST_F(Releitura, SecondReadRunsOnlyWhenItsInputsChanged)
         InteracaoRegistrada i;
         efd::Execucao x(p, e, i);
         x.DefineValor(QStringLiteral("valor"), 7);
-        sql::Query& primeira = x.Abre(consulta, {}, true);
+        auto le = [&]() -> sql::Query& { return lote ? x.AbreLote(consulta, {}) : x.Abre(consulta, {}, true); };
+        sql::Query& primeira = le();
         ASSERT_FALSE(primeira.Eof());
         primeira.Next();
         c.entre(x);
-        sql::Query& q = x.Abre(consulta, {}, true);
+        sql::Query& q = le();
         EXPECT_EQ(aberturas, c.relida ? 2 : 1);
         ASSERT_FALSE(q.Eof());
         EXPECT_EQ(q.FieldByName(QStringLiteral("lista")).AsInteger(), c.lista);
@@ -147,8 +150,9 @@ TEST_F(Releitura, PendingRowsAreWrittenBeforeAStatementThatMayReadThem)
         {"a command of known tables", 2, "Q_GravaLida", true, false},
     };
     exec(QStringLiteral("create temp table if not exists releitura_lida (x integer)"));
+    for (const bool lote : {false, true})
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(std::string(c.nome) + (lote ? ", child batch" : ""));
         link->ExecSQL(QStringLiteral("SAVEPOINT releitura"));
         efd::Perfil p;
         p.Codigo = QStringLiteral("T");

@@ -29,6 +29,14 @@ protected:
 };
 testsupport::TestDatabase* QueryTest::tdb = nullptr;
 
+// A statement after others: the link still answers.
+qint64 sete(Database& db) {
+    Query q(db);
+    q.SetSQL("select 7 as v");
+    q.Open();
+    return q.FieldByName("v").AsInteger();
+}
+
 long maxRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -296,6 +304,80 @@ TEST_F(QueryTest, SingleResultReadsInPlaceThroughOnePreparedStatement) {
     q.Close();
 }
 
+
+// A single result is read while the server still sends it: another statement may run between
+// its rows (the rest is taken first), and it may be closed before its end.
+TEST_F(QueryTest, SingleResultLendsTheConnectionBetweenItsRows) {
+    Query q(*db), other(*db);
+    q.SetForwardOnly(true);
+    q.SetSingleResult(true);
+    q.SetSQL("select g from generate_series(1, :n) g");
+    other.SetSQL("select :g * 2 as v");
+    q.ParamByName("n").SetInteger(5000);
+    q.Open();
+    qint64 lidas = 0, dobro = 0;
+    for (; !q.Eof(); q.Next()) {
+        ++lidas;
+        EXPECT_EQ(q.FieldByName("g").AsInteger(), lidas);
+        if (lidas % 1000 == 10) {
+            other.Close();
+            other.ParamByName("g").SetInteger(lidas);
+            other.Open();
+            dobro += other.FieldByName("v").AsInteger();
+        }
+    }
+    EXPECT_EQ(lidas, 5000);
+    EXPECT_EQ(dobro, 2 * (10 + 1010 + 2010 + 3010 + 4010));
+    // Closed on its third row, then opened again from its start.
+    q.Close();
+    q.Open();
+    q.Next();
+    q.Next();
+    EXPECT_EQ(q.FieldByName("g").AsInteger(), 3);
+    q.Close();
+    EXPECT_EQ(sete(*db), 7);
+}
+
+// A failure of the statement is its reader's: raised by Open before the first row, by Next on
+// the row it reaches, by Close when the rows are left unread; the link goes on afterwards.
+TEST_F(QueryTest, SingleResultFailureIsRaisedWhereItsRowsAreRead) {
+    struct Caso {
+        int falhaNaLinha;  // the row whose value fails (1: the first)
+        int lidasAntes;    // rows read before the reader stops (-1: to the end)
+        const char* ondeFalha;
+    };
+    const Caso casos[] = {{1, -1, "Open"}, {4, -1, "Next"}, {4000, 2, "Close"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.ondeFalha);
+        Query q(*db);
+        q.SetForwardOnly(true);
+        q.SetSingleResult(true);
+        q.SetSQL("select 1 / (g - :f) as v from generate_series(1, 5000) g");
+        q.ParamByName("f").SetInteger(c.falhaNaLinha);
+        const QString onde = QString::fromLatin1(c.ondeFalha);
+        if (onde == u"Open") {
+            EXPECT_THROW(q.Open(), DatabaseError);
+            EXPECT_FALSE(q.Active());
+        } else {
+            q.Open();
+            int lidas = 0;
+            if (onde == u"Next") {
+                EXPECT_THROW(
+                    {
+                        for (; !q.Eof(); q.Next()) ++lidas;
+                    },
+                    DatabaseError);
+                EXPECT_EQ(lidas, c.falhaNaLinha - 1);
+                q.Close();
+            } else {
+                for (lidas = 1; lidas < c.lidasAntes; ++lidas) q.Next();
+                EXPECT_THROW(q.Close(), DatabaseError);
+            }
+            EXPECT_FALSE(q.Active());
+        }
+        EXPECT_EQ(sete(*db), 7);
+    }
+}
 TEST_F(QueryTest, TransactionsAndSavepoints) {
     db->ExecSQL("create temp table tx (id integer primary key)");
     Query ins(*db);
