@@ -46,7 +46,9 @@ itens AS (
 ),
 difal AS (
   SELECT f.registro_efd, f.valor, substr(f.codigo_ajuste, 3, 1) AS c3, substr(f.codigo_ajuste, 4, 1) AS c4
-  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada/*CATEGORIA-018(F)*//*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria CATEGORIA-015(R)*/(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
+  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final,
+         ARRAY(SELECT torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo)), CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date))/*CATEGORIA-018(F)*/
+       /*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria(cab.codigo_empresa, cab.data_inicial, cab.data_final) CATEGORIA-015(R)*/ f
 ),
 soma AS (
   SELECT coalesce(sum(valor_saida), 0) AS valor_saida,
