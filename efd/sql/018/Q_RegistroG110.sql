@@ -17,24 +17,22 @@ ciap AS (
     AND b.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND (b.data_baixa IS NULL OR b.data_baixa >= CAST(:DATA_INICIAL AS date))
 ),
--- The views repeat the document's total and category on each of its items: a document's lines
--- are summed together (its total counted once), in one pass over the month without a sort.
-documentos AS (
-  SELECT coalesce(max(v.sub_operacao_categoria), '') = 'exp' AS exportacao,
-         sum(CASE WHEN coalesce(v.sub_operacao_categoria, '') <> 'exp' AND v.valor_icms > 0 THEN v.base_calculo_icms
-                  ELSE 0 END) AS trib,
-         max(v.valor_total) AS valor_total
+itens AS (
+  SELECT v.valor_icms, v.base_calculo_icms, v.valor_total, v.sub_operacao_categoria,
+         row_number() OVER (PARTITION BY v.id_nota_fiscal ORDER BY v.id_item_nota) AS ordem
   FROM pg_temp.efd_mes v
   WHERE v.tipo_documento = 1 AND v.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
     AND v.data_emissao BETWEEN CAST(:DATA_INICIAL AS date) AND CAST(:DATA_FINAL AS date)
     AND coalesce(v.cod_sit, '00') NOT IN ('02', '03', '04', '05')
     AND v.registro_efd IN ('C100', 'C400', 'C500', 'D100', 'D500')
-  GROUP BY v.id_nota_fiscal
 ),
 saidas AS (
-  SELECT coalesce(sum(CASE WHEN d.exportacao THEN d.valor_total ELSE d.trib END), 0) AS trib,
-         coalesce(sum(d.valor_total), 0) AS total
-  FROM documentos d
+  SELECT coalesce(sum(CASE WHEN coalesce(i.sub_operacao_categoria, '') <> 'exp' AND i.valor_icms > 0 THEN i.base_calculo_icms
+                           WHEN i.sub_operacao_categoria = 'exp' AND i.ordem = 1 THEN i.valor_total
+                           ELSE 0 END), 0) AS trib,
+         -- The views repeat the document's total on each of its items: counted once per document.
+         coalesce(sum(i.valor_total) FILTER (WHERE i.ordem = 1), 0) AS total
+  FROM itens i
 ),
 indice AS (
   SELECT s.trib, s.total, CASE WHEN s.total = 0 THEN 0 ELSE round(s.trib / s.total, 4) END AS ind_per_sai
