@@ -74,6 +74,8 @@ Perfil PerfilEFD016()
         // cancelled), and so are the voided NF-e and NFC-e numbers; a document's total is its own
         // whatever its items' desoneration.
         forma016("Q_RegistroC100", "SITUACOES");
+        // and so are the carriers' documents C100 binds C160 to
+        forma016("Q_NotasC160", "SITUACOES");
         forma016("Q_RegistroC100", "TOTAL");
         p.BlocosSQL[QStringLiteral("Q_RegistroC100")][QStringLiteral("INUTILIZADAS-016")] = true;
         p.BlocosSQL[QStringLiteral("Q_RegistroC100")][QStringLiteral("NUMEROS-016")] = true;

@@ -124,7 +124,8 @@ void RegistrosBlocoC(Perfil& p)
             e.Coleta(QStringLiteral("Q_ValidaRegistroC197"), 16, {}, QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
         e.Coleta(QStringLiteral("Q_ValidaRegistroC400"), 12, {}, QStringLiteral("SEQUENCIAL_NOTA_SAIDA"));
     });
-    p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197") << QStringLiteral("Q_ValidaRegistroC400");
+    p.OutrasConsultas << QStringLiteral("Q_ValidaRegistroC197") << QStringLiteral("Q_ValidaRegistroC400")
+                      << QStringLiteral("Q_NotasC160");
     // The carriers' participants: C160 of each document, in batches of documents.
     p.PassoNomeado(passo::ColetaParticipantes).Partes.push_back({parte::Transportadores, [](Execucao& e) {
         const std::size_t lote = std::size_t(std::max(1, e.entradas.TamanhoLote));
@@ -136,11 +137,9 @@ void RegistrosBlocoC(Perfil& p)
                      {{QStringLiteral("id_nota_fiscal"), LiteralArray(notas)}});
             notas.clear();
         };
-        // Only C100's column that binds C160, and only the documents it binds: the condition
-        // reaches the month's lines below C100's grouping, which then groups the few documents
-        // of models 01 and 04 instead of the month's. Block C reads C100 whole, once.
-        e.ConsultaDerivada(QStringLiteral("Q_NotasC160"), QStringLiteral("Q_RegistroC100"),
-                           QStringLiteral("SELECT c.id_nota_c160 FROM (\n%1) c WHERE c.id_nota_c160 IS NOT NULL"));
+        // Only the documents C100 binds C160 to, and of those only the outputs, the only ones
+        // C160 has: the month's output lines of models 01 and 04, not C100's grouping of the
+        // month. Block C reads C100 whole, once.
         sql::Query& q = e.Abre(QStringLiteral("Q_NotasC160"), {}, true);
         // A profile-C file writes no C160, whose carriers are then no participants of it.
         const bool semC160 = PerfilDoArquivo(e) == QLatin1String("C");

@@ -36,6 +36,13 @@ WITH grupo AS (
          NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL
   FROM grupo g
   CROSS JOIN LATERAL pkg_cte.ppl_inutilizacao_cte(g.codigo_empresa, :data_inicial, :data_final) u
+), empresas AS MATERIALIZED (
+  -- The city of each company's postal code, once per company rather than once per document.
+  SELECT em.codigo_empresa, ce.codigo_municipio_ibge
+  FROM torva_fis.empresa em
+  LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(em.cep, '-', '')
+  LEFT JOIN torva_fin.cidade ce ON ce.id_cidade = cp.codigo_cidade
+  WHERE em.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
 ), documentos AS (
   SELECT id_nota_fiscal, saida, emitente, cod_part, trim(modelo) AS modelo, cod_sit, situacao_nfe, serie, documento,
          data_emissao, data_ap, valor_total, modalidade_frete, codigo_empresa, codigo_municipio, chave,
@@ -95,8 +102,6 @@ SELECT 'D100' AS reg,
 FROM documentos d
 -- 011 writes no municipalities and reads no postal code.
 /*CEP-013(I)*/
-LEFT JOIN torva_fis.empresa em ON em.codigo_empresa = d.codigo_empresa
-LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(em.cep, '-', '')
-LEFT JOIN torva_fin.cidade ce ON ce.id_cidade = cp.codigo_cidade
+LEFT JOIN empresas ce ON ce.codigo_empresa = d.codigo_empresa
 /*CEP-013(F)*/
 ORDER BY substr(d.documento, 1, 9), d.id_nota_fiscal

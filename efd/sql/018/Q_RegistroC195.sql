@@ -6,12 +6,14 @@
 -- desc_complementar, then observation.
 -- Each parent's id asks the run's month on its own for one row of the document, input or output
 -- (LIMIT 1 keeps the subquery): through the index, once, and no further than its first item.
+-- The month marks the documents that have book observations: only those look for them.
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
   SELECT d.ordem, n.id_nota_fiscal
   FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM pg_temp.efd_mes v
-                                  WHERE v.id_nota_fiscal = d.id AND v.cod_sit NOT IN ('02', '03', '04', '05')
+                                  WHERE v.id_nota_fiscal = d.id AND v.observacoes_livros = 1
+                                    AND v.cod_sit NOT IN ('02', '03', '04', '05')
                                     AND (v.tipo_documento = 0
                                          OR (v.tipo_documento = 1 /*MODELO65-018(I)*/AND coalesce(trim(v.modelo), ' ') <> '65'/*MODELO65-018(F)*/))
                                   LIMIT 1) n

@@ -15,9 +15,16 @@ WITH pais AS (
   WHERE NOT EXISTS (SELECT 1 FROM torva_nfe.nota_fiscal_ajuste a
                     WHERE a.id_observacao_livro = coalesce(p.observacao, 0) AND a.tipo_ajuste IN ('PC', 'EE'))
   /*OBSERVACAO-017(F)*/
+), presumidos AS (
+  -- The batch's items with a presumed credit, through the items' index of the assessment's
+  -- lines: the only lines whose item the month's own columns cannot tell apart.
+  SELECT x.id_item_nota FROM documento y
+  JOIN torva_nfe.item_nota x ON x.id_nota_fiscal = y.id AND x.valor_credito_presumido > 0
 ), entradas AS (
   -- A document's lines are the run's month's (pg_temp.efd_mes), found through the document's
-  -- index; the adjustment columns the month does not carry are the item's own, by its key.
+  -- index; the adjustment columns the month does not carry are the item's own, by its key, read
+  -- only for a line that some adjustment below can take (a rate differential, an exempted ICMS,
+  -- a presumed credit).
   SELECT d.ordem, it.id_item_nota, it.diferencial_aliquota_icms, it.base_calculo_icms_diferencial, it.aliquota_icms_diferencial,
          it.valor_icms_diferencial, it.base_credito_presumido, it.aliquota_credito_presumido, it.valor_credito_presumido,
          it.cod_ajuste_icms_desonerado, it.base_desoneracao_icms, it.aliquota_desoneracao_icms AS aliq_desoneracao_icms,
@@ -32,6 +39,8 @@ WITH pais AS (
   JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
   WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
+    AND (n.diferencial_aliquota_icms > 0 OR (n.aliquota_desoneracao_icms > 0 AND n.valor_desoneracao_icms > 0)
+         OR n.id_item_nota IN (SELECT p.id_item_nota FROM presumidos p))
 ), saidas AS (
   SELECT d.ordem, it.id_item_nota, it.valor_fundersul, it.base_credito_presumido, it.aliquota_credito_presumido,
          it.valor_credito_presumido, it.cod_ajuste_credito_presumido, it.cod_ajuste_icms_desonerado, it.base_desoneracao_icms,
@@ -42,6 +51,9 @@ WITH pais AS (
   JOIN torva_nfe.item_nota it ON it.id_item_nota = n.id_item_nota
   JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
   WHERE n.data_emissao >= DATE '2019-03-01'
+    -- as the inputs: only a line with FUNDERSUL, an exempted ICMS or a presumed credit
+    AND (n.valor_fundersul > 0 OR (n.aliquota_desoneracao_icms > 0 AND n.valor_desoneracao_icms > 0)
+         OR n.id_item_nota IN (SELECT p.id_item_nota FROM presumidos p))
 ), ajustes AS (
   SELECT n.ordem, n.codigo_difal AS cod_aj, ' ' AS descr, n.item AS cod_item,
          coalesce(n.base_calculo_icms_diferencial, 0) AS base, coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,

@@ -12,17 +12,24 @@ WITH itens AS (
     AND n.registro_efd = 'C800' /*SITUACOES-017(I)*/ AND n.cod_sit NOT IN ('04', '05') /*SITUACOES-017(F)*/
     AND coalesce(nullif(trim(n.ind_perfil), ''), 'B') = 'A'
 ), documentos AS (
-  SELECT i.id_nota_fiscal, i.emitente, i.modelo, i.cod_sit, i.situacao_nfe, i.documento, i.chave_acesso,
-         i.data_emissao, i.valor_total, i.sequencial_nota_saida, i.cpf_cnpj,
+  -- One row per coupon: the columns other than the sums are the coupon's own, the same on each
+  -- of its items, so grouped by the coupon each is the least of its items' (texts compared byte
+  -- by byte), not a sort on all of them.
+  SELECT i.id_nota_fiscal, min(i.emitente) AS emitente, min(i.modelo COLLATE "C") COLLATE "default" AS modelo,
+         min(i.cod_sit COLLATE "C") COLLATE "default" AS cod_sit,
+         min(i.situacao_nfe COLLATE "C") COLLATE "default" AS situacao_nfe,
+         min(i.documento COLLATE "C") COLLATE "default" AS documento,
+         min(i.chave_acesso COLLATE "C") COLLATE "default" AS chave_acesso,
+         min(i.data_emissao) AS data_emissao, min(i.valor_total) AS valor_total,
+         min(i.sequencial_nota_saida) AS sequencial_nota_saida, min(i.cpf_cnpj COLLATE "C") COLLATE "default" AS cpf_cnpj,
          coalesce(sum(i.valor_desconto), 0) AS desconto, coalesce(sum(i.total_item), 0) AS soma_itens,
          coalesce(sum(i.despesas_acessorias), 0) AS despesas, coalesce(sum(i.valor_icms), 0) AS icms,
          coalesce(sum(i.valor_pis), 0) AS pis, coalesce(sum(i.valor_cofins), 0) AS cofins,
-         /*CANCELADO-018(I)*/coalesce(i.situacao_nfe, ' ') = 'C'/*CANCELADO-018(F)*//*CANCELADO-010(R) false CANCELADO-010(R)*/ AS cancelado,
-         i.cod_sit IN ('02', '03', '04', '05') AS sit_cancelada,
-         i.cod_sit IN ('02', '03', '04', '05', '08') AS sem_valores
+         /*CANCELADO-018(I)*/coalesce(min(i.situacao_nfe COLLATE "C"), ' ') = 'C'/*CANCELADO-018(F)*//*CANCELADO-010(R) false CANCELADO-010(R)*/ AS cancelado,
+         min(i.cod_sit COLLATE "C") IN ('02', '03', '04', '05') AS sit_cancelada,
+         min(i.cod_sit COLLATE "C") IN ('02', '03', '04', '05', '08') AS sem_valores
   FROM itens i
-  GROUP BY i.id_nota_fiscal, i.emitente, i.modelo, i.cod_sit, i.situacao_nfe, i.documento, i.chave_acesso,
-           i.data_emissao, i.valor_total, i.sequencial_nota_saida, i.cpf_cnpj
+  GROUP BY i.id_nota_fiscal
 )
 SELECT 'C800' AS reg,
        d.modelo AS cod_mod,

@@ -39,6 +39,13 @@ WITH grupo AS (
   FROM grupo g
   CROSS JOIN LATERAL pkg_cte.ppl_inutilizacao_cte(g.codigo_empresa, ::data_inicial, ::data_final INUTILIZADOS-016(R)*//*QUARTO-ARGUMENTO-016(R), 1 QUARTO-ARGUMENTO-016(R)*//*INUTILIZADOS-016(R)) u
   INUTILIZADOS-016(R)*/
+), empresas AS MATERIALIZED (
+  -- The city of each company's postal code, once per company rather than once per document.
+  SELECT em.codigo_empresa, ce.codigo_municipio_ibge
+  FROM torva_fis.empresa em
+  LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(em.cep, '-', '')
+  LEFT JOIN torva_fin.cidade ce ON ce.id_cidade = cp.codigo_cidade
+  WHERE em.codigo_empresa = ANY(ARRAY(SELECT codigo_empresa FROM grupo))
 ), documentos AS (
   SELECT id_nota_fiscal, saida, emitente, cod_part, trim(modelo) AS modelo, cod_sit, situacao_nfe, serie, documento,
          data_emissao, data_ap, valor_total, modalidade_frete, codigo_empresa, codigo_municipio, chave,
@@ -96,9 +103,7 @@ SELECT 'D100' AS reg,
        CASE WHEN d.modelo IN ('08', '8B', '09', '10', '11', '26', '27') THEN d.id_nota_fiscal END AS id_nota_d160,
        CASE WHEN d.modelo IN ('07', '08', '8B', '09', '10', '11', '26', '27', '57'/*D190-018(I)*/, '67'/*D190-018(F)*/) THEN d.id_nota_fiscal END AS id_nota_d190
 FROM documentos d
-LEFT JOIN torva_fis.empresa em ON em.codigo_empresa = d.codigo_empresa
-LEFT JOIN torva_fin.cep cp ON replace(cp.cep, '-', '') = replace(em.cep, '-', '')
-LEFT JOIN torva_fin.cidade ce ON ce.id_cidade = cp.codigo_cidade
+LEFT JOIN empresas ce ON ce.codigo_empresa = d.codigo_empresa
 LEFT JOIN torva_fin.cidade ci ON ci.id_cidade = d.cidade_inicio
 LEFT JOIN torva_fin.cidade cf ON cf.id_cidade = d.cidade_fim
 ORDER BY substr(d.documento, 1, 9), d.id_nota_fiscal

@@ -8,19 +8,11 @@ WITH docs AS (
   SELECT d.ordem, n.vlr_combate_pobreza_tot AS fcp, n.vlr_icms_inter_uf_destino_tot AS destino,
          n.vr_icms_inter_uf_rem_tot AS remetente
   FROM docs d
-  JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
+  -- the month's columns of either direction hold the same item values: one probe per document
+  JOIN pg_temp.efd_mes n ON n.tipo_documento IN (1/*ENTRADAS-018(I)*/, 0/*ENTRADAS-018(F)*/) AND n.id_nota_fiscal = d.id
   WHERE trim(n.modelo) IN ('07', '57')
     AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
     AND n.vlr_icms_inter_uf_destino_tot > 0 AND n.aliq_icms_interna_uf_destino > 0 AND n.uf <> n.uf_empresa
-  /*ENTRADAS-018(I)*/
-  UNION ALL
-  SELECT d.ordem, n.valor_combate_pobreza_total, n.valor_icms_inter_destino_total, n.valor_icms_inter_rem_total
-  FROM docs d
-  JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE trim(n.modelo) IN ('07', '57')
-    AND coalesce(n.situacao_nfe, ' ') NOT IN ('C', 'G')
-    AND n.valor_icms_inter_destino_total > 0 AND n.aliq_icms_interna_uf_destino > 0 AND n.uf <> n.uf_empresa
-  /*ENTRADAS-018(F)*/
 )
 SELECT 'D101' AS reg,
        torva_fis.efd_valor(coalesce(sum(p.fcp), 0)) AS vl_fcp_uf_dest,

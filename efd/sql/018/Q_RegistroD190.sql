@@ -2,18 +2,13 @@
 -- CFOP and rate as written: the CST's origin digit becomes 0 ("040" when it is null), and the
 -- bases of CST 040 and 090 are left out. Its rules stay equal to those of the CAT 66 update of
 -- the assessment.
+-- Inputs and outputs take the same columns: one probe of the month per document finds either.
 WITH itens AS (
   SELECT p.ordem, n.cst_icms, n.cfop, n.aliquota_icms, n.valor_contabil, n.base_calculo_icms, n.valor_icms,
          n.valor_reducao_base_calculo
   FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = p.id
+  JOIN pg_temp.efd_mes n ON n.tipo_documento IN (0, 1) AND n.id_nota_fiscal = p.id
   WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
-  UNION ALL
-  SELECT p.ordem, s.cst_icms, s.cfop, s.aliquota_icms, s.valor_contabil, s.base_calculo_icms, s.valor_icms,
-         s.valor_reducao_base_calculo
-  FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
-  JOIN pg_temp.efd_mes s ON s.tipo_documento = 1 AND s.id_nota_fiscal = p.id
-  WHERE s.cod_sit NOT IN ('02', '03', '04', '05')
 ), escritos AS (
   SELECT i.*,
          '0' || substr(lpad(coalesce(i.cst_icms::text, '40'), 3, '0'), 2, 2) AS cst,

@@ -7,13 +7,13 @@
 WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
 ), documentos AS (
-  SELECT DISTINCT d.ordem, n.id_nota_fiscal
-  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
-  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
-  UNION
+  -- One probe of the month per parent, input or output, no further than the document's first
+  -- line (LIMIT 1 keeps the subquery); only a document the month marks as observed.
   SELECT d.ordem, n.id_nota_fiscal
-  FROM docs d JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
-  WHERE n.cod_sit NOT IN ('02', '03', '04', '05')
+  FROM docs d CROSS JOIN LATERAL (SELECT v.id_nota_fiscal FROM pg_temp.efd_mes v
+                                  WHERE v.id_nota_fiscal = d.id AND v.tipo_documento IN (0, 1) AND v.observacoes_livros = 1
+                                    AND v.cod_sit NOT IN ('02', '03', '04', '05')
+                                  LIMIT 1) n
 ), observacoes AS (
   SELECT x.ordem, o.id_nota_fiscal, o.id_observacao_livro, o.descricao, false AS ajuste
   FROM documentos x

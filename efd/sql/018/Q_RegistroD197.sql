@@ -22,28 +22,30 @@ WITH pais AS (
                                                               AND c.id_observacao_livro = o.id_observacao_livro))
          AND p.observacao = (SELECT min(c.id_observacao_livro) FROM cat66 c WHERE c.id_nota_fiscal = p.id))
 ), itens AS (
+  -- A document's lines are the run's month's (pg_temp.efd_mes), through the document's index;
+  -- the differential's base, rate and amount, which the month does not carry, are the item's
+  -- own, by its key, for the lines with a differential alone.
   SELECT d.ordem,
          substr(/*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(n.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/nullif(trim(c.codigo_ajuste_dif_aliquota), '')/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/, 1, 10) AS cod_aj,
          coalesce(n.codigo_produto, 'M' || n.codigo_material::text) AS cod_item,
-         coalesce(n.base_calculo_icms_diferencial, 0) AS base,
-         coalesce(n.aliquota_icms_diferencial, 0) AS aliquota,
-         CASE WHEN coalesce(e.cons_dif_aliquota_d197, 'I') = 'I' THEN coalesce(n.valor_icms_diferencial, 0) ELSE 0 END AS icms,
-         CASE WHEN e.cons_dif_aliquota_d197 = 'O' THEN coalesce(n.valor_icms_diferencial, 0) ELSE 0 END AS outros
+         coalesce(it.base_calculo_icms_diferencial, 0) AS base,
+         coalesce(it.aliquota_icms_diferencial, 0) AS aliquota,
+         CASE WHEN coalesce(e.cons_dif_aliquota_d197, 'I') = 'I' THEN coalesce(it.valor_icms_diferencial, 0) ELSE 0 END AS icms,
+         CASE WHEN e.cons_dif_aliquota_d197 = 'O' THEN coalesce(it.valor_icms_diferencial, 0) ELSE 0 END AS outros
   FROM documento d
-  JOIN torva_fis.v_nota_entrada_icms n ON n.id_nota_fiscal = d.id
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 0 AND n.id_nota_fiscal = d.id
   JOIN torva_fis.empresa e ON e.codigo_empresa = n.codigo_empresa
   LEFT JOIN torva_mat.categoria_nota_entrada c ON c.sequencial_categoria_entrada = n.categoria
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
-    AND e.gerar_registro_d197 = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
+  JOIN torva_nfe.item_nota it ON it.id_item_nota = n.id_item_nota
+  WHERE e.gerar_registro_d197 = 1 AND n.cod_sit NOT IN ('02', '03', '04', '05')
     AND n.diferencial_aliquota_icms > 0
     AND /*AJUSTE-NOTA-018(I)*/coalesce(nullif(trim(n.cod_ajuste_difal), ''), /*AJUSTE-NOTA-018(F)*/nullif(trim(c.codigo_ajuste_dif_aliquota), '')/*AJUSTE-NOTA-018(I)*/)/*AJUSTE-NOTA-018(F)*/ IS NOT NULL
   UNION ALL
   SELECT d.ordem, 'MS70000002', coalesce(n.codigo_produto, 'M' || n.codigo_material::text), 0, 0,
          coalesce(n.valor_fundersul, 0), 0
   FROM documento d
-  JOIN torva_fis.v_nota_saida_icms n ON n.id_nota_fiscal = d.id
-  WHERE n.id_nota_fiscal = ANY(CAST(:id_nota_fiscal AS bigint[]))
-    AND n.valor_fundersul > 0 AND n.data_emissao >= DATE '2019-03-01'
+  JOIN pg_temp.efd_mes n ON n.tipo_documento = 1 AND n.id_nota_fiscal = d.id
+  WHERE n.valor_fundersul > 0 AND n.data_emissao >= DATE '2019-03-01'
 ), ajustes AS (
   -- Items of one code, item and rate are summed: two equal items are two values.
   SELECT i.ordem, i.cod_aj, NULL::text AS descr, i.cod_item, sum(i.base) AS base, i.aliquota, sum(i.icms) AS icms,

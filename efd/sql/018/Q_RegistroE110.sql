@@ -46,7 +46,9 @@ itens AS (
 ),
 difal AS (
   SELECT f.registro_efd, f.valor, substr(f.codigo_ajuste, 3, 1) AS c3, substr(f.codigo_ajuste, 4, 1) AS c4
-  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada/*CATEGORIA-018(F)*//*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria CATEGORIA-015(R)*/(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
+  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final,
+         ARRAY(SELECT torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo)), CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date))/*CATEGORIA-018(F)*/
+       /*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria(cab.codigo_empresa, cab.data_inicial, cab.data_final) CATEGORIA-015(R)*/ f
 ),
 soma AS (
   SELECT coalesce(sum(valor_saida), 0) AS valor_saida,
@@ -80,10 +82,15 @@ aj AS (
      WHERE origem IN ('F', 'U') AND (tipo = 'D' OR origem = 'U') AND efd_gia = 1)
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
        WHERE /*CODIGOS-018(I)*/d.registro_efd = 'C100' AND /*CODIGOS-018(F)*//*CODIGOS-015(R) d.registro_efd <> 'D100' AND CODIGOS-015(R)*/cab.gerar_c197 = 1 AND cab.cons_c197 = 'I'
-         AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
+         AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/
+         -- the inputs are read only when the company's switches take their differential
+         AND EXISTS (SELECT 1 FROM cab k WHERE k.gerar_c197 = 1 AND k.cons_c197 = 'I'
+                     /*DIFAL-E110-018(I)*/ AND k.extra_difal = 0 AND k.ajuste_difal = 0/*DIFAL-E110-018(F)*/))
     + (SELECT coalesce(sum(d.valor), 0) FROM difal d, cab
        WHERE d.registro_efd = 'D100' AND cab.gerar_d197 = 1 AND cab.cons_d197 = 'I'
-         AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/)
+         AND d.c3 = '7' AND d.c4 = '0'/*DIFAL-E110-018(I)*/ AND cab.extra_difal = 0 AND cab.ajuste_difal = 0/*DIFAL-E110-018(F)*/
+         AND EXISTS (SELECT 1 FROM cab k WHERE k.gerar_d197 = 1 AND k.cons_d197 = 'I'
+                     /*DIFAL-E110-018(I)*/ AND k.extra_difal = 0 AND k.ajuste_difal = 0/*DIFAL-E110-018(F)*/))
     /*DIFAL-E110-018(I)*/
     + (SELECT coalesce(sum(valor), 0) FROM itens, cab
        WHERE cab.extra_difal = 1 AND tipo = 'D' AND efd_gia = 1 AND extra = 1 AND origem NOT IN ('F', 'U'))

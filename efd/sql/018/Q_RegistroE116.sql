@@ -30,7 +30,9 @@ fundos AS (
 ),
 difal AS (
   SELECT f.valor
-  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada/*CATEGORIA-018(F)*//*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria CATEGORIA-015(R)*/(cab.codigo_empresa, cab.data_inicial, cab.data_final) f
+  FROM cab, /*CATEGORIA-018(I)*/torva_fis.efd_difal_entrada(cab.codigo_empresa, cab.data_inicial, cab.data_final,
+         ARRAY(SELECT torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo)), CAST(:DATA_INICIAL AS date), CAST(:DATA_FINAL AS date))/*CATEGORIA-018(F)*/
+       /*CATEGORIA-015(R) torva_fis.efd_difal_entrada_categoria(cab.codigo_empresa, cab.data_inicial, cab.data_final) CATEGORIA-015(R)*/ f
   WHERE substr(f.codigo_ajuste, 3, 2) = '70'/*ITENS-DIFAL-015(R) AND cab.extra_difal = 0 AND cab.ajuste_difal = 0
   UNION ALL
   SELECT i.valor

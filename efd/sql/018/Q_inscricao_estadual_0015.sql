@@ -3,7 +3,8 @@
 -- issue date; a cancelled, denied or voided one is no ST operation and gives its state no E200),
 -- each with the registration of the state's substitute or of a company of the group in that
 -- state. One row per state: the substitute's registration before a company's, then the
--- lowest document. The company's own state is no other state: it never makes a 0015 line.
+-- lowest document. The company's own state is no other state: it never makes a 0015 line, and
+-- its documents (most of them) are left out before they are told apart.
 WITH grupo AS (SELECT g AS codigo_empresa FROM torva_fis.grupo_empresas(:codigo_empresa, :escopo_grupo) g),
 docs AS (
   SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
@@ -13,6 +14,7 @@ docs AS (
     AND v.emitente = 0
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND greatest(v.data_saida_entrada, v.data_emissao) BETWEEN :data_inicial AND :data_final
+    AND v.uf IS DISTINCT FROM (SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = :codigo_empresa)
   UNION
   SELECT DISTINCT v.id_nota_fiscal, v.uf, v.tipo_entidade, v.id_entidade, v.origem
   FROM pg_temp.efd_mes v
@@ -20,6 +22,7 @@ docs AS (
     AND v.aliquota_icms_st > 0
     AND v.cod_sit NOT IN ('02', '03', '04', '05')
     AND v.data_emissao BETWEEN :data_inicial AND :data_final
+    AND v.uf IS DISTINCT FROM (SELECT e.uf FROM torva_fis.empresa e WHERE e.codigo_empresa = :codigo_empresa)
 ),
 inscricoes AS (
   SELECT 1 AS prioridade, d.*, s.inscricao_estadual AS inscricao

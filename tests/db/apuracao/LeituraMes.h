@@ -98,4 +98,26 @@ inline std::pair<std::vector<std::string>, long> diferencasDoMesEFD(dbtest::Conn
     return {out, n};
 }
 
+// The inputs' rate differential of company `empresa` from `ini` to `fim` as an EFD run reads it
+// (torva_fis.efd_difal_entrada with the run's month of the group, scope "R", from `mesIni` to
+// `mesFim`) against the invoice views' (the three-argument form): the rows on one side only
+// ("month " or "views " and the row), and the number of the views' rows.
+inline std::pair<std::vector<std::string>, long> diferencasDoDifalEFD(dbtest::Connection& c, const std::string& empresa,
+                                                                      const std::string& ini, const std::string& fim,
+                                                                      const std::string& mesIni, const std::string& mesFim) {
+    c.exec("BEGIN; CALL torva_fis.efd_carrega_mes(" + empresa + ", 'R', DATE '" + mesIni + "', DATE '" + mesFim + "')");
+    const std::string periodo = empresa + ", DATE '" + ini + "', DATE '" + fim + "'";
+    c.exec("CREATE TEMP TABLE ref_difal ON COMMIT DROP AS SELECT * FROM torva_fis.efd_difal_entrada(" + periodo + ")");
+    c.exec("CREATE TEMP TABLE mes_difal ON COMMIT DROP AS SELECT * FROM torva_fis.efd_difal_entrada(" + periodo +
+           ", ARRAY(SELECT torva_fis.grupo_empresas(" + empresa + ", 'R')), DATE '" + mesIni + "', DATE '" + mesFim + "')");
+    std::vector<std::string> out;
+    for (const auto& r : c.rows("SELECT 'month ' || x::text FROM (SELECT * FROM mes_difal EXCEPT ALL SELECT * FROM ref_difal) x "
+                                "UNION ALL SELECT 'views ' || y::text FROM (SELECT * FROM ref_difal EXCEPT ALL SELECT * FROM mes_difal) y "
+                                "ORDER BY 1"))
+        out.push_back(*r[0]);
+    const long n = std::stol(*c.value("SELECT count(*) FROM ref_difal"));
+    c.exec("ROLLBACK");
+    return {out, n};
+}
+
 }  // namespace apuracaotest

@@ -36,13 +36,22 @@ TEST(ApuracaoDemo, TheDemoMonthsGenerate) {
                               "FROM torva_fis.apuracao_icms WHERE tipo = 'P' ORDER BY data_inicial, codigo_empresa");
     ASSERT_FALSE(todas.empty());
     // each company's month, and the whole group's quarter, read as the invoice views give it
+    long linhasDifal = 0;
     for (const auto& r : todas) {
         EXPECT_EQ(apuracaotest::diferencasDoMes(c, "{" + *r[0] + "}", *r[2], *r[3]).first, std::vector<std::string>{})
             << "company " << *r[0] << " " << *r[2];
         // and the EFD run's month of the company's registration group
         EXPECT_EQ(apuracaotest::diferencasDoMesEFD(c, *r[0], "R", *r[2], *r[3]).first, std::vector<std::string>{})
             << "company " << *r[0] << " " << *r[2];
+        // the inputs' rate differential read from that month, and from the views for a period
+        // that starts before the month the run holds
+        const auto [soDifal, difal] = apuracaotest::diferencasDoDifalEFD(c, *r[0], *r[2], *r[3], *r[2], *r[3]);
+        EXPECT_EQ(soDifal, std::vector<std::string>{}) << "company " << *r[0] << " " << *r[2];
+        linhasDifal += difal;
+        EXPECT_EQ(apuracaotest::diferencasDoDifalEFD(c, *r[0], "2023-12-01", *r[3], *r[2], *r[3]).first, std::vector<std::string>{})
+            << "company " << *r[0] << " " << *r[2];
     }
+    EXPECT_GT(linhasDifal, 0);
     const auto [so, linhas] = apuracaotest::diferencasDoMes(c, "{1,2,3,4,5,6,7}", "2024-01-01", "2024-03-31");
     EXPECT_EQ(so, std::vector<std::string>{});
     EXPECT_GT(linhas, 0);
