@@ -134,11 +134,15 @@ BEGIN
   -- The notes entered in the period and those issued in it and not entered in it, each part read
   -- through its date's index: the two dates in one condition would read every note of the
   -- companies ever made.
+  -- The period's flags lead the row, before the note's keys, type, issuer, situation and
+  -- category (its own first columns): a scan choosing by them reads the row's head alone, where
+  -- at its end they made every scan take apart each whole wide row. The statements name the
+  -- columns they read; none takes them by position.
   CREATE TEMP TABLE efd_notas_mes ON COMMIT DROP AS
-  SELECT nf.*,
-         torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, p_leiaute) BETWEEN p_inicio AND p_fim AS efd_lancada,
+  SELECT torva_fis.efd_data_lancamento(nf.data_saida_entrada, nf.data_emissao, p_leiaute) BETWEEN p_inicio AND p_fim AS efd_lancada,
          nf.data_emissao BETWEEN p_inicio AND p_fim AS efd_emitida,
-         nf.data_saida_entrada BETWEEN p_inicio AND p_fim AS efd_entrada
+         nf.data_saida_entrada BETWEEN p_inicio AND p_fim AS efd_entrada,
+         nf.*
   FROM (SELECT n.* FROM torva_nfe.nota_fiscal n
         WHERE n.codigo_empresa = ANY(v_empresas) AND n.data_saida_entrada BETWEEN p_inicio AND p_fim
         UNION ALL

@@ -16,26 +16,24 @@ WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), notas AS (
+  -- Each note found once, its category (of entries or of exits, by its type) beside it; entries
+  -- first, then exits, each in the parent's order, as the items are summed in that order.
   SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
          nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
-         NULL::smallint AS nota_complemento,
-         ca.efd_registro0460 = 1 AND torva_fis.efd_tem_texto(nf.inf_complementares) AS observada
+         cs.nota_complemento,
+         CASE WHEN nf.tipo_documento = 0
+              THEN ce.efd_registro0460 = 1 AND torva_fis.efd_tem_texto(nf.inf_complementares)
+              ELSE cs.efd_registro0460 = 1 AND (cs.efd_registroc320 = 1 OR (cs.efd_registroc350 = 1 AND cs.efd_registroc390 = 1))
+                AND torva_fis.efd_tem_texto(nf.inf_complementares)
+                AND EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes i
+                            WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
+         END AS observada
   FROM docs d
-  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
-  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
-  UNION ALL
-  SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
-         nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
-         ca.nota_complemento,
-         ca.efd_registro0460 = 1 AND (ca.efd_registroc320 = 1 OR (ca.efd_registroc350 = 1 AND ca.efd_registroc390 = 1))
-           AND torva_fis.efd_tem_texto(nf.inf_complementares)
-           AND EXISTS (SELECT 1 FROM pg_temp.efd_itens_mes i
-                       WHERE i.id_nota_fiscal = nf.id_nota_fiscal AND torva_fis.efd_cfop(i.cfop) LIKE '5%' AND i.total_item > 0)
-  FROM docs d
-  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
-  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id
+  LEFT JOIN torva_mat.categoria_nota_entrada ce ON nf.tipo_documento = 0 AND ce.sequencial_categoria_entrada = nf.categoria
+  LEFT JOIN torva_ven.categoria_pedido cs ON nf.tipo_documento = 1 AND cs.sequencial_categoria_pedido = nf.categoria
+  WHERE (ce.efd_registroc190 = 1 AND ce.livro_fiscal = 1) OR (cs.efd_registroc190 = 1 AND cs.livro_fiscal = 1)
+  ORDER BY nf.tipo_documento, d.ordem
 ), itens AS (
   SELECT n.ordem, n.tipo_documento, i.cst_icms AS cst, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
          coalesce(i.valor_contabil, coalesce(i.total_item, 0) - coalesce(i.valor_desconto, 0) + coalesce(i.valor_frete, 0)

@@ -13,22 +13,19 @@ WITH docs AS (
   SELECT p.id, p.ordem FROM unnest(CAST(:id_nota_fiscal AS bigint[])) WITH ORDINALITY AS p(id, ordem)
   WHERE p.id IS NOT NULL
 ), notas AS (
+  -- Each note found once, its category (of entries or of exits, by its type) beside it; entries
+  -- first, then exits, each in the parent's order, as the items are summed in that order.
   SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
          nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
-         coalesce(pe.imprime_imposto_livros, 1) AS imprime, NULL::smallint AS nota_complemento
+         CASE WHEN nf.tipo_documento = 0 THEN coalesce(pe.imprime_imposto_livros, 1) ELSE 1 END AS imprime,
+         cs.nota_complemento
   FROM docs d
-  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 0
-  JOIN torva_mat.categoria_nota_entrada ca ON ca.sequencial_categoria_entrada = nf.categoria
-  LEFT JOIN torva_pec.parametros pe ON pe.codigo_empresa = nf.codigo_empresa
-  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
-  UNION ALL
-  SELECT d.ordem, nf.id_nota_fiscal, nf.tipo_documento, nf.origem, nf.valor_total, nf.base_calculo_icms, nf.valor_icms,
-         nf.base_calculo_icms_st, nf.valor_icms_st, nf.valor_ipi,
-         1, ca.nota_complemento
-  FROM docs d
-  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id AND nf.tipo_documento = 1
-  JOIN torva_ven.categoria_pedido ca ON ca.sequencial_categoria_pedido = nf.categoria
-  WHERE ca.efd_registroc190 = 1 AND ca.livro_fiscal = 1
+  JOIN pg_temp.efd_notas_mes nf ON nf.id_nota_fiscal = d.id
+  LEFT JOIN torva_mat.categoria_nota_entrada ce ON nf.tipo_documento = 0 AND ce.sequencial_categoria_entrada = nf.categoria
+  LEFT JOIN torva_ven.categoria_pedido cs ON nf.tipo_documento = 1 AND cs.sequencial_categoria_pedido = nf.categoria
+  LEFT JOIN torva_pec.parametros pe ON nf.tipo_documento = 0 AND pe.codigo_empresa = nf.codigo_empresa
+  WHERE (ce.efd_registroc190 = 1 AND ce.livro_fiscal = 1) OR (cs.efd_registroc190 = 1 AND cs.livro_fiscal = 1)
+  ORDER BY nf.tipo_documento, d.ordem
 ), itens AS (
   SELECT n.ordem, n.tipo_documento,
          i.cst_icms AS cst, trunc(i.cfop) AS cfop, trunc(coalesce(i.aliquota_icms, 0), 2) AS aliquota,
