@@ -821,3 +821,42 @@ TEST_F(BlocosCD004, AComplementsAnalyticLinesAddUpToItsBase)
         confereGuia(l, arquivo);
     }
 }
+
+// An electronic entry of a company whose livestock parameters keep its taxes out of the books:
+// its CST 0 CFOP 2101 items of two rates are one C190 line without ICMS (the line's key is its
+// CST, CFOP and the rate it writes, 0), with both items' value of the operation.
+TEST_F(BlocosCD004, ALivestockEntrysItemsOfSeveralRatesAreOneLine)
+{
+    exec(QString::fromUtf8(CADASTRO_CD));
+    exec(QStringLiteral(R"(
+    insert into torva_pec.parametros (codigo_empresa, imprime_imposto_livros) values (10, 0);
+    insert into torva_mat.natureza_operacao (codigo_natureza_operacao, nome) values
+      (2101, 'COMPRA PARA INDUSTRIALIZACAO') on conflict do nothing;
+    insert into torva_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, tipo_documento, emitente, origem, categoria, serie,
+        numero_documento, chave_acesso, data_emissao, data_saida_entrada, valor_total, total_produtos,
+        base_calculo_icms, valor_icms) values
+      (8911, 10, 0, 1, 'FE', 911, '1', 601, '35110166666666000191550010000006011000000015', '2011-01-05', '2011-01-06',
+       300, 300, 300, 48);
+    insert into torva_mat.nota_entrada (sequencial_nota_entrada, sequencial_categoria_entrada, codigo_empresa, codigo_fornecedor,
+        id_nota_fiscal, nota_entrada, serie, data_livro, data_emissao, data_entrada, valor_total, origem) values
+      (8921, 911, 10, 8801, 8911, '601', '1', '2011-01-06', '2011-01-05', '2011-01-06', 300, 'FE');
+    insert into torva_nfe.item_nota (id_item_nota, id_nota_fiscal, codigo_produto, codigo_material, descricao, quantidade,
+        unidade_medida, total_item, cst_icms, cfop, base_calculo_icms, aliquota_icms, valor_icms) values
+      (89111, 8911, 'A1', 3201, 'BOI GORDO', 1, 'UN', 100, 0, 2101, 100, 12, 12),
+      (89112, 8911, 'A2', 3202, 'VACA GORDA', 1, 'UN', 200, 0, 2101, 200, 18, 36);
+)"));
+    exec(QString::fromLatin1(PARTICIPANTES_NAS_NOTAS));
+    const Leiaute& l = kLeiautes[0];
+    const QByteArray arquivo = gera(l);
+    QStringList linhas;
+    bool daNota = false;
+    for (const QString& linha : blocosCD(arquivo)) {
+        const QStringList f = linha.split(u'|');
+        if (f.value(1) == QLatin1String("C100"))
+            daNota = f.value(8) == QLatin1String("601");
+        else if (daNota && f.value(1) == QLatin1String("C190"))
+            linhas << f.mid(2, 5).join(u'|');
+    }
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("000|2101|0,00|300,00|0,00")});
+    confereGuia(l, arquivo);
+}

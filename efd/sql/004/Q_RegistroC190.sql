@@ -48,14 +48,15 @@ WITH docs AS (
 ), grupos AS (
   SELECT i.ordem, CASE WHEN bool_and(i.sem_icms) THEN '000' ELSE torva_fis.efd_cst(i.cst) END AS cst_icms,
          torva_fis.efd_cfop(i.cfop) AS cfop,
-         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE i.aliquota END AS aliquota,
+         CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE min(i.aliquota) END AS aliquota,
          sum(i.operacao) AS operacao,
          CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.base) END AS base,
          CASE WHEN bool_and(i.sem_icms) THEN 0 ELSE sum(i.icms) END AS icms,
          sum(i.base_st) AS base_st, sum(i.icms_st) AS icms_st, sum(i.reducao) AS reducao, sum(i.ipi) AS ipi,
          i.cst AS cst_ordem
   FROM itens i
-  GROUP BY i.ordem, i.cst, i.cfop, i.aliquota
+  -- the livestock group is written without its rate: items of several rates are one line of it
+  GROUP BY i.ordem, i.cst, i.cfop, CASE WHEN i.sem_icms THEN 0 ELSE i.aliquota END
   UNION ALL
   -- An entry without items: its header, under the CFOP of its first ICMS row.
   SELECT n.ordem, '000', torva_fis.efd_cfop(t.cfop), coalesce(t.aliquota, 0), n.valor_total, n.base_calculo_icms, n.valor_icms,
